@@ -1,0 +1,1 @@
+-- Product database schema (Firebird 3, dialect 3)

@@ -1,0 +1,158 @@
+#pragma once
+// Thin layer over the Firebird client library (OO API).
+//
+// Text travels in the connection charset WIN1252 and is turned into QString by
+// our own CP1252 codec, so databases created with charset NONE that hold
+// Windows-1252 bytes (the product's) read and write correctly.
+//
+// Transactions are read committed + record version + wait. A connection holds
+// at most one explicit transaction (startTransaction/commit/rollback); a
+// statement run while none is open gets its own transaction, committed when
+// the statement finishes (for a SELECT: when its cursor is closed or reaches
+// the end).
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+#include <stdexcept>
+
+namespace divuv::db {
+
+// Every failure of the layer. message() is Firebird's own formatted status
+// vector (or our text for errors of the layer itself).
+class DbError : public std::runtime_error {
+public:
+    DbError(const QString &message, int sqlCode = 0, qint64 gdsCode = 0);
+    const QString &message() const { return m_message; }
+    int sqlCode() const { return m_sqlCode; }
+    qint64 gdsCode() const { return m_gdsCode; }
+
+private:
+    QString m_message;
+    int m_sqlCode;
+    qint64 m_gdsCode;
+};
+
+struct ConnectParams {
+    // A file path (embedded engine), "host:path" or "host/port:path".
+    QString database;
+    QString user = QStringLiteral("SYSDBA");
+    QString password = QStringLiteral("masterkey");
+    QString charset = QStringLiteral("WIN1252");
+    QString role;
+    int connectTimeoutSeconds = 10;
+};
+
+class Query;
+class ConnectionPrivate;
+
+class Connection {
+public:
+    Connection();
+    ~Connection(); // rolls back an open transaction and releases open cursors
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    void open(const ConnectParams &params);
+    void close();
+    bool isOpen() const;
+    const ConnectParams &params() const;
+
+    // Creates a new database file (SQL dialect 3) and leaves this connection
+    // attached to it. defaultCharset is the database's default character set.
+    void createDatabase(const ConnectParams &params, const QString &defaultCharset = QStringLiteral("WIN1252"),
+                        int pageSize = 8192);
+    // Drops the attached database (tests only).
+    void dropDatabase();
+
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    // Runs one statement with bound values; returns the number of rows it
+    // inserted, updated or deleted.
+    qint64 execute(const QString &sql, const QVariantList &params = {});
+    // First column of the first row, or an invalid QVariant when no row.
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+    // Runs a DDL/DML script: statements end with ';' or with the terminator set
+    // by "SET TERM x ;". Comments are skipped. Each statement commits on its own.
+    void executeScript(const QString &script);
+
+    // Attachment-level information.
+    QString serverVersion() const;
+
+private:
+    friend class Query;
+    friend class ConnectionPrivate;
+    std::unique_ptr<ConnectionPrivate> d;
+};
+
+class QueryPrivate;
+
+// A prepared statement with its cursor. Parameters are '?' markers bound by
+// position; values of type QString, int, qint64, double, QDate, QDateTime,
+// QTime, bool and null (an invalid or null QVariant) are accepted.
+//
+// Rows are fetched one at a time from the server; nothing is buffered beyond
+// the current row. Values come back as QVariant: text as QString, integers
+// without scale as int/qint64, scaled numerics and floats as double, DATE as
+// QDate, TIME as QTime, TIMESTAMP as QDateTime, text blobs as QString,
+// BOOLEAN as bool, NULL as a null QVariant of the column's type.
+class Query {
+public:
+    explicit Query(Connection &connection);
+    Query(Connection &connection, const QString &sql);
+    ~Query();
+    Query(const Query &) = delete;
+    Query &operator=(const Query &) = delete;
+
+    void prepare(const QString &sql);
+    const QString &sql() const;
+    int parameterCount() const;
+
+    // Executes with the given values; a SELECT (or a selectable procedure)
+    // opens its cursor, positioned before the first row.
+    void exec(const QVariantList &params = {});
+    bool isSelect() const;
+    bool next(); // false at the end (the cursor is then closed)
+    void close(); // closes the cursor; commits its own transaction, if any
+    bool isActive() const;
+
+    int columnCount() const;
+    QString columnName(int index) const; // alias if given, else the field name
+    int columnIndex(const QString &name) const; // case-insensitive; -1 if none
+    bool isNull(int index) const;
+    bool isNull(const QString &name) const;
+    QVariant value(int index) const;
+    QVariant value(const QString &name) const; // throws DbError on an unknown name
+
+    // Typed accessors: null reads as 0 / empty / invalid date.
+    QString string(int index) const;
+    QString string(const QString &name) const;
+    qint64 integer(int index) const;
+    qint64 integer(const QString &name) const;
+    double number(int index) const;
+    double number(const QString &name) const;
+    QDate date(int index) const;
+    QDate date(const QString &name) const;
+
+    // Rows touched by the last INSERT/UPDATE/DELETE.
+    qint64 rowsAffected() const;
+    // Values of "RETURNING ..." of the last exec (an executable statement
+    // returning one row): read them with value()/string()/... as for a row.
+    bool hasReturning() const;
+
+private:
+    friend class Connection;
+    friend class ConnectionPrivate;
+    std::unique_ptr<QueryPrivate> d;
+};
+
+} // namespace divuv::db
