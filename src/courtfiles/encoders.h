@@ -1,0 +1,74 @@
+#pragma once
+// Text routines that form every field of the court data files.
+//
+// All are pure functions: they never throw, keep no state and do not depend
+// on the machine's locale (amounts always use ',' as decimal separator).
+// N is a width in characters.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace divuv {
+
+// Fits a field to its width: cut to the first N characters or padded with
+// spaces on the right. Characters that Windows-1252 cannot hold are first
+// turned into one '?' each, so the written field keeps its width.
+QString CampoTexto(int n, const QString &texto);
+
+// Codes: leftmost N characters, padded with leading (Esquerda) or trailing
+// (Direita) zeros.
+QString CampoZerosEsquerda(const QString &texto, int n);
+QString CampoZerosDireita(const QString &texto, int n);
+
+// Leading zeros up to N characters; a longer text is returned whole.
+QString ZerosEsquerda(const QString &texto, int n);
+
+// Unsigned number: dots removed, LimpaTexto (which drops '-'), spaces removed,
+// ZerosEsquerda to N. Not cut.
+QString CampoNumerico(const QString &texto, int n);
+
+// Signed number: with a '-' anywhere, "-" + the cleaned digits zero-padded to
+// N - 1; otherwise CampoNumerico.
+QString CampoNumericoSinal(const QString &texto, int n);
+
+// Amount as fixed-point text with `casas` decimals, ',' as decimal separator,
+// no grouping, '-' when negative; rounded half away from zero.
+QString ValorTexto(int casas, double valor);
+
+// "ddmmyyyy"; the empty date gives "30121899".
+QString DataDDMMAAAA(const QDate &data);
+QString DataDDMMAAAA(const QDateTime &data);
+QString DataDDMMAAAA(const QVariant &data); // QDate, QDateTime or null
+
+// False for an empty date (null, invalid, or the zero date 30/12/1899 with no
+// time) and for a year outside 1 to 9999.
+bool DataValida(const QDate &data);
+bool DataValida(const QDateTime &data);
+bool DataValida(const QVariant &data);
+
+// Free-text cleaning: quotes, backslash, slash and CR become spaces; hyphen,
+// backquote, acute sign, en dash and underscore go; runs of spaces are halved
+// twice; accents are stripped; a to z upper-cased; ends trimmed.
+QString LimpaTexto(const QString &texto);
+QString TiraAcentos(const QString &texto);
+// Removes every CR and LF.
+QString TiraQuebraLinha(const QString &texto);
+// Keeps the characters '0' to '9'.
+QString SoNumeros(const QString &texto);
+
+// Commitment number as the court files write it; formato is the client's
+// number format ("D", "M" or anything else).
+QString FormataEmpenho(const QString &numero, const QString &formato);
+// One-character court class of a chart-of-accounts code.
+QString ClasseConta(const QString &conta);
+// Court class of a bank account: the account's own class when it has digits,
+// otherwise derived from the account code.
+QString ClasseContaBancaria(const QString &conta, const QString &classe);
+
+// Text as it will be written: every character outside Windows-1252 (a
+// surrogate pair counts as one) becomes one '?'.
+QString cp1252Substituted(const QString &text);
+
+} // namespace divuv

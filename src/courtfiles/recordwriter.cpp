@@ -1,0 +1,277 @@
+#include "recordwriter.h"
+
+#include "cp1252.h"
+#include "encoders.h"
+
+#include <QIODevice>
+
+#include <charconv>
+#include <cmath>
+
+namespace divuv {
+
+Field Field::constant(const QString &text, int width)
+{
+    Field f;
+    f.width = width < 0 ? int(text.size()) : width;
+    f.constantText = text;
+    return f;
+}
+
+Field Field::value(const QString &name, int width, std::initializer_list<EncoderStep> steps)
+{
+    Field f;
+    f.name = name;
+    f.width = width;
+    f.steps = steps;
+    return f;
+}
+
+RecordLayout::RecordLayout(const QString &name, std::initializer_list<Field> fields, const QByteArray &lineEnd)
+    : name(name), fields(fields), lineEnd(lineEnd)
+{
+}
+
+int RecordLayout::recordLength() const
+{
+    int length = 0;
+    for (const Field &f : fields)
+        length += f.width;
+    return length;
+}
+
+namespace {
+
+QString shortestDecimal(double value)
+{
+    if (!std::isfinite(value))
+        return std::isnan(value) ? QStringLiteral("NAN") : (value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF"));
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    QString text = QString::fromLatin1(buf, res.ptr - buf);
+    text.replace(u'.', u',');
+    return text;
+}
+
+bool isNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Double: case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A value as a number: numbers as they are, text read with ',' or '.' as
+// decimal separator; null or unreadable text is 0.
+double numberOf(const QVariant &v)
+{
+    if (v.isNull())
+        return 0.0;
+    if (isNumber(v))
+        return v.toDouble();
+    QString t = v.toString().trimmed();
+    t.remove(u' ');
+    t.replace(u',', u'.');
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    return ok ? d : 0.0;
+}
+
+} // namespace
+
+QString recordValueText(const QVariant &value)
+{
+    if (value.isNull())
+        return QString();
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return shortestDecimal(value.toDouble());
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return value.toString();
+    }
+}
+
+RecordWriter::RecordWriter(QIODevice *device) : m_device(device) {}
+
+void RecordWriter::setDevice(QIODevice *device)
+{
+    m_device = device;
+}
+
+void RecordWriter::setShared(const QString &name, const QVariant &value)
+{
+    m_shared.insert(name, value);
+}
+
+void RecordWriter::clearShared()
+{
+    m_shared.clear();
+}
+
+bool RecordWriter::lookup(const QString &name, const RecordValues &values, QVariant *out) const
+{
+    auto it = values.constFind(name);
+    if (it != values.constEnd()) {
+        *out = *it;
+        return true;
+    }
+    it = m_shared.constFind(name);
+    if (it != m_shared.constEnd()) {
+        *out = *it;
+        return true;
+    }
+    return false;
+}
+
+bool RecordWriter::encodeField(const Field &field, const RecordValues &values, QString *out) const
+{
+    if (field.name.isEmpty()) {
+        *out = CampoTexto(field.width, field.constantText);
+        return true;
+    }
+    QVariant current;
+    if (!lookup(field.name, values, &current)) {
+        m_error = QStringLiteral("no value named %1").arg(field.name);
+        return false;
+    }
+    // Text of the chain so far; numeric and date steps read `current` when no
+    // text step has run yet, so they see the column's own type.
+    bool isText = false;
+    QString text;
+    auto asText = [&]() -> QString & {
+        if (!isText) {
+            text = cp1252Substituted(recordValueText(current));
+            isText = true;
+        }
+        return text;
+    };
+    auto asVariant = [&]() -> QVariant { return isText ? QVariant(text) : current; };
+    auto named = [&](const QString &name, QString *value) {
+        QVariant v;
+        if (!lookup(name, values, &v))
+            return false;
+        *value = cp1252Substituted(recordValueText(v));
+        return true;
+    };
+
+    for (const EncoderStep &s : field.steps) {
+        switch (s.kind) {
+        case EncoderKind::LimpaTexto: asText() = LimpaTexto(asText()); break;
+        case EncoderKind::TiraAcentos: asText() = TiraAcentos(asText()); break;
+        case EncoderKind::TiraQuebraLinha: asText() = TiraQuebraLinha(asText()); break;
+        case EncoderKind::SoNumeros: asText() = SoNumeros(asText()); break;
+        case EncoderKind::Trim: {
+            QString &t = asText();
+            qsizetype b = 0, e = t.size();
+            while (b < e && t[b].unicode() <= u' ')
+                ++b;
+            while (e > b && t[e - 1].unicode() <= u' ')
+                --e;
+            t = t.mid(b, e - b);
+            break;
+        }
+        case EncoderKind::Left: asText() = asText().left(qMax(0, s.n)); break;
+        case EncoderKind::CampoNumerico: asText() = CampoNumerico(asText(), s.n); break;
+        case EncoderKind::CampoNumericoSinal: asText() = CampoNumericoSinal(asText(), s.n); break;
+        case EncoderKind::CampoZerosEsquerda: asText() = CampoZerosEsquerda(asText(), s.n); break;
+        case EncoderKind::CampoZerosDireita: asText() = CampoZerosDireita(asText(), s.n); break;
+        case EncoderKind::ZerosEsquerda: asText() = ZerosEsquerda(asText(), s.n); break;
+        case EncoderKind::CampoTexto: asText() = CampoTexto(s.n, asText()); break;
+        case EncoderKind::ValorTexto:
+            text = ValorTexto(s.n, numberOf(asVariant()));
+            isText = true;
+            break;
+        case EncoderKind::Absolute:
+            current = std::fabs(numberOf(asVariant()));
+            isText = false;
+            break;
+        case EncoderKind::DataDDMMAAAA:
+            // A date turned into text earlier in the chain is no date any more.
+            text = DataDDMMAAAA(isText ? QVariant() : current);
+            isText = true;
+            break;
+        case EncoderKind::FormataEmpenho: {
+            QString format;
+            if (!named(s.name, &format)) {
+                m_error = QStringLiteral("no value named %1").arg(s.name);
+                return false;
+            }
+            asText() = FormataEmpenho(asText(), format);
+            break;
+        }
+        case EncoderKind::ClasseConta: asText() = ClasseConta(asText()); break;
+        case EncoderKind::ClasseContaBancaria: {
+            QString classe;
+            if (!named(s.name, &classe)) {
+                m_error = QStringLiteral("no value named %1").arg(s.name);
+                return false;
+            }
+            asText() = ClasseContaBancaria(asText(), classe);
+            break;
+        }
+        case EncoderKind::Append: {
+            QString tail;
+            if (!named(s.name, &tail)) {
+                m_error = QStringLiteral("no value named %1").arg(s.name);
+                return false;
+            }
+            asText() += tail;
+            break;
+        }
+        case EncoderKind::IfEmpty:
+            if (asText().isEmpty())
+                text = s.text;
+            break;
+        }
+    }
+    *out = CampoTexto(field.width, asText());
+    return true;
+}
+
+bool RecordWriter::render(const RecordLayout &layout, const RecordValues &values, QString *record) const
+{
+    QString line;
+    line.reserve(layout.recordLength());
+    QString piece;
+    for (qsizetype i = 0; i < layout.fields.size(); ++i) {
+        if (!encodeField(layout.fields[i], values, &piece)) {
+            m_error = QStringLiteral("%1, field %2: %3").arg(layout.name).arg(i + 1).arg(m_error);
+            return false;
+        }
+        line += piece;
+    }
+    *record = line;
+    return true;
+}
+
+bool RecordWriter::write(const RecordLayout &layout, const RecordValues &values)
+{
+    if (!m_device) {
+        m_error = QStringLiteral("%1: no output device").arg(layout.name);
+        return false;
+    }
+    QString record;
+    if (!render(layout, values, &record))
+        return false;
+    QByteArray bytes = toCp1252(record);
+    bytes += layout.lineEnd;
+    if (m_device->write(bytes) != bytes.size()) {
+        m_error = QStringLiteral("%1: %2").arg(layout.name, m_device->errorString());
+        return false;
+    }
+    ++m_records;
+    return true;
+}
+
+} // namespace divuv
