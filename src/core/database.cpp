@@ -1,1 +1,1066 @@
 #include "database.h"
+
+#include "cp1252.h"
+
+#include <firebird/Interface.h>
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <cstring>
+#include <vector>
+
+using namespace Firebird;
+
+namespace divuv::db {
+
+namespace {
+
+IMaster *master()
+{
+    static IMaster *m = fb_get_master_interface();
+    return m;
+}
+
+// A status wrapper that turns errors into FbException; one per call site.
+struct Status {
+    IStatus *raw = master()->getStatus();
+    ThrowStatusWrapper w{raw};
+    ~Status() { w.dispose(); }
+    ThrowStatusWrapper *operator&() { return &w; }
+};
+
+DbError errorFrom(const FbException &e)
+{
+    char buf[4096];
+    master()->getUtilInterface()->formatStatus(buf, sizeof buf, e.getStatus());
+    const ISC_STATUS *vec = e.getStatus()->getErrors();
+    const int sqlCode = static_cast<int>(isc_sqlcode(vec));
+    const qint64 gds = (vec && vec[0] == isc_arg_gds) ? qint64(vec[1]) : 0;
+    return DbError(fromCp1252(buf, qsizetype(std::strlen(buf))), sqlCode, gds);
+}
+
+// Runs f, translating Firebird's exception into ours.
+template <typename F>
+auto guarded(F &&f) -> decltype(f())
+{
+    try {
+        return f();
+    } catch (const FbException &e) {
+        throw errorFrom(e);
+    }
+}
+
+constexpr int kDateOffset = 2400001; // Julian day of 17 Nov 1858, Firebird's day 0
+
+ISC_DATE encodeDate(const QDate &d) { return ISC_DATE(d.toJulianDay() - kDateOffset); }
+QDate decodeDate(ISC_DATE d) { return QDate::fromJulianDay(qint64(d) + kDateOffset); }
+ISC_TIME encodeTime(const QTime &t) { return ISC_TIME(t.msecsSinceStartOfDay()) * 10; }
+QTime decodeTime(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(int(t / 10)); }
+
+QByteArray tpb()
+{
+    // read committed + record version + wait, read/write
+    return QByteArray::fromRawData("\x03\x0f\x11\x06\x09", 5); // version3, read_committed, rec_version, wait, write
+}
+
+} // namespace
+
+DbError::DbError(const QString &message, int sqlCode, qint64 gdsCode)
+    : std::runtime_error(message.toStdString()), m_message(message), m_sqlCode(sqlCode), m_gdsCode(gdsCode)
+{
+}
+
+// ---------------------------------------------------------------------------
+
+class QueryPrivate;
+
+class ConnectionPrivate {
+public:
+    ConnectParams params;
+    IAttachment *att = nullptr;
+    ITransaction *tra = nullptr; // the explicit transaction
+    QSet<QueryPrivate *> queries;
+
+    ITransaction *startTra()
+    {
+        Status st;
+        const QByteArray t = tpb();
+        return guarded([&] {
+            return att->startTransaction(&st, unsigned(t.size()), reinterpret_cast<const unsigned char *>(t.constData()));
+        });
+    }
+    void requireOpen() const
+    {
+        if (!att)
+            throw DbError(QStringLiteral("Conexão com o banco de dados não está aberta."));
+    }
+    void releaseQueriesOn(ITransaction *t);
+    void releaseAll();
+};
+
+// ---------------------------------------------------------------------------
+
+struct Column {
+    QString name;
+    unsigned type = 0;
+    int scale = 0;
+    unsigned length = 0;
+    unsigned offset = 0;
+    unsigned nullOffset = 0;
+    int subType = 0;
+};
+
+class QueryPrivate {
+public:
+    Connection *conn = nullptr;
+    QString sql;
+    IStatement *stmt = nullptr;
+    unsigned stmtType = 0;
+    IMessageMetadata *inMeta = nullptr;
+    IMessageMetadata *outMeta = nullptr;
+    std::vector<Column> cols;
+    QHash<QString, int> colIndex; // upper-cased names
+    std::vector<unsigned char> outBuf;
+    IResultSet *rs = nullptr;
+    ITransaction *ownTra = nullptr; // a cursor's own transaction (no explicit one open)
+    ITransaction *cursorTra = nullptr;
+    bool onRow = false;
+    bool returning = false;
+    qint64 affected = 0;
+
+    ConnectionPrivate *cp() const { return conn->d.get(); }
+
+    void releaseCursor(bool commitOwn)
+    {
+        onRow = false;
+        if (rs) {
+            try {
+                Status st;
+                rs->close(&st);
+                rs = nullptr;
+            } catch (const FbException &) {
+                rs->release();
+                rs = nullptr;
+            }
+        }
+        if (ownTra) {
+            try {
+                Status st;
+                if (commitOwn)
+                    ownTra->commit(&st);
+                else
+                    ownTra->rollback(&st);
+            } catch (const FbException &) {
+                ownTra->release();
+            }
+            ownTra = nullptr;
+        }
+        cursorTra = nullptr;
+    }
+
+    void releaseStatement()
+    {
+        releaseCursor(false);
+        if (inMeta) {
+            inMeta->release();
+            inMeta = nullptr;
+        }
+        if (outMeta) {
+            outMeta->release();
+            outMeta = nullptr;
+        }
+        if (stmt) {
+            try {
+                Status st;
+                stmt->free(&st);
+            } catch (const FbException &) {
+                stmt->release();
+            }
+            stmt = nullptr;
+        }
+        cols.clear();
+        colIndex.clear();
+        returning = false;
+    }
+
+    const Column &col(int i) const
+    {
+        if (i < 0 || i >= int(cols.size()))
+            throw DbError(QStringLiteral("Índice de coluna inválido: %1").arg(i));
+        if (!onRow)
+            throw DbError(QStringLiteral("Nenhum registro corrente."));
+        return cols[size_t(i)];
+    }
+    int indexOf(const QString &name) const
+    {
+        const int i = colIndex.value(name.toUpper(), -1);
+        if (i < 0)
+            throw DbError(QStringLiteral("Campo '%1' não encontrado").arg(name));
+        return i;
+    }
+    bool nullAt(const Column &c) const
+    {
+        return *reinterpret_cast<const short *>(&outBuf[c.nullOffset]) != 0;
+    }
+    QString blobText(const ISC_QUAD &id) const;
+    QByteArray blobBytes(const ISC_QUAD &id) const;
+    void buildInput(const QVariantList &params, ITransaction *tra, IMessageMetadata *&meta,
+                    std::vector<unsigned char> &buf);
+};
+
+void ConnectionPrivate::releaseQueriesOn(ITransaction *t)
+{
+    for (QueryPrivate *q : std::as_const(queries))
+        if (q->cursorTra == t && !q->ownTra)
+            q->releaseCursor(false);
+}
+
+void ConnectionPrivate::releaseAll()
+{
+    for (QueryPrivate *q : std::as_const(queries))
+        q->releaseStatement();
+}
+
+// ---------------------------------------------------------------------------
+
+Connection::Connection() : d(std::make_unique<ConnectionPrivate>()) {}
+
+Connection::~Connection()
+{
+    close();
+}
+
+namespace {
+
+IXpbBuilder *makeDpb(const ConnectParams &p)
+{
+    Status st;
+    IXpbBuilder *dpb = master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(&st, isc_dpb_user_name, p.user.toUtf8().constData());
+    dpb->insertString(&st, isc_dpb_password, p.password.toUtf8().constData());
+    if (!p.role.isEmpty())
+        dpb->insertString(&st, isc_dpb_sql_role_name, p.role.toUtf8().constData());
+    dpb->insertString(&st, isc_dpb_lc_ctype, p.charset.toLatin1().constData());
+    if (p.connectTimeoutSeconds > 0)
+        dpb->insertInt(&st, isc_dpb_connect_timeout, p.connectTimeoutSeconds);
+    return dpb;
+}
+
+} // namespace
+
+void Connection::open(const ConnectParams &params)
+{
+    close();
+    d->params = params;
+    guarded([&] {
+        Status st;
+        IXpbBuilder *dpb = makeDpb(params);
+        IProvider *prov = master()->getDispatcher();
+        try {
+            const QByteArray path = toCp1252(params.database);
+            d->att = prov->attachDatabase(&st, path.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        } catch (...) {
+            dpb->dispose();
+            prov->release();
+            throw;
+        }
+        dpb->dispose();
+        prov->release();
+    });
+}
+
+void Connection::createDatabase(const ConnectParams &params, const QString &defaultCharset, int pageSize)
+{
+    close();
+    d->params = params;
+    guarded([&] {
+        Status st;
+        IXpbBuilder *dpb = makeDpb(params);
+        IProvider *prov = master()->getDispatcher();
+        try {
+            dpb->insertInt(&st, isc_dpb_page_size, pageSize);
+            dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+            dpb->insertString(&st, isc_dpb_set_db_charset, defaultCharset.toLatin1().constData());
+            dpb->insertInt(&st, isc_dpb_force_write, 0);
+            const QByteArray path = toCp1252(params.database);
+            d->att = prov->createDatabase(&st, path.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        } catch (...) {
+            dpb->dispose();
+            prov->release();
+            throw;
+        }
+        dpb->dispose();
+        prov->release();
+    });
+}
+
+void Connection::dropDatabase()
+{
+    d->requireOpen();
+    d->releaseAll();
+    if (d->tra) {
+        try {
+            Status st;
+            d->tra->rollback(&st);
+        } catch (const FbException &) {
+            d->tra->release();
+        }
+        d->tra = nullptr;
+    }
+    guarded([&] {
+        Status st;
+        d->att->dropDatabase(&st);
+    });
+    d->att = nullptr;
+}
+
+void Connection::close()
+{
+    if (!d->att)
+        return;
+    d->releaseAll();
+    if (d->tra) {
+        try {
+            Status st;
+            d->tra->rollback(&st);
+        } catch (const FbException &) {
+            d->tra->release();
+        }
+        d->tra = nullptr;
+    }
+    try {
+        Status st;
+        d->att->detach(&st);
+    } catch (const FbException &) {
+        d->att->release();
+    }
+    d->att = nullptr;
+}
+
+bool Connection::isOpen() const
+{
+    return d->att != nullptr;
+}
+
+const ConnectParams &Connection::params() const
+{
+    return d->params;
+}
+
+void Connection::startTransaction()
+{
+    d->requireOpen();
+    if (d->tra)
+        throw DbError(QStringLiteral("Transação já está ativa."));
+    d->tra = d->startTra();
+}
+
+void Connection::commit()
+{
+    if (!d->tra)
+        throw DbError(QStringLiteral("Nenhuma transação ativa."));
+    d->releaseQueriesOn(d->tra);
+    guarded([&] {
+        Status st;
+        d->tra->commit(&st);
+    });
+    d->tra = nullptr;
+}
+
+void Connection::rollback()
+{
+    if (!d->tra)
+        return;
+    d->releaseQueriesOn(d->tra);
+    ITransaction *t = d->tra;
+    d->tra = nullptr;
+    try {
+        Status st;
+        t->rollback(&st);
+    } catch (const FbException &e) {
+        t->release();
+        throw errorFrom(e);
+    }
+}
+
+bool Connection::inTransaction() const
+{
+    return d->tra != nullptr;
+}
+
+qint64 Connection::execute(const QString &sql, const QVariantList &params)
+{
+    Query q(*this, sql);
+    q.exec(params);
+    const qint64 n = q.rowsAffected();
+    q.close();
+    return n;
+}
+
+QVariant Connection::scalar(const QString &sql, const QVariantList &params)
+{
+    Query q(*this, sql);
+    q.exec(params);
+    if (q.isSelect()) {
+        if (!q.next())
+            return {};
+        QVariant v = q.value(0);
+        q.close();
+        return v;
+    }
+    return q.hasReturning() ? q.value(0) : QVariant();
+}
+
+namespace {
+
+// Splits a script into statements, honouring quotes, comments and SET TERM.
+QStringList splitScript(const QString &script)
+{
+    QStringList out;
+    QString term = QStringLiteral(";");
+    QString cur;
+    const qsizetype n = script.size();
+    qsizetype i = 0;
+    auto flush = [&] {
+        const QString s = cur.trimmed();
+        cur.clear();
+        if (s.isEmpty())
+            return;
+        static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)\\s*$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        const auto m = setTerm.match(s);
+        if (m.hasMatch()) {
+            term = m.captured(1);
+            return;
+        }
+        if (s.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0
+            || s.compare(QLatin1String("COMMIT WORK"), Qt::CaseInsensitive) == 0)
+            return;
+        out.append(s);
+    };
+    while (i < n) {
+        const QChar c = script[i];
+        if (c == u'-' && i + 1 < n && script[i + 1] == u'-') {
+            while (i < n && script[i] != u'\n')
+                ++i;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && script[i + 1] == u'*') {
+            const qsizetype e = script.indexOf(QLatin1String("*/"), i + 2);
+            const qsizetype stop = e < 0 ? n : e + 2;
+            // comments inside procedure bodies are kept, elsewhere dropped
+            if (!cur.trimmed().isEmpty())
+                cur += script.mid(i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (script[j] == c) {
+                    if (j + 1 < n && script[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            cur += script.mid(i, j - i + 1);
+            i = j + 1;
+            continue;
+        }
+        if (script.mid(i, term.size()) == term) {
+            // "SET TERM ^ ;" ends with the old terminator too
+            flush();
+            i += term.size();
+            continue;
+        }
+        cur += c;
+        ++i;
+    }
+    flush();
+    return out;
+}
+
+} // namespace
+
+void Connection::executeScript(const QString &script)
+{
+    d->requireOpen();
+    const QStringList statements = splitScript(script);
+    for (const QString &s : statements) {
+        try {
+            execute(s);
+        } catch (const DbError &e) {
+            throw DbError(e.message() + QStringLiteral("\nStatement: ") + s.left(400), e.sqlCode(), e.gdsCode());
+        }
+    }
+}
+
+QString Connection::serverVersion() const
+{
+    d->requireOpen();
+    Connection &self = const_cast<Connection &>(*this);
+    return self.scalar(QStringLiteral("SELECT rdb$get_context('SYSTEM','ENGINE_VERSION') FROM rdb$database")).toString();
+}
+
+// ---------------------------------------------------------------------------
+
+QString QueryPrivate::blobText(const ISC_QUAD &id) const
+{
+    return fromCp1252(blobBytes(id));
+}
+
+QByteArray QueryPrivate::blobBytes(const ISC_QUAD &id) const
+{
+    return guarded([&] {
+        Status st;
+        ISC_QUAD bid = id;
+        IBlob *blob = cp()->att->openBlob(&st, cursorTra, &bid, 0, nullptr);
+        QByteArray out;
+        char chunk[32768];
+        for (;;) {
+            unsigned got = 0;
+            const int r = blob->getSegment(&st, sizeof chunk, chunk, &got);
+            if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
+                out.append(chunk, got);
+            else
+                break;
+        }
+        blob->close(&st);
+        return out;
+    });
+}
+
+void QueryPrivate::buildInput(const QVariantList &params, ITransaction *tra, IMessageMetadata *&meta,
+                              std::vector<unsigned char> &buf)
+{
+    Status st;
+    const unsigned count = inMeta->getCount(&st);
+    if (unsigned(params.size()) != count)
+        throw DbError(QStringLiteral("Esperados %1 parâmetros, recebidos %2").arg(count).arg(params.size()));
+    if (count == 0) {
+        meta = nullptr;
+        return;
+    }
+    IMetadataBuilder *b = inMeta->getBuilder(&st);
+    std::vector<QByteArray> texts(count);
+    for (unsigned i = 0; i < count; ++i) {
+        const QVariant &v = params[int(i)];
+        const unsigned declared = inMeta->getType(&st, i);
+        if (v.isNull() || !v.isValid()) {
+            b->setType(&st, i, declared | 1);
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+            b->setType(&st, i, SQL_BOOLEAN + 1);
+            b->setLength(&st, i, 1);
+            b->setScale(&st, i, 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::ULong:
+            b->setType(&st, i, SQL_INT64 + 1);
+            b->setLength(&st, i, sizeof(ISC_INT64));
+            b->setScale(&st, i, 0);
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            b->setType(&st, i, SQL_DOUBLE + 1);
+            b->setLength(&st, i, sizeof(double));
+            b->setScale(&st, i, 0);
+            break;
+        case QMetaType::QDate:
+            b->setType(&st, i, SQL_TYPE_DATE + 1);
+            b->setLength(&st, i, sizeof(ISC_DATE));
+            b->setScale(&st, i, 0);
+            break;
+        case QMetaType::QTime:
+            b->setType(&st, i, SQL_TYPE_TIME + 1);
+            b->setLength(&st, i, sizeof(ISC_TIME));
+            b->setScale(&st, i, 0);
+            break;
+        case QMetaType::QDateTime:
+            b->setType(&st, i, SQL_TIMESTAMP + 1);
+            b->setLength(&st, i, sizeof(ISC_TIMESTAMP));
+            b->setScale(&st, i, 0);
+            break;
+        default: {
+            texts[i] = toCp1252(v.toString());
+            if ((declared & ~1u) == SQL_BLOB) {
+                b->setType(&st, i, SQL_BLOB + 1);
+                b->setLength(&st, i, sizeof(ISC_QUAD));
+            } else {
+                b->setType(&st, i, SQL_VARYING + 1);
+                b->setLength(&st, i, unsigned(std::max<qsizetype>(texts[i].size(), 1)));
+                b->setCharSet(&st, i, 53); // WIN1252 bytes
+            }
+            b->setScale(&st, i, 0);
+            break;
+        }
+        }
+    }
+    meta = b->getMetadata(&st);
+    b->release();
+    buf.assign(meta->getMessageLength(&st), 0);
+    for (unsigned i = 0; i < count; ++i) {
+        const QVariant &v = params[int(i)];
+        unsigned char *p = buf.data() + meta->getOffset(&st, i);
+        short *nul = reinterpret_cast<short *>(buf.data() + meta->getNullOffset(&st, i));
+        if (v.isNull() || !v.isValid()) {
+            *nul = -1;
+            continue;
+        }
+        *nul = 0;
+        switch (meta->getType(&st, i) & ~1u) {
+        case SQL_BOOLEAN: *p = v.toBool() ? 1 : 0; break;
+        case SQL_INT64: {
+            const ISC_INT64 x = v.toLongLong();
+            std::memcpy(p, &x, sizeof x);
+            break;
+        }
+        case SQL_DOUBLE: {
+            const double x = v.toDouble();
+            std::memcpy(p, &x, sizeof x);
+            break;
+        }
+        case SQL_TYPE_DATE: {
+            const ISC_DATE x = encodeDate(v.toDate());
+            std::memcpy(p, &x, sizeof x);
+            break;
+        }
+        case SQL_TYPE_TIME: {
+            const ISC_TIME x = encodeTime(v.toTime());
+            std::memcpy(p, &x, sizeof x);
+            break;
+        }
+        case SQL_TIMESTAMP: {
+            const QDateTime dt = v.toDateTime();
+            ISC_TIMESTAMP x{encodeDate(dt.date()), encodeTime(dt.time())};
+            std::memcpy(p, &x, sizeof x);
+            break;
+        }
+        case SQL_BLOB: {
+            ISC_QUAD id{};
+            IBlob *blob = cp()->att->createBlob(&st, tra, &id, 0, nullptr);
+            const QByteArray &t = texts[i];
+            for (qsizetype off = 0; off < t.size(); off += 32000) {
+                const qsizetype len = std::min<qsizetype>(32000, t.size() - off);
+                blob->putSegment(&st, unsigned(len), t.constData() + off);
+            }
+            blob->close(&st);
+            std::memcpy(p, &id, sizeof id);
+            break;
+        }
+        case SQL_VARYING: {
+            const QByteArray &t = texts[i];
+            const unsigned short len = static_cast<unsigned short>(t.size());
+            std::memcpy(p, &len, sizeof len);
+            std::memcpy(p + sizeof len, t.constData(), size_t(t.size()));
+            break;
+        }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+Query::Query(Connection &connection) : d(std::make_unique<QueryPrivate>())
+{
+    d->conn = &connection;
+    connection.d->queries.insert(d.get());
+}
+
+Query::Query(Connection &connection, const QString &sql) : Query(connection)
+{
+    prepare(sql);
+}
+
+Query::~Query()
+{
+    d->releaseStatement();
+    d->cp()->queries.remove(d.get());
+}
+
+void Query::prepare(const QString &sql)
+{
+    d->releaseStatement();
+    d->sql = sql;
+    ConnectionPrivate *cp = d->cp();
+    cp->requireOpen();
+    guarded([&] {
+        Status st;
+        ITransaction *tra = cp->tra;
+        ITransaction *tmp = nullptr;
+        if (!tra)
+            tra = tmp = cp->startTra();
+        try {
+            const QByteArray text = toCp1252(sql);
+            d->stmt = cp->att->prepare(&st, tra, unsigned(text.size()), text.constData(), 3,
+                                       IStatement::PREPARE_PREFETCH_METADATA);
+        } catch (...) {
+            if (tmp) {
+                CheckStatusWrapper cs(master()->getStatus());
+                tmp->rollback(&cs);
+                cs.dispose();
+            }
+            throw;
+        }
+        if (tmp)
+            tmp->commit(&st);
+        d->stmtType = d->stmt->getType(&st);
+        d->inMeta = d->stmt->getInputMetadata(&st);
+        d->outMeta = d->stmt->getOutputMetadata(&st);
+        const unsigned n = d->outMeta->getCount(&st);
+        d->cols.resize(n);
+        for (unsigned i = 0; i < n; ++i) {
+            Column &c = d->cols[i];
+            const char *alias = d->outMeta->getAlias(&st, i);
+            const char *field = d->outMeta->getField(&st, i);
+            c.name = fromCp1252(QByteArray(alias && *alias ? alias : field));
+            c.type = d->outMeta->getType(&st, i) & ~1u;
+            c.scale = d->outMeta->getScale(&st, i);
+            c.length = d->outMeta->getLength(&st, i);
+            c.offset = d->outMeta->getOffset(&st, i);
+            c.nullOffset = d->outMeta->getNullOffset(&st, i);
+            c.subType = d->outMeta->getSubType(&st, i);
+            const QString key = c.name.toUpper();
+            if (!d->colIndex.contains(key))
+                d->colIndex.insert(key, int(i));
+        }
+        d->outBuf.assign(d->outMeta->getMessageLength(&st), 0);
+    });
+}
+
+const QString &Query::sql() const
+{
+    return d->sql;
+}
+
+int Query::parameterCount() const
+{
+    if (!d->inMeta)
+        return 0;
+    Status st;
+    return guarded([&] { return int(d->inMeta->getCount(&st)); });
+}
+
+bool Query::isSelect() const
+{
+    return d->stmtType == isc_info_sql_stmt_select || d->stmtType == isc_info_sql_stmt_select_for_upd;
+}
+
+void Query::exec(const QVariantList &params)
+{
+    if (!d->stmt)
+        throw DbError(QStringLiteral("Comando não preparado."));
+    d->releaseCursor(true);
+    d->returning = false;
+    d->affected = 0;
+    ConnectionPrivate *cp = d->cp();
+    cp->requireOpen();
+    ITransaction *tra = cp->tra;
+    const bool own = (tra == nullptr);
+    if (own)
+        tra = cp->startTra();
+    IMessageMetadata *meta = nullptr;
+    std::vector<unsigned char> inBuf;
+    try {
+        guarded([&] {
+            Status st;
+            d->buildInput(params, tra, meta, inBuf);
+            if (isSelect()) {
+                d->rs = d->stmt->openCursor(&st, tra, meta, meta ? inBuf.data() : nullptr, d->outMeta, 0);
+                d->cursorTra = tra;
+                if (own)
+                    d->ownTra = tra;
+            } else {
+                const bool hasOut = !d->cols.empty();
+                d->stmt->execute(&st, tra, meta, meta ? inBuf.data() : nullptr, hasOut ? d->outMeta : nullptr,
+                                 hasOut ? d->outBuf.data() : nullptr);
+                d->affected = qint64(d->stmt->getAffectedRecords(&st));
+                if (hasOut) {
+                    d->returning = true;
+                    d->onRow = true;
+                    d->cursorTra = tra;
+                }
+                if (own) {
+                    // blobs of a RETURNING row must be read before the commit
+                    tra->commit(&st);
+                    d->cursorTra = nullptr;
+                }
+            }
+        });
+    } catch (...) {
+        if (meta)
+            meta->release();
+        if (own && !d->ownTra) {
+            CheckStatusWrapper cs(master()->getStatus());
+            tra->rollback(&cs);
+            cs.dispose();
+        } else if (own) {
+            d->releaseCursor(false);
+        }
+        d->onRow = false;
+        d->returning = false;
+        throw;
+    }
+    if (meta)
+        meta->release();
+}
+
+bool Query::next()
+{
+    if (!d->rs) {
+        d->onRow = false;
+        return false;
+    }
+    const bool got = guarded([&] {
+        Status st;
+        return d->rs->fetchNext(&st, d->outBuf.data()) == IStatus::RESULT_OK;
+    });
+    d->onRow = got;
+    if (!got)
+        d->releaseCursor(true);
+    return got;
+}
+
+void Query::close()
+{
+    d->releaseCursor(true);
+    d->returning = false;
+}
+
+bool Query::isActive() const
+{
+    return d->rs != nullptr;
+}
+
+int Query::columnCount() const
+{
+    return int(d->cols.size());
+}
+
+QString Query::columnName(int index) const
+{
+    if (index < 0 || index >= int(d->cols.size()))
+        return {};
+    return d->cols[size_t(index)].name;
+}
+
+int Query::columnIndex(const QString &name) const
+{
+    return d->colIndex.value(name.toUpper(), -1);
+}
+
+bool Query::isNull(int index) const
+{
+    return d->nullAt(d->col(index));
+}
+
+bool Query::isNull(const QString &name) const
+{
+    return isNull(d->indexOf(name));
+}
+
+namespace {
+
+double scaled(qint64 v, int scale)
+{
+    static const double pow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    const int s = -scale;
+    if (s > 0 && s <= 18)
+        return double(v) / pow10[s];
+    double r = double(v);
+    for (int i = 0; i < s; ++i)
+        r /= 10;
+    for (int i = 0; i > s; --i)
+        r *= 10;
+    return r;
+}
+
+} // namespace
+
+QVariant Query::value(int index) const
+{
+    const Column &c = d->col(index);
+    const unsigned char *p = d->outBuf.data() + c.offset;
+    const bool null = d->nullAt(c);
+    switch (c.type) {
+    case SQL_TEXT: {
+        if (null)
+            return QVariant(QMetaType::fromType<QString>());
+        return fromCp1252(reinterpret_cast<const char *>(p), c.length);
+    }
+    case SQL_VARYING: {
+        if (null)
+            return QVariant(QMetaType::fromType<QString>());
+        unsigned short len;
+        std::memcpy(&len, p, sizeof len);
+        return fromCp1252(reinterpret_cast<const char *>(p + sizeof len), len);
+    }
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: {
+        qint64 v = 0;
+        if (!null) {
+            if (c.type == SQL_SHORT) {
+                short s;
+                std::memcpy(&s, p, sizeof s);
+                v = s;
+            } else if (c.type == SQL_LONG) {
+                ISC_LONG l;
+                std::memcpy(&l, p, sizeof l);
+                v = l;
+            } else {
+                std::memcpy(&v, p, sizeof v);
+            }
+        }
+        if (c.scale < 0)
+            return null ? QVariant(QMetaType::fromType<double>()) : QVariant(scaled(v, c.scale));
+        if (c.type == SQL_INT64)
+            return null ? QVariant(QMetaType::fromType<qint64>()) : QVariant(v);
+        return null ? QVariant(QMetaType::fromType<int>()) : QVariant(int(v));
+    }
+    case SQL_FLOAT: {
+        if (null)
+            return QVariant(QMetaType::fromType<double>());
+        float f;
+        std::memcpy(&f, p, sizeof f);
+        return double(f);
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+        if (null)
+            return QVariant(QMetaType::fromType<double>());
+        double f;
+        std::memcpy(&f, p, sizeof f);
+        return f;
+    }
+    case SQL_TYPE_DATE: {
+        if (null)
+            return QVariant(QMetaType::fromType<QDate>());
+        ISC_DATE x;
+        std::memcpy(&x, p, sizeof x);
+        return decodeDate(x);
+    }
+    case SQL_TYPE_TIME: {
+        if (null)
+            return QVariant(QMetaType::fromType<QTime>());
+        ISC_TIME x;
+        std::memcpy(&x, p, sizeof x);
+        return decodeTime(x);
+    }
+    case SQL_TIMESTAMP: {
+        if (null)
+            return QVariant(QMetaType::fromType<QDateTime>());
+        ISC_TIMESTAMP x;
+        std::memcpy(&x, p, sizeof x);
+        return QDateTime(decodeDate(x.timestamp_date), decodeTime(x.timestamp_time));
+    }
+    case SQL_BOOLEAN:
+        if (null)
+            return QVariant(QMetaType::fromType<bool>());
+        return *p != 0;
+    case SQL_BLOB: {
+        if (null)
+            return c.subType == 1 ? QVariant(QMetaType::fromType<QString>()) : QVariant(QMetaType::fromType<QByteArray>());
+        ISC_QUAD id;
+        std::memcpy(&id, p, sizeof id);
+        if (!d->cursorTra)
+            throw DbError(QStringLiteral("Blob lido fora da transação"));
+        if (c.subType == 1)
+            return d->blobText(id);
+        return d->blobBytes(id);
+    }
+    case SQL_NULL:
+        return {};
+    }
+    throw DbError(QStringLiteral("Tipo de campo não suportado: %1").arg(c.type));
+}
+
+QVariant Query::value(const QString &name) const
+{
+    return value(d->indexOf(name));
+}
+
+QString Query::string(int index) const
+{
+    const QVariant v = value(index);
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+QString Query::string(const QString &name) const
+{
+    return string(d->indexOf(name));
+}
+
+qint64 Query::integer(int index) const
+{
+    const QVariant v = value(index);
+    if (v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().trimmed().toLongLong();
+    return v.toLongLong();
+}
+
+qint64 Query::integer(const QString &name) const
+{
+    return integer(d->indexOf(name));
+}
+
+double Query::number(int index) const
+{
+    const QVariant v = value(index);
+    if (v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().trimmed().toDouble();
+    return v.toDouble();
+}
+
+double Query::number(const QString &name) const
+{
+    return number(d->indexOf(name));
+}
+
+QDate Query::date(int index) const
+{
+    const QVariant v = value(index);
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return v.toDate();
+}
+
+QDate Query::date(const QString &name) const
+{
+    return date(d->indexOf(name));
+}
+
+qint64 Query::rowsAffected() const
+{
+    return d->affected;
+}
+
+bool Query::hasReturning() const
+{
+    return d->returning;
+}
+
+} // namespace divuv::db

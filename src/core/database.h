@@ -90,6 +90,7 @@ public:
 
 private:
     friend class Query;
+    friend class QueryPrivate;
     friend class ConnectionPrivate;
     std::unique_ptr<ConnectionPrivate> d;
 };
