@@ -74,7 +74,10 @@ int QtDialogs::message(const MessageRequest &r)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(r.caption.isEmpty() ? applicationTitle() : r.caption);
-    box.setText(r.text);
+    // The texts break lines with a carriage return, as the platform's boxes did.
+    QString shown = r.text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    box.setText(shown);
     switch (r.icon) {
     case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
