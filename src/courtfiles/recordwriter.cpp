@@ -261,6 +261,10 @@ bool RecordWriter::write(const RecordLayout &layout, const RecordValues &values)
         m_error = QStringLiteral("%1: no output device").arg(layout.name);
         return false;
     }
+    if (!m_device->isWritable()) {
+        m_error = QStringLiteral("%1: the output is not open for writing").arg(layout.name);
+        return false;
+    }
     QString record;
     if (!render(layout, values, &record))
         return false;
