@@ -1,0 +1,274 @@
+#include "ini.h"
+
+#include "cp1252.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <optional>
+#include <vector>
+
+namespace divuv {
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// One line of the file: [start, end) is its text without the line break,
+// next is where the following line starts.
+struct Line {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    qsizetype next = 0;
+    bool terminated = false;
+};
+
+std::vector<Line> splitLines(const QByteArray &bytes)
+{
+    std::vector<Line> lines;
+    qsizetype pos = 0;
+    const qsizetype n = bytes.size();
+    while (pos < n) {
+        const qsizetype lf = bytes.indexOf('\n', pos);
+        Line l;
+        l.start = pos;
+        if (lf < 0) {
+            l.end = n;
+            l.next = n;
+        } else {
+            l.end = (lf > pos && bytes[lf - 1] == '\r') ? lf - 1 : lf;
+            l.next = lf + 1;
+            l.terminated = true;
+        }
+        lines.push_back(l);
+        pos = l.next;
+    }
+    return lines;
+}
+
+// Trimmed [b, e) of bytes.
+void trim(const QByteArray &bytes, qsizetype &b, qsizetype &e)
+{
+    while (b < e && isBlank(bytes[b]))
+        ++b;
+    while (e > b && isBlank(bytes[e - 1]))
+        --e;
+}
+
+QString text(const QByteArray &bytes, qsizetype b, qsizetype e)
+{
+    return fromCp1252(bytes.constData() + b, e - b);
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The section named by a header line, if the line is one.
+std::optional<QString> sectionOf(const QByteArray &bytes, const Line &l)
+{
+    qsizetype b = l.start, e = l.end;
+    trim(bytes, b, e);
+    if (b >= e || bytes[b] != '[')
+        return std::nullopt;
+    const qsizetype close = bytes.lastIndexOf(']', e - 1);
+    if (close <= b)
+        return std::nullopt;
+    qsizetype nb = b + 1, ne = close;
+    trim(bytes, nb, ne);
+    return text(bytes, nb, ne);
+}
+
+struct KeyLine {
+    QString key;
+    qsizetype afterEquals = 0; // the byte after '='
+    qsizetype valueStart = 0;  // first byte of the trimmed value
+    qsizetype valueEnd = 0;    // end of the trimmed value
+};
+
+std::optional<KeyLine> keyOf(const QByteArray &bytes, const Line &l)
+{
+    const qsizetype eq = bytes.indexOf('=', l.start);
+    if (eq < 0 || eq >= l.end)
+        return std::nullopt;
+    qsizetype kb = l.start, ke = eq;
+    trim(bytes, kb, ke);
+    if (kb >= ke)
+        return std::nullopt;
+    KeyLine k;
+    k.key = text(bytes, kb, ke);
+    qsizetype vb = eq + 1, ve = l.end;
+    trim(bytes, vb, ve);
+    k.afterEquals = eq + 1;
+    k.valueStart = vb;
+    k.valueEnd = ve;
+    return k;
+}
+
+// Where a section and a key lie in the file.
+struct Location {
+    int sectionLine = -1;     // header line, -1 when the section is missing
+    int lastContentLine = -1; // last non-blank line of the section
+    int keyLine = -1;         // -1 when the key is missing
+    KeyLine key;
+};
+
+Location locate(const QByteArray &bytes, const std::vector<Line> &lines, const QString &section, const QString &key)
+{
+    Location loc;
+    bool inSection = false;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const Line &l = lines[size_t(i)];
+        if (const auto s = sectionOf(bytes, l)) {
+            if (inSection)
+                break; // the section ended
+            if (sameName(*s, section)) {
+                inSection = true;
+                loc.sectionLine = i;
+                loc.lastContentLine = i;
+            }
+            continue;
+        }
+        if (!inSection)
+            continue;
+        qsizetype b = l.start, e = l.end;
+        trim(bytes, b, e);
+        if (b < e)
+            loc.lastContentLine = i;
+        if (loc.keyLine < 0) {
+            if (const auto k = keyOf(bytes, l); k && sameName(k->key, key)) {
+                loc.keyLine = i;
+                loc.key = *k;
+            }
+        }
+    }
+    return loc;
+}
+
+// The file's bytes; nullopt when it exists but cannot be read.
+std::optional<QByteArray> readAll(const QString &fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return QFileInfo(fileName).exists() ? std::nullopt : std::optional<QByteArray>(QByteArray());
+    return f.readAll();
+}
+
+std::optional<QString> readValue(const QString &fileName, const QString &section, const QString &key)
+{
+    const auto bytes = readAll(fileName);
+    if (!bytes || bytes->isEmpty())
+        return std::nullopt;
+    const std::vector<Line> lines = splitLines(*bytes);
+    const Location loc = locate(*bytes, lines, section, key);
+    if (loc.keyLine < 0)
+        return std::nullopt;
+    return text(*bytes, loc.key.valueStart, loc.key.valueEnd);
+}
+
+bool hasLineBreak(const QString &s)
+{
+    return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'));
+}
+
+} // namespace
+
+IniFile::IniFile(const QString &fileName) : m_fileName(fileName) {}
+
+bool IniFile::ValueExists(const QString &section, const QString &key) const
+{
+    return readValue(m_fileName, section, key).has_value();
+}
+
+QString IniFile::ReadString(const QString &section, const QString &key, const QString &def) const
+{
+    return readValue(m_fileName, section, key).value_or(def);
+}
+
+int IniFile::ReadInteger(const QString &section, const QString &key, int def) const
+{
+    const QString s = ReadString(section, key);
+    bool ok = false;
+    int v = 0;
+    if (s.size() > 2 && s.startsWith(QLatin1Char('0')) && (s[1] == QLatin1Char('x') || s[1] == QLatin1Char('X'))) {
+        const qint64 h = s.mid(2).toLongLong(&ok, 16);
+        ok = ok && h >= 0 && h <= 0xFFFFFFFFLL;
+        v = int(quint32(h));
+    } else if (s.size() > 1 && s.startsWith(QLatin1Char('$'))) {
+        const qint64 h = s.mid(1).toLongLong(&ok, 16);
+        ok = ok && h >= 0 && h <= 0xFFFFFFFFLL;
+        v = int(quint32(h));
+    } else if (!s.isEmpty() && !s[0].isSpace()) {
+        v = s.toInt(&ok, 10);
+    }
+    return ok ? v : def;
+}
+
+bool IniFile::ReadBool(const QString &section, const QString &key, bool def) const
+{
+    return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+bool IniFile::WriteInteger(const QString &section, const QString &key, int value)
+{
+    return WriteString(section, key, QString::number(value));
+}
+
+bool IniFile::WriteString(const QString &section, const QString &key, const QString &value)
+{
+    m_error.clear();
+    const QString sec = section.trimmed();
+    const QString k = key.trimmed();
+    const QString v = value.trimmed();
+    if (sec.isEmpty() || k.isEmpty() || sec.contains(QLatin1Char(']')) || k.contains(QLatin1Char('='))
+        || k.startsWith(QLatin1Char('[')) || hasLineBreak(sec) || hasLineBreak(k) || hasLineBreak(v)) {
+        m_error = QStringLiteral("Não é possível gravar a chave \"%1\" da seção \"%2\" no arquivo %3.")
+                      .arg(key, section, m_fileName);
+        return false;
+    }
+    if (!fitsCp1252(sec) || !fitsCp1252(k) || !fitsCp1252(v)) {
+        m_error = QStringLiteral("O valor da chave \"%1\" contém caracteres que não podem ser gravados no arquivo %2.")
+                      .arg(key, m_fileName);
+        return false;
+    }
+
+    const auto existing = readAll(m_fileName);
+    if (!existing) {
+        m_error = QStringLiteral("Não foi possível ler o arquivo %1.").arg(m_fileName);
+        return false;
+    }
+    QByteArray bytes = *existing;
+    const std::vector<Line> lines = splitLines(bytes);
+    const Location loc = locate(bytes, lines, sec, k);
+    const QByteArray crlf("\r\n");
+
+    if (loc.keyLine >= 0) {
+        bytes.replace(loc.key.afterEquals, lines[size_t(loc.keyLine)].end - loc.key.afterEquals, toCp1252(v));
+    } else if (loc.sectionLine >= 0) {
+        const Line &after = lines[size_t(loc.lastContentLine)];
+        QByteArray add = toCp1252(k) + '=' + toCp1252(v) + crlf;
+        if (!after.terminated)
+            add.prepend(crlf);
+        bytes.insert(after.next, add);
+    } else {
+        if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+            bytes += crlf;
+        bytes += '[' + toCp1252(sec) + ']' + crlf + toCp1252(k) + '=' + toCp1252(v) + crlf;
+    }
+    if (bytes == *existing && QFileInfo::exists(m_fileName))
+        return true;
+
+    QSaveFile out(m_fileName);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        m_error = QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(m_fileName, out.errorString());
+        out.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+} // namespace divuv
