@@ -642,8 +642,22 @@ void TstEncoders::registeredLayouts()
     const RegisteredLayout &entry = LayoutRegistry::instance().entries().at(index);
     QCOMPARE(entry.layout.fields.size(), entry.expectedFields);
     QCOMPARE(entry.layout.recordLength(), entry.expectedLength);
-    for (const Field &field : entry.layout.fields)
+    // Every value null: the record still has its length and line end.
+    RecordValues nulls;
+    for (const Field &field : entry.layout.fields) {
         QVERIFY2(field.width > 0, qPrintable(entry.layout.name));
+        if (!field.name.isEmpty())
+            nulls.insert(field.name, QVariant());
+        for (const EncoderStep &s : field.steps)
+            if (!s.name.isEmpty())
+                nulls.insert(s.name, QVariant());
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    RecordWriter writer(&buffer);
+    QVERIFY2(writer.write(entry.layout, nulls), qPrintable(writer.errorString()));
+    QCOMPARE(buffer.data().size(), entry.expectedLength + entry.layout.lineEnd.size());
+    QVERIFY(buffer.data().endsWith(entry.layout.lineEnd));
 }
 
 QTEST_GUILESS_MAIN(TstEncoders)
