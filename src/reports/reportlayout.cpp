@@ -1,0 +1,781 @@
+#include "reportlayout.h"
+
+#include "reportformat.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace divuv::report {
+
+namespace {
+
+constexpr double kEps = 1e-6;
+
+// One row of a pipeline, by upper-cased field name.
+using RowData = QHash<QString, QVariant>;
+
+// Running value of a Calc item.
+struct Acc {
+    Currency sum;
+    qint64 count = 0;
+    QVariant last;
+
+    void add(CalcKind kind, const QVariant &v)
+    {
+        switch (kind) {
+        case CalcKind::Sum:
+            if (v.isValid() && !v.isNull())
+                sum += Currency::fromVariant(v);
+            break;
+        case CalcKind::Count:
+            ++count;
+            break;
+        case CalcKind::Last:
+            last = v;
+            break;
+        }
+    }
+    void merge(const Acc &o)
+    {
+        sum += o.sum;
+        count += o.count;
+        if (o.last.isValid())
+            last = o.last;
+    }
+    QVariant value(CalcKind kind) const
+    {
+        switch (kind) {
+        case CalcKind::Sum: return QVariant::fromValue(sum);
+        case CalcKind::Count: return QVariant::fromValue(count);
+        case CalcKind::Last: return last;
+        }
+        return {};
+    }
+};
+
+struct CalcSlot {
+    const Band *band = nullptr;
+    int index = -1;
+    Item item; // the definition as it was when the pass started
+    Acc acc;
+    int page = -1; // page the values belong to (ResetScope::Page)
+};
+
+struct ItemInst {
+    Item item;
+    QStringList lines;
+    double shift = 0;
+    double height = 0;
+};
+
+struct BandInst {
+    const Band *band = nullptr;
+    QList<ItemInst> items;
+    double height = 0;
+    bool visible = false;
+    bool isDetail = false;
+    RowData row;
+};
+
+struct SectionRun;
+
+// A column of the page being filled: the body, or one sub-report of a band.
+struct Flow {
+    double x = 0;
+    double width = 0;
+    int page = 0;
+    double y = 0;
+    double freshY = 0; // y right after the page's fixed headers in this flow
+    bool top = true;
+    SectionRun *run = nullptr; // the section whose column header repeats
+    int keepDepth = 0;
+    QList<BandInst> kept;
+};
+
+struct SectionRun {
+    Section *sec = nullptr;
+    Flow *flow = nullptr;
+    QList<CalcSlot> calcSlots;
+    RowData row;
+    int recordNo = 0;
+};
+
+struct PageState {
+    Page page;
+    double bodyTop = 0;
+    QList<Acc> pageAcc; // one per page-band calc
+    RowData lastRow;
+};
+
+struct PageNumberRef {
+    int page;
+    int op;
+    QString pattern;
+};
+
+class Engine;
+
+class ContextImpl : public BandContext {
+public:
+    ContextImpl(const Engine *e, SectionRun *run, const RowData *row, int page, BandInst *inst,
+                const QHash<QString, QVariant> *pageCalcs)
+        : m_e(e), m_run(run), m_row(row), m_page(page), m_inst(inst), m_pageCalcs(pageCalcs)
+    {
+    }
+
+    QVariant value(const QString &field) const override
+    {
+        return m_row ? m_row->value(field.toUpper()) : QVariant();
+    }
+    bool hasField(const QString &field) const override { return m_row && m_row->contains(field.toUpper()); }
+    QVariant calc(const QString &name) const override;
+    int page() const override { return m_page + 1; }
+    int pageCount() const override;
+    int recordNumber() const override { return m_run ? m_run->recordNo : 0; }
+    int pass() const override;
+
+    Item *item(const QString &name) override
+    {
+        if (!m_inst)
+            return nullptr;
+        for (ItemInst &ii : m_inst->items)
+            if (ii.item.name.compare(name, Qt::CaseInsensitive) == 0)
+                return &ii.item;
+        return nullptr;
+    }
+    void setBandVisible(bool visible) override
+    {
+        if (m_inst)
+            m_inst->visible = visible;
+    }
+
+private:
+    const Engine *m_e;
+    SectionRun *m_run;
+    const RowData *m_row;
+    int m_page;
+    BandInst *m_inst;
+    const QHash<QString, QVariant> *m_pageCalcs;
+};
+
+class Engine {
+public:
+    Engine(Report &r, int pass, int pageCountHint) : m_r(r), m_pass(pass), m_pageCountHint(pageCountHint) {}
+
+    Document run();
+
+    int pass() const { return m_pass; }
+    int pageCountHint() const { return m_pageCountHint; }
+
+private:
+    friend class ContextImpl;
+
+    double bodyBottom() const { return m_bodyBottom; }
+    bool fresh(const Flow &f) const { return f.y <= f.freshY + kEps; }
+
+    void registerSlots(SectionRun &run);
+    void registerBandSlots(const Band &band, QList<CalcSlot> &out);
+    BandInst makeInst(const Band &band, SectionRun *run, const RowData *row, int page,
+                      const QHash<QString, QVariant> *pageCalcs = nullptr);
+    void emitInst(const BandInst &inst, double x, double y, int page);
+    void ensurePage(int index, bool withColumnHeader);
+    void breakPage(Flow &f);
+    void rawBreak(Flow &f);
+    void place(Flow &f, const BandInst &inst);
+    void placeNow(Flow &f, const BandInst &inst);
+    void beginKeep(Flow &f) { ++f.keepDepth; }
+    void endKeep(Flow &f);
+    void flushKeep(Flow &f);
+    void placeBand(Flow &f, const Band &band, SectionRun &run, const RowData *row, bool detail = false);
+    void placeSubReports(Flow &f, const Band &band);
+    void runSection(Section &sec, Flow &f);
+    bool readRow(SectionRun &run, const QStringList &fields);
+    void updateCalcs(SectionRun &run);
+    QHash<QString, QVariant> pageCalcValues(int page, bool header) const;
+    void finishPages();
+
+    Report &m_r;
+    int m_pass;
+    int m_pageCountHint;
+    QSizeF m_paper;
+    double m_bodyBottom = 0;
+    QList<PageState> m_pages;
+    SectionRun *m_topRun = nullptr;
+    QList<CalcSlot> m_pageSlots;
+    QList<PageNumberRef> m_pageNumbers;
+};
+
+QVariant ContextImpl::calc(const QString &name) const
+{
+    if (m_pageCalcs) {
+        for (auto it = m_pageCalcs->cbegin(); it != m_pageCalcs->cend(); ++it)
+            if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+                return it.value();
+    }
+    if (m_run) {
+        for (const CalcSlot &s : m_run->calcSlots)
+            if (s.item.name.compare(name, Qt::CaseInsensitive) == 0)
+                return s.acc.value(s.item.calc);
+    }
+    return {};
+}
+
+int ContextImpl::pageCount() const
+{
+    return m_e->pageCountHint();
+}
+
+int ContextImpl::pass() const
+{
+    return m_e->pass();
+}
+
+void Engine::registerBandSlots(const Band &band, QList<CalcSlot> &out)
+{
+    for (int i = 0; i < band.items.size(); ++i) {
+        if (band.items.at(i).kind != ItemKind::Calc)
+            continue;
+        CalcSlot s;
+        s.band = &band;
+        s.index = i;
+        s.item = band.items.at(i);
+        out << s;
+    }
+}
+
+void Engine::registerSlots(SectionRun &run)
+{
+    for (Band *b : run.sec->bands())
+        registerBandSlots(*b, run.calcSlots);
+}
+
+BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row, int page,
+                          const QHash<QString, QVariant> *pageCalcs)
+{
+    BandInst inst;
+    inst.band = &band;
+    inst.visible = band.visible;
+    if (!band.visible)
+        return inst;
+    inst.items.reserve(band.items.size());
+    for (const Item &it : band.items)
+        inst.items.append(ItemInst{it, {}, 0, 0});
+    ContextImpl ctx(this, run, row, page, &inst, pageCalcs);
+    if (band.beforePrint)
+        band.beforePrint(ctx);
+    if (!inst.visible)
+        return inst;
+
+    for (int i = 0; i < inst.items.size(); ++i) {
+        ItemInst &ii = inst.items[i];
+        const Item &it = ii.item;
+        ii.height = it.rect.height();
+        if (!it.visible)
+            continue;
+        QString text;
+        bool isText = true;
+        switch (it.kind) {
+        case ItemKind::Text:
+        case ItemKind::PageNumber:
+            text = it.text;
+            break;
+        case ItemKind::Field:
+            text = formatValue(ctx.value(it.field), it.format, it.blankWhenZero);
+            break;
+        case ItemKind::Expression:
+            text = it.expression ? formatValue(it.expression(ctx), it.format, it.blankWhenZero) : QString();
+            break;
+        case ItemKind::Calc: {
+            QVariant v;
+            bool found = false;
+            if (run) {
+                for (const CalcSlot &s : run->calcSlots) {
+                    if (s.band == &band && s.index == i) {
+                        v = s.acc.value(s.item.calc);
+                        found = true;
+                        break;
+                    }
+                }
+            }
+            if (!found && pageCalcs)
+                v = ctx.calc(it.name);
+            text = formatValue(v, it.format, it.blankWhenZero);
+            break;
+        }
+        default:
+            isText = false;
+            break;
+        }
+        if (!isText)
+            continue;
+        if (it.stretch) {
+            ii.lines = text.isEmpty() ? QStringList() : wrapText(it.font, text, it.rect.width());
+            ii.height = std::max(it.rect.height(), double(ii.lines.size()) * lineHeightMm(it.font));
+        } else {
+            ii.lines = text.isEmpty() ? QStringList() : text.split(u'\n');
+        }
+    }
+
+    // Items below a stretched item move down with it.
+    QList<int> order;
+    for (int i = 0; i < inst.items.size(); ++i)
+        if (inst.items.at(i).item.visible)
+            order << i;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return inst.items.at(a).item.rect.top() < inst.items.at(b).item.rect.top();
+    });
+    double grow = 0;
+    for (int k = 0; k < order.size(); ++k) {
+        ItemInst &ii = inst.items[order.at(k)];
+        double shift = 0;
+        for (int j = 0; j < k; ++j) {
+            const ItemInst &above = inst.items.at(order.at(j));
+            const double growth = above.height - above.item.rect.height();
+            if (above.item.stretch && growth > kEps && above.item.rect.bottom() <= ii.item.rect.top() + kEps)
+                shift = std::max(shift, above.shift + growth);
+        }
+        ii.shift = shift;
+        grow = std::max(grow, shift + ii.height - ii.item.rect.height());
+    }
+    inst.height = band.height + std::max(0.0, grow);
+    for (ItemInst &ii : inst.items)
+        if (ii.item.fitBandHeight && (ii.item.kind == ItemKind::Line || ii.item.kind == ItemKind::Rect))
+            ii.height = std::max(0.0, inst.height - ii.item.rect.top() - ii.shift);
+    return inst;
+}
+
+void Engine::emitInst(const BandInst &inst, double x, double y, int page)
+{
+    PageState &ps = m_pages[page];
+    for (const ItemInst &ii : inst.items) {
+        const Item &it = ii.item;
+        if (!it.visible)
+            continue;
+        DrawOp op;
+        op.name = it.name;
+        op.rect = QRectF(x + it.rect.left(), y + it.rect.top() + ii.shift, it.rect.width(), ii.height);
+        op.color = it.color;
+        op.fill = it.fill;
+        op.penWidth = it.penWidth;
+        switch (it.kind) {
+        case ItemKind::Line:
+            op.kind = DrawOp::Line;
+            if (it.fitBandHeight)
+                op.rect.setHeight(ii.height);
+            else
+                op.rect.setHeight(it.rect.height());
+            break;
+        case ItemKind::Rect:
+            op.kind = DrawOp::Rect;
+            break;
+        case ItemKind::Image:
+            op.kind = DrawOp::Image;
+            op.image = it.image;
+            op.keepAspect = it.keepAspect;
+            if (it.image.isNull())
+                continue;
+            break;
+        default: {
+            op.kind = DrawOp::Text;
+            op.font = it.font;
+            op.align = it.align;
+            op.lineHeight = lineHeightMm(it.font);
+            QString text = ii.lines.join(u'\n');
+            if (it.kind == ItemKind::PageNumber) {
+                m_pageNumbers.append(PageNumberRef{page, int(ps.page.ops.size()), text});
+                text.replace(QStringLiteral("{n}"), QString::number(page + 1));
+            }
+            if (text.isEmpty() && !op.fill.isValid())
+                continue;
+            op.text = text;
+            break;
+        }
+        }
+        ps.page.ops.append(op);
+    }
+    if (inst.isDetail) {
+        ps.lastRow = inst.row;
+        ContextImpl ctx(this, nullptr, &inst.row, page, nullptr, nullptr);
+        for (int i = 0; i < m_pageSlots.size(); ++i) {
+            const Item &it = m_pageSlots.at(i).item;
+            const QVariant v = it.field.isEmpty() ? (it.expression ? it.expression(ctx) : QVariant())
+                                                  : inst.row.value(it.field.toUpper());
+            ps.pageAcc[i].add(it.calc, v);
+        }
+    }
+}
+
+QHash<QString, QVariant> Engine::pageCalcValues(int page, bool header) const
+{
+    QHash<QString, QVariant> out;
+    for (int i = 0; i < m_pageSlots.size(); ++i) {
+        const Item &it = m_pageSlots.at(i).item;
+        Acc acc;
+        if (it.reset == ResetScope::Report) {
+            // Running value up to this page (a header sees the pages before it).
+            const int last = header ? page - 1 : page;
+            for (int p = 0; p <= last && p < m_pages.size(); ++p)
+                acc.merge(m_pages.at(p).pageAcc.at(i));
+        } else if (!header && page < m_pages.size()) {
+            acc = m_pages.at(page).pageAcc.at(i);
+        }
+        out.insert(it.name, acc.value(it.calc));
+    }
+    return out;
+}
+
+void Engine::ensurePage(int index, bool withColumnHeader)
+{
+    while (m_pages.size() <= index) {
+        const int p = int(m_pages.size());
+        PageState ps;
+        ps.page.size = m_paper;
+        for (int i = 0; i < m_pageSlots.size(); ++i)
+            ps.pageAcc.append(Acc());
+        m_pages.append(ps);
+        double y = m_r.paper.top;
+        const QHash<QString, QVariant> calcs = pageCalcValues(p, true);
+        const RowData *row = m_topRun ? &m_topRun->row : nullptr;
+        const BandInst header = makeInst(m_r.pageHeader, nullptr, row, p, &calcs);
+        if (header.visible) {
+            emitInst(header, m_r.paper.left, y, p);
+            y += header.height;
+        }
+        if (withColumnHeader && m_topRun) {
+            const BandInst ch = makeInst(m_topRun->sec->columnHeader, m_topRun, &m_topRun->row, p);
+            if (ch.visible) {
+                emitInst(ch, m_r.paper.left, y, p);
+                y += ch.height;
+            }
+        }
+        m_pages[p].bodyTop = y;
+    }
+}
+
+void Engine::breakPage(Flow &f)
+{
+    ++f.page;
+    ensurePage(f.page, true);
+    f.y = m_pages.at(f.page).bodyTop;
+    if (!f.top && f.run) {
+        const BandInst ch = makeInst(f.run->sec->columnHeader, f.run, &f.run->row, f.page);
+        if (ch.visible) {
+            emitInst(ch, f.x, f.y, f.page);
+            f.y += ch.height;
+        }
+    }
+    f.freshY = f.y;
+}
+
+// A page break before a section that prints its own title and column header.
+void Engine::rawBreak(Flow &f)
+{
+    ++f.page;
+    ensurePage(f.page, !f.top);
+    f.y = m_pages.at(f.page).bodyTop;
+    f.freshY = f.y;
+}
+
+void Engine::placeNow(Flow &f, const BandInst &inst)
+{
+    if (inst.height > bodyBottom() - f.y + kEps && !fresh(f))
+        breakPage(f);
+    emitInst(inst, f.x, f.y, f.page);
+    f.y += inst.height;
+}
+
+void Engine::place(Flow &f, const BandInst &inst)
+{
+    if (!inst.visible)
+        return;
+    if (f.keepDepth > 0) {
+        f.kept.append(inst);
+        return;
+    }
+    placeNow(f, inst);
+}
+
+void Engine::flushKeep(Flow &f)
+{
+    if (f.kept.isEmpty())
+        return;
+    double total = 0;
+    for (const BandInst &b : f.kept)
+        total += b.height;
+    if (total > bodyBottom() - f.y + kEps && !fresh(f))
+        breakPage(f);
+    const QList<BandInst> kept = std::move(f.kept);
+    f.kept.clear();
+    for (const BandInst &b : kept)
+        placeNow(f, b);
+}
+
+void Engine::endKeep(Flow &f)
+{
+    if (f.keepDepth > 0 && --f.keepDepth == 0)
+        flushKeep(f);
+}
+
+void Engine::placeBand(Flow &f, const Band &band, SectionRun &run, const RowData *row, bool detail)
+{
+    if (!band.visible)
+        return;
+    BandInst inst = makeInst(band, &run, row, f.page);
+    if (!inst.visible)
+        return;
+    if (detail) {
+        inst.isDetail = true;
+        inst.row = *row;
+    }
+    if (!band.subReports.isEmpty())
+        flushKeep(f);
+    if (!band.subReports.isEmpty() && f.keepDepth > 0) {
+        // Sub-reports flow across pages: they cannot be held back.
+        placeNow(f, inst);
+    } else {
+        place(f, inst);
+    }
+    placeSubReports(f, band);
+}
+
+void Engine::placeSubReports(Flow &f, const Band &band)
+{
+    if (band.subReports.isEmpty())
+        return;
+    const int startPage = f.page;
+    const double startY = f.y;
+    int endPage = startPage;
+    double endY = startY;
+    for (const SubReport &sr : band.subReports) {
+        if (!sr.section)
+            continue;
+        Flow child;
+        child.top = false;
+        child.x = f.x + sr.x;
+        child.width = sr.width > 0 ? sr.width : f.width - sr.x;
+        child.page = startPage;
+        child.y = startY;
+        child.freshY = fresh(f) ? startY : -1.0;
+        runSection(*sr.section, child);
+        if (child.page > endPage || (child.page == endPage && child.y > endY)) {
+            endPage = child.page;
+            endY = child.y;
+        }
+    }
+    if (endPage > f.page)
+        f.freshY = m_pages.at(endPage).bodyTop;
+    f.page = endPage;
+    f.y = endY;
+}
+
+bool Engine::readRow(SectionRun &run, const QStringList &fields)
+{
+    if (!run.sec->pipeline->next())
+        return false;
+    RowData row;
+    for (int i = 0; i < fields.size(); ++i)
+        row.insert(fields.at(i).toUpper(), run.sec->pipeline->value(i));
+    run.row = row;
+    ++run.recordNo;
+    return true;
+}
+
+void Engine::updateCalcs(SectionRun &run)
+{
+    ContextImpl ctx(this, &run, &run.row, run.flow->page, nullptr, nullptr);
+    for (CalcSlot &s : run.calcSlots) {
+        if (s.item.reset == ResetScope::Page && s.page != run.flow->page) {
+            s.acc = Acc();
+            s.page = run.flow->page;
+        }
+        const QVariant v = s.item.field.isEmpty() ? (s.item.expression ? s.item.expression(ctx) : QVariant())
+                                                  : run.row.value(s.item.field.toUpper());
+        s.acc.add(s.item.calc, v);
+    }
+}
+
+void Engine::runSection(Section &sec, Flow &f)
+{
+    SectionRun run;
+    run.sec = &sec;
+    run.flow = &f;
+    registerSlots(run);
+    SectionRun *const previousFlowRun = f.run;
+    SectionRun *const previousTop = m_topRun;
+    f.run = &run;
+    if (f.top)
+        m_topRun = &run;
+
+    Pipeline *pipe = sec.pipeline.get();
+    QStringList fields;
+    bool has = false;
+    bool synthetic = false;
+    if (pipe) {
+        pipe->open();
+        fields = pipe->fieldNames();
+        has = readRow(run, fields);
+    } else {
+        has = true;
+        synthetic = true;
+        run.recordNo = 1;
+    }
+
+    try {
+        if (sec.newPage && !fresh(f))
+            rawBreak(f);
+        // A page that held nothing before the section's title and column
+        // header still counts as empty after them.
+        const bool wasFresh = fresh(f);
+        placeBand(f, sec.title, run, &run.row);
+        placeBand(f, sec.columnHeader, run, &run.row);
+        if (wasFresh && f.kept.isEmpty())
+            f.freshY = f.y;
+
+        const int ng = int(sec.groups.size());
+        QVariantList keys;
+        RowData prev;
+        bool any = false;
+        auto keyOf = [&](int g) {
+            const Group &grp = sec.groups.at(g);
+            if (!grp.field.isEmpty())
+                return run.row.value(grp.field.toUpper());
+            if (grp.key) {
+                ContextImpl ctx(this, &run, &run.row, f.page, nullptr, nullptr);
+                return grp.key(ctx);
+            }
+            return QVariant();
+        };
+        auto closeGroup = [&](int g) {
+            placeBand(f, sec.groups.at(g).footer, run, &prev);
+            if (sec.groups.at(g).keepTogether)
+                endKeep(f);
+        };
+        auto openGroup = [&](int g) {
+            const Group &grp = sec.groups.at(g);
+            for (CalcSlot &s : run.calcSlots)
+                if (s.item.reset == ResetScope::Group && s.item.resetGroup.compare(grp.name, Qt::CaseInsensitive) == 0)
+                    s.acc = Acc();
+            if (grp.newPage && !fresh(f)) {
+                flushKeep(f);
+                breakPage(f);
+            }
+            if (grp.keepTogether)
+                beginKeep(f);
+            placeBand(f, grp.header, run, &run.row);
+        };
+
+        while (has) {
+            QVariantList newKeys;
+            for (int g = 0; g < ng; ++g)
+                newKeys << keyOf(g);
+            int level = 0;
+            if (any) {
+                level = ng;
+                for (int g = 0; g < ng; ++g) {
+                    if (keys.at(g) != newKeys.at(g)) {
+                        level = g;
+                        break;
+                    }
+                }
+                for (int g = ng - 1; g >= level; --g)
+                    closeGroup(g);
+            }
+            for (int g = level; g < ng; ++g)
+                openGroup(g);
+            keys = newKeys;
+            updateCalcs(run);
+            placeBand(f, sec.detail, run, &run.row, true);
+            prev = run.row;
+            any = true;
+            has = synthetic ? false : readRow(run, fields);
+        }
+        if (any)
+            for (int g = ng - 1; g >= 0; --g)
+                closeGroup(g);
+        run.row = prev;
+        placeBand(f, sec.summary, run, &run.row);
+        flushKeep(f);
+    } catch (...) {
+        if (pipe)
+            pipe->close();
+        f.run = previousFlowRun;
+        m_topRun = previousTop;
+        throw;
+    }
+    if (pipe)
+        pipe->close();
+    f.run = previousFlowRun;
+    if (!f.top)
+        m_topRun = previousTop;
+    // The body keeps its last section as the one whose column header repeats
+    // until the next section starts; a finished section has no header to repeat.
+    if (f.top)
+        m_topRun = nullptr;
+}
+
+void Engine::finishPages()
+{
+    const int total = int(m_pages.size());
+    for (int p = 0; p < total; ++p) {
+        const QHash<QString, QVariant> calcs = pageCalcValues(p, false);
+        const BandInst footer
+            = makeInst(m_r.pageFooter, nullptr, &m_pages.at(p).lastRow, p, &calcs);
+        if (footer.visible)
+            emitInst(footer, m_r.paper.left, m_paper.height() - m_r.paper.bottom - footer.height, p);
+    }
+    for (const PageNumberRef &ref : std::as_const(m_pageNumbers)) {
+        QString text = ref.pattern;
+        text.replace(QStringLiteral("{n}"), QString::number(ref.page + 1));
+        text.replace(QStringLiteral("{m}"), QString::number(total));
+        m_pages[ref.page].page.ops[ref.op].text = text;
+    }
+}
+
+Document Engine::run()
+{
+    m_paper = m_r.paper.sizeMm();
+    m_bodyBottom = m_paper.height() - m_r.paper.bottom - (m_r.pageFooter.visible ? m_r.pageFooter.height : 0.0);
+    registerBandSlots(m_r.pageHeader, m_pageSlots);
+    registerBandSlots(m_r.pageFooter, m_pageSlots);
+
+    Flow body;
+    body.top = true;
+    body.x = m_r.paper.left;
+    body.width = m_r.paper.contentWidth();
+    body.page = 0;
+    for (int s = 0; s < m_r.sections.size(); ++s) {
+        Section &sec = m_r.sections[s];
+        m_topRun = nullptr;
+        if (m_pages.isEmpty()) {
+            ensurePage(0, false);
+            body.y = m_pages.at(0).bodyTop;
+            body.freshY = body.y;
+        }
+        runSection(sec, body);
+    }
+    if (m_pages.isEmpty())
+        ensurePage(0, false);
+    finishPages();
+
+    Document doc;
+    doc.title = m_r.title;
+    doc.paper = m_r.paper;
+    for (const PageState &ps : std::as_const(m_pages))
+        doc.pages.append(ps.page);
+    return doc;
+}
+
+} // namespace
+
+Document layoutReport(Report &report)
+{
+    if (report.beforePass)
+        report.beforePass(1);
+    const Document first = Engine(report, 1, 0).run();
+    if (report.beforePass)
+        report.beforePass(2);
+    return Engine(report, 2, first.pageCount()).run();
+}
+
+} // namespace divuv::report

@@ -1,0 +1,197 @@
+#include "reportrender.h"
+
+#include "report.h"
+#include "reportlayout.h"
+#include "core/dialogs.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QToolBar>
+
+namespace divuv::report {
+
+namespace {
+
+QPageLayout pageLayoutOf(const Paper &paper)
+{
+    const QPageSize size(paper.size == PaperSize::Letter ? QPageSize::Letter : QPageSize::A4);
+    return QPageLayout(size,
+                       paper.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+Qt::Alignment qtAlign(Align a)
+{
+    switch (a) {
+    case Align::Center: return Qt::AlignHCenter;
+    case Align::Right: return Qt::AlignRight;
+    default: return Qt::AlignLeft;
+    }
+}
+
+bool paintAll(const Document &doc, QPainter &painter, QPagedPaintDevice &device)
+{
+    for (int i = 0; i < doc.pages.size(); ++i) {
+        if (i > 0 && !device.newPage())
+            return false;
+        paintPage(painter, doc.pages.at(i));
+    }
+    return true;
+}
+
+} // namespace
+
+void paintPage(QPainter &painter, const Page &page)
+{
+    QPaintDevice *dev = painter.device();
+    const double sx = dev->logicalDpiX() / 25.4;
+    const double sy = dev->logicalDpiY() / 25.4;
+    auto px = [&](const QRectF &mm) { return QRectF(mm.x() * sx, mm.y() * sy, mm.width() * sx, mm.height() * sy); };
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const DrawOp &op : page.ops) {
+        const QRectF r = px(op.rect);
+        switch (op.kind) {
+        case DrawOp::Line: {
+            QPen pen(op.color);
+            pen.setWidthF(std::max(op.penWidth, 0.05) * sx);
+            painter.setPen(pen);
+            painter.drawLine(r.topLeft(), r.bottomRight());
+            break;
+        }
+        case DrawOp::Rect: {
+            if (op.penWidth > 0) {
+                QPen pen(op.color);
+                pen.setWidthF(op.penWidth * sx);
+                painter.setPen(pen);
+            } else {
+                painter.setPen(Qt::NoPen);
+            }
+            painter.setBrush(op.fill.isValid() ? QBrush(op.fill) : QBrush(Qt::NoBrush));
+            painter.drawRect(r);
+            painter.setBrush(Qt::NoBrush);
+            break;
+        }
+        case DrawOp::Image: {
+            if (op.image.isNull())
+                break;
+            if (op.keepAspect) {
+                const QSizeF s = QSizeF(op.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
+                painter.drawImage(QRectF(r.topLeft(), s), op.image);
+            } else {
+                painter.drawImage(r, op.image);
+            }
+            break;
+        }
+        case DrawOp::Text: {
+            if (op.fill.isValid())
+                painter.fillRect(r, op.fill);
+            painter.setFont(op.font.toQFont());
+            painter.setPen(op.color);
+            const QStringList lines = op.text.split(u'\n');
+            const double lh = op.lineHeight > 0 ? op.lineHeight * sy : r.height();
+            for (int i = 0; i < lines.size(); ++i) {
+                const QRectF lr(r.x(), r.y() + i * lh, r.width(), lh);
+                if (lr.top() >= r.bottom() - 0.01 * sy && i > 0)
+                    break; // clipped at the item's height
+                painter.drawText(lr, int(qtAlign(op.align) | Qt::AlignTop | Qt::TextSingleLine), lines.at(i));
+            }
+            break;
+        }
+        }
+    }
+    painter.restore();
+}
+
+bool printDocument(const Document &doc, QPrinter &printer)
+{
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayoutOf(doc.paper));
+    if (!doc.title.isEmpty())
+        printer.setDocName(doc.title);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const bool ok = paintAll(doc, painter, printer);
+    painter.end();
+    return ok;
+}
+
+bool writePdf(const Document &doc, const QString &path)
+{
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(600);
+        writer.setPageLayout(pageLayoutOf(doc.paper));
+        writer.setTitle(doc.title);
+        writer.setCreator(applicationTitle());
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return false;
+        const bool ok = paintAll(doc, painter, writer);
+        painter.end();
+        if (!ok)
+            return false;
+    }
+    const QFileInfo fi(path);
+    return fi.exists() && fi.size() > 0;
+}
+
+void previewDocument(const Document &doc, QWidget *parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayoutOf(doc.paper));
+    printer.setDocName(doc.title);
+    QPrintPreviewDialog dlg(&printer, parent);
+    dlg.setWindowTitle(doc.title.isEmpty() ? applicationTitle() : doc.title);
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
+                     [&doc](QPrinter *p) { printDocument(doc, *p); });
+    if (auto *bar = dlg.findChild<QToolBar *>()) {
+        bar->addSeparator();
+        QAction *save = bar->addAction(QStringLiteral("Salvar PDF"));
+        save->setToolTip(QStringLiteral("Salvar o relatório em PDF"));
+        QObject::connect(save, &QAction::triggered, &dlg, [&doc] {
+            FileRequest req;
+            req.kind = FileRequest::Save;
+            req.caption = QStringLiteral("Salvar PDF");
+            req.fileName = (doc.title.isEmpty() ? QStringLiteral("relatorio") : doc.title) + QStringLiteral(".pdf");
+            req.filter = QStringLiteral("PDF (*.pdf)");
+            QString path = Dialogs::instance().file(req);
+            if (path.isEmpty())
+                return;
+            if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+                path += QStringLiteral(".pdf");
+            if (!writePdf(doc, path))
+                MessageDlg(QStringLiteral("Não foi possível gravar o arquivo ") + path, MsgIcon::Error);
+        });
+    }
+    if (auto *w = dlg.findChild<QPrintPreviewWidget *>()) {
+        w->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        w->setZoomFactor(1.0);
+    }
+    dlg.setWindowState(dlg.windowState() | Qt::WindowMaximized);
+    dlg.exec();
+}
+
+void preview(Report &report, QWidget *parent)
+{
+    const Document doc = layoutReport(report);
+    previewDocument(doc, parent);
+}
+
+bool exportPdf(Report &report, const QString &path)
+{
+    return writePdf(layoutReport(report), path);
+}
+
+} // namespace divuv::report
