@@ -200,16 +200,6 @@ QString TiraQuebraLinha(const QString &texto)
     return t;
 }
 
-QString SoNumeros(const QString &texto)
-{
-    QString out;
-    out.reserve(texto.size());
-    for (QChar c : texto)
-        if (c.unicode() >= u'0' && c.unicode() <= u'9')
-            out += c;
-    return out;
-}
-
 QString FormataEmpenho(const QString &numero, const QString &formato)
 {
     if (numero.size() < 6)

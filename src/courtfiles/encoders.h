@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "routines.h" // SoNumeros: the one routine shared with the rest of the program
+
 namespace divuv {
 
 // Fits a field to its width: cut to the first N characters or padded with
@@ -55,8 +57,6 @@ QString LimpaTexto(const QString &texto);
 QString TiraAcentos(const QString &texto);
 // Removes every CR and LF.
 QString TiraQuebraLinha(const QString &texto);
-// Keeps the characters '0' to '9'.
-QString SoNumeros(const QString &texto);
 
 // Commitment number as the court files write it; formato is the client's
 // number format ("D", "M" or anything else).
