@@ -3,6 +3,8 @@
 // edit modes, and the help opener.
 
 #include "database.h"
+#include "dataset.h"
+#include "datasetmodel.h"
 #include "dialogs.h"
 #include "routines.h"
 
@@ -95,6 +97,8 @@ private slots:
 
     void sortByTitle();
     void sortNeedsProxy();
+    void sortDataSetByTitle();
+    void sortDataSetPostsPendingRow();
 
     void browseAndEditModes_data();
     void browseAndEditModes();
@@ -432,6 +436,88 @@ void TestRoutines::sortNeedsProxy()
     Grid g;
     QVERIFY(!OrdenaPelaColuna(&g.view, 5));
     QVERIFY(selectedIndexName(&g.proxy).isEmpty());
+}
+
+namespace {
+
+struct DataSetGrid {
+    DataSet ds{QStringLiteral("cdsAGENTE")};
+    DataSetModel model{&ds};
+    QTableView view;
+
+    DataSetGrid()
+    {
+        ds.setFieldDefs({DataField::integer(QStringLiteral("CODIGO")),
+                         DataField::text(QStringLiteral("NOME"), 40, true)});
+        ds.createDataSet();
+        ds.loadRow({3, QStringLiteral("BETA")});
+        ds.loadRow({1, QStringLiteral("GAMA")});
+        ds.loadRow({2, QStringLiteral("ALFA")});
+        view.setModel(&model);
+        model.connectView(&view);
+        connectTitleSorting(&view);
+    }
+    QStringList names()
+    {
+        QStringList out;
+        for (int r = 0; r < ds.recordCount(); ++r)
+            out.append(ds.valueAt(r, 1).toString());
+        return out;
+    }
+    void clickTitle(int col) { emit view.horizontalHeader()->sectionClicked(col); }
+};
+
+} // namespace
+
+void TestRoutines::sortDataSetByTitle()
+{
+    DataSetGrid g;
+    g.ds.setRecNo(2);
+
+    g.clickTitle(1);
+    QCOMPARE(g.names(), (QStringList{"ALFA", "BETA", "GAMA"}));
+    QCOMPARE(g.ds.indexName(), QStringLiteral("idxNOMEAsc"));
+    QCOMPARE(g.ds.indexDefs().size(), 2);
+    QCOMPARE(g.ds.recNo(), 0);
+
+    g.ds.setRecNo(2);
+    g.clickTitle(1);
+    QCOMPARE(g.names(), (QStringList{"GAMA", "BETA", "ALFA"}));
+    QCOMPARE(g.ds.indexName(), QStringLiteral("idxNOMEDec"));
+    QCOMPARE(g.ds.recNo(), 0);
+    QCOMPARE(g.view.currentIndex().row(), 0);
+
+    g.clickTitle(0);
+    QCOMPARE(g.ds.indexName(), QStringLiteral("idxCODIGOAsc"));
+    QCOMPARE(g.names(), (QStringList{"GAMA", "ALFA", "BETA"}));
+
+    // Sorted by field names (no index yet): a click on that field sorts it
+    // descending, on another field ascending.
+    DataSetGrid h;
+    h.ds.setIndexFieldNames(QStringLiteral("NOME"));
+    QVERIFY(OrdenaPelaColuna(&h.ds, QStringLiteral("NOME")));
+    QCOMPARE(h.ds.indexName(), QStringLiteral("idxNOMEDec"));
+    DataSetGrid k;
+    k.ds.setIndexFieldNames(QStringLiteral("CODIGO"));
+    QVERIFY(OrdenaPelaColuna(&k.ds, QStringLiteral("NOME")));
+    QCOMPARE(k.ds.indexName(), QStringLiteral("idxNOMEAsc"));
+
+    DataSet closed;
+    QVERIFY(!OrdenaPelaColuna(&closed, QStringLiteral("NOME")));
+}
+
+void TestRoutines::sortDataSetPostsPendingRow()
+{
+    RecordingDialogs dialogs;
+    DataSetGrid g;
+    g.ds.append(); // NOME is required and still empty
+    g.clickTitle(1);
+    QVERIFY(g.ds.indexName().isEmpty()); // not sorted
+    QCOMPARE(dialogs.messages.size(), 1); // the post error was shown
+
+    g.ds.setValue(QStringLiteral("NOME"), QStringLiteral("DELTA"));
+    g.clickTitle(1); // posts, then sorts
+    QCOMPARE(g.names(), (QStringList{"ALFA", "BETA", "DELTA", "GAMA"}));
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "routines.h"
 
+#include "dataset.h"
+#include "datasetmodel.h"
 #include "dialogs.h"
 #include "numeric.h"
 
@@ -133,11 +135,86 @@ QString CriaIndicesColuna(QSortFilterProxyModel *proxy, int column)
     return name;
 }
 
+void CriaIndicesColuna(DataSet *dataSet, const QString &field)
+{
+    if (!dataSet)
+        return;
+    const QString asc = QStringLiteral("idx") + field + QStringLiteral("Asc");
+    dataSet->clearIndexes();
+    dataSet->addIndex({asc, {field}, false});
+    dataSet->addIndex({QStringLiteral("idx") + field + QStringLiteral("Dec"), {field}, true});
+    dataSet->setIndexName(asc);
+}
+
+bool OrdenaPelaColuna(DataSet *dataSet, const QString &field)
+{
+    if (!dataSet || !dataSet->isActive() || field.isEmpty())
+        return false;
+    // A row being edited is posted first; when it cannot be, nothing changes.
+    if (dataSet->state() == DataSetState::Edit || dataSet->state() == DataSetState::Insert)
+        dataSet->post();
+    auto same = [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    auto selected = [dataSet, &same]() -> const IndexDef * {
+        for (const IndexDef &ix : dataSet->indexDefs())
+            if (same(ix.name, dataSet->indexName()))
+                return &ix;
+        return nullptr;
+    };
+
+    if (!dataSet->indexDefs().isEmpty()) {
+        if (dataSet->indexName().isEmpty())
+            CriaIndicesColuna(dataSet, field);
+        const IndexDef *ix = selected();
+        if (!ix || ix->fields.size() != 1 || !same(ix->fields.first(), field)) {
+            CriaIndicesColuna(dataSet, field);
+        } else {
+            const bool descending = ix->descending;
+            dataSet->setIndexName(QStringLiteral("idx") + field
+                                  + (descending ? QStringLiteral("Asc") : QStringLiteral("Dec")));
+        }
+    } else {
+        const bool sameField = same(dataSet->indexFieldNames(), field);
+        CriaIndicesColuna(dataSet, field);
+        if (sameField)
+            dataSet->setIndexName(QStringLiteral("idx") + field + QStringLiteral("Dec"));
+    }
+    dataSet->first();
+    return true;
+}
+
 bool OrdenaPelaColuna(QAbstractItemView *grid, int column)
 {
-    if (!grid)
+    if (!grid || !grid->model())
         return false;
-    auto *proxy = qobject_cast<QSortFilterProxyModel *>(grid->model());
+    QAbstractItemModel *model = grid->model();
+    auto *proxy = qobject_cast<QSortFilterProxyModel *>(model);
+
+    // A data set sorts itself, under a proxy or not.
+    auto *dsModel = qobject_cast<DataSetModel *>(proxy ? proxy->sourceModel() : model);
+    if (dsModel) {
+        if (column < 0 || column >= model->columnCount())
+            return false;
+        int sourceColumn = column;
+        if (proxy)
+            sourceColumn = proxy->mapToSource(proxy->index(0, column)).column();
+        if (sourceColumn < 0)
+            sourceColumn = column;
+        try {
+            if (!OrdenaPelaColuna(dsModel->dataSet(), dsModel->fieldAt(sourceColumn)))
+                return false;
+        } catch (const DataSetError &e) {
+            if (!e.alreadyShown())
+                MessageDlg(e.message(), MsgIcon::Error);
+            return false;
+        }
+        if (model->rowCount() > 0) {
+            const QModelIndex first = model->index(0, qMax(0, grid->currentIndex().column()));
+            grid->setCurrentIndex(first);
+            grid->scrollTo(first);
+        }
+        return true;
+    }
+
     if (!proxy || column < 0 || column >= proxy->columnCount())
         return false;
 

@@ -20,6 +20,8 @@ class QWidget;
 
 namespace divuv {
 
+class DataSet;
+
 // ---------------------------------------------------------------------------
 // SQL filters
 
@@ -53,27 +55,37 @@ SqlFilter FiltroCheckList(const QListWidget *box, const QString &field);
 // ---------------------------------------------------------------------------
 // Grid sorting by column title
 //
-// A grid sorts through a QSortFilterProxyModel placed between the view and the
-// data. The sort of a grid is described by an index name, "idx" + field +
-// "Asc" or "idx" + field + "Dec", kept on the proxy (property "indexName").
-// The field name of a column is the header's FieldNameRole when the model
-// gives one, else its display text.
+// A grid that shows a data set (DataSetModel) sorts the data set through its
+// index definitions: the pair "idx" + field + "Asc" and "idx" + field + "Dec".
+// Any other grid sorts through a QSortFilterProxyModel placed between the view
+// and its data; the same index names are kept on the proxy (property
+// "indexName"). The field name of a proxy's column is the header's
+// FieldNameRole when the model gives one, else its display text.
 
 inline constexpr int FieldNameRole = 0x0100 + 1; // Qt::UserRole + 1
+
+// Replaces the data set's index definitions by the pair of field and selects
+// the ascending one.
+void CriaIndicesColuna(DataSet *dataSet, const QString &field);
+// The same on a proxy; returns the name of the selected index.
+QString CriaIndicesColuna(QSortFilterProxyModel *proxy, int column);
+
+// A click on the title of field on a grid over dataSet: the data set is
+// sorted by that field, ascending, or the order toggles when it is already
+// sorted by it; then it goes to its first row. Does nothing unless the data
+// set is open. Returns true when it sorted.
+bool OrdenaPelaColuna(DataSet *dataSet, const QString &field);
+
+// A click on the title of column of grid (a DataSetModel, directly or under a
+// proxy, or another model under a QSortFilterProxyModel): sorts as above and
+// makes the first row current. Does nothing for other models or a column
+// that does not exist. An error (a pending row that cannot be posted) is
+// shown and leaves the order as it was. Returns true when it sorted.
+bool OrdenaPelaColuna(QAbstractItemView *grid, int column);
 
 QString columnFieldName(const QSortFilterProxyModel *proxy, int column);
 // The index name selected on proxy; empty when it is not sorted.
 QString selectedIndexName(const QSortFilterProxyModel *proxy);
-
-// Replaces the grid's index pair by the pair of field and selects the
-// ascending one. Returns the name of the selected index.
-QString CriaIndicesColuna(QSortFilterProxyModel *proxy, int column);
-
-// A click on the title of column: sorts the grid's rows by that column,
-// ascending, or toggles the order when the grid is already sorted by it; then
-// goes to the first row. Does nothing unless the grid's model is a
-// QSortFilterProxyModel and column exists. Returns true when it sorted.
-bool OrdenaPelaColuna(QAbstractItemView *grid, int column);
 
 // Makes a click on a title of grid call OrdenaPelaColuna.
 void connectTitleSorting(QTableView *grid);
