@@ -1,0 +1,192 @@
+// Database errors turned into the user's boxes, the maintenance-lock check and
+// the end of the program on a deadlock.
+
+#include "appexit.h"
+#include "dialogs.h"
+#include "trataerros.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace divuv;
+
+namespace {
+
+const QString kDeadlock = QStringLiteral(
+    "Ocorreram Problemas e o sistema será finalizado!\r\rTente novamente! Se persistir o problema entre em contato "
+    "com seu representante ou suporte técnico, informando o problema abaixo.\r\rDescrição do problema: \r");
+const QString kAnulado = QStringLiteral("Atenção!!! \r\rErro de checagem! Com essa alteração o valor poderá ficar "
+                                        "negativo devido já existir uma anulação! \rA Operação será cancelada.\r\r "
+                                        "Checagem:");
+const QString kFk = QStringLiteral("Atenção!!! \r\rExistem Registros que dependem do Registro que você está tentando "
+                                   "alterar ou excluir...\rA Operação será cancelada.\r\r Erro de chave estrangeira:");
+const QString kPk = QStringLiteral(
+    "Atenção!!! \r\rViolação de Chave Primária! Registro já Existe...\r\rA Operação será cancelada.\r");
+const QString kRequired =
+    QStringLiteral("Atenção!!! \r\rCampo de Preencimento Obrigatório!!!\r\rFavor Informar um Valor");
+const QString kColumn = QStringLiteral(
+    "Atenção!!! \r\rCampo não encontrado na Tabela do Banco de Dados...\rEfetuar Atualização do TABDEF...\r\rPode "
+    "ser Necessário Atualizar o Banco do Exercicio Anterior\r\rErro Campo Não Encontrado:");
+const QString kGeneral = QStringLiteral("Ocorreram Problemas...\r");
+
+// One expected box: caption, icon, text.
+struct Box {
+    QString caption;
+    MsgIcon icon;
+    QString text;
+};
+using Boxes = QList<Box>;
+
+Box error(const QString &text)
+{
+    return {QStringLiteral("Erro"), MsgIcon::Error, text};
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+    f.write(bytes);
+}
+
+// A program folder whose "drux.ini" names a year whose database does not
+// exist, so that the lock check cannot connect.
+struct NoDatabase {
+    QTemporaryDir dir;
+    QByteArray old = qgetenv("DIVUV_PROGRAM_DIR");
+    NoDatabase()
+    {
+        qputenv("DIVUV_PROGRAM_DIR", dir.path().toUtf8());
+        writeFile(dir.filePath("drux.ini"),
+                  "[DRUX]\r\nAno=2012\r\nCaminho_Base_Dados=" + dir.path().toUtf8() + "/\r\n");
+    }
+    ~NoDatabase()
+    {
+        if (old.isNull())
+            qunsetenv("DIVUV_PROGRAM_DIR");
+        else
+            qputenv("DIVUV_PROGRAM_DIR", old);
+    }
+};
+
+void compareBoxes(const RecordingDialogs &dialogs, const Boxes &expected)
+{
+    QCOMPARE(dialogs.messages.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        QCOMPARE(dialogs.messages[i].text, expected[i].text);
+        QCOMPARE(dialogs.messages[i].caption, expected[i].caption);
+        QCOMPARE(dialogs.messages[i].icon, expected[i].icon);
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Boxes)
+
+class TstTrataErros : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { clearApplicationExitRequest(); }
+
+    void translation_data()
+    {
+        QTest::addColumn<QString>("msg");
+        QTest::addColumn<Boxes>("boxes");
+        QTest::addColumn<bool>("ends");
+
+        QTest::newRow("empty message") << QString() << Boxes{error(kGeneral)} << false;
+        QTest::newRow("unknown error") << "I/O error during \"open\" operation"
+                                       << Boxes{error(kGeneral + "I/O error during \"open\" operation")} << false;
+
+        const QString fk = "violation of FOREIGN KEY constraint \"FK_DESDIS_1\" on table \"DESDIS\"\n"
+                           "Foreign key references are present for the record";
+        QTest::newRow("foreign key: excerpt up to the closing quote")
+            << fk << Boxes{error(kFk + "\nFK_DESDIS_1\"")} << false;
+        QTest::newRow("foreign key without a closing quote")
+            << "constraint fk_tabela_2 violada" << Boxes{error(kFk + "\nfk_tabela_2 violada")} << false;
+
+        const QString pk = "violation of PRIMARY or UNIQUE KEY constraint \"PK_TCEVK_RESPOSANVEL\" on table "
+                           "\"TCEVK_RESPOSANVEL\"\nProblematic key value is (\"CODIGO\" = 3), ação";
+        QTest::newRow("primary key: the message upper-cased, accents kept")
+            << pk
+            << Boxes{error(kPk + "VIOLATION OF PRIMARY OR UNIQUE KEY CONSTRAINT \"PK_TCEVK_RESPOSANVEL\" ON TABLE "
+                                 "\"TCEVK_RESPOSANVEL\"\nPROBLEMATIC KEY VALUE IS (\"CODIGO\" = 3), AçãO")}
+            << false;
+        const QString unique = "attempt to store duplicate value in unique index \"IDX_X\"";
+        QTest::newRow("unique index")
+            << unique << Boxes{error(kPk + "ATTEMPT TO STORE DUPLICATE VALUE IN UNIQUE INDEX \"IDX_X\"")} << false;
+
+        const QString both = "FK_A\" and PK_B";
+        QTest::newRow("foreign and primary key: two boxes")
+            << both << Boxes{error(kFk + "\nFK_A\""), error(kPk + "FK_A\" AND PK_B")} << false;
+
+        QTest::newRow("required field") << "Field CPF must have a value" << Boxes{error(kRequired)} << false;
+
+        const QString column = "Dynamic SQL Error\nSQL error code = -206\nColumn unknown\nD.COD_TCE";
+        QTest::newRow("unknown column")
+            << column << Boxes{error(kColumn + "DYNAMIC SQL ERROR\nSQL ERROR CODE = -206\nCOLUMN UNKNOWN\nD.COD_TCE")}
+            << false;
+
+        const QString anulado = "exception 12\nvalor_menor_anulado\nValor \"1.500,00\" abaixo";
+        QTest::newRow("value below an annulment, any case")
+            << anulado << Boxes{error(kAnulado + "\nvalor_menor_anulado\nValor \"")} << false;
+
+        const QString deadlock = "deadlock\nupdate conflicts with concurrent update\nconcurrent transaction number is 42";
+        QTest::newRow("deadlock in lower case ends the program")
+            << deadlock << Boxes{{"Atenção", MsgIcon::Warning, kDeadlock + deadlock}} << true;
+        const QString deadlockFk = "Deadlock, FK_X\"";
+        QTest::newRow("deadlock and foreign key")
+            << deadlockFk << Boxes{{"Atenção", MsgIcon::Warning, kDeadlock + deadlockFk}, error(kFk + "\nFK_X\"")}
+            << true;
+
+        // The lock check cannot reach the database: the general box with the
+        // raw message, even after an earlier box.
+        const QString lock = "exception 1\nBANCO_BLOQUEADO\nOperação não permitida, banco de dados bloqueado!";
+        QTest::newRow("lock message, no database") << lock << Boxes{error(kGeneral + lock)} << false;
+        const QString failure = "Falha catastrófica";
+        QTest::newRow("catastrophic failure, no database") << failure << Boxes{error(kGeneral + failure)} << false;
+        const QString lockFk = "FK_Z\" Operação não permitida, banco de dados bloqueado!";
+        QTest::newRow("lock check fails after a matched test")
+            << lockFk << Boxes{error(kFk + "\nFK_Z\""), error(kGeneral + lockFk)} << false;
+        // Upper-casing is ASCII only: the accented letters of a message written
+        // in capitals do not match the lower-case ones of the test.
+        const QString capitals = "OPERAÇÃO NÃO PERMITIDA, BANCO DE DADOS BLOQUEADO!";
+        QTest::newRow("lock message in capitals is not recognised")
+            << capitals << Boxes{error(kGeneral + capitals)} << false;
+    }
+    void translation()
+    {
+        QFETCH(QString, msg);
+        QFETCH(Boxes, boxes);
+        QFETCH(bool, ends);
+        NoDatabase env;
+        RecordingDialogs dialogs;
+        QVERIFY(TrataErroBanco(msg));
+        compareBoxes(dialogs, boxes);
+        QCOMPARE(applicationExitRequested(), ends);
+    }
+
+    // The end requested on a deadlock is carried out by the event loop once
+    // control returns to it, after every box.
+    void deadlockEndsTheEventLoop()
+    {
+        NoDatabase env;
+        RecordingDialogs dialogs;
+        QEventLoop loop;
+        int result = -1;
+        QTimer::singleShot(0, &loop, [&] { TrataErroBanco(QStringLiteral("deadlock")); });
+        QTimer::singleShot(10000, &loop, [&] { loop.exit(99); });
+        result = loop.exec();
+        QCOMPARE(result, 0);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY(applicationExitRequested());
+    }
+};
+
+QTEST_MAIN(TstTrataErros)
+#include "tst_trataerros.moc"
