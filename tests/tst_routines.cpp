@@ -680,7 +680,7 @@ void TestRoutines::helpFileMissing()
 {
     RecordingDialogs dialogs;
     QTemporaryDir empty;
-    setHelpFolder(empty.path());
+    qputenv("DIVUV_PROGRAM_DIR", QFile::encodeName(empty.path()));
     QList<QUrl> opened;
     setUrlOpener([&opened](const QUrl &u) { opened.append(u); return true; });
 
@@ -692,7 +692,7 @@ void TestRoutines::helpFileMissing()
     QCOMPARE(dialogs.messages[0].text,
              QStringLiteral("O Arquivo de Ajuda do DRUX 8.0 (DRUX9.chm), \r\nNão foi Encontrado, Faça uma Atualização "
                             "do Item \"Arquivo de Ajuda do DRUX 8.0\"."));
-    setHelpFolder(QString());
+    qunsetenv("DIVUV_PROGRAM_DIR");
     setUrlOpener(nullptr);
 }
 
@@ -704,7 +704,7 @@ void TestRoutines::helpFileFound()
     QFile f(folder.filePath(QStringLiteral("drux9.CHM")));
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
-    setHelpFolder(folder.path());
+    qputenv("DIVUV_PROGRAM_DIR", QFile::encodeName(folder.path()));
     QList<QUrl> opened;
     setUrlOpener([&opened](const QUrl &u) { opened.append(u); return true; });
 
@@ -712,7 +712,7 @@ void TestRoutines::helpFileFound()
     QCOMPARE(opened.size(), 1);
     QCOMPARE(opened[0], QUrl::fromLocalFile(folder.filePath(QStringLiteral("drux9.CHM"))));
     QVERIFY(dialogs.messages.isEmpty());
-    setHelpFolder(QString());
+    qunsetenv("DIVUV_PROGRAM_DIR");
     setUrlOpener(nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include "datasetmodel.h"
 #include "dialogs.h"
 #include "numeric.h"
+#include "paths.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -456,12 +457,6 @@ void ModoEdicao(QWidget *form)
 
 namespace {
 
-QString &helpFolder()
-{
-    static QString folder;
-    return folder;
-}
-
 UrlOpener &urlOpener()
 {
     static UrlOpener opener;
@@ -475,11 +470,6 @@ QString helpFileName()
     return QStringLiteral("DRUX9.chm");
 }
 
-void setHelpFolder(const QString &folder)
-{
-    helpFolder() = folder;
-}
-
 void setUrlOpener(UrlOpener opener)
 {
     urlOpener() = std::move(opener);
@@ -490,7 +480,7 @@ bool AbreAjuda(const QString &topic)
     // The page inside the file cannot be handed to a generic viewer; the
     // topic is kept for the callers' sake and the file opens at its start.
     Q_UNUSED(topic);
-    const QDir folder(helpFolder().isEmpty() ? QCoreApplication::applicationDirPath() : helpFolder());
+    const QDir folder(programDir());
     // The file may have been copied with another case.
     const QStringList found = folder.entryList({helpFileName()}, QDir::Files | QDir::Readable);
     if (found.isEmpty()) {

@@ -124,16 +124,13 @@ QColor readOnlyColor();
 // ---------------------------------------------------------------------------
 // Help
 
-// Name of the help file, looked up in the program folder.
+// Name of the help file, looked up in the program folder (programDir()).
 QString helpFileName();
 // Opens the help file with the desktop's default viewer. topic names the
 // page ("::/IDH_Topic30.htm"); a generic viewer opens the file at its start.
 // A missing file shows the box "Arquivo de Ajuda" and opens nothing.
 // Returns true when the viewer was asked to open the file.
 bool AbreAjuda(const QString &topic);
-// Where the help file is looked for (tests point it elsewhere); empty: the
-// program folder.
-void setHelpFolder(const QString &folder);
 // How a file is handed to the desktop (tests record instead of opening);
 // nullptr restores QDesktopServices::openUrl.
 using UrlOpener = std::function<bool(const QUrl &)>;
