@@ -1,0 +1,33 @@
+// The windows the main window opens, by class name.
+#include "principal.h"
+
+#include <QHash>
+
+#include <functional>
+
+namespace divuv {
+namespace {
+
+using Factory = std::function<QWidget *(QWidget *parent)>;
+
+const QHash<QString, Factory> &factories()
+{
+    static const QHash<QString, Factory> table = {
+    };
+    return table;
+}
+
+} // namespace
+
+QWidget *createWindow(const QString &windowClass, QWidget *parent)
+{
+    const auto it = factories().constFind(windowClass);
+    return it == factories().constEnd() ? nullptr : (*it)(parent);
+}
+
+bool windowAvailable(const QString &windowClass)
+{
+    return factories().contains(windowClass);
+}
+
+} // namespace divuv

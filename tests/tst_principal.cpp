@@ -1,0 +1,160 @@
+// The main window and the start-up rules that need no database.
+#include "dialogs.h"
+#include "principal.h"
+#include "startup.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFile>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace divuv;
+
+namespace {
+
+// A child window that may refuse to close (as the file generator does during a run).
+class StubbornChild : public QWidget {
+public:
+    bool refuse = false;
+
+protected:
+    void closeEvent(QCloseEvent *e) override
+    {
+        if (refuse)
+            e->ignore();
+        else
+            e->accept();
+    }
+};
+
+} // namespace
+
+class TstPrincipal : public QObject {
+    Q_OBJECT
+
+private slots:
+    void launchToken_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("token and user") << QStringList{QStringLiteral("zv"), QStringLiteral("MARIA")} << true;
+        QTest::newRow("token only") << QStringList{QStringLiteral("zv")} << true;
+        QTest::newRow("upper case") << QStringList{QStringLiteral("ZV"), QStringLiteral("MARIA")} << false;
+        QTest::newRow("mixed case") << QStringList{QStringLiteral("Zv")} << false;
+        QTest::newRow("no arguments") << QStringList{} << false;
+        QTest::newRow("user first") << QStringList{QStringLiteral("MARIA"), QStringLiteral("zv")} << false;
+        QTest::newRow("token with space") << QStringList{QStringLiteral("zv ")} << false;
+    }
+
+    void launchToken()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, accepted);
+        QCOMPARE(launchTokenAccepted(args), accepted);
+    }
+
+    void refusalBox()
+    {
+        RecordingDialogs rec;
+        showLaunchRefused();
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(rec.messages[0].text, QStringLiteral("Este programa só pode ser executado pelo Módulo Principal !"));
+        QCOMPARE(rec.messages[0].caption, QStringLiteral("Atenção"));
+        QCOMPARE(int(rec.messages[0].icon), int(MsgIcon::Error));
+    }
+
+    void versionAndCaption()
+    {
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(VersaoExecutavel()).hasMatch());
+        QTemporaryDir dir;
+        QCOMPARE(mainWindowCaption(dir.path()), QStringLiteral("Tribunal de Contas do Estado de Morvenda"));
+        QFile exe(dir.filePath(QStringLiteral("tceqj2012.exe")));
+        QVERIFY(exe.open(QIODevice::WriteOnly));
+        exe.close();
+        const QString caption = mainWindowCaption(dir.path());
+        QVERIFY(caption.startsWith(QStringLiteral("DRUX 8.0 - MODULO DIV-UV - Atualizado dia ")));
+        QVERIFY(caption.endsWith(QStringLiteral("   Versão : ") + VersaoExecutavel()));
+    }
+
+    void panelsAndMenus()
+    {
+        TFrmPrincipalQJ2012 w({QStringLiteral("zv"), QStringLiteral("MARIA")});
+        QCOMPARE(w.statusPanel(2), QStringLiteral("MARIA"));
+        QCOMPARE(w.statusPanel(3), QStringLiteral("Versão : ") + VersaoExecutavel());
+
+        TFrmPrincipalQJ2012 noUser({QStringLiteral("zv")});
+        QCOMPARE(noUser.statusPanel(2), QString());
+
+        // Every entry of the menus is there; the configuration ones hidden.
+        const QStringList visible = {
+            QStringLiteral("Cadastro do Técnico Responsável pelo Envio"),
+            QStringLiteral("Cadastro de Agentes Políticos"),
+            QStringLiteral("Cadastro de Ordenadores de Despesas (por Unidade Orçamentária)"),
+            QStringLiteral("Cadastro de Gestores (por Unidade Orçamentária)"),
+            QStringLiteral("Relacionamento das Entidades Contábeis (DRUX - SAGRES)"),
+            QStringLiteral("Relacionamento dos Vinculos de Aplicação"),
+            QStringLiteral("08. Relacionamento Receita Orçamentária"),
+            QStringLiteral("09. Relacionamento Receita Extra"),
+            QStringLiteral("10. Relacionamento Despesa Extra"),
+            QStringLiteral("Acertar Envio do Elenco Contábil"),
+            QStringLiteral("Acertar Envio das Contas Correntes"),
+            QStringLiteral("Acerta Cadastros Duplicador  (Fornecedores)"),
+            QStringLiteral("Acerta Informações Gerais para Importação"),
+            QStringLiteral("Relatório para Localizar Unidades Orçamentárias com Entidades Diferentes"),
+            QStringLiteral("Caminho do Editor de Texto (Bloco de Notas)"),
+        };
+        for (const QString &caption : visible) {
+            QAction *a = w.menuAction(caption);
+            QVERIFY2(a, qPrintable(caption));
+            QVERIFY2(a->isVisible(), qPrintable(caption));
+            // present, and enabled only when its window is part of the build
+            QCOMPARE(a->isEnabled(), a->objectName().isEmpty() || windowAvailable(a->objectName()));
+        }
+        for (const QString &hidden : {QStringLiteral("Parâmetros de Transferência (SAGRES)"),
+                                      QStringLiteral("Configurar Elenco Contabil para as Contas Caixa")}) {
+            QAction *a = w.menuAction(hidden);
+            QVERIFY2(a, qPrintable(hidden));
+            QVERIFY(!a->isVisible());
+        }
+        for (const QString &side : {QStringLiteral("Gerar Arquivos"), QStringLiteral("ANEXOS"), QStringLiteral("LC101"),
+                                    QStringLiteral("REGIONAIS"), QStringLiteral("Planilha"), QStringLiteral("4.320"),
+                                    QStringLiteral("Arquivo de Help")})
+            QVERIFY2(w.sideButton(side), qPrintable(side));
+    }
+
+    void oneChildAtATime()
+    {
+        TFrmPrincipalQJ2012 w({QStringLiteral("zv")});
+        w.show();
+        QPointer<StubbornChild> first = new StubbornChild;
+        QVERIFY(w.openChild(first));
+        QCOMPARE(w.activeChild(), first.data());
+
+        // Opening another closes the visible one first.
+        QPointer<StubbornChild> second = new StubbornChild;
+        QVERIFY(w.openChild(second));
+        QTRY_VERIFY(first.isNull());
+        QCOMPARE(w.activeChild(), second.data());
+
+        // A child that refuses to close (a run is active) keeps its place.
+        second->refuse = true;
+        auto *third = new StubbornChild;
+        QVERIFY(!w.openChild(third));
+        delete third;
+        QCOMPARE(w.activeChild(), second.data());
+
+        // "Sair" closes only the child; with none left it closes the window.
+        second->refuse = false;
+        w.sair();
+        QTRY_VERIFY(second.isNull());
+        QVERIFY(w.isVisible());
+        w.sair();
+        QVERIFY(!w.isVisible());
+    }
+};
+
+QTEST_MAIN(TstPrincipal)
+#include "tst_principal.moc"
