@@ -81,7 +81,7 @@ NumberSection parseSection(const QString &s)
             afterPoint = true;
             seenPlaceholder = true;
             pendingLiteral.clear();
-        } else if (c == u',' && seenPlaceholder && !afterPoint) {
+        } else if (c == u',' && !afterPoint) {
             sec.grouping = true;
         } else {
             (seenPlaceholder ? pendingLiteral : sec.prefix) += c;

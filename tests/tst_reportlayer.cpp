@@ -1,0 +1,671 @@
+// The band report layer: formats, currency, the page model produced by the
+// layout (page breaks, groups, stretching, sections, side-by-side tables),
+// the template override and the PDF output.
+#include "courtheader.h"
+#include "currency.h"
+#include "database.h"
+#include "dialogs.h"
+#include "pagemodel.h"
+#include "pipeline.h"
+#include "report.h"
+#include "reportformat.h"
+#include "reportlayout.h"
+#include "reportrender.h"
+#include "reporttemplate.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace divuv;
+using namespace divuv::report;
+
+namespace {
+
+// Texts of every page, page by page.
+QList<QStringList> pageTexts(const Document &doc)
+{
+    QList<QStringList> out;
+    for (const Page &p : doc.pages)
+        out << p.texts();
+    return out;
+}
+
+// Page index and op of the first text equal to text, searching all pages.
+std::pair<int, const DrawOp *> findText(const Document &doc, const QString &text)
+{
+    for (int p = 0; p < doc.pages.size(); ++p)
+        for (const DrawOp &op : doc.pages.at(p).ops)
+            if (op.kind == DrawOp::Text && op.text == text)
+                return {p, &op};
+    return {-1, nullptr};
+}
+
+// A report with 10 mm margins, a 10 mm page header with the page number,
+// a 10 mm page footer and a detail band of the given height: an A4 body of
+// 297 - 20 - 10 - 10 = 257 mm.
+Report simpleReport(double detailHeight)
+{
+    Report r;
+    r.paper.left = r.paper.top = r.paper.right = r.paper.bottom = 10;
+    r.pageHeader.height = 10;
+    r.pageHeader.addPageNumber(QStringLiteral("Pagina"), QRectF(100, 0, 90, 5));
+    r.pageFooter.height = 10;
+    r.pageFooter.addText(QStringLiteral("Rodape"), QRectF(0, 2, 50, 5), QStringLiteral("rodapé"));
+    r.main().detail.height = detailHeight;
+    return r;
+}
+
+std::shared_ptr<ListPipeline> numbered(int n)
+{
+    auto p = std::make_shared<ListPipeline>(QStringList{QStringLiteral("N"), QStringLiteral("VALOR")});
+    for (int i = 1; i <= n; ++i)
+        p->append({i, i * 1.5});
+    return p;
+}
+
+} // namespace
+
+class TstReportLayer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The report's separators must not follow the machine's locale.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    void formats_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<bool>("blank");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("grouping") << QVariant(1234567.891) << kMoney << false << "1.234.567,89";
+        QTest::newRow("negative minus") << QVariant(-1234.5) << kMoney << false << "-1.234,50";
+        QTest::newRow("negative parentheses") << QVariant(-1234.5) << kMoneyParens << false << "(1.234,50)";
+        QTest::newRow("positive parentheses mask") << QVariant(0.5) << kMoneyParens << false << "0,50";
+        QTest::newRow("zero shown") << QVariant(0.0) << kMoney << false << "0,00";
+        QTest::newRow("zero blank") << QVariant(0.0) << kMoney << true << "";
+        QTest::newRow("rounds to zero blank") << QVariant(0.004) << kMoney << true << "";
+        QTest::newRow("tiny negative has no sign") << QVariant(-0.001) << kMoney << false << "0,00";
+        QTest::newRow("tiny negative parens") << QVariant(-0.001) << kMoneyParens << false << "0,00";
+        QTest::newRow("null blank") << QVariant() << kMoney << false << "";
+        QTest::newRow("tie up 10.125") << QVariant(10.125) << kMoney << false << "10,13";
+        QTest::newRow("tie down -10.125") << QVariant(-10.125) << kMoney << false << "-10,13";
+        QTest::newRow("tie 1.005") << QVariant(1.005) << kMoney << false << "1,01";
+        QTest::newRow("tie 2.675") << QVariant(2.675) << kMoney << false << "2,68";
+        QTest::newRow("comma mask") << QVariant(1234.5) << QStringLiteral(",0.00") << false << "1.234,50";
+        QTest::newRow("hash mask") << QVariant(1234.5) << QStringLiteral("#,##0.00") << false << "1.234,50";
+        QTest::newRow("no grouping") << QVariant(1234.5) << QStringLiteral("0.00") << false << "1234,50";
+        QTest::newRow("zero padded") << QVariant(42) << QStringLiteral("00000") << false << "00042";
+        QTest::newRow("literal prefix") << QVariant(42) << QStringLiteral("OC 00000") << false << "OC 00042";
+        QTest::newRow("zero section") << QVariant(0.0) << QStringLiteral("#,0.00;-#,0.00;'-'") << false << "-";
+        QTest::newRow("currency tie") << QVariant::fromValue(Currency::fromTicks(1250)) << kMoney << false << "0,13";
+        QTest::newRow("currency negative tie")
+            << QVariant::fromValue(Currency::fromTicks(-50)) << kMoney << false << "-0,01";
+        QTest::newRow("currency below half cent blank")
+            << QVariant::fromValue(Currency::fromTicks(49)) << kMoney << true << "";
+        QTest::newRow("currency no mask") << QVariant::fromValue(Currency::fromDouble(-1234.5)) << QString() << false
+                                          << "-1234,50";
+        QTest::newRow("date default") << QVariant(QDate(2012, 3, 5)) << QString() << false << "05/03/2012";
+        QTest::newRow("date long month")
+            << QVariant(QDate(2012, 3, 15)) << QStringLiteral("dd\" de \"mmmm\" de \"yyyy") << false
+            << "15 de março de 2012";
+        QTest::newRow("date text outside quotes kept")
+            << QVariant(QDate(2012, 3, 15)) << QStringLiteral("dd \" de \" mmmm/yy") << false << "15  de  março/12";
+        QTest::newRow("long date") << QVariant(QDate(2012, 3, 15)) << QStringLiteral("dddddd") << false
+                                   << "quinta-feira, 15 de março de 2012";
+        QTest::newRow("text") << QVariant(QStringLiteral("SANT'ANA")) << kMoney << true << "SANT'ANA";
+    }
+
+    void formats()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, mask);
+        QFETCH(bool, blank);
+        QFETCH(QString, expected);
+        QCOMPARE(formatValue(value, mask, blank), expected);
+    }
+
+    void currency()
+    {
+        QCOMPARE(Currency::fromDouble(0.00005).ticks(), 1);
+        QCOMPARE(Currency::fromDouble(-0.00005).ticks(), -1);
+        QCOMPARE(Currency::fromDouble(0.00004).ticks(), 0);
+        QCOMPARE(Currency::fromDouble(1.23456).ticks(), 12346);
+        QCOMPARE(Currency::fromDouble(qQNaN()).ticks(), 0);
+
+        // Ten times 0.1 is exactly 1, unlike doubles.
+        Currency sum;
+        for (int i = 0; i < 10; ++i)
+            sum += Currency::fromDouble(0.1);
+        QCOMPARE(sum, Currency::fromUnits(1));
+
+        const Currency a = Currency::fromDouble(12.3456);
+        QCOMPARE((a * 3).ticks(), 370368);
+        QCOMPARE((3 * a - a).ticks(), 246912);
+        QCOMPARE((-a).ticks(), -123456);
+        QVERIFY(a > Currency());
+
+        // Printing rounds half away from zero at the cent.
+        QCOMPARE(Currency::fromTicks(50).toString(), QStringLiteral("0,01"));
+        QCOMPARE(Currency::fromTicks(-50).toString(), QStringLiteral("-0,01"));
+        QCOMPARE(Currency::fromTicks(49).toString(), QStringLiteral("0,00"));
+        QCOMPARE(Currency::fromTicks(-49).toString(), QStringLiteral("0,00"));
+
+        QCOMPARE(Currency::fromVariant(QVariant(7)).ticks(), 70000);
+        QCOMPARE(Currency::fromVariant(QVariant(QStringLiteral("1,5"))).ticks(), 15000);
+        QCOMPARE(Currency::fromVariant(QVariant()).ticks(), 0);
+    }
+
+    // 60 rows of 10 mm on a 257 mm body: 25 + 25 + 10 rows on three pages,
+    // each page numbered "n de 3", no row lost or repeated, none past the body.
+    void pageBreaksAndPageCount()
+    {
+        Report r = simpleReport(10);
+        r.main().pipeline = numbered(60);
+        r.main().detail.addField(QStringLiteral("N"), QRectF(0, 0, 20, 5), QStringLiteral("N"));
+        int passes = 0;
+        r.beforePass = [&](int) { ++passes; };
+        const Document doc = layoutReport(r);
+        QCOMPARE(passes, 2);
+        QCOMPARE(doc.pageCount(), 3);
+        QStringList rows;
+        for (int p = 0; p < 3; ++p) {
+            const Page &page = doc.pages.at(p);
+            QCOMPARE(page.find(QStringLiteral("Pagina"))->text, QStringLiteral("Página %1 de 3").arg(p + 1));
+            QCOMPARE(page.find(QStringLiteral("Rodape"))->rect.top(), 297.0 - 10 - 10 + 2);
+            const QList<const DrawOp *> ns = page.findAll(QStringLiteral("N"));
+            QCOMPARE(ns.size(), p < 2 ? 25 : 10);
+            QCOMPARE(ns.first()->rect.top(), 20.0);
+            for (const DrawOp *op : ns) {
+                QVERIFY(op->rect.top() + 10 <= 297.0 - 20 + 1e-6);
+                rows << op->text;
+            }
+        }
+        QStringList expected;
+        for (int i = 1; i <= 60; ++i)
+            expected << QString::number(i);
+        QCOMPARE(rows, expected);
+    }
+
+    void emptyPipelineGivesOnePageWithSummary()
+    {
+        Report r = simpleReport(5);
+        r.main().pipeline = numbered(0);
+        r.main().detail.addField(QStringLiteral("N"), QRectF(0, 0, 20, 5), QStringLiteral("N"));
+        r.main().summary.height = 5;
+        r.main().summary.addSum(QStringLiteral("Total"), QRectF(0, 0, 30, 5), QStringLiteral("VALOR"));
+        r.main().summary.addExpression(QStringLiteral("SemMov"), QRectF(40, 0, 60, 5), [](const Context &c) {
+            return c.recordNumber() == 0 ? QVariant(QStringLiteral("Sem Movimento no Período")) : QVariant();
+        });
+        const Document doc = layoutReport(r);
+        QCOMPARE(doc.pageCount(), 1);
+        QCOMPARE(doc.pages.at(0).find(QStringLiteral("Total"))->text, QStringLiteral("0,00"));
+        QCOMPARE(doc.pages.at(0).find(QStringLiteral("SemMov"))->text, QStringLiteral("Sem Movimento no Período"));
+        QCOMPARE(doc.pages.at(0).find(QStringLiteral("Pagina"))->text, QStringLiteral("Página 1 de 1"));
+    }
+
+    // Nested groups: footers sum their own rows only, counts and last values
+    // reset with their group, the summary sums everything, a running sum in
+    // the detail band accumulates row by row.
+    void groupsResetTheirSums()
+    {
+        auto pipe = std::make_shared<ListPipeline>(
+            QStringList{QStringLiteral("ORG"), QStringLiteral("UNID"), QStringLiteral("VALOR"), QStringLiteral("NOME")});
+        pipe->append({"01", "A", 10.10, "a1"});
+        pipe->append({"01", "A", 20.20, "a2"});
+        pipe->append({"01", "B", 0.05, "b1"});
+        pipe->append({"02", "B", -5.0, "c1"});
+        pipe->append({"02", "C", 1.0, "c2"});
+
+        Report r = simpleReport(5);
+        Section &s = r.main();
+        s.pipeline = pipe;
+        s.detail.addField(QStringLiteral("NOME"), QRectF(0, 0, 20, 5), QStringLiteral("NOME"));
+        s.detail.addCalc(QStringLiteral("Acumulado"), QRectF(100, 0, 30, 5), CalcKind::Sum, QStringLiteral("VALOR"),
+                         kMoney, Align::Right, ResetScope::Group, QStringLiteral("org"));
+        Group &org = s.addGroup(QStringLiteral("org"), QStringLiteral("ORG"));
+        org.header.height = 5;
+        org.header.addField(QStringLiteral("OrgCab"), QRectF(0, 0, 20, 5), QStringLiteral("ORG"));
+        org.footer.height = 5;
+        org.footer.addSum(QStringLiteral("TotOrg"), QRectF(0, 0, 30, 5), QStringLiteral("VALOR"), kMoney,
+                          Align::Right, QStringLiteral("org"));
+        org.footer.addField(QStringLiteral("OrgRod"), QRectF(40, 0, 20, 5), QStringLiteral("ORG"));
+        Group &unid = s.addGroup(QStringLiteral("unid"), QStringLiteral("UNID"));
+        unid.footer.height = 5;
+        unid.footer.addSum(QStringLiteral("TotUnid"), QRectF(0, 0, 30, 5), QStringLiteral("VALOR"), kMoney,
+                           Align::Right, QStringLiteral("unid"));
+        unid.footer.addCalc(QStringLiteral("QtdUnid"), QRectF(40, 0, 10, 5), CalcKind::Count, QString(), QString(),
+                            Align::Right, ResetScope::Group, QStringLiteral("unid"));
+        unid.footer.addCalc(QStringLiteral("UltUnid"), QRectF(60, 0, 10, 5), CalcKind::Last, QStringLiteral("NOME"),
+                            QString(), Align::Left, ResetScope::Group, QStringLiteral("unid"));
+        s.summary.height = 5;
+        s.summary.addSum(QStringLiteral("Total"), QRectF(0, 0, 30, 5), QStringLiteral("VALOR"));
+        s.summary.addCalc(QStringLiteral("Qtd"), QRectF(40, 0, 10, 5), CalcKind::Count, QString());
+
+        const Document doc = layoutReport(r);
+        QCOMPARE(doc.pageCount(), 1);
+        const Page &p = doc.pages.at(0);
+        auto texts = [&](const QString &name) {
+            QStringList out;
+            for (const DrawOp *op : p.findAll(name))
+                out << op->text;
+            return out;
+        };
+        QCOMPARE(texts(QStringLiteral("OrgCab")), (QStringList{"01", "02"}));
+        QCOMPARE(texts(QStringLiteral("OrgRod")), (QStringList{"01", "02"}));
+        QCOMPARE(texts(QStringLiteral("TotOrg")), (QStringList{"30,35", "-4,00"}));
+        QCOMPARE(texts(QStringLiteral("TotUnid")), (QStringList{"30,30", "0,05", "-5,00", "1,00"}));
+        QCOMPARE(texts(QStringLiteral("QtdUnid")), (QStringList{"2", "1", "1", "1"}));
+        QCOMPARE(texts(QStringLiteral("UltUnid")), (QStringList{"a2", "b1", "c1", "c2"}));
+        QCOMPARE(texts(QStringLiteral("Acumulado")), (QStringList{"10,10", "30,30", "30,35", "-5,00", "-4,00"}));
+        QCOMPARE(texts(QStringLiteral("Total")), QStringList{"26,35"});
+        QCOMPARE(texts(QStringLiteral("Qtd")), QStringList{"5"});
+
+        // Bands print in order: header 01, a1, a2, unit footer, b1, unit footer, org footer, header 02, ...
+        const QStringList order = p.texts();
+        QVERIFY(order.indexOf(QStringLiteral("30,30")) < order.indexOf(QStringLiteral("b1")));
+        QVERIFY(order.indexOf(QStringLiteral("30,35")) < order.lastIndexOf(QStringLiteral("02")));
+    }
+
+    // Group A is 3 rows, group B 5 rows; page body 257 mm holds 25 rows of 10 mm.
+    // 20 filler rows first leave 5 rows of room: B's 7 bands (header, 5 rows,
+    // footer) split across pages, unless B keeps together.
+    void keepTogether_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::addColumn<int>("headerPageOfB");
+        QTest::newRow("split") << false << 0;
+        QTest::newRow("kept together") << true << 1;
+    }
+
+    void keepTogether()
+    {
+        QFETCH(bool, keep);
+        QFETCH(int, headerPageOfB);
+        auto pipe = std::make_shared<ListPipeline>(QStringList{QStringLiteral("G"), QStringLiteral("N")});
+        for (int i = 0; i < 17; ++i)
+            pipe->append({"0", i});
+        for (int i = 0; i < 5; ++i)
+            pipe->append({"B", i});
+        Report r = simpleReport(10);
+        r.main().pipeline = pipe;
+        r.main().detail.addField(QStringLiteral("N"), QRectF(0, 0, 20, 5), QStringLiteral("N"));
+        Group &g = r.main().addGroup(QStringLiteral("g"), QStringLiteral("G"));
+        g.keepTogether = keep;
+        g.header.height = 10;
+        g.header.addField(QStringLiteral("Cab"), QRectF(0, 0, 20, 5), QStringLiteral("G"));
+        g.footer.height = 10;
+        g.footer.addSum(QStringLiteral("Soma"), QRectF(0, 0, 20, 5), QStringLiteral("N"), QStringLiteral("0"),
+                        Align::Right, QStringLiteral("g"));
+        // Group "0": header + 17 rows + footer = 19 bands; B needs 7 more, 6 fit.
+        const Document doc = layoutReport(r);
+        QCOMPARE(doc.pageCount(), 2);
+        const auto [page, op] = findText(doc, QStringLiteral("B"));
+        QVERIFY(op);
+        QCOMPARE(page, headerPageOfB);
+        if (keep)
+            QCOMPARE(op->rect.top(), 20.0); // top of page 2's body
+        // B's footer (0+1+2+3+4) ends up on the second page either way.
+        QCOMPARE(doc.pages.at(0).findAll(QStringLiteral("Soma")).size(), 1);
+        QCOMPARE(doc.pages.at(1).find(QStringLiteral("Soma"))->text, QStringLiteral("10"));
+    }
+
+    void newPagePerGroup()
+    {
+        auto pipe = std::make_shared<ListPipeline>(QStringList{QStringLiteral("CONTA"), QStringLiteral("V")});
+        pipe->append({"111", 1.0});
+        pipe->append({"111", 2.0});
+        pipe->append({"222", 3.0});
+        pipe->append({"333", 4.0});
+        Report r = simpleReport(5);
+        r.main().pipeline = pipe;
+        r.main().columnHeader.height = 5;
+        r.main().columnHeader.addText(QStringLiteral("Cols"), QRectF(0, 0, 50, 5), QStringLiteral("Conta"));
+        Group &g = r.main().addGroup(QStringLiteral("conta"), QStringLiteral("CONTA"));
+        g.newPage = true;
+        g.header.height = 5;
+        g.header.addField(QStringLiteral("Conta"), QRectF(0, 0, 20, 5), QStringLiteral("CONTA"));
+        const Document doc = layoutReport(r);
+        QCOMPARE(doc.pageCount(), 3);
+        const QStringList accounts{"111", "222", "333"};
+        for (int p = 0; p < 3; ++p) {
+            QCOMPARE(doc.pages.at(p).find(QStringLiteral("Conta"))->text, accounts.at(p));
+            // The column header repeats on every page, above the group header.
+            QCOMPARE(doc.pages.at(p).find(QStringLiteral("Cols"))->rect.top(), 20.0);
+            QCOMPARE(doc.pages.at(p).find(QStringLiteral("Conta"))->rect.top(), 25.0);
+        }
+    }
+
+    // A long text stretches its item; the item under it and the next band move down.
+    void stretchingText()
+    {
+        auto pipe = std::make_shared<ListPipeline>(QStringList{QStringLiteral("OBJETO"), QStringLiteral("V")});
+        const QString longText = QStringLiteral("aquisição de material de consumo para a secretaria de educação, "
+                                                "conforme processo licitatório e nota de empenho em anexo, "
+                                                "com entrega parcelada ao longo do exercício");
+        pipe->append({longText, 10.0});
+        pipe->append({"curto", 20.0});
+        Report r = simpleReport(6);
+        Band &d = r.main().detail;
+        d.addField(QStringLiteral("Objeto"), QRectF(0, 1, 40, 4), QStringLiteral("OBJETO")).stretch = true;
+        d.addField(QStringLiteral("Valor"), QRectF(50, 1, 20, 4), QStringLiteral("V"), kMoney, Align::Right);
+        d.addText(QStringLiteral("Abaixo"), QRectF(0, 5, 20, 1), QStringLiteral("x"));
+        d.addVLine(QStringLiteral("Grade"), 45, 0, 6).fitBandHeight = true;
+        r.main().pipeline = pipe;
+
+        const Document doc = layoutReport(r);
+        const Page &p = doc.pages.at(0);
+        const QList<const DrawOp *> objs = p.findAll(QStringLiteral("Objeto"));
+        QCOMPARE(objs.size(), 2);
+        const DrawOp *first = objs.at(0);
+        const int lines = int(first->text.count(u'\n')) + 1;
+        QVERIFY2(lines >= 3, qPrintable(first->text));
+        QCOMPARE(first->text.split(u'\n').join(u' '), longText);
+        const double lh = lineHeightMm(FontSpec());
+        QCOMPARE(first->rect.height(), lines * lh);
+        for (const QString &line : first->text.split(u'\n'))
+            QVERIFY(textWidthMm(FontSpec(), line) <= 40.0 + 1e-6);
+        const double growth = lines * lh - 4;
+        // The item to its side stays; the one under it moves down by the growth.
+        QCOMPARE(p.findAll(QStringLiteral("Valor")).at(0)->rect.top(), 21.0);
+        QCOMPARE(p.findAll(QStringLiteral("Abaixo")).at(0)->rect.top(), 20.0 + 5 + growth);
+        // The vertical rule reaches the bottom of the grown band.
+        QCOMPARE(p.findAll(QStringLiteral("Grade")).at(0)->rect.height(), 6 + growth);
+        // The second row starts under the grown band.
+        QCOMPARE(objs.at(1)->rect.top(), 20.0 + 6 + growth + 1);
+        QCOMPARE(objs.at(1)->text, QStringLiteral("curto"));
+    }
+
+    // The body's summary followed by two sub-reports with their own rows,
+    // titles, column headers and totals; the second starts on a new page.
+    void summarySections()
+    {
+        Report r = simpleReport(5);
+        r.main().pipeline = numbered(3);
+        r.main().detail.addField(QStringLiteral("N"), QRectF(0, 0, 20, 5), QStringLiteral("N"));
+        r.main().summary.height = 5;
+        r.main().summary.addSum(QStringLiteral("TotRec"), QRectF(0, 0, 30, 5), QStringLiteral("VALOR"));
+
+        Section &pas = r.addSection(QStringLiteral("Passivo"));
+        pas.pipeline = numbered(2);
+        pas.title.height = 5;
+        pas.title.addText(QStringLiteral("TitPas"), QRectF(0, 0, 40, 5), QStringLiteral("PASSIVO"));
+        pas.columnHeader.height = 5;
+        pas.columnHeader.addText(QStringLiteral("ColPas"), QRectF(0, 0, 40, 5), QStringLiteral("Código"));
+        pas.detail.height = 5;
+        pas.detail.addField(QStringLiteral("NPas"), QRectF(0, 0, 20, 5), QStringLiteral("N"));
+        pas.summary.height = 5;
+        pas.summary.addSum(QStringLiteral("TotPas"), QRectF(0, 0, 30, 5), QStringLiteral("VALOR"));
+
+        Section &var = r.addSection(QStringLiteral("Var"));
+        var.newPage = true;
+        var.pipeline = numbered(4);
+        var.detail.height = 5;
+        var.detail.addField(QStringLiteral("NVar"), QRectF(0, 0, 20, 5), QStringLiteral("N"));
+        var.summary.height = 5;
+        var.summary.addSum(QStringLiteral("TotVar"), QRectF(0, 0, 30, 5), QStringLiteral("VALOR"));
+
+        const Document doc = layoutReport(r);
+        QCOMPARE(doc.pageCount(), 2);
+        QCOMPARE(pageTexts(doc).at(0),
+                 (QStringList{"Página 1 de 2", "1", "2", "3", "9,00", "PASSIVO", "Código", "1", "2", "4,50", "rodapé"}));
+        QCOMPARE(pageTexts(doc).at(1),
+                 (QStringList{"Página 2 de 2", "1", "2", "3", "4", "15,00", "rodapé"}));
+        QCOMPARE(r.band(QStringLiteral("Passivo.detail")), &r.sections[1].detail);
+    }
+
+    // Two tables side by side in one band: each flows on its own across pages,
+    // the page and column headers repeat, and the band below starts after the
+    // longer one.
+    void sideBySide()
+    {
+        Report r = simpleReport(0);
+        Section &body = r.main();
+        body.columnHeader.height = 5;
+        body.columnHeader.addText(QStringLiteral("Receita"), QRectF(0, 0, 90, 5), QStringLiteral("RECEITA"));
+        body.columnHeader.addText(QStringLiteral("Despesa"), QRectF(95, 0, 90, 5), QStringLiteral("DESPESA"));
+
+        auto left = std::make_shared<Section>(QStringLiteral("Rec"));
+        left->pipeline = numbered(3);
+        left->detail.height = 10;
+        left->detail.addField(QStringLiteral("L"), QRectF(0, 0, 30, 5), QStringLiteral("N"));
+        auto right = std::make_shared<Section>(QStringLiteral("Des"));
+        right->pipeline = numbered(30);
+        right->detail.height = 10;
+        right->detail.addField(QStringLiteral("R"), QRectF(0, 0, 30, 5), QStringLiteral("N"));
+        body.detail.addSubReport(QStringLiteral("SubRec"), 0, 90, left);
+        body.detail.addSubReport(QStringLiteral("SubDes"), 95, 90, right);
+        body.summary.height = 5;
+        body.summary.addText(QStringLiteral("Total"), QRectF(0, 0, 30, 5), QStringLiteral("TOTAL"));
+
+        const Document doc = layoutReport(r);
+        // Body 257 mm - 5 mm column header = 25 rows of 10 mm on page 1, 5 on page 2.
+        QCOMPARE(doc.pageCount(), 2);
+        const Page &p1 = doc.pages.at(0);
+        const Page &p2 = doc.pages.at(1);
+        QCOMPARE(p1.findAll(QStringLiteral("L")).size(), 3);
+        QCOMPARE(p1.findAll(QStringLiteral("R")).size(), 25);
+        QCOMPARE(p2.findAll(QStringLiteral("R")).size(), 5);
+        // Both start at the same height, each in its column.
+        QCOMPARE(p1.findAll(QStringLiteral("L")).at(0)->rect.topLeft(), QPointF(10, 25));
+        QCOMPARE(p1.findAll(QStringLiteral("R")).at(0)->rect.topLeft(), QPointF(105, 25));
+        QVERIFY(p2.find(QStringLiteral("Receita")));
+        QCOMPARE(p2.findAll(QStringLiteral("R")).at(0)->rect.top(), 25.0);
+        // The summary follows the longer table.
+        QCOMPARE(p2.find(QStringLiteral("Total"))->rect.top(), 25.0 + 5 * 10);
+    }
+
+    // A window changes items by name before printing; a band's callback
+    // changes its own copy for one printing only.
+    void itemsByNameAndBeforePrint()
+    {
+        Report r = simpleReport(5);
+        r.main().pipeline = numbered(4);
+        Band &d = r.main().detail;
+        d.addField(QStringLiteral("N"), QRectF(0, 0, 20, 5), QStringLiteral("N"));
+        d.addRect(QStringLiteral("Faixa"), QRectF(0, 0, 190, 5), 0, QColor(219, 219, 219));
+        d.addText(QStringLiteral("Marca"), QRectF(30, 0, 20, 5), QStringLiteral("?"));
+        d.beforePrint = [](BandContext &c) {
+            c.item(QStringLiteral("Faixa"))->visible = c.recordNumber() % 2 == 0;
+            c.item(QStringLiteral("Marca"))->text = c.value(QStringLiteral("N")).toInt() > 2 ? "alto" : "baixo";
+        };
+        r.pageHeader.addText(QStringLiteral("Titulo"), QRectF(0, 0, 90, 5), QStringLiteral("BALANCETE"));
+        r.pageHeader.addText(QStringLiteral("ppLabel3"), QRectF(0, 5, 90, 5), QStringLiteral("R$"));
+        QVERIFY(r.setText(QStringLiteral("titulo"), QStringLiteral("BALANCETE FINANCEIRO POR FUNÇÃO")));
+        QVERIFY(r.setVisible(QStringLiteral("ppLabel3"), false));
+        QVERIFY(!r.setText(QStringLiteral("naoExiste"), QStringLiteral("x")));
+
+        const Document doc = layoutReport(r);
+        const Page &p = doc.pages.at(0);
+        QCOMPARE(p.find(QStringLiteral("Titulo"))->text, QStringLiteral("BALANCETE FINANCEIRO POR FUNÇÃO"));
+        QVERIFY(!p.find(QStringLiteral("ppLabel3")));
+        QCOMPARE(p.findAll(QStringLiteral("Faixa")).size(), 2);
+        QCOMPARE(p.findAll(QStringLiteral("Faixa")).at(0)->rect.top(), 25.0); // second row
+        QStringList marks;
+        for (const DrawOp *op : p.findAll(QStringLiteral("Marca")))
+            marks << op->text;
+        QCOMPARE(marks, (QStringList{"baixo", "baixo", "alto", "alto"}));
+        // The definition itself is untouched.
+        QCOMPARE(r.item(QStringLiteral("Marca"))->text, QStringLiteral("?"));
+    }
+
+    void courtHeaderAndSignatures()
+    {
+        Report r;
+        r.paper = Paper{PaperSize::Letter, Orientation::Portrait};
+        addCourtHeader(r, {QStringLiteral("ANEXO TC-01"), QStringLiteral("BALANCETE FINANCEIRO"),
+                           QStringLiteral("PREFEITURA MUNICIPAL DE QJ"),
+                           periodText(QStringLiteral("02.01.2012"), QStringLiteral("31.01.2012")), QImage()});
+        Signatories s{QStringLiteral("JOSÉ"), QStringLiteral("Prefeito"), QStringLiteral("MARIA"),
+                      QStringLiteral("Tesoureira"), QStringLiteral("ANA"), QStringLiteral("Contadora")};
+        addSignatureBlock(r.main().summary, 0, r.paper.contentWidth(), threeSignatures(s));
+        const Document doc = layoutReport(r);
+        QCOMPARE(doc.pageCount(), 1);
+        const Page &p = doc.pages.at(0);
+        QCOMPARE(p.size, QSizeF(215.9, 279.4));
+        for (const char *t : {"TRIBUNAL DE CONTAS", "ESTADO DE MORVENDA", "ANEXO TC-01", "BALANCETE FINANCEIRO",
+                              "PREFEITURA MUNICIPAL DE QJ", "02/01/2012 até 31/01/2012", "Página 1 de 1"})
+            QVERIFY2(p.texts().contains(QString::fromUtf8(t)), t);
+        // Left to right: head, treasurer, accountant, each name over its title.
+        const double x2 = p.find(QStringLiteral("nome2"))->rect.left();
+        const double x3 = p.find(QStringLiteral("nome3"))->rect.left();
+        const double x1 = p.find(QStringLiteral("nome1"))->rect.left();
+        QVERIFY(x2 < x3 && x3 < x1);
+        QCOMPARE(p.find(QStringLiteral("cargo1"))->text, QStringLiteral("Contadora"));
+        QVERIFY(p.find(QStringLiteral("cargo1"))->rect.top() > p.find(QStringLiteral("nome1"))->rect.top());
+        QCOMPARE(p.findAll(QStringLiteral("regua1")).at(0)->text, kSignatureRule);
+    }
+
+    void templateOverride()
+    {
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("tceqj_frmanexo_ii.rtm"))); // the name is matched without case
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(R"({
+            "format": "divuv-report-template", "version": 1,
+            "paper": {"size": "Letter", "orientation": "landscape", "margins": {"left": 12}},
+            "items": [
+                {"name": "Titulo", "x": 30, "y": 2, "width": 120, "font": {"size": 14, "bold": false}, "align": "left"},
+                {"name": "Nome", "visible": false},
+                {"name": "Rotulo", "text": "Outro rótulo"}
+            ],
+            "add": [
+                {"band": "summary", "type": "text", "name": "Nota", "x": 0, "y": 0, "width": 80, "height": 5,
+                 "text": "Conferido"}
+            ]
+        })");
+        f.close();
+
+        auto build = [] {
+            Report r;
+            r.name = QStringLiteral("FrmAnexo_II");
+            r.pageHeader.height = 15;
+            r.pageHeader.addText(QStringLiteral("Titulo"), QRectF(0, 0, 100, 5), QStringLiteral("T"), Align::Center)
+                .bold();
+            r.pageHeader.addText(QStringLiteral("Nome"), QRectF(0, 5, 100, 5), QStringLiteral("ENTIDADE"));
+            r.pageHeader.addText(QStringLiteral("Rotulo"), QRectF(0, 10, 100, 5), QStringLiteral("rótulo"));
+            r.main().summary.height = 5;
+            return r;
+        };
+
+        RecordingDialogs dialogs;
+        Report r = build();
+        QCOMPARE(applyTemplateOverride(r, dir.path()), TemplateResult::Applied);
+        QVERIFY(dialogs.messages.isEmpty());
+        const Document doc = layoutReport(r);
+        QCOMPARE(doc.paper.size, PaperSize::Letter);
+        QCOMPARE(doc.pages.at(0).size, QSizeF(279.4, 215.9));
+        const DrawOp *t = doc.pages.at(0).find(QStringLiteral("Titulo"));
+        QCOMPARE(t->rect, QRectF(12 + 30, 6.35 + 2, 120, 5));
+        QCOMPARE(t->font.size, 14.0);
+        QVERIFY(!t->font.bold);
+        QCOMPARE(t->align, Align::Left);
+        QVERIFY(!doc.pages.at(0).find(QStringLiteral("Nome")));
+        QCOMPARE(doc.pages.at(0).find(QStringLiteral("Rotulo"))->text, QStringLiteral("Outro rótulo"));
+        QCOMPARE(doc.pages.at(0).find(QStringLiteral("Nota"))->text, QStringLiteral("Conferido"));
+
+        // No template for this window: built-in layout, no notice.
+        Report other = build();
+        other.name = QStringLiteral("FrmAnexo_III");
+        QCOMPARE(applyTemplateOverride(other, dir.path()), TemplateResult::NotFound);
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    // A template of another report engine (binary or text) is not ours: it is
+    // ignored with a notice and the built-in layout prints.
+    void foreignTemplateIgnored_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("binary") << QByteArray("TPF0\x0bTppReport\x0bppReport1\x00\x01", 24);
+        QTest::newRow("text form") << QByteArray("object ppReport1: TppReport\r\n  PrinterSetup.PaperName = 'A4'\r\nend\r\n");
+        QTest::newRow("other json") << QByteArray(R"({"items": [{"name": "Titulo", "visible": false}]})");
+        QTest::newRow("bad paper") << QByteArray(R"({"format": "divuv-report-template", "paper": {"size": "A3"},
+                                                   "items": [{"name": "Titulo", "visible": false}]})");
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    void foreignTemplateIgnored()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("TCEQJ_FrmAnexo_I.RTM")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+
+        RecordingDialogs dialogs;
+        Report r;
+        r.name = QStringLiteral("FrmAnexo_I");
+        r.pageHeader.height = 5;
+        r.pageHeader.addText(QStringLiteral("Titulo"), QRectF(0, 0, 100, 5), QStringLiteral("BALANCETE"));
+        QCOMPARE(applyTemplateOverride(r, dir.path()), TemplateResult::Ignored);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY(dialogs.messages.at(0).text.contains(QStringLiteral("TCEQJ_FrmAnexo_I.RTM")));
+        QCOMPARE(dialogs.messages.at(0).icon, MsgIcon::Warning);
+        const Document doc = layoutReport(r);
+        QCOMPARE(doc.paper.size, PaperSize::A4);
+        QCOMPARE(doc.pages.at(0).find(QStringLiteral("Titulo"))->text, QStringLiteral("BALANCETE"));
+    }
+
+    void pdfExport()
+    {
+        QTemporaryDir dir;
+        Report r = simpleReport(5);
+        r.title = QStringLiteral("Teste");
+        r.paper.orientation = Orientation::Landscape;
+        r.main().pipeline = numbered(80);
+        r.main().detail.addField(QStringLiteral("N"), QRectF(0, 0, 20, 5), QStringLiteral("N"));
+        r.main().detail.addField(QStringLiteral("V"), QRectF(30, 0, 30, 5), QStringLiteral("VALOR"), kMoney,
+                                 Align::Right);
+        r.main().detail.addHLine(QStringLiteral("Linha"), 0, 5, 60);
+        QImage img(20, 20, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        r.pageHeader.addImage(QStringLiteral("Brasao"), QRectF(0, 0, 8, 8), img);
+        const QString path = dir.filePath(QStringLiteral("relatorio.pdf"));
+        QVERIFY(exportPdf(r, path));
+        QFile pdf(path);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.size() > 1000);
+        QVERIFY(pdf.read(5) == "%PDF-");
+    }
+
+    // A database cursor streams the rows; the second pass runs the statement again.
+    void queryPipeline()
+    {
+        QTemporaryDir dir;
+        db::Connection c;
+        db::ConnectParams params;
+        params.database = dir.filePath(QStringLiteral("rel.fdb"));
+        c.createDatabase(params);
+        c.executeScript(QStringLiteral("CREATE TABLE MOV (CONTA VARCHAR(12), DEBIT NUMERIC(14,2));"));
+        for (int i = 1; i <= 40; ++i)
+            c.execute(QStringLiteral("INSERT INTO MOV VALUES (?, ?)"), {i <= 25 ? "111" : "222", i * 0.01});
+        Report r = simpleReport(10);
+        r.main().pipeline = std::make_shared<QueryPipeline>(
+            c, QStringLiteral("SELECT CONTA, DEBIT FROM MOV WHERE CONTA <> ? ORDER BY CONTA, DEBIT"),
+            QVariantList{QStringLiteral("SANT'ANA")});
+        Group &g = r.main().addGroup(QStringLiteral("conta"), QStringLiteral("conta"));
+        g.footer.height = 5;
+        g.footer.addSum(QStringLiteral("Tot"), QRectF(0, 0, 30, 5), QStringLiteral("debit"), kMoney, Align::Right,
+                        QStringLiteral("conta"));
+        r.main().detail.addField(QStringLiteral("D"), QRectF(0, 0, 30, 5), QStringLiteral("DEBIT"), kMoney);
+        const Document doc = layoutReport(r);
+        QCOMPARE(doc.pageCount(), 2);
+        QCOMPARE(doc.pages.at(1).find(QStringLiteral("Pagina"))->text, QStringLiteral("Página 2 de 2"));
+        QStringList totals;
+        for (const Page &p : doc.pages)
+            for (const DrawOp *op : p.findAll(QStringLiteral("Tot")))
+                totals << op->text;
+        QCOMPARE(totals, (QStringList{"3,25", "4,95"}));
+        c.dropDatabase();
+    }
+};
+
+QTEST_MAIN(TstReportLayer)
+#include "tst_reportlayer.moc"
