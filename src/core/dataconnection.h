@@ -4,6 +4,7 @@
 // reopened freely; with the ad-hoc queries bound to it and the handle of its
 // one explicit transaction.
 
+#include "apperror.h"
 #include "database.h"
 
 #include <QObject>
@@ -15,11 +16,11 @@
 
 namespace divuv {
 
-// Thrown by a before-connect handler that refuses the connection (the program
-// is ending); nothing is shown by whoever catches it.
-class ConnectionAborted : public std::runtime_error {
+// Thrown by a before-connect handler that refuses the connection after showing
+// why (the program is ending); reportError() shows nothing more.
+class ConnectionAborted : public AppError {
 public:
-    ConnectionAborted() : std::runtime_error("connection aborted") {}
+    explicit ConnectionAborted(const QString &message) : AppError(message, true) {}
 };
 
 class DataConnection : public QObject {
