@@ -1072,13 +1072,22 @@ void DataSet::post()
     }
     Record &r = m_store[size_t(m_editStore)];
     const int store = m_editStore;
+    const auto keys = sortFields();
+    // The row's place in the view changes only under a filter or an order.
+    bool reorder = m_filtered && m_filter;
     if (m_state == DataSetState::Insert) {
         r.values = m_buffer;
+        reorder = reorder || !keys.isEmpty();
     } else {
         bool changed = false;
         for (int f = 0; f < m_defs.size(); ++f)
             if (!m_defs.at(f).computed && !sameValue(m_defs.at(f).type, r.values.at(f), m_buffer.at(f)))
                 changed = true;
+        for (const auto &k : keys)
+            if (compareValues(m_defs.at(k.first).type, storedValue(r.values, k.first),
+                              storedValue(m_buffer, k.first))
+                != 0)
+                reorder = true;
         if (changed) {
             if (r.status == UpdateStatus::Unmodified) {
                 r.original = r.values;
@@ -1090,7 +1099,10 @@ void DataSet::post()
     m_buffer.clear();
     m_editStore = -1;
     m_state = DataSetState::Browse;
-    rebuildView(store);
+    if (reorder)
+        rebuildView(store);
+    else
+        emit rowChanged(m_cur);
     emit stateChanged(m_state);
 }
 
