@@ -13,7 +13,13 @@
 #include "reportrender.h"
 #include "reporttemplate.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QTimer>
+#include <QToolBar>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -191,6 +197,31 @@ private slots:
         for (int i = 1; i <= 60; ++i)
             expected << QString::number(i);
         QCOMPARE(rows, expected);
+    }
+
+    // Page footer sums: one reset on each page, one carried over the pages.
+    void pageFooterSums()
+    {
+        Report r = simpleReport(10);
+        r.main().pipeline = numbered(60);
+        r.main().detail.addField(QStringLiteral("N"), QRectF(0, 0, 20, 5), QStringLiteral("N"));
+        r.pageFooter.addCalc(QStringLiteral("DaPagina"), QRectF(60, 2, 30, 5), CalcKind::Sum, QStringLiteral("N"),
+                             QStringLiteral("0"), Align::Right, ResetScope::Page);
+        r.pageFooter.addSum(QStringLiteral("Acumulado"), QRectF(100, 2, 30, 5), QStringLiteral("N"), QStringLiteral("0"));
+        r.pageFooter.addCalc(QStringLiteral("Linhas"), QRectF(140, 2, 10, 5), CalcKind::Count, QString(), QString(),
+                             Align::Right, ResetScope::Page);
+        r.pageFooter.addCalc(QStringLiteral("Ultima"), QRectF(160, 2, 10, 5), CalcKind::Last, QStringLiteral("N"),
+                             QString(), Align::Right, ResetScope::Page);
+        const Document doc = layoutReport(r);
+        QCOMPARE(doc.pageCount(), 3);
+        const QStringList perPage{"325", "950", "555"}, carried{"325", "1275", "1830"}, counts{"25", "25", "10"},
+            last{"25", "50", "60"};
+        for (int p = 0; p < 3; ++p) {
+            QCOMPARE(doc.pages.at(p).find(QStringLiteral("DaPagina"))->text, perPage.at(p));
+            QCOMPARE(doc.pages.at(p).find(QStringLiteral("Acumulado"))->text, carried.at(p));
+            QCOMPARE(doc.pages.at(p).find(QStringLiteral("Linhas"))->text, counts.at(p));
+            QCOMPARE(doc.pages.at(p).find(QStringLiteral("Ultima"))->text, last.at(p));
+        }
     }
 
     void emptyPipelineGivesOnePageWithSummary()
@@ -437,6 +468,8 @@ private slots:
         left->detail.addField(QStringLiteral("L"), QRectF(0, 0, 30, 5), QStringLiteral("N"));
         auto right = std::make_shared<Section>(QStringLiteral("Des"));
         right->pipeline = numbered(30);
+        right->columnHeader.height = 5;
+        right->columnHeader.addText(QStringLiteral("CabDes"), QRectF(0, 0, 30, 5), QStringLiteral("Títulos"));
         right->detail.height = 10;
         right->detail.addField(QStringLiteral("R"), QRectF(0, 0, 30, 5), QStringLiteral("N"));
         body.detail.addSubReport(QStringLiteral("SubRec"), 0, 90, left);
@@ -445,20 +478,24 @@ private slots:
         body.summary.addText(QStringLiteral("Total"), QRectF(0, 0, 30, 5), QStringLiteral("TOTAL"));
 
         const Document doc = layoutReport(r);
-        // Body 257 mm - 5 mm column header = 25 rows of 10 mm on page 1, 5 on page 2.
+        // Body 257 mm - 5 mm column header: the left table from y 25, the right
+        // one under its own 5 mm header: 24 rows of 10 mm on page 1, 6 on page 2.
         QCOMPARE(doc.pageCount(), 2);
         const Page &p1 = doc.pages.at(0);
         const Page &p2 = doc.pages.at(1);
         QCOMPARE(p1.findAll(QStringLiteral("L")).size(), 3);
-        QCOMPARE(p1.findAll(QStringLiteral("R")).size(), 25);
-        QCOMPARE(p2.findAll(QStringLiteral("R")).size(), 5);
-        // Both start at the same height, each in its column.
+        QCOMPARE(p1.findAll(QStringLiteral("R")).size(), 24);
+        QCOMPARE(p2.findAll(QStringLiteral("R")).size(), 6);
         QCOMPARE(p1.findAll(QStringLiteral("L")).at(0)->rect.topLeft(), QPointF(10, 25));
-        QCOMPARE(p1.findAll(QStringLiteral("R")).at(0)->rect.topLeft(), QPointF(105, 25));
+        QCOMPARE(p1.find(QStringLiteral("CabDes"))->rect.topLeft(), QPointF(105, 25));
+        QCOMPARE(p1.findAll(QStringLiteral("R")).at(0)->rect.topLeft(), QPointF(105, 30));
+        // Page 2 repeats the body's column header and the right table's own.
         QVERIFY(p2.find(QStringLiteral("Receita")));
-        QCOMPARE(p2.findAll(QStringLiteral("R")).at(0)->rect.top(), 25.0);
+        QCOMPARE(p2.find(QStringLiteral("CabDes"))->rect.topLeft(), QPointF(105, 25));
+        QCOMPARE(p2.findAll(QStringLiteral("R")).at(0)->rect.top(), 30.0);
+        QCOMPARE(p2.findAll(QStringLiteral("R")).at(0)->text, QStringLiteral("25"));
         // The summary follows the longer table.
-        QCOMPARE(p2.find(QStringLiteral("Total"))->rect.top(), 25.0 + 5 * 10);
+        QCOMPARE(p2.find(QStringLiteral("Total"))->rect.top(), 30.0 + 6 * 10);
     }
 
     // A window changes items by name before printing; a band's callback
@@ -633,6 +670,44 @@ private slots:
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.size() > 1000);
         QVERIFY(pdf.read(5) == "%PDF-");
+    }
+
+    // The preview opens maximised at 100 % and saves the report as PDF.
+    void previewWindow()
+    {
+        QTemporaryDir dir;
+        RecordingDialogs dialogs;
+        dialogs.fileAnswers << dir.filePath(QStringLiteral("anexo"));
+        Report r = simpleReport(5);
+        r.title = QStringLiteral("ANEXO TC-02");
+        r.main().pipeline = numbered(3);
+        r.main().detail.addField(QStringLiteral("N"), QRectF(0, 0, 20, 5), QStringLiteral("N"));
+        bool maximised = false;
+        double zoom = 0;
+        bool saved = false;
+        QTimer::singleShot(100, [&] {
+            auto *dlg = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            maximised = dlg->windowState().testFlag(Qt::WindowMaximized);
+            if (auto *w = dlg->findChild<QPrintPreviewWidget *>())
+                zoom = w->zoomFactor();
+            for (QAction *a : dlg->findChild<QToolBar *>()->actions()) {
+                if (a->text() == QStringLiteral("Salvar PDF")) {
+                    a->trigger();
+                    saved = true;
+                }
+            }
+            dlg->reject();
+        });
+        preview(r);
+        QVERIFY(maximised);
+        QCOMPARE(zoom, 1.0);
+        QVERIFY(saved);
+        QCOMPARE(dialogs.files.size(), 1);
+        QCOMPARE(dialogs.files.at(0).kind, FileRequest::Save);
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("anexo.pdf"))).size() > 0);
+        QVERIFY(dialogs.messages.isEmpty());
     }
 
     // A database cursor streams the rows; the second pass runs the statement again.
