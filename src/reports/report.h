@@ -56,6 +56,12 @@ enum class ItemKind {
 };
 
 enum class CalcKind { Sum, Count, Last };
+// When a Calc starts again from zero. In the page header and footer, Page
+// covers the detail rows placed on that page and Report the rows up to it (in
+// the header: up to the previous page). In the other bands, Page restarts with
+// the first row read after the page changed (the row that breaks the page
+// still counts on the page before), Group at the header of resetGroup, and
+// Report never (the running value of the section).
 enum class ResetScope { Report, Page, Group };
 
 class Context;
