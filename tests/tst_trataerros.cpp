@@ -2,6 +2,7 @@
 // the end of the program on a deadlock.
 
 #include "appexit.h"
+#include "database.h"
 #include "dialogs.h"
 #include "trataerros.h"
 
@@ -10,7 +11,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+
+#include <thread>
 
 using namespace divuv;
 
@@ -169,6 +173,46 @@ private slots:
         QVERIFY(TrataErroBanco(msg));
         compareBoxes(dialogs, boxes);
         QCOMPARE(applicationExitRequested(), ends);
+    }
+
+    // A real deadlock: two attachments update the same row; the second waits
+    // for the first, which commits. Its error is translated into the deadlock
+    // box and the end of the program.
+    void deadlockBetweenTwoAttachments()
+    {
+        NoDatabase env;
+        QTemporaryDir dir;
+        db::ConnectParams p;
+        p.database = dir.filePath(QStringLiteral("deadlock.fdb"));
+        db::Connection first;
+        first.createDatabase(p);
+        first.executeScript(QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, V INTEGER);\n"
+                                           "INSERT INTO T VALUES (1, 0);"));
+        db::Connection second;
+        second.open(p);
+
+        first.startTransaction();
+        first.execute(QStringLiteral("UPDATE T SET V = 1 WHERE ID = 1"));
+        second.startTransaction();
+        QString msg;
+        std::thread waiting([&] {
+            try {
+                second.execute(QStringLiteral("UPDATE T SET V = 2 WHERE ID = 1"));
+                second.commit();
+            } catch (const db::DbError &e) {
+                msg = e.message();
+            }
+        });
+        QThread::msleep(700); // the second update is now waiting for the first
+        first.commit();
+        waiting.join();
+        second.rollback();
+        QVERIFY2(msg.contains(QLatin1String("deadlock"), Qt::CaseInsensitive), qPrintable(msg));
+
+        RecordingDialogs dialogs;
+        QVERIFY(TrataErroBanco(msg));
+        compareBoxes(dialogs, Boxes{{"Atenção", MsgIcon::Warning, kDeadlock + msg}});
+        QVERIFY(applicationExitRequested());
     }
 
     // The end requested on a deadlock is carried out by the event loop once
