@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <cmath>
@@ -154,7 +155,7 @@ public:
             return nullptr;
         if (s.startsWith(QChar(0xFEFF)))
             ++i;
-        if (s.mid(i, 5) == u"<?xml" && i + 5 < s.size() && isSpace(s.at(i + 5))) {
+        if (at(5) == u"<?xml" && i + 5 < s.size() && isSpace(s.at(i + 5))) {
             if (!skipPast(u"?>", QStringLiteral("declaração XML sem fim")))
                 return nullptr;
         }
@@ -195,16 +196,16 @@ public:
                            nullptr;
                 }
                 i = lt;
-                if (s.mid(i, 4) == u"<!--") {
+                if (at(4) == u"<!--") {
                     if (!skipPast(u"-->", QStringLiteral("comentário sem fim")))
                         return nullptr;
-                } else if (s.mid(i, 9) == u"<![CDATA[") {
+                } else if (at(9) == u"<![CDATA[") {
                     if (!skipPast(u"]]>", QStringLiteral("seção CDATA sem fim")))
                         return nullptr;
-                } else if (s.mid(i, 2) == u"<?") {
+                } else if (at(2) == u"<?") {
                     if (!skipPast(u"?>", QStringLiteral("instrução de processamento sem fim")))
                         return nullptr;
-                } else if (s.mid(i, 2) == u"</") {
+                } else if (at(2) == u"</") {
                     i += 2;
                     const QString name = readName();
                     if (name.isEmpty())
@@ -218,7 +219,7 @@ public:
                         return fail(QStringLiteral("marca de fechamento </%1> mal formada").arg(name)), nullptr;
                     ++i;
                     stack.pop_back();
-                } else if (s.mid(i, 2) == u"<!") {
+                } else if (at(2) == u"<!") {
                     return fail(QStringLiteral("declaração não suportada")), nullptr;
                 } else {
                     break; // a start tag
@@ -239,6 +240,9 @@ public:
 private:
     const QString &s;
     qsizetype i = 0;
+
+    // The next n characters (fewer at the end).
+    QStringView at(qsizetype n) const { return QStringView(s).mid(i, n); }
 
     bool fail(const QString &what)
     {
@@ -293,13 +297,13 @@ private:
     {
         for (;;) {
             skipSpaces();
-            if (s.mid(i, 4) == u"<!--") {
+            if (at(4) == u"<!--") {
                 if (!skipPast(u"-->", QStringLiteral("comentário sem fim")))
                     return false;
-            } else if (s.mid(i, 2) == u"<?") {
+            } else if (at(2) == u"<?") {
                 if (!skipPast(u"?>", QStringLiteral("instrução de processamento sem fim")))
                     return false;
-            } else if (s.mid(i, 2) == u"<!") {
+            } else if (at(2) == u"<!") {
                 return fail(QStringLiteral("declaração não suportada"));
             } else {
                 return true;
@@ -324,6 +328,7 @@ private:
         node.name = readName();
         if (node.name.isEmpty())
             return fail(QStringLiteral("nome de elemento inválido"));
+        QSet<QString> seen;
         for (;;) {
             const qsizetype before = i;
             skipSpaces();
@@ -355,8 +360,9 @@ private:
             QString value;
             if (!attributeValue(value, name))
                 return false;
-            if (node.attr(name))
+            if (seen.contains(name))
                 return fail(QStringLiteral("atributo %1 repetido no elemento <%2>").arg(name, node.name));
+            seen.insert(name);
             node.attrs.append({name, value});
         }
     }
@@ -390,8 +396,21 @@ private:
                     ++i;
                 continue;
             }
-            value += (c == QLatin1Char('\n') || c == QLatin1Char('\t')) ? QChar(QLatin1Char(' ')) : c;
-            ++i;
+            if (c == QLatin1Char('\n') || c == QLatin1Char('\t')) {
+                value += QLatin1Char(' ');
+                ++i;
+                continue;
+            }
+            // a run of plain characters at once
+            qsizetype end = i + 1;
+            while (end < s.size()) {
+                const char16_t u = s.at(end).unicode();
+                if (u == quote.unicode() || u == '<' || u == '&' || u == '\r' || u == '\n' || u == '\t')
+                    break;
+                ++end;
+            }
+            value += QStringView(s).mid(i, end - i);
+            i = end;
         }
     }
 
@@ -712,6 +731,14 @@ bool buildTable(const XmlNode &root, MemTable &table, QString &error)
             return false;
         }
         f.name = *name;
+        // the name stands as an attribute name in every row
+        bool validName = isNameStart(f.name.at(0)) && f.name != u"RowState";
+        for (QChar c : f.name)
+            validName = validName && isNameChar(c);
+        if (!validName) {
+            error = QStringLiteral("nome de campo inválido \"%1\"").arg(f.name);
+            return false;
+        }
         const QString *sub = fn->attr(u"SUBTYPE");
         if (!kindOf(*type, sub ? *sub : QString(), f.kind)) {
             error = sub ? QStringLiteral("o campo %1 tem o tipo desconhecido \"%2\" (SUBTYPE \"%3\")").arg(f.name, *type, *sub)

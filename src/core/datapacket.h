@@ -17,6 +17,7 @@
 #include "memtable.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 namespace divuv {
