@@ -1,0 +1,483 @@
+#include "courtfilerun.h"
+
+#include "apperror.h"
+#include "database.h"
+#include "datapacket.h"
+#include "dialogs.h"
+#include "encoders.h"
+#include "paths.h"
+#include "routines.h"
+#include "trataerros.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <climits>
+
+namespace divuv {
+
+namespace {
+
+const QString Atencao = QStringLiteral("Atenção");
+
+// Clears the running flag however the run ends.
+struct RunningGuard {
+    bool &flag;
+    explicit RunningGuard(bool &f) : flag(f) { flag = true; }
+    ~RunningGuard() { flag = false; }
+};
+
+bool allDigits(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (!EhDigito(c))
+            return false;
+    return true;
+}
+
+} // namespace
+
+GeraArquivoRun::GeraArquivoRun(std::function<db::Connection &()> connection, QObject *parent)
+    : QObject(parent), m_connection(std::move(connection)), m_files(courtFileDefs())
+{
+    m_state.connection = m_connection;
+    m_state.errors = &m_errors;
+    m_state.cancel = &m_parar;
+    connect(&m_errors, &TErrorList::rowAdded, this, [this] { m_errorFlag = true; });
+}
+
+GeraArquivoRun::~GeraArquivoRun() = default;
+
+// ---------------------------------------------------------------------------
+// Rules
+
+void GeraArquivoRun::periodo(int year, int month, QDate *ini, QDate *fim)
+{
+    *ini = QDate(year, month, 1);
+    *fim = QDate(year, month, UltimoDiaMes(month, year));
+}
+
+QString GeraArquivoRun::prefixo(const QString &unidade, const QDate &dtFim)
+{
+    return ZerosEsquerda(unidade, 6) + dtFim.toString(QStringLiteral("MMyyyy"));
+}
+
+QString GeraArquivoRun::pastaDeSaida(const QString &caminho)
+{
+    if (!caminho.endsWith(QLatin1Char('\\')) && !caminho.endsWith(QLatin1Char('/')))
+        return {};
+    const QString folder = caminho.left(caminho.size() - 1);
+    if (folder.isEmpty()) // the root folder itself
+        return localPath(caminho);
+    return localPath(folder);
+}
+
+QString GeraArquivoRun::caminhoSalvo()
+{
+    return tceqjParamIni().ReadString(tceqj::Section, tceqj::CAMINHO);
+}
+
+QString GeraArquivoRun::unidadeSalva()
+{
+    return tceqjParamIni().ReadString(tceqj::Section, tceqj::UNIDADE);
+}
+
+QString GeraArquivoRun::mensagemFinal(bool errorFlag, bool dataFound)
+{
+    if (errorFlag)
+        return QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir");
+    if (dataFound)
+        return QStringLiteral("Arquivos Gerados Com Sucesso!");
+    return QStringLiteral("Nenhum Arquivo para Ser Exportado....!");
+}
+
+QString GeraArquivoRun::mensagemRelacionamento(int fileNumber)
+{
+    QString first;
+    QString menu;
+    switch (fileNumber) {
+    case 8:
+        first = QStringLiteral("Existem Registro Sem Relacionamento de Receita Orçamentária ");
+        menu = QStringLiteral("        11. Relacionamento Receita Orçamentária");
+        break;
+    case 9:
+        first = QStringLiteral("Existem Registro Sem Relacionamento de Receita Extra ");
+        menu = QStringLiteral("        09. Relacionamento Receita Extra");
+        break;
+    case 10:
+        first = QStringLiteral("Existem Registro Sem Relacionamento de Despesa Extra ");
+        menu = QStringLiteral("        10. Relacionamento Despesa Extra");
+        break;
+    default:
+        return {};
+    }
+    const QStringList lines = {first,
+                               QString(),
+                               QStringLiteral("Caso tenha Efetuado o Relacionamento Anteriormente basta acessar o Menu >>"),
+                               QStringLiteral("Relacionamento das Tabelas >>"),
+                               menu,
+                               QStringLiteral("então Será Exibido a Mensagem: "),
+                               QStringLiteral("        Informações Salvas Com Sucesso!"),
+                               QString(),
+                               QStringLiteral("Caso não tenha Relacionado Ainda Será Necessário Relacionar...")};
+    return lines.join(QLatin1Char('\r'));
+}
+
+// ---------------------------------------------------------------------------
+// The run
+
+GeraArquivoRun::Outcome GeraArquivoRun::run(const GeraArquivoParams &params)
+{
+    if (m_running)
+        return Outcome::CheckFailed;
+    RunningGuard guard(m_running);
+
+    Outcome outcome = Outcome::Failed;
+    bool setUpStarted = false;
+    try {
+        if (!checks(params))
+            return Outcome::CheckFailed;
+        setUpStarted = true;
+        setUp();
+        if (cancelRequested()) {
+            outcome = Outcome::Cancelled;
+        } else {
+            outcome = Outcome::Completed;
+            if (!runFiles(1, 21) || !GERAR_ARQUIVOS_PART2() || !GERAR_ARQUIVOS_ORDENADOR())
+                outcome = m_parar ? Outcome::Cancelled : Outcome::Stopped;
+        }
+        if (outcome == Outcome::Cancelled) {
+            m_parar = false;
+            MessageBox(QStringLiteral("Operação Cancelada!!"), Atencao, MsgIcon::Information);
+        } else if (outcome == Outcome::Completed) {
+            endOfRun();
+        }
+    } catch (const db::DbError &e) {
+        TrataErroBanco(e.message());
+        outcome = Outcome::Failed;
+    } catch (const std::exception &e) {
+        reportError(e);
+        outcome = Outcome::Failed;
+    }
+
+    if (setUpStarted) {
+        m_errors.save();
+        observer().runEnded(outcome == Outcome::Completed && m_errorFlag);
+    }
+    return outcome;
+}
+
+QString GeraArquivoRun::readYear()
+{
+    const QVariant v = m_connection().scalar(QStringLiteral("SELECT MEXER FROM CADCLI"));
+    return v.isValid() && !v.isNull() ? v.toString().trimmed() : QString();
+}
+
+bool GeraArquivoRun::checks(const GeraArquivoParams &params)
+{
+    // 1. The exercise year, read again.
+    const QString ano = readYear();
+
+    // 2. The month.
+    if (params.mes < 1 || params.mes > 12) {
+        MessageBox(QStringLiteral("Escolha o Mês de Referência !"), Atencao, MsgIcon::Information);
+        observer().focusControl(GeraArquivoObserver::Control::Mes);
+        return false;
+    }
+
+    // 3. The year.
+    bool yearOk = false;
+    const int year = ano.toInt(&yearOk);
+    if (ano.size() != 4 || !yearOk || year < 1) {
+        MessageBox(QStringLiteral("O Exercício (") + ano + QStringLiteral(") não é Válido!"), Atencao,
+                   MsgIcon::Information);
+        return false;
+    }
+
+    // 4. The entity.
+    const QString empresa = params.empresa.trimmed();
+    if (empresa.isEmpty()) {
+        MessageBox(QStringLiteral("Entidade Contábil, Não Pode Ficar Vázio!"), Atencao, MsgIcon::Information);
+        observer().focusControl(GeraArquivoObserver::Control::Empresa);
+        return false;
+    }
+
+    // 5. The output folder: the text ends with the separator, and the folder
+    // exists and can be written.
+    const QString folder = pastaDeSaida(params.caminho);
+    const QFileInfo folderInfo(folder);
+    if (folder.isEmpty() || !folderInfo.isDir() || !folderInfo.isWritable()) {
+        MessageBox(QStringLiteral("Caminho Onde Serão Salvos o Arquivos Não Existe ou Está Inacessível!"), Atencao,
+                   MsgIcon::Information);
+        observer().focusControl(GeraArquivoObserver::Control::Caminho);
+        return false;
+    }
+
+    // The unit becomes part of every file name: digits only.
+    const QString unidade = params.unidade.trimmed();
+    if (!unidade.isEmpty() && !allDigits(unidade)) {
+        MessageBox(QStringLiteral("Unidade Gestora Inválida!"), Atencao, MsgIcon::Information);
+        return false;
+    }
+
+    // 6. The court expense-element table (the run goes on without it).
+    loadElementTable();
+
+    // 7. The entity's type.
+    QVariant tipo;
+    bool codeOk = false;
+    const qint64 code = empresa.toLongLong(&codeOk);
+    if (allDigits(empresa) && codeOk && code <= INT_MAX)
+        tipo = m_connection().scalar(QStringLiteral("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = ?"), {code});
+    const QString tipoText = tipo.isValid() && !tipo.isNull() ? tipo.toString().trimmed() : QString();
+    if (tipoText.isEmpty()) {
+        MessageBox(QStringLiteral("Tipo da Entidade Não Definido!\rEntre no módulo contas, no menu \"Cadastro "
+                                  "Auxiliares\" - \"14-Entidades Contábeis\" - \"TIPO DE ENTIDADE\""),
+                   QStringLiteral("Lançamento interrompido!!!"), MsgIcon::Warning);
+        return false;
+    }
+
+    // The checks passed: the run's frozen state.
+    m_state.params = params;
+    m_state.params.empresa = empresa;
+    m_state.params.unidade = unidade;
+    m_state.ano = ano;
+    periodo(year, params.mes, &m_state.dtIni, &m_state.dtFim);
+    m_state.folderText = params.caminho;
+    m_state.folder = folder;
+    m_entityType = tipoText;
+    return true;
+}
+
+void GeraArquivoRun::loadElementTable()
+{
+    m_state.elementTable = nullptr;
+    m_elements = MemTable();
+    const QString dir = RetornaDiretorio(QStringLiteral("TD"));
+    const QString file = localPath(dir + elementTableName());
+    if (!QFileInfo::exists(file)) {
+        MessageBox(QStringLiteral("Arquivo XML não encontrado, faça o Download do Módulo:\r\rArquivos Auxiliares "
+                                  "(Tabdef)\r\rInstale a Atualização "),
+                   QStringLiteral("ATENÇÃO"), MsgIcon::Information);
+        return;
+    }
+    QString error;
+    if (!DataPacket::load(file, m_elements, &error)) {
+        MessageBox(error, QStringLiteral("ATENÇÃO"), MsgIcon::Information);
+        return;
+    }
+    m_state.elementTable = &m_elements;
+}
+
+EntityFilter GeraArquivoRun::buildEntityFilter()
+{
+    db::Connection &conn = m_connection();
+    const QVariant tipo = conn.scalar(QStringLiteral("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = ?"),
+                                      {m_state.params.empresa.toLongLong()});
+    if (tipo.isValid() && !tipo.isNull())
+        m_entityType = tipo.toString().trimmed();
+    if (m_entityType == QLatin1String("1") && !m_state.params.somentePrefeitura) {
+        QList<qint64> codes;
+        db::Query q(conn);
+        q.prepare(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA WHERE (TIPO <> 2 OR TIPO IS NULL) ORDER BY EMPRESA"));
+        q.exec();
+        while (q.next())
+            codes.append(q.integer(0));
+        return EntityFilter(codes, true);
+    }
+    return EntityFilter({m_state.params.empresa.toLongLong()}, false);
+}
+
+void GeraArquivoRun::setUp()
+{
+    db::Connection &conn = m_connection();
+
+    // 1. The commitment-number format.
+    const QVariant formato =
+        conn.scalar(QStringLiteral("SELECT COALESCE(FORMATO_EMP, 'P') AS \"FORMATO_EMP\" FROM CADCLI"));
+    m_state.tipoNEMPG = formato.isValid() && !formato.isNull() ? formato.toString() : QStringLiteral("P");
+
+    // 2. The entity filter.
+    m_state.entityFilter = buildEntityFilter();
+
+    // 3. January: every row's reference date back to 1 January.
+    if (m_state.params.mes == 1) {
+        const QDate first(m_state.ano.toInt(), 1, 1);
+        conn.execute(QStringLiteral("UPDATE DESDIS SET DT_INSERIR = ?"), {first});
+        conn.execute(QStringLiteral("UPDATE DESCON SET DT_INSERIR = ?"), {first});
+        conn.execute(QStringLiteral("UPDATE CONPLA_DRUX SET DT_INSERIR = ?"), {first});
+    }
+
+    // 4. The error list, empty, in its file.
+    QString error;
+    if (!m_errors.reset(&error))
+        throw AppError(error);
+
+    // 5. The screen and the run's flags.
+    m_status.clear();
+    m_status.setFolderText(m_state.folderText);
+    m_errorFlag = false;
+    m_dataFound = false;
+    m_parar = false;
+    m_filesDone = 0;
+    observer().runStarted();
+
+    // 6. Bank accounts without a court class get class 1.
+    conn.execute(QStringLiteral("update descon set CLASSVK = 1 where CLASSVK is null"));
+
+    // 7. The settings.
+    IniFile ini = tceqjParamIni();
+    ini.WriteString(tceqj::Section, tceqj::CAMINHO, m_state.params.caminho);
+    ini.WriteString(tceqj::Section, tceqj::UNIDADE, m_state.params.unidade);
+
+    // 8. The file prefix and a first chance to cancel.
+    m_state.prefix = prefixo(m_state.params.unidade, m_state.dtFim);
+    observer().filesProgress(0, 40);
+    observer().processEvents();
+}
+
+bool GeraArquivoRun::cancelRequested()
+{
+    return m_parar;
+}
+
+bool GeraArquivoRun::GERAR_ARQUIVOS_PART2()
+{
+    m_state.ano = readYear();
+    m_state.entityFilter = buildEntityFilter();
+    return runFiles(22, 37);
+}
+
+bool GeraArquivoRun::GERAR_ARQUIVOS_ORDENADOR()
+{
+    m_state.ano = readYear();
+    m_state.entityFilter = buildEntityFilter();
+    return runFiles(38, 43);
+}
+
+bool GeraArquivoRun::runFiles(int firstNumber, int lastNumber)
+{
+    for (const CourtFileDef &def : std::as_const(m_files)) {
+        if (def.number < firstNumber || def.number > lastNumber)
+            continue;
+        switch (runFile(def)) {
+        case Step::Next:
+            break;
+        case Step::Stop:
+            stop();
+            return false;
+        case Step::Cancel:
+            return false;
+        }
+    }
+    return true;
+}
+
+GeraArquivoRun::Step GeraArquivoRun::runFile(const CourtFileDef &def)
+{
+    const QString listed = m_state.prefix + def.name;
+    const QString path = QDir(m_state.folder).filePath(listed);
+
+    m_status.ESCREVE_ESTATUS(listed, QStringLiteral("2"));
+    observer().fileStarted(def);
+
+    QString status;
+    if (!def.write && !hasRelationshipCheck(def.number)) {
+        // Not part of this build: nothing on disk is touched.
+        m_status.setCurrentNote(QStringLiteral("Arquivo não disponível nesta versão"));
+        status = QStringLiteral("3");
+    } else {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw AppError(QStringLiteral("Não foi possível criar o arquivo ") + m_state.folderText + listed +
+                           QStringLiteral(": ") + file.errorString());
+
+        if (hasRelationshipCheck(def.number) && relationshipMissing(def.number)) {
+            MessageBox(mensagemRelacionamento(def.number), QStringLiteral("ATENÇÃO"), MsgIcon::Information);
+            file.close();
+            return Step::Stop;
+        }
+
+        const bool skipped = (def.skip == CourtFileDef::Iniciais && m_state.params.naoExportarIniciais)
+                          || (def.skip == CourtFileDef::Elenco && !m_state.params.exportarElenco);
+        if (skipped) {
+            status = QStringLiteral("3");
+        } else if (!def.write) {
+            m_status.setCurrentNote(QStringLiteral("Arquivo não disponível nesta versão"));
+            status = QStringLiteral("3");
+        } else {
+            CourtFile court(m_state, def, &file);
+            court.onDataFound = [this] { m_dataFound = true; };
+            court.onRange = [this](int max) {
+                observer().partRange(max);
+                observer().partProgress(0);
+            };
+            court.onProgress = [this](int pos) { observer().partProgress(pos); };
+            def.write(court);
+            status = court.finalStatus();
+        }
+        if (!file.flush() || file.error() != QFileDevice::NoError)
+            throw AppError(QStringLiteral("Erro ao gravar o arquivo ") + m_state.folderText + listed +
+                           QStringLiteral(": ") + file.errorString());
+        file.close();
+    }
+
+    observer().filesProgress(++m_filesDone, 40);
+    m_status.ESCREVE_ESTATUS(listed, status);
+    observer().processEvents();
+    return m_parar ? Step::Cancel : Step::Next;
+}
+
+bool GeraArquivoRun::relationshipMissing(int fileNumber)
+{
+    BoundSql q;
+    switch (fileNumber) {
+    case 8:
+        q.add(QStringLiteral("SELECT COUNT(*) AS TOT FROM RECEITA_NIVEL(?,?) A  "), {m_state.dtIni, m_state.dtFim});
+        q += " INNER JOIN RECDIS R ON R.FICHA = A.FICHA  ";
+        q += " WHERE  (A.N6 <> '') ";
+        q += m_state.entityFilter.on(QStringLiteral("R"));
+        q += " AND (R.EXP_TCE = 'S')  AND (R.COD_TCE IS NULL)";
+        break;
+    case 9:
+        q += "SELECT COUNT(*) AS TOT FROM RECDIS INNER JOIN RECTAB ON RECTAB.CODRE=RECDIS.CODRE "
+             "WHERE (RECDIS.EXTRA='S') ";
+        q += m_state.entityFilter.on(QStringLiteral("RECDIS"));
+        q += " AND (RECDIS.EXP_TCE = 'S')  AND (RECDIS.COD_TCE IS NULL) ";
+        break;
+    case 10:
+        q += "SELECT COUNT(*)  AS TOT FROM DESDIS INNER JOIN TABUNIDADE ON TABUNIDADE.CODLO=DESDIS.CODLO "
+             "WHERE (DESDIS.EXTRA='S')  AND (DESDIS.EXP_TCE = 'S') ";
+        q += m_state.entityFilter.on(QStringLiteral("DESDIS"));
+        q += " AND (DESDIS.COD_TCE IS NULL)";
+        break;
+    default:
+        return false;
+    }
+    const QVariant tot = m_connection().scalar(q.sql, q.values);
+    return tot.toLongLong() > 0;
+}
+
+void GeraArquivoRun::stop()
+{
+    m_status.clear();
+    m_errorFlag = false;
+    m_parar = false;
+    observer().partProgress(0);
+    observer().stopped();
+}
+
+void GeraArquivoRun::endOfRun()
+{
+    ShowMessage(mensagemFinal(m_errorFlag, m_dataFound));
+    if (m_state.params.mes == 1) {
+        ShowMessage(QStringLiteral(
+            "Não Esqueça de Relacionar a Conta Caixa no Sagres como Mostra a Figura a Seguir!"));
+        observer().showCashAccountHelp();
+    }
+}
+
+} // namespace divuv

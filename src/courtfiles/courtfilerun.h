@@ -1,0 +1,140 @@
+#pragma once
+// The monthly run that writes the court data files: checks, set-up, the 40
+// files in order, cancellation, the stop for missing code relationships and
+// the end messages. A plain class over a database connection: the window
+// gathers the choices and shows progress through an observer; a test or a
+// benchmark drives it with no window.
+
+#include "errorlist.h"
+#include "filestep.h"
+#include "memtable.h"
+#include "statuslist.h"
+
+#include <QObject>
+
+#include <functional>
+
+namespace divuv {
+
+// What the window does while a run goes on. Every method has an empty
+// default: a test observes nothing.
+class GeraArquivoObserver {
+public:
+    enum class Control { Mes, Empresa, Caminho };
+
+    virtual ~GeraArquivoObserver() = default;
+    // A check failed: the control to give the focus to.
+    virtual void focusControl(Control) {}
+    // Set-up: the screen is reset (error pane closed, lists and bars empty).
+    virtual void runStarted() {}
+    // A file begins: its caption.
+    virtual void fileStarted(const CourtFileDef &) {}
+    // Rows of the current file: maximum (0 when unknown) and position.
+    virtual void partRange(int) {}
+    virtual void partProgress(int) {}
+    // Files done of the maximum 40.
+    virtual void filesProgress(int, int) {}
+    // The message loop runs once (a cancel request may arrive).
+    virtual void processEvents() {}
+    // The run stopped at files 8 to 10 (status list already cleared).
+    virtual void stopped() {}
+    // End-of-run clean-up (always): bars to 0, caption emptied, buttons back.
+    // showErrors: the run ended with errors ("Imprimir Erros" visible).
+    virtual void runEnded(bool showErrors) { Q_UNUSED(showErrors); }
+    // January: the picture of the cash-account link, after its message.
+    virtual void showCashAccountHelp() {}
+};
+
+class GeraArquivoRun : public QObject {
+    Q_OBJECT
+public:
+    enum class Outcome {
+        CheckFailed, // a check failed: nothing changed
+        Completed,   // every file written, end message shown
+        Stopped,     // files 8 to 10 found rows without a court code
+        Cancelled,   // "Operação Cancelada!!"
+        Failed,      // a database or file error ended the run
+    };
+
+    // connection: the exercise year's database (opened on first use).
+    explicit GeraArquivoRun(std::function<db::Connection &()> connection, QObject *parent = nullptr);
+    ~GeraArquivoRun() override;
+
+    void setObserver(GeraArquivoObserver *observer) { m_observer = observer; }
+    // The files of the run; courtFileDefs() unless set.
+    void setFiles(QList<CourtFileDef> files) { m_files = std::move(files); }
+    const QList<CourtFileDef> &files() const { return m_files; }
+
+    // The run (the "Gerar Arquivos" button). Not reentrant: a call while a
+    // run is active returns CheckFailed at once.
+    Outcome run(const GeraArquivoParams &params);
+    // The "Cancelar" button: the run ends after the file being written.
+    void cancel() { m_parar = true; }
+    bool isRunning() const { return m_running; }
+
+    // Files 22 to 37 and 38 to 43: each re-reads the exercise year and
+    // rebuilds the entity filter first. False when the run must end
+    // (cancel or stop).
+    bool GERAR_ARQUIVOS_PART2();
+    bool GERAR_ARQUIVOS_ORDENADOR();
+
+    TStatusList *statusList() { return &m_status; }
+    TErrorList *errorList() { return &m_errors; }
+    // State of the last run.
+    bool errorFlag() const { return m_errorFlag; }
+    bool dataFound() const { return m_dataFound; }
+    const RunState &state() const { return m_state; }
+
+    // ---- Rules shared with the window ----
+
+    // First and last day of month in year.
+    static void periodo(int year, int month, QDate *ini, QDate *fim);
+    // ZerosEsquerda(unit, 6) + MM + YYYY of the period's last day.
+    static QString prefixo(const QString &unidade, const QDate &dtFim);
+    // The folder of an output folder text: the text without its final "\"
+    // (or "/") as a local path; empty when the text has none.
+    static QString pastaDeSaida(const QString &caminho);
+    // Settings of "TCEQJPARAM.ini", section "TCEQJ".
+    static QString caminhoSalvo();
+    static QString unidadeSalva();
+    // The end message for the pair of flags.
+    static QString mensagemFinal(bool errorFlag, bool dataFound);
+    // The message of files 8 to 10 when rows lack their court code.
+    static QString mensagemRelacionamento(int fileNumber);
+    // Name of the court expense-element table in the auxiliary-tables folder.
+    static QString elementTableName() { return QStringLiteral("TCEQJ_ELEMENTODESP_2012.XML"); }
+
+private:
+    enum class Step { Next, Stop, Cancel };
+
+    bool checks(const GeraArquivoParams &params);
+    void setUp();
+    QString readYear();
+    EntityFilter buildEntityFilter();
+    bool runFiles(int firstNumber, int lastNumber);
+    Step runFile(const CourtFileDef &def);
+    bool relationshipMissing(int fileNumber);
+    bool cancelRequested();
+    void stop();
+    void endOfRun();
+    void loadElementTable();
+
+    std::function<db::Connection &()> m_connection;
+    GeraArquivoObserver m_noObserver;
+    GeraArquivoObserver *m_observer = nullptr;
+    QList<CourtFileDef> m_files;
+    TStatusList m_status;
+    TErrorList m_errors;
+    RunState m_state;
+    MemTable m_elements;
+    QString m_entityType;
+    bool m_parar = false;
+    bool m_running = false;
+    bool m_errorFlag = false;
+    bool m_dataFound = false;
+    int m_filesDone = 0;
+
+    GeraArquivoObserver &observer() { return m_observer ? *m_observer : m_noObserver; }
+};
+
+} // namespace divuv

@@ -1,0 +1,190 @@
+#include "errorlist.h"
+
+#include "datapacket.h"
+#include "paths.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace divuv {
+
+namespace {
+
+const QString fSEQ = QStringLiteral("SEQ");
+const QString fSTATUS = QStringLiteral("STATUS");
+const QString fTIPO = QStringLiteral("TIPO");
+const QString fID = QStringLiteral("ID");
+const QString fERRO = QStringLiteral("ERRO");
+const QString fSOLUCAO = QStringLiteral("SOLUCAO");
+
+} // namespace
+
+TErrorList::TErrorList(QObject *parent)
+    : QAbstractTableModel(parent), m_table(fieldDefs()), m_fileName(defaultFileName())
+{
+}
+
+TErrorList::~TErrorList()
+{
+    if (m_dirty)
+        save();
+}
+
+QList<FieldDef> TErrorList::fieldDefs()
+{
+    return {FieldDef::of(fSEQ, FieldKind::Integer), FieldDef::fixedChar(fSTATUS, 1), FieldDef::fixedChar(fTIPO, 60),
+            FieldDef::fixedChar(fID, 60),           FieldDef::fixedChar(fERRO, 256), FieldDef::of(fSOLUCAO, FieldKind::Memo)};
+}
+
+QString TErrorList::defaultFileName()
+{
+    return QDir(programDir()).filePath(QStringLiteral("LOG_ERROS.XML"));
+}
+
+bool TErrorList::reset(QString *error)
+{
+    beginResetModel();
+    m_table.setFields(fieldDefs());
+    m_table.params.clear();
+    endResetModel();
+    m_dirty = false;
+    if (QFile::exists(m_fileName) && !QFile::remove(m_fileName)) {
+        if (error)
+            *error = QStringLiteral("Não foi possível apagar o arquivo ") + m_fileName;
+        return false;
+    }
+    return DataPacket::save(m_fileName, m_table, error);
+}
+
+bool TErrorList::load(QString *error)
+{
+    MemTable loaded;
+    if (!DataPacket::load(m_fileName, loaded, error))
+        return false;
+    if (!DataPacket::hasFields(loaded, fieldDefs(), error))
+        return false;
+    beginResetModel();
+    m_table = loaded;
+    endResetModel();
+    m_dirty = false;
+    return true;
+}
+
+bool TErrorList::save(QString *error)
+{
+    const bool ok = DataPacket::save(m_fileName, m_table, error);
+    if (ok)
+        m_dirty = false;
+    return ok;
+}
+
+bool TErrorList::ESCREVE_ERRO(int SEQ, const QString &TIPO, const QString &ID, const QString &Erro,
+                              const QString &Solucao)
+{
+    // Fixed-width columns keep what fits; the comparison is on what is kept.
+    const QString tipo = TIPO.left(60);
+    const QString id = ID.left(60);
+    const QString tipoKey = trimRight(tipo);
+    const QString idKey = trimRight(id);
+    for (int r = 0; r < m_table.rowCount(); ++r) {
+        if (trimRight(m_table.text(r, fTIPO)).compare(tipoKey, Qt::CaseInsensitive) == 0
+            && trimRight(m_table.text(r, fID)).compare(idKey, Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    const int row = m_table.rowCount();
+    beginInsertRows({}, row, row);
+    m_table.appendRow({SEQ, QStringLiteral("E"), tipo, id, Erro.left(256), Solucao});
+    endInsertRows();
+    m_dirty = true;
+    emit rowAdded(row);
+    return true;
+}
+
+QString TErrorList::corrigir(int row) const
+{
+    return m_table.text(row, fSOLUCAO).left(250);
+}
+
+QColor TErrorList::corLinhaImpar()
+{
+    return QColor(0xE2, 0xF1, 0xF1); // 15856098
+}
+
+QColor TErrorList::corLinhaPar()
+{
+    return QColor(0xB8, 0xDC, 0xDC); // 14474424
+}
+
+QColor TErrorList::corSelecao()
+{
+    return QColor(0xFF, 0xB8, 0x95); // 9812223
+}
+
+int TErrorList::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_table.rowCount();
+}
+
+int TErrorList::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant TErrorList::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_table.rowCount())
+        return {};
+    const int r = index.row();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        switch (index.column()) {
+        case ColStatus:
+            return m_table.text(r, fSTATUS);
+        case ColSeq:
+            return m_table.value(r, fSEQ);
+        case ColTipo:
+            return m_table.text(r, fTIPO);
+        case ColId:
+            return m_table.text(r, fID);
+        case ColErro:
+            return m_table.text(r, fERRO);
+        case ColCorrigir:
+            return role == Qt::ToolTipRole ? m_table.text(r, fSOLUCAO) : corrigir(r);
+        }
+        break;
+    case Qt::TextAlignmentRole:
+        if (index.column() == ColStatus || index.column() == ColSeq)
+            return int(Qt::AlignCenter);
+        break;
+    case Qt::BackgroundRole:
+        // Record numbers count from 1: the first row is odd.
+        return r % 2 == 0 ? corLinhaImpar() : corLinhaPar();
+    case Qt::ForegroundRole:
+        return QColor(Qt::black);
+    }
+    return {};
+}
+
+QVariant TErrorList::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case ColStatus:
+        return QStringLiteral("...");
+    case ColSeq:
+        return fSEQ;
+    case ColTipo:
+        return fTIPO;
+    case ColId:
+        return QStringLiteral("CHAVE");
+    case ColErro:
+        return fERRO;
+    case ColCorrigir:
+        return QStringLiteral("SOLUÇÃO");
+    }
+    return {};
+}
+
+} // namespace divuv

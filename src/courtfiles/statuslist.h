@@ -1,0 +1,89 @@
+#pragma once
+// The status list of the monthly run: one line per court data file with its
+// outcome, line count, date, size and full path.
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace divuv {
+
+class TStatusList : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // State images = status codes of a file.
+    enum Estado { DadosIncorretos = 0, Sucesso = 1, SendoPreenchido = 2, NenhumaInformacao = 3 };
+
+    struct Line {
+        QString arquivo;  // prefix + file name
+        QString linhas;   // line count (empty until the file ends with rows)
+        QString data;     // today's date, dd/MM/yyyy
+        QString tamanho;  // "1,5 Kb"
+        QString caminho;  // output folder text + arquivo
+        int estado = SendoPreenchido;
+        QString nota;     // a remark shown as the line's tool tip
+    };
+
+    enum Column { ColArquivo, ColLinhas, ColData, ColTamanho, ColCaminho, ColumnCount };
+
+    explicit TStatusList(QObject *parent = nullptr);
+
+    // The output folder as typed; the files are folder text + ARQ.
+    void setFolderText(const QString &folderText) { m_folderText = folderText; }
+    const QString &folderText() const { return m_folderText; }
+
+    // ESCREVE_ESTATUS: "2" adds a line for ARQ and makes it the current line;
+    // "3" sets the current line's state to 3; any other code counts the lines
+    // of folder text + ARQ: none gives state 3 and nothing else, one or more
+    // fill the line's columns and set the state to the code. Throws AppError
+    // when the file exists but cannot be read.
+    void ESCREVE_ESTATUS(const QString &ARQ, const QString &CONDICAO);
+
+    // A remark on the current line (a file that is not part of this build).
+    void setCurrentNote(const QString &note);
+
+    void clear();
+    int count() const { return int(m_lines.size()); }
+    const Line &line(int row) const { return m_lines.at(row); }
+    int currentLine() const { return m_current; }
+
+    // Legend of a state image.
+    static QString legenda(int estado);
+
+    // Lines of a text file (CR LF, LF or a lone CR end a line; a last line
+    // without an end counts). -1 when the file cannot be opened.
+    static qint64 contaLinhas(const QString &localFile);
+    // Size column: bytes / 1024 with up to two decimals, ',' as separator,
+    // followed by " Kb" (2048 -> "2 Kb", 1536 -> "1,5 Kb").
+    static QString tamanhoKb(qint64 bytes);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+signals:
+    // A line was added (the window scrolls to it and gives the list the focus).
+    void lineAdded(int row);
+
+private:
+    void changed(int row);
+
+    QList<Line> m_lines;
+    int m_current = -1;
+    QString m_folderText;
+};
+
+// Opens a status line's file in the text editor named by "drux.ini",
+// section "TCEQJ", key BLOCO_NOTAS: the editor is started with the file as
+// its argument, without waiting. Does nothing (and shows nothing) when the
+// path is empty, the file or the editor is missing, or the start fails.
+// Returns true when the editor was started.
+bool AbreArquivoNoEditor(const QString &filePath);
+// How the editor is started (tests record instead); nullptr restores
+// ExecutaPrograma.
+void setEditorLauncher(std::function<bool(const QString &commandLine)> launcher);
+
+} // namespace divuv
