@@ -1,0 +1,153 @@
+#include "dbgen.h"
+
+#include "cp1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+// Resources of a static library must be registered from the global namespace.
+static void initDbgenResources()
+{
+    Q_INIT_RESOURCE(dbgen);
+}
+
+namespace divuv::dbgen {
+
+QString profileName(Profile profile)
+{
+    switch (profile) {
+    case Profile::Tiny:
+        return QStringLiteral("tiny");
+    case Profile::Demo:
+        return QStringLiteral("demo");
+    case Profile::Large:
+        return QStringLiteral("large");
+    }
+    return QString();
+}
+
+bool parseProfile(const QString &text, Profile *profile)
+{
+    for (Profile p : {Profile::Tiny, Profile::Demo, Profile::Large}) {
+        if (text.compare(profileName(p), Qt::CaseInsensitive) == 0) {
+            *profile = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString databaseFileName(int year)
+{
+    return QStringLiteral("DRUX%1.FDB").arg(year);
+}
+
+QString yearDir(const QString &productDir, int year)
+{
+    return QDir(productDir).filePath(QStringLiteral("ARQ%1").arg(year));
+}
+
+QString databasePath(const QString &productDir, int year)
+{
+    return QDir(yearDir(productDir, year)).filePath(databaseFileName(year));
+}
+
+QString iniPath(const QString &productDir)
+{
+    return QDir(productDir).filePath(QStringLiteral("drux.ini"));
+}
+
+db::ConnectParams connectParams(const QString &databaseFile)
+{
+    db::ConnectParams p;
+    p.database = databaseFile;
+    p.user = DatabaseUser;
+    p.password = DatabasePassword;
+    p.charset = QStringLiteral("WIN1252");
+    return p;
+}
+
+QString schemaScript()
+{
+    initDbgenResources();
+    QFile f(QStringLiteral(":/db/schema.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("schema script missing from the resources");
+    return QString::fromUtf8(f.readAll());
+}
+
+void createDatabase(const QString &databaseFile)
+{
+    if (QFileInfo::exists(databaseFile) && !QFile::remove(databaseFile))
+        throw std::runtime_error(("cannot replace " + databaseFile).toStdString());
+    db::Connection c;
+    c.createDatabase(connectParams(databaseFile), QStringLiteral("WIN1252"), 8192);
+    c.executeScript(schemaScript());
+    c.close();
+}
+
+static void makeDir(const QString &path)
+{
+    if (!QDir().mkpath(path))
+        throw std::runtime_error(("cannot create the folder " + path).toStdString());
+}
+
+void writeProductLayout(const QString &productDir, int year)
+{
+    const QString root = QDir(productDir).absolutePath();
+    makeDir(root);
+    makeDir(yearDir(root, year));
+    makeDir(yearDir(root, year - 1));
+    makeDir(QDir(root).filePath(QStringLiteral("TABDEF")));
+    makeDir(QDir(root).filePath(QStringLiteral("RTM")));
+
+    // A local installation: no server; the product folder is where the
+    // databases and work folders lie (it ends with a separator, as the
+    // product writes it).
+    QString text;
+    text += QStringLiteral("[DRUX]\r\n");
+    text += QStringLiteral("Ano=%1\r\n").arg(year);
+    text += QStringLiteral("Servidor=\r\n");
+    text += QStringLiteral("Caminho_Base_Dados=%1/\r\n").arg(root);
+    text += QStringLiteral("DLL=libfbclient.so.2\r\n");
+    text += QStringLiteral("\r\n[TCEQJ]\r\n");
+    text += QStringLiteral("BLOCO_NOTAS=\r\n");
+
+    QSaveFile f(iniPath(root));
+    if (!f.open(QIODevice::WriteOnly))
+        throw std::runtime_error(("cannot write " + f.fileName()).toStdString());
+    f.write(toCp1252(text));
+    if (!f.commit())
+        throw std::runtime_error(("cannot write " + f.fileName()).toStdString());
+}
+
+static FillSummary makeYear(const QString &productDir, int year, Profile profile, quint64 seed)
+{
+    const QString file = databasePath(productDir, year);
+    createDatabase(file);
+    db::Connection c;
+    c.open(connectParams(file));
+    // Each exercise draws from its own stream so that both years are
+    // reproducible on their own.
+    const FillSummary s = fill(c, year, profile, seed * 1000003ULL + quint64(year));
+    c.close();
+    return s;
+}
+
+GenerateResult generateProduct(const Options &options)
+{
+    if (options.productDir.isEmpty())
+        throw std::runtime_error("no product folder given");
+    const QString root = QDir(options.productDir).absolutePath();
+    writeProductLayout(root, options.year);
+    GenerateResult r;
+    r.current = makeYear(root, options.year, options.profile, options.seed);
+    r.previous = makeYear(root, options.year - 1, options.profile, options.seed);
+    return r;
+}
+
+} // namespace divuv::dbgen

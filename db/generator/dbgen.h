@@ -1,0 +1,105 @@
+#pragma once
+// Demo and test databases of the accounting product.
+//
+// A product folder holds the configuration "drux.ini" (a local installation:
+// the program folder is the product folder) and one folder per exercise,
+// "ARQ<year>", with the database "DRUX<year>.FDB". Databases are created from
+// the schema script through the embedded engine, owned by the product's user,
+// and filled from a seed: the same seed, profile and year always give the same
+// rows.
+
+#include "database.h"
+
+#include <QList>
+#include <QString>
+
+namespace divuv::dbgen {
+
+enum class Profile {
+    Tiny,  // for tests: three entities, a few rows per table, made in seconds
+    Demo,  // to check by hand: three entities, about 40 commitments a month each
+    Large, // for benchmarks: 50,000 commitments and 1,000,000 journal lines
+};
+
+// "tiny", "demo", "large"; parseProfile returns false on any other text.
+QString profileName(Profile profile);
+bool parseProfile(const QString &text, Profile *profile);
+
+struct Options {
+    QString productDir;          // created when missing
+    Profile profile = Profile::Demo;
+    int year = 2012;             // the exercise; year - 1 is made as well
+    quint64 seed = 1;
+};
+
+// The product's fixed database user.
+inline const QString DatabaseUser = QStringLiteral("HZNDRUX8");
+inline const QString DatabasePassword = QStringLiteral("wolk");
+
+// "DRUX2012.FDB"
+QString databaseFileName(int year);
+// <productDir>/ARQ<year>
+QString yearDir(const QString &productDir, int year);
+// <productDir>/ARQ<year>/DRUX<year>.FDB
+QString databasePath(const QString &productDir, int year);
+// <productDir>/drux.ini
+QString iniPath(const QString &productDir);
+
+// Connection parameters for a database file, as the product's user.
+db::ConnectParams connectParams(const QString &databaseFile);
+
+// The schema script (Firebird 3, dialect 3).
+QString schemaScript();
+
+// Creates an empty database file with the schema; throws db::DbError.
+void createDatabase(const QString &databaseFile);
+
+// Row counts of what fill() wrote, for the console's report.
+struct FillSummary {
+    qint64 commitments = 0;
+    qint64 journalLines = 0;
+    qint64 rows = 0;
+};
+
+// Fills a database made by createDatabase() with the data of one exercise.
+FillSummary fill(db::Connection &connection, int year, Profile profile, quint64 seed);
+
+// Writes "drux.ini" for a local installation whose databases lie in
+// productDir, exercise year `year`, and creates the folders the product
+// expects (ARQ<year>, ARQ<year-1>, TABDEF, RTM).
+void writeProductLayout(const QString &productDir, int year);
+
+// Everything: folders, "drux.ini", this year's and the previous year's
+// databases. Existing database files are replaced. Throws db::DbError or
+// std::runtime_error.
+struct GenerateResult {
+    FillSummary current;
+    FillSummary previous;
+};
+GenerateResult generateProduct(const Options &options);
+
+// ---- Faults for tests --------------------------------------------------------
+
+// Small patches that put into a database the irregular rows the module's
+// checks look for. Apply them to a copy.
+enum class Fault {
+    UnitBeginning99,           // a budget unit "99..." with an allocation and a commitment on it
+    ExportWithoutCourtCode,    // allocations (expense and revenue) marked for export without court code
+    DuplicateSupplier,         // a second supplier with the document of an existing one
+    CourtCodeEnding00,         // entity 1's court code (TABEMPRESA.CODAUDESP) ends in "00"
+    SupplierWithoutDocument,   // a supplier of a commitment without CNPJ/CPF
+    MalformedSupplierDocument, // a supplier whose CNPJ has the wrong length and punctuation
+    NullAmounts,               // NULL in payment discount/annulment, appropriation and forecast
+    FormerUnitMissing,         // a remainder commitment whose former unit no longer exists
+    DanglingAnnulment,         // an annulment pointing at a commitment that does not exist
+    EmptyCourtFundingCode,     // a funding link without its court code
+    AuthoriserWithoutUnit,     // an expense authoriser with UNIDADE = ''
+    AgentWithoutEmail,         // a political agent of type '6' without e-mail
+    DatabaseLocked,            // CADCLI.BLOQBANCO = 'S' with the locker's name and message
+};
+
+QList<Fault> allFaults();
+QString faultName(Fault fault);
+void applyFault(db::Connection &connection, Fault fault);
+
+} // namespace divuv::dbgen

@@ -1,0 +1,1433 @@
+// The data of one exercise, drawn from a seed.
+//
+// Rules the data keeps (the tests check them):
+// - a commitment without parcels (SUBEM = 0) is either liquidated whole
+//   (DTLIQ, for its whole value) or left unliquidated, and may then be
+//   annulled in part or in full; once liquidated it may be paid once, in full
+//   (DTPAG, VAPAG);
+// - a commitment with parcels is liquidated by its DESSUB rows; the parcels
+//   never exceed the value left after annulments; a parcel may be reversed by
+//   a negative parcel (NUMSUBA) while unpaid; paid parcels are paid in full;
+// - each payment has one payment order (ORDPAG, SUBORD), one cheque (CHEQORD),
+//   one RATEIO_PAGAMENTO row with the gross amount (VALOR) and the retained
+//   amount (DESCO); a payment with retentions has DESCSUB rows summing DESCO,
+//   extra-budgetary revenue rows (RECEIT with PKEMP) and a RATEIO_PAGAMENTO
+//   marker row with CHEQN 'DESCONTO' and VALOR 0;
+// - every journal entry (EMPRESA, IE, IMP) balances; IMP < 10000 per entity
+//   and month;
+// - the cash book holds the opening balance, collections, payments (net of
+//   retentions), retentions (cash account) and transfers; DESCON.CREDI, DEBIT
+//   and SALDO are the cash book's totals.
+
+#include "dbgen.h"
+#include "prng.h"
+
+#include <QDate>
+#include <QHash>
+#include <QMap>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace divuv::dbgen {
+
+namespace {
+
+using db::Connection;
+using db::Query;
+
+// ---- Profiles ----------------------------------------------------------------
+
+struct Spec {
+    int entities;
+    int unitsMain;          // units of the city hall
+    int unitsOther;         // units of every other entity
+    int fichasPerUnit;
+    int commitmentsPerMonth; // per entity
+    int suppliers;
+    int collectionsPerMonth; // per budget revenue allocation
+    int remaindersPerEntity;
+    int decreesPerMonth;    // per entity
+    qint64 journalTarget;   // 0: no filler entries
+};
+
+Spec specFor(Profile p)
+{
+    switch (p) {
+    case Profile::Tiny:
+        return {3, 3, 1, 2, 2, 15, 1, 3, 0, 0};
+    case Profile::Demo:
+        return {3, 8, 2, 4, 40, 120, 3, 12, 1, 0};
+    case Profile::Large:
+        return {5, 30, 6, 8, 834, 3000, 25, 300, 4, 1000000};
+    }
+    return {};
+}
+
+// ---- Fixed tables ------------------------------------------------------------
+
+struct EntityDef {
+    const char *nome;
+    int tipo;
+    const char *poder;
+    QList<const char *> orgaos; // ORGAO codes
+};
+
+const QList<EntityDef> kEntities = {
+    {"PREFEITURA MUNICIPAL DE SÃO JOSÉ DA CONCEIÇÃO", 1, "02", {"001", "002", "003", "004", "005", "006"}},
+    {"CÂMARA MUNICIPAL DE SÃO JOSÉ DA CONCEIÇÃO", 2, "01", {"001"}},
+    {"INSTITUTO DE PREVIDÊNCIA DOS SERVIDORES MUNICIPAIS - IPREM", 5, "02", {"010"}},
+    {"SERVIÇO AUTÔNOMO DE ÁGUA E ESGOTO - SAAE", 4, "02", {"011"}},
+    {"FUNDAÇÃO MUNICIPAL DE CULTURA E ESPORTES \"ANTÔNIO CONCEIÇÃO\"", 6, "02", {"012"}},
+};
+
+struct OrgaoDef {
+    const char *poder;
+    const char *orgao;
+    const char *nome;
+    const char *funcao;
+    const char *subfuncao;
+    const char *programa;
+    QList<const char *> projativ;
+    int vinculo; // index into kVinculos
+};
+
+const QList<OrgaoDef> kOrgaos = {
+    {"02", "001", "GABINETE DO PREFEITO", "04", "122", "0002", {"2002"}, 0},
+    {"02", "002", "SECRETARIA DE ADMINISTRAÇÃO E FINANÇAS", "04", "123", "0002", {"2002", "0001"}, 0},
+    {"02", "003", "SECRETARIA DE EDUCAÇÃO", "12", "361", "0005", {"2005", "1001"}, 1},
+    {"02", "004", "SECRETARIA DE SAÚDE", "10", "301", "0004", {"2004"}, 2},
+    {"02", "005", "SECRETARIA DE OBRAS E SERVIÇOS URBANOS", "15", "451", "0006", {"1002", "2007"}, 0},
+    {"02", "006", "SECRETARIA DE PROMOÇÃO SOCIAL", "08", "244", "0008", {"2008"}, 0},
+    {"01", "001", "CÂMARA MUNICIPAL", "01", "031", "0001", {"2001"}, 0},
+    {"02", "010", "INSTITUTO DE PREVIDÊNCIA", "09", "272", "0003", {"2003"}, 3},
+    {"02", "011", "SERVIÇO DE ÁGUA E ESGOTO", "17", "512", "0007", {"2006"}, 4},
+    {"02", "012", "FUNDAÇÃO DE CULTURA E ESPORTES", "13", "392", "0009", {"2009"}, 4},
+};
+
+const OrgaoDef &orgaoDef(const QString &poder, const QString &orgao)
+{
+    for (const OrgaoDef &o : kOrgaos)
+        if (poder == QLatin1String(o.poder) && orgao == QLatin1String(o.orgao))
+            return o;
+    throw std::logic_error("unknown orgao");
+}
+
+const QStringList kUnitNames = {
+    "DEPARTAMENTO DE EXPEDIENTE",     "DIVISÃO DE CONTABILIDADE",     "DEPARTAMENTO DE EDUCAÇÃO BÁSICA",
+    "DIVISÃO DE ALIMENTAÇÃO ESCOLAR", "FUNDO MUNICIPAL DE SAÚDE",     "DIVISÃO DE VIGILÂNCIA SANITÁRIA",
+    "DEPARTAMENTO DE ESTRADAS",       "DIVISÃO DE ILUMINAÇÃO PÚBLICA", "DEPARTAMENTO DE ASSISTÊNCIA SOCIAL",
+    "DIVISÃO DE TRÂNSITO",            "DEPARTAMENTO DE LICITAÇÕES",   "DIVISÃO DE TRIBUTAÇÃO",
+};
+
+struct Pair {
+    const char *code;
+    const char *name;
+};
+
+const QList<Pair> kFuncoes = {
+    {"01", "LEGISLATIVA"},          {"04", "ADMINISTRAÇÃO"}, {"08", "ASSISTÊNCIA SOCIAL"},
+    {"09", "PREVIDÊNCIA SOCIAL"},   {"10", "SAÚDE"},         {"12", "EDUCAÇÃO"},
+    {"13", "CULTURA"},              {"15", "URBANISMO"},     {"17", "SANEAMENTO"},
+    {"28", "ENCARGOS ESPECIAIS"},   {"99", "RESERVA DE CONTINGÊNCIA"},
+};
+
+const QList<Pair> kGrupos = {
+    {"1", "PESSOAL E ENCARGOS SOCIAIS"}, {"2", "JUROS E ENCARGOS DA DÍVIDA"}, {"3", "OUTRAS DESPESAS CORRENTES"},
+    {"4", "INVESTIMENTOS"},              {"5", "INVERSÕES FINANCEIRAS"},      {"6", "AMORTIZAÇÃO DA DÍVIDA"},
+};
+
+const QList<Pair> kProgramas = {
+    {"0001", "PROCESSO LEGISLATIVO"},           {"0002", "GESTÃO ADMINISTRATIVA E FINANCEIRA"},
+    {"0003", "PREVIDÊNCIA DOS SERVIDORES"},     {"0004", "SAÚDE PARA TODOS"},
+    {"0005", "EDUCAÇÃO DE QUALIDADE"},          {"0006", "CIDADE LIMPA E CONSERVAÇÃO URBANA"},
+    {"0007", "ÁGUA E ESGOTO TRATADOS"},         {"0008", "PROTEÇÃO SOCIAL BÁSICA"},
+    {"0009", "CULTURA, ESPORTE E LAZER"},
+};
+
+struct ProjAtivDef {
+    const char *code;
+    const char *name;
+    int tipo;
+};
+
+const QList<ProjAtivDef> kProjAtiv = {
+    {"0001", "AMORTIZAÇÃO E ENCARGOS DA DÍVIDA", 3},
+    {"1001", "CONSTRUÇÃO DE CRECHE NO BAIRRO SÃO JOÃO", 1},
+    {"1002", "PAVIMENTAÇÃO E RECAPEAMENTO DE VIAS", 1},
+    {"2001", "MANUTENÇÃO DAS ATIVIDADES DA CÂMARA", 2},
+    {"2002", "MANUTENÇÃO DOS SERVIÇOS ADMINISTRATIVOS", 2},
+    {"2003", "CONCESSÃO DE BENEFÍCIOS PREVIDENCIÁRIOS", 2},
+    {"2004", "ATENÇÃO BÁSICA À SAÚDE", 2},
+    {"2005", "MANUTENÇÃO DO ENSINO FUNDAMENTAL", 2},
+    {"2006", "OPERAÇÃO DO SISTEMA DE ÁGUA E ESGOTO", 2},
+    {"2007", "CONSERVAÇÃO DE PRAÇAS E JARDINS", 2},
+    {"2008", "ATENDIMENTO ÀS FAMÍLIAS EM SITUAÇÃO DE RISCO", 2},
+    {"2009", "PROMOÇÃO DE EVENTOS CULTURAIS E ESPORTIVOS", 2},
+};
+
+// Element-level economic categories used by allocations; the higher levels
+// are added to TABCATEC as well.
+struct CatecDef {
+    const char *code; // C.G.MM.EE.DD
+    const char *name;
+};
+
+const QList<CatecDef> kCatec = {
+    {"3.1.90.01.00", "APOSENTADORIAS E REFORMAS"},
+    {"3.1.90.11.00", "VENCIMENTOS E VANTAGENS FIXAS - PESSOAL CIVIL"},
+    {"3.1.90.13.00", "OBRIGAÇÕES PATRONAIS"},
+    {"3.3.90.14.00", "DIÁRIAS - CIVIL"},
+    {"3.3.90.30.00", "MATERIAL DE CONSUMO"},
+    {"3.3.90.36.00", "OUTROS SERVIÇOS DE TERCEIROS - PESSOA FÍSICA"},
+    {"3.3.90.39.00", "OUTROS SERVIÇOS DE TERCEIROS - PESSOA JURÍDICA"},
+    {"3.3.90.47.00", "OBRIGAÇÕES TRIBUTÁRIAS E CONTRIBUTIVAS"},
+    {"4.4.90.51.00", "OBRAS E INSTALAÇÕES"},
+    {"4.4.90.52.00", "EQUIPAMENTOS E MATERIAL PERMANENTE"},
+};
+
+const QList<Pair> kCatecUpper = {
+    {"3.0.00.00.00", "DESPESAS CORRENTES"},        {"3.1.00.00.00", "PESSOAL E ENCARGOS SOCIAIS"},
+    {"3.1.90.00.00", "APLICAÇÕES DIRETAS"},        {"3.3.00.00.00", "OUTRAS DESPESAS CORRENTES"},
+    {"3.3.90.00.00", "APLICAÇÕES DIRETAS"},        {"4.0.00.00.00", "DESPESAS DE CAPITAL"},
+    {"4.4.00.00.00", "INVESTIMENTOS"},             {"4.4.90.00.00", "APLICAÇÕES DIRETAS"},
+};
+
+struct VinculoDef {
+    const char *grupo;
+    const char *codigo;
+    const char *nome;
+    const char *tce;
+    const char *tipo;
+    const char *classe;
+    const char *fongrupo;
+};
+
+const QList<VinculoDef> kVinculos = {
+    {"001", "100", "RECURSOS ORDINÁRIOS - TESOURO", "01", "R", "L", "01100"},
+    {"002", "220", "ENSINO - FUNDEB", "02", "U", "L", "02220"},
+    {"002", "300", "SAÚDE - TRANSFERÊNCIAS DO SUS", "05", "U", "L", "02300"},
+    {"003", "400", "RPPS - CONTRIBUIÇÕES PREVIDENCIÁRIAS", "04", "O", "A", "03400"},
+    {"004", "500", "RECURSOS PRÓPRIOS DA ADM. INDIRETA", "04", "R", "A", "04500"},
+};
+
+const QList<Pair> kVinGrupos = {
+    {"001", "TESOURO MUNICIPAL"},
+    {"002", "TRANSFERÊNCIAS VINCULADAS"},
+    {"003", "PREVIDÊNCIA PRÓPRIA"},
+    {"004", "ADMINISTRAÇÃO INDIRETA"},
+};
+
+const QList<Pair> kFonGrupos = {
+    {"01100", "TESOURO - RECURSOS PRÓPRIOS"},
+    {"02220", "TRANSFERÊNCIAS DO FUNDEB"},
+    {"02300", "TRANSFERÊNCIAS FUNDO A FUNDO DO SUS"},
+    {"03400", "RECURSOS DO REGIME PRÓPRIO DE PREVIDÊNCIA"},
+    {"04500", "RECURSOS PRÓPRIOS DE AUTARQUIAS E FUNDAÇÕES"},
+};
+
+// Revenue codes (all seven levels named), with the entities that collect
+// them and a yearly forecast in reais.
+struct RevenueDef {
+    const char *code;
+    QList<int> entities; // entity codes
+    qint64 forecast;
+    int vinculo;
+};
+
+const QList<RevenueDef> kRevenues = {
+    {"1112.02.01.00", {1}, 4200000, 0},
+    {"1113.05.01.00", {1}, 3100000, 0},
+    {"1121.25.01.00", {1}, 600000, 0},
+    {"1210.29.01.00", {3}, 2500000, 3},
+    {"1325.01.01.00", {1, 2, 3, 4, 5}, 120000, 0},
+    {"1721.01.02.00", {1}, 9800000, 0},
+    {"1721.33.01.01", {1}, 2300000, 2},
+    {"1722.01.01.00", {1}, 7600000, 0},
+    {"1724.01.01.00", {1}, 5400000, 1},
+    {"1600.01.01.00", {4}, 3900000, 4},
+    {"1990.99.01.00", {1, 5}, 90000, 0},
+};
+
+const QList<Pair> kRecTab = {
+    {"1000.00.00.00", "RECEITAS CORRENTES"},
+    {"1100.00.00.00", "RECEITA TRIBUTÁRIA"},
+    {"1110.00.00.00", "IMPOSTOS"},
+    {"1112.00.00.00", "IMPOSTOS SOBRE O PATRIMÔNIO E A RENDA"},
+    {"1112.02.00.00", "IMPOSTO SOBRE A PROPRIEDADE PREDIAL E TERRITORIAL URBANA"},
+    {"1112.02.01.00", "IPTU - PRINCIPAL"},
+    {"1113.00.00.00", "IMPOSTOS SOBRE A PRODUÇÃO E A CIRCULAÇÃO"},
+    {"1113.05.00.00", "IMPOSTO SOBRE SERVIÇOS DE QUALQUER NATUREZA"},
+    {"1113.05.01.00", "ISSQN - PRINCIPAL"},
+    {"1120.00.00.00", "TAXAS"},
+    {"1121.00.00.00", "TAXAS PELO EXERCÍCIO DO PODER DE POLÍCIA"},
+    {"1121.25.00.00", "TAXA DE LICENÇA PARA FUNCIONAMENTO"},
+    {"1121.25.01.00", "TAXA DE LICENÇA - PRINCIPAL"},
+    {"1200.00.00.00", "RECEITA DE CONTRIBUIÇÕES"},
+    {"1210.00.00.00", "CONTRIBUIÇÕES SOCIAIS"},
+    {"1210.29.00.00", "CONTRIBUIÇÕES PARA O REGIME PRÓPRIO DE PREVIDÊNCIA"},
+    {"1210.29.01.00", "CONTRIBUIÇÃO DO SERVIDOR ATIVO CIVIL"},
+    {"1300.00.00.00", "RECEITA PATRIMONIAL"},
+    {"1320.00.00.00", "RECEITAS DE VALORES MOBILIÁRIOS"},
+    {"1325.00.00.00", "REMUNERAÇÃO DE DEPÓSITOS BANCÁRIOS"},
+    {"1325.01.00.00", "REMUNERAÇÃO DE DEPÓSITOS DE RECURSOS VINCULADOS"},
+    {"1325.01.01.00", "RENDIMENTOS DE APLICAÇÕES FINANCEIRAS"},
+    {"1600.00.00.00", "RECEITA DE SERVIÇOS"},
+    {"1600.01.00.00", "SERVIÇOS DE ÁGUA E ESGOTO"},
+    {"1600.01.01.00", "TARIFAS DE ÁGUA E ESGOTO"},
+    {"1700.00.00.00", "TRANSFERÊNCIAS CORRENTES"},
+    {"1720.00.00.00", "TRANSFERÊNCIAS INTERGOVERNAMENTAIS"},
+    {"1721.00.00.00", "TRANSFERÊNCIAS DA UNIÃO"},
+    {"1721.01.00.00", "PARTICIPAÇÃO NA RECEITA DA UNIÃO"},
+    {"1721.01.02.00", "COTA-PARTE DO FUNDO DE PARTICIPAÇÃO DOS MUNICÍPIOS"},
+    {"1721.33.00.00", "TRANSFERÊNCIAS DO SISTEMA ÚNICO DE SAÚDE"},
+    {"1721.33.01.00", "ATENÇÃO BÁSICA"},
+    {"1721.33.01.01", "PISO DE ATENÇÃO BÁSICA FIXO"},
+    {"1722.00.00.00", "TRANSFERÊNCIAS DOS ESTADOS"},
+    {"1722.01.00.00", "PARTICIPAÇÃO NA RECEITA DOS ESTADOS"},
+    {"1722.01.01.00", "COTA-PARTE DO ICMS"},
+    {"1724.00.00.00", "TRANSFERÊNCIAS MULTIGOVERNAMENTAIS"},
+    {"1724.01.00.00", "TRANSFERÊNCIAS DO FUNDEB"},
+    {"1724.01.01.00", "TRANSFERÊNCIAS DE RECURSOS DO FUNDEB"},
+    {"1900.00.00.00", "OUTRAS RECEITAS CORRENTES"},
+    {"1990.00.00.00", "RECEITAS DIVERSAS"},
+    {"1990.99.00.00", "OUTRAS RECEITAS"},
+    {"1990.99.01.00", "OUTRAS RECEITAS - PRINCIPAL"},
+};
+
+const QStringList kMonths = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",   "MAIO",     "JUNHO",
+                             "JULHO",   "AGOSTO",    "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
+
+// Chart of accounts: BALCO, title, nature.
+struct AccountDef {
+    const char *balco;
+    const char *titco;
+    const char *dc;
+};
+
+const QList<AccountDef> kChart = {
+    {"311100", "DISPONÍVEL", "D"},
+    {"311101", "CAIXA", "D"},
+    {"311301", "BANCOS CONTA MOVIMENTO", "D"},
+    {"312101", "APLICAÇÕES FINANCEIRAS", "D"},
+    {"211100", "OBRIGAÇÕES A PAGAR", "C"},
+    {"211101", "FORNECEDORES DO EXERCÍCIO", "C"},
+    {"218101", "CONSIGNAÇÕES - INSS", "C"},
+    {"218102", "CONSIGNAÇÕES - ISSQN", "C"},
+    {"218103", "CONSIGNAÇÕES - IRRF", "C"},
+    {"218810", "TRANSFERÊNCIAS FINANCEIRAS À CÂMARA", "C"},
+    {"321100", "RESTOS A PAGAR", "C"},
+    {"321101", "RESTOS A PAGAR PROCESSADOS", "C"},
+    {"321102", "RESTOS A PAGAR NÃO PROCESSADOS", "C"},
+    {"391101", "TRANSFERÊNCIAS FINANCEIRAS CONCEDIDAS", "D"},
+    {"491101", "TRANSFERÊNCIAS FINANCEIRAS RECEBIDAS", "C"},
+    {"511101", "DESPESA ORÇAMENTÁRIA LIQUIDADA", "D"},
+    {"521101", "CRÉDITO EMPENHADO", "C"},
+    {"611101", "RECEITA ORÇAMENTÁRIA ARRECADADA", "C"},
+    {"621101", "CRÉDITO DISPONÍVEL", "D"},
+};
+
+QString chartTitle(const QString &balco)
+{
+    for (const AccountDef &a : kChart)
+        if (balco == QLatin1String(a.balco))
+            return QString::fromUtf8(a.titco);
+    return QString();
+}
+
+// Retention kinds: name, liability account, share of the gross in tenths of a percent.
+struct RetentionDef {
+    const char *nome;
+    const char *balco;
+    int permille;
+};
+
+const QList<RetentionDef> kRetentions = {
+    {"RETENÇÃO INSS", "218101", 110},
+    {"RETENÇÃO ISSQN", "218102", 50},
+    {"RETENÇÃO IRRF", "218103", 15},
+};
+
+const QStringList kFirstNames = {"JOSÉ",     "JOÃO",     "MARIA",  "ANTÔNIO", "CONCEIÇÃO", "FRANCISCO", "ANA",
+                                 "LUÍS",     "SEBASTIÃO", "MÁRCIA", "LÚCIA",   "ANDRÉ",     "PAULO",     "RITA",
+                                 "GONÇALO",  "BENEDITO", "INÊS",   "CÉLIA",   "JOAQUIM",   "CLÁUDIO"};
+const QStringList kSurnames = {"DA SILVA",  "DOS SANTOS", "CONCEIÇÃO", "ARAÚJO",   "GONÇALVES", "FALCÃO",
+                               "BRAGANÇA",  "MAGALHÃES",  "PEREIRA",   "ASSUNÇÃO", "DE OLIVEIRA", "MENDONÇA",
+                               "DE SOUZA",  "FONSECA",    "SIMÕES",    "LEMOS",    "GUIMARÃES", "MONTEIRO"};
+const QStringList kCompanyKinds = {"COMERCIAL", "CONSTRUTORA", "DISTRIBUIDORA", "AUTO POSTO", "PAPELARIA",
+                                   "FARMÁCIA",  "ENGENHARIA",  "INFORMÁTICA",   "TRANSPORTES", "GRÁFICA",
+                                   "MATERIAIS DE CONSTRUÇÃO", "ALIMENTOS"};
+const QStringList kCompanySuffixes = {"LTDA", "LTDA ME", "EIRELI", "S/A", "LTDA EPP"};
+const QStringList kStreets = {"RUA SÃO BENEDITO", "AVENIDA DA CONCEIÇÃO", "RUA MARECHAL DEODORO",
+                              "RUA DOS EXPEDICIONÁRIOS", "AVENIDA JOÃO PESSOA", "RUA CORAÇÃO DE MARIA",
+                              "TRAVESSA DO CAFÉ", "RUA GONÇALVES DIAS"};
+const QStringList kDistricts = {"CENTRO", "VILA SÃO JOÃO", "JARDIM DAS ACÁCIAS", "BAIRRO DA ESTAÇÃO",
+                                "VILA CONCEIÇÃO", "PARQUE INDUSTRIAL"};
+struct City {
+    const char *name;
+    const char *uf;
+};
+const QList<City> kCities = {{"SÃO JOSÉ DA CONCEIÇÃO", "SP"}, {"RIBEIRÃO PRETO", "SP"}, {"SÃO PAULO", "SP"},
+                             {"CAMPINAS", "SP"},              {"JUNDIAÍ", "SP"},        {"BAURU", "SP"},
+                             {"UBERLÂNDIA", "MG"},            {"POÇOS DE CALDAS", "MG"}};
+
+const QStringList kPurchases = {
+    "AQUISIÇÃO DE MATERIAL DE CONSUMO PARA",
+    "PRESTAÇÃO DE SERVIÇOS DE MANUTENÇÃO PARA",
+    "FORNECIMENTO DE COMBUSTÍVEL PARA OS VEÍCULOS DA",
+    "AQUISIÇÃO DE GÊNEROS ALIMENTÍCIOS PARA",
+    "CONTRATAÇÃO DE EMPRESA PARA EXECUÇÃO DE OBRAS DA",
+    "LOCAÇÃO DE EQUIPAMENTOS DE INFORMÁTICA PARA",
+    "SERVIÇOS GRÁFICOS E DE PUBLICAÇÃO OFICIAL DA",
+    "FOLHA DE PAGAMENTO DOS SERVIDORES DA",
+};
+const QStringList kLicit = {"DISPENSA", "CONVITE", "TOMADA DE PREÇOS", "PREGÃO PRESENCIAL", "CONCORRÊNCIA",
+                            "INEXIGIBILIDADE"};
+
+// ---- Helpers -------------------------------------------------------------------
+
+QString pad(qint64 n, int width)
+{
+    return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
+}
+
+double money(qint64 cents)
+{
+    return double(cents) / 100.0;
+}
+
+QVariant nullValue()
+{
+    return QVariant();
+}
+
+// Check digits of CNPJ (12 digits in) and CPF (9 digits in).
+QString withCheckDigits(const QString &digits, const QList<int> &w1, const QList<int> &w2)
+{
+    auto dv = [](const QString &d, const QList<int> &w) {
+        int s = 0;
+        for (int i = 0; i < d.size(); ++i)
+            s += (d[i].unicode() - '0') * w[i];
+        const int r = s % 11;
+        return r < 2 ? 0 : 11 - r;
+    };
+    QString d = digits;
+    d += QString::number(dv(d, w1));
+    d += QString::number(dv(d, w2));
+    return d;
+}
+
+QString cnpj(qint64 base8, int branch)
+{
+    const QString d = withCheckDigits(pad(base8, 8) + pad(branch, 4), {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2},
+                                      {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
+    return d.mid(0, 2) + '.' + d.mid(2, 3) + '.' + d.mid(5, 3) + '/' + d.mid(8, 4) + '-' + d.mid(12, 2);
+}
+
+QString cpf(qint64 base9)
+{
+    const QString d = withCheckDigits(pad(base9, 9), {10, 9, 8, 7, 6, 5, 4, 3, 2}, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
+    return d.mid(0, 3) + '.' + d.mid(3, 3) + '.' + d.mid(6, 3) + '-' + d.mid(9, 2);
+}
+
+QString digitsOnly(const QString &s)
+{
+    QString r;
+    for (QChar c : s)
+        if (c.isDigit())
+            r += c;
+    return r;
+}
+
+QDateTime midnight(const QDate &d)
+{
+    return QDateTime(d, QTime(0, 0));
+}
+
+// One prepared INSERT per table, reused for every row.
+class Inserter {
+public:
+    Inserter(Connection &c, const QString &table, const QStringList &columns) : m_q(c)
+    {
+        QStringList marks;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            marks << QStringLiteral("?");
+        m_q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    }
+    void row(const QVariantList &values) { m_q.exec(values); }
+
+private:
+    Query m_q;
+};
+
+struct Unit {
+    QString codlo, poder, orgao, unidade;
+    int entity;
+};
+
+struct Ficha {
+    int ficha;
+    int entity;
+    QString codlo, funcao, subfuncao, programa, projativ, cfpro, catec, elemento;
+    int vinculo;
+    qint64 committedCents = 0;
+};
+
+struct Account {
+    QString conta, balco;
+};
+
+struct Supplier {
+    int codif;
+    QString nome;
+};
+
+// ---- The filler ------------------------------------------------------------------
+
+class Filler {
+public:
+    Filler(Connection &c, int year, Profile profile, quint64 seed)
+        : m_c(c), m_year(year), m_spec(specFor(profile)), m_rng(seed)
+    {
+    }
+
+    FillSummary run();
+
+private:
+    Inserter &table(const QString &name, const QStringList &columns);
+    void insert(const QString &name, const QStringList &columns, const QVariantList &values);
+    void counted();
+
+    void reference();
+    void budget();
+    void revenue();
+    void accounts();
+    void suppliers();
+    void registers();
+    void transfers();
+    void commitments();
+    void remainders();
+    void decrees();
+    void filler();
+    void totals();
+
+    // Journal entry of one entity: lines (BALCO, debit cents, credit cents).
+    struct Line {
+        QString balco;
+        qint64 debit;
+        qint64 credit;
+    };
+    void entry(int entity, const QDate &date, int ie, const QList<Line> &lines);
+    void cashBook(const QString &conta, const QDate &date, const QString &nome, qint64 debit, qint64 credit,
+                  const QVariant &cheqord, const QVariant &ordcre, const QVariant &ntransf);
+    int newOrdCre();
+    // A payment of gross cents (retentions drawn here) on date; returns the retained cents.
+    qint64 pay(int entity, int pkemp, int nempg, int numsub, int codif, const QDate &date, qint64 gross,
+               const QString &history, const QString &debitAccount);
+    QDate clampYear(const QDate &d) const { return d.year() > m_year ? QDate() : d; }
+    QDate randomDay(int month);
+    qint64 randomAmount(); // cents
+
+    Connection &m_c;
+    int m_year;
+    Spec m_spec;
+    Prng m_rng;
+    std::map<QString, std::unique_ptr<Inserter>> m_tables;
+    qint64 m_rows = 0;
+    qint64 m_rowsSinceCommit = 0;
+    qint64 m_journalLines = 0;
+    qint64 m_commitments = 0;
+
+    QList<Unit> m_units;
+    QList<Ficha> m_fichas;                 // budget expense allocations
+    QMap<int, QList<int>> m_fichasOf;      // entity -> indexes into m_fichas
+    QMap<int, std::array<int, 2>> m_remainderFicha; // entity -> processed, unprocessed
+    QMap<int, QList<int>> m_retentionFicha; // entity -> revenue allocation per retention kind
+    QList<int> m_revenueFichas;            // budget revenue allocations
+    QMap<int, QString> m_revenueCode;      // ficha -> CODRE
+    QMap<int, int> m_revenueEntity;
+    QMap<int, qint64> m_revenueForecast;   // cents
+    QMap<int, std::array<Account, 3>> m_accounts; // cash, movement, investment
+    QList<Supplier> m_suppliers;
+    QMap<QPair<int, int>, int> m_imp; // (entity, month) -> last IMP
+    int m_condiaId = 0, m_ordcai = 0, m_ordcre = 0, m_ordpg = 0, m_cheqord = 0, m_payment = 0, m_rateio = 0;
+    int m_descsub = 0, m_receit = 0, m_nlanc = 0, m_pkemp = 0, m_transfer = 0, m_desald = 0, m_cheque = 850000;
+    QMap<int, int> m_nempg; // entity -> last number
+};
+
+Inserter &Filler::table(const QString &name, const QStringList &columns)
+{
+    auto it = m_tables.find(name);
+    if (it == m_tables.end())
+        it = m_tables.emplace(name, std::make_unique<Inserter>(m_c, name, columns)).first;
+    return *it->second;
+}
+
+void Filler::insert(const QString &name, const QStringList &columns, const QVariantList &values)
+{
+    table(name, columns).row(values);
+    counted();
+}
+
+void Filler::counted()
+{
+    ++m_rows;
+    if (++m_rowsSinceCommit >= 20000) {
+        m_c.commit();
+        m_c.startTransaction();
+        m_rowsSinceCommit = 0;
+    }
+}
+
+QDate Filler::randomDay(int month)
+{
+    const QDate first(m_year, month, 1);
+    const int day = int(m_rng.between(1, first.daysInMonth()));
+    return QDate(m_year, month, day);
+}
+
+qint64 Filler::randomAmount()
+{
+    // Magnitude from R$ 10 to R$ 100,000, then a uniform value inside it.
+    const int magnitude = int(m_rng.between(0, 9));
+    static const qint64 low[] = {1000, 5000, 10000, 20000, 50000, 100000, 200000, 500000, 1000000, 2000000};
+    const qint64 lo = low[magnitude];
+    return m_rng.between(lo, lo * 5);
+}
+
+// ---- Reference tables ------------------------------------------------------------
+
+void Filler::reference()
+{
+    const QStringList empCols = {"EMPRESA", "NOME", "CODAUDESP", "TIPO", "CGC"};
+    for (int e = 1; e <= m_spec.entities; ++e) {
+        const EntityDef &d = kEntities[e - 1];
+        insert("TABEMPRESA", empCols,
+               {e, QString::fromUtf8(d.nome), 654300 + e, d.tipo, cnpj(46520000 + e * 1111, 1)});
+    }
+    const EntityDef &main = kEntities[0];
+    insert("CADCLI",
+           {"CGC", "EMPRESA", "MEXER", "CLNT1", "CLNT2", "ENDERE", "CID", "EST", "PREN", "PRE", "TESN", "TES", "CONN",
+            "CON", "FORMATO_EMP", "BLOQBANCO", "BLOQNOME", "BLOQMSG", "TCEVKCAIXA"},
+           {cnpj(46520000 + 1111, 1), 1, m_year, QString::fromUtf8(main.nome), QStringLiteral("ESTADO DE SÃO PAULO"),
+            QStringLiteral("PRAÇA DA MATRIZ, 100 - CENTRO"), QStringLiteral("SÃO JOSÉ DA CONCEIÇÃO"),
+            QStringLiteral("SP"), QStringLiteral("JOÃO BATISTA FALCÃO"), QStringLiteral("PREFEITO MUNICIPAL"),
+            QStringLiteral("MÁRCIA REGINA ASSUNÇÃO"), QStringLiteral("TESOUREIRA"),
+            QStringLiteral("JOSÉ CARLOS DA CONCEIÇÃO"), QStringLiteral("CONTADOR - CRC 1SP123456"),
+            QStringLiteral("P"), QStringLiteral("N"), nullValue(), nullValue(), nullValue()});
+
+    insert("TABPODER", {"PODER", "NOME"}, {"01", QStringLiteral("PODER LEGISLATIVO")});
+    insert("TABPODER", {"PODER", "NOME"}, {"02", QStringLiteral("PODER EXECUTIVO")});
+    for (const OrgaoDef &o : kOrgaos) {
+        bool used = false;
+        for (int e = 1; e <= m_spec.entities; ++e)
+            for (const char *oc : kEntities[e - 1].orgaos)
+                if (QLatin1String(kEntities[e - 1].poder) == QLatin1String(o.poder)
+                    && QLatin1String(oc) == QLatin1String(o.orgao))
+                    used = true;
+        if (used)
+            insert("TABORGAO", {"PODER", "ORGAO", "NOME"}, {o.poder, o.orgao, QString::fromUtf8(o.nome)});
+    }
+    for (const Pair &f : kFuncoes)
+        insert("TABFUNCAO", {"FUNCAO", "NOME"}, {f.code, QString::fromUtf8(f.name)});
+    for (const Pair &g : kGrupos)
+        insert("TABGRUPO", {"GRUPO", "NOME"}, {g.code, QString::fromUtf8(g.name)});
+    const QDate jan1(m_year, 1, 1);
+    for (const Pair &p : kProgramas) {
+        const QString nome = QString::fromUtf8(p.name);
+        insert("TABPROGRAMA", {"PROGRAMA", "NOME", "OBJETIVO", "DT_INSERIR"},
+               {p.code, nome, QStringLiteral("GARANTIR À POPULAÇÃO O PROGRAMA ") + nome, jan1});
+        insert("PPATABPROGRAMAS", {"PROGRAMA", "OBJETIVOS"},
+               {p.code, QStringLiteral("Objetivos do programa %1:\r\n- ampliar o atendimento;\r\n- melhorar a gestão.")
+                            .arg(nome)});
+    }
+    for (const ProjAtivDef &p : kProjAtiv) {
+        insert("TABPROJATIV", {"PROJATIV", "NOME", "TIPO", "INDICADOR", "DT_INSERIR"},
+               {p.code, QString::fromUtf8(p.name), p.tipo, QStringLiteral("NÚMERO DE ATENDIMENTOS REALIZADOS"), jan1});
+    }
+    insert("TABACAO", {"PROJATIV", "ACAO", "NOME"}, {"2005", "0001", QStringLiteral("TRANSPORTE ESCOLAR")});
+    insert("TABACAO", {"PROJATIV", "ACAO", "NOME"}, {"2005", "0002", QStringLiteral("MERENDA ESCOLAR")});
+    insert("TABACAO", {"PROJATIV", "ACAO", "NOME"}, {"2004", "0001", QStringLiteral("PROGRAMA SAÚDE DA FAMÍLIA")});
+
+    const QStringList catCols = {"CATEC", "CATEGORIA", "GRUPO", "MODALIDADE", "ELEMENTO", "DESDOBRO", "NOME"};
+    auto catRow = [&](const QString &code, const QString &name) {
+        insert("TABCATEC", catCols,
+               {code, code.mid(0, 1), code.mid(2, 1), code.mid(4, 2), code.mid(7, 2), code.mid(10, 2), name});
+    };
+    for (const Pair &c : kCatecUpper)
+        catRow(c.code, QString::fromUtf8(c.name));
+    for (const CatecDef &c : kCatec)
+        catRow(c.code, QString::fromUtf8(c.name));
+
+    insert("PPA_CADASTRO", {"ID", "LEI", "DTAPROV", "TIPO_LANC", "MODULO"},
+           {1, QStringLiteral("1234/%1").arg(m_year - 3), QDate(m_year - 3, 12, 15), "NV", "PPA"});
+    insert("PPA_CADASTRO", {"ID", "LEI", "DTAPROV", "TIPO_LANC", "MODULO"},
+           {2, QStringLiteral("1290/%1").arg(m_year - 1), QDate(m_year - 1, 6, 30), "NV", "LDO"});
+    insert("PPA_CADASTRO", {"ID", "LEI", "DTAPROV", "TIPO_LANC", "MODULO"},
+           {3, QStringLiteral("1255/%1").arg(m_year - 2), QDate(m_year - 2, 6, 28), "AL", "LDO"});
+    insert("PARAMORC", {"LEI", "DTLEI"},
+           {QStringLiteral("1310/%1").arg(pad((m_year - 1) % 100, 2)), midnight(QDate(m_year - 1, 12, 10))});
+
+    for (const Pair &g : kVinGrupos)
+        insert("VINGRUPO", {"VINGRUPO", "VINGRUPONOME"}, {g.code, QString::fromUtf8(g.name)});
+    for (const VinculoDef &v : kVinculos)
+        insert("VINCODIGO", {"VINGRUPO", "VINCODIGO", "VINCODIGONOME", "VINCODIGO_TCE", "TIPO", "CLASSE"},
+               {v.grupo, v.codigo, QString::fromUtf8(v.nome), v.tce, v.tipo, v.classe});
+    for (const Pair &f : kFonGrupos)
+        insert("FONGRUPO", {"FONGRUPO", "FONGRUPODESC"}, {f.code, QString::fromUtf8(f.name)});
+
+    for (const AccountDef &a : kChart) {
+        insert("CONPLA", {"BALCO", "TITCO", "D_C", "DT_INSERIR"}, {a.balco, QString::fromUtf8(a.titco), a.dc, jan1});
+        for (int e = 1; e <= m_spec.entities; ++e)
+            insert("CONPLA_DRUX", {"EMPRESA", "BALCO", "TITCO", "D_C", "DT_INSERIR"},
+                   {e, a.balco, QString::fromUtf8(a.titco), a.dc, jan1});
+    }
+    insert("CONPLA_FUNCAO", {"BALCO", "FUNCAO", "FUNCIONAMENTO"},
+           {"311101", QStringLiteral("ATIVO"), QStringLiteral("Registra o numerário em poder da tesouraria.")});
+    insert("CONPLA_FUNCAO", {"BALCO", "FUNCAO", "FUNCIONAMENTO"},
+           {"311301", QStringLiteral("ATIVO"), QStringLiteral("Registra os depósitos bancários de livre movimentação.")});
+
+    insert("BANCOS", {"BANCO", "SIGLA", "NOME", "DTINIC", "CONVENIO"},
+           {"001", "BB", QStringLiteral("BANCO DO BRASIL S/A"), QDate(2000, 1, 1), "123456"});
+    insert("BANCOS", {"BANCO", "SIGLA", "NOME", "DTINIC", "CONVENIO"},
+           {"104", "CEF", QStringLiteral("CAIXA ECONÔMICA FEDERAL"), QDate(2000, 1, 1), nullValue()});
+    insert("BANCOS", {"BANCO", "SIGLA", "NOME", "DTINIC", "CONVENIO"},
+           {"237", "BRADESCO", QStringLiteral("BANCO BRADESCO S/A"), QDate(2005, 3, 1), nullValue()});
+
+    for (int i = 1; i <= 3; ++i)
+        insert("CADOBRA", {"SEQUENCIAL", "NUMERO", "ANO"}, {i, QStringLiteral("%1/%2").arg(pad(i, 3)).arg(m_year), m_year});
+    insert("LOGO", {"ID", "LOGO"}, {1, nullValue()});
+}
+
+// ---- Budget: units and expense allocations --------------------------------------
+
+void Filler::budget()
+{
+    const QStringList unitCols = {"CODLO", "NOME", "PODER", "ORGAO", "UNIDADE", "DT_INSERIR"};
+    const QDate jan1(m_year, 1, 1);
+    int nameIndex = 0;
+    for (int e = 1; e <= m_spec.entities; ++e) {
+        const EntityDef &d = kEntities[e - 1];
+        const int count = e == 1 ? m_spec.unitsMain : m_spec.unitsOther;
+        QMap<QString, int> next;
+        for (int i = 0; i < count; ++i) {
+            const QString orgao = QLatin1String(d.orgaos[i % d.orgaos.size()]);
+            const int n = ++next[orgao];
+            Unit u{QLatin1String(d.poder) + orgao + pad(n, 2), QLatin1String(d.poder), orgao, pad(n, 2), e};
+            QString nome = n == 1 ? QString::fromUtf8(orgaoDef(u.poder, orgao).nome)
+                                  : kUnitNames[nameIndex++ % kUnitNames.size()];
+            if (nameIndex > kUnitNames.size() && n > 1)
+                nome += QStringLiteral(" %1").arg(n);
+            insert("TABUNIDADE", unitCols, {u.codlo, nome, u.poder, u.orgao, u.unidade, jan1});
+            m_units << u;
+        }
+    }
+
+    const QStringList cols = {"FICHA",     "EMPRESA",   "EXTRA",    "BALCO",      "CODLO",    "PODER",
+                              "ORGAO",     "UNIDADE",   "FUNCAO",   "SUBFUNCAO",  "PROGRAMA", "PROJATIV",
+                              "ACAO",      "CFPRO",     "CATEC",    "CATEGORIA",  "GRUPO",    "MODALIDADE",
+                              "ELEMENTO",  "DESDOBRO",  "VINGRUPO", "VINCODIGO",  "FONGRUPO", "DOTAC",
+                              "CREDITO",   "TIPO",      "COD_TCE",  "EXP_TCE",    "BALCO_TCE", "DT_INSERIR"};
+    int ficha = 0;
+    for (const Unit &u : m_units) {
+        const OrgaoDef &o = orgaoDef(u.poder, u.orgao);
+        for (int k = 0; k < m_spec.fichasPerUnit; ++k) {
+            Ficha f;
+            f.ficha = ++ficha;
+            f.entity = u.entity;
+            f.codlo = u.codlo;
+            f.funcao = QLatin1String(o.funcao);
+            f.subfuncao = QLatin1String(o.subfuncao);
+            f.programa = QLatin1String(o.programa);
+            f.projativ = QLatin1String(o.projativ[k % o.projativ.size()]);
+            f.vinculo = o.vinculo;
+            QString catec;
+            if (f.projativ.startsWith(QLatin1Char('1')))
+                catec = k % 2 ? QStringLiteral("4.4.90.52.00") : QStringLiteral("4.4.90.51.00");
+            else if (f.projativ == QLatin1String("2003"))
+                catec = k % 2 ? QStringLiteral("3.3.90.39.00") : QStringLiteral("3.1.90.01.00");
+            else
+                catec = QString::fromUtf8(kCatec[1 + (k + u.unidade.toInt()) % 7].code);
+            f.catec = catec;
+            f.elemento = catec.mid(7, 2);
+            f.cfpro = f.funcao + '.' + f.subfuncao + '.' + f.programa + '.' + f.projativ + QStringLiteral(".0000");
+            m_fichasOf[u.entity] << int(m_fichas.size());
+            m_fichas << f;
+            const VinculoDef &v = kVinculos[f.vinculo];
+            const QString codTce = digitsOnly(catec) + QStringLiteral("00");
+            insert("DESDIS", cols,
+                   {f.ficha, f.entity, "N", "511101", f.codlo, u.poder, u.orgao, u.unidade, f.funcao, f.subfuncao,
+                    f.programa, f.projativ, "0000", f.cfpro, catec, catec.mid(0, 1), catec.mid(2, 1), catec.mid(4, 2),
+                    catec.mid(7, 2), catec.mid(10, 2), v.grupo, v.codigo, v.fongrupo, 0.0, nullValue(),
+                    u.entity == 3 ? QVariant("PR") : nullValue(), codTce, "S", nullValue(), jan1});
+            insert("DESORC", {"FICHA", "CODLO", "PROJATIV"}, {f.ficha, f.codlo, f.projativ});
+        }
+    }
+    // Extra-budgetary expense allocations: remainders to pay (processed and
+    // not processed) and the retentions passed on.
+    for (int e = 1; e <= m_spec.entities; ++e) {
+        const Unit *first = nullptr;
+        for (const Unit &u : m_units)
+            if (u.entity == e && !first)
+                first = &u;
+        std::array<int, 2> rp{};
+        for (int k = 0; k < 2; ++k) {
+            rp[size_t(k)] = ++ficha;
+            const QString balco = k == 0 ? QStringLiteral("321101") : QStringLiteral("321102");
+            insert("DESDIS", cols,
+                   {ficha, e, "S", balco, first->codlo, first->poder, first->orgao, first->unidade, nullValue(),
+                    nullValue(), nullValue(), nullValue(), nullValue(), nullValue(), nullValue(), nullValue(),
+                    nullValue(), nullValue(), nullValue(), "00", "001", "100", "01100", 0.0, nullValue(), nullValue(),
+                    balco + QStringLiteral("00"), "S", nullValue(), jan1});
+        }
+        m_remainderFicha[e] = rp;
+        for (const RetentionDef &r : kRetentions) {
+            ++ficha;
+            insert("DESDIS", cols,
+                   {ficha, e, "S", r.balco, first->codlo, first->poder, first->orgao, first->unidade, nullValue(),
+                    nullValue(), nullValue(), nullValue(), nullValue(), nullValue(), nullValue(), nullValue(),
+                    nullValue(), nullValue(), nullValue(), "00", "001", "100", "01100", 0.0, nullValue(), nullValue(),
+                    QLatin1String(r.balco) + QStringLiteral("00"), "S", nullValue(), jan1});
+        }
+    }
+}
+
+// ---- Revenue allocations and collections ----------------------------------------
+
+void Filler::revenue()
+{
+    for (const Pair &r : kRecTab)
+        insert("RECTAB", {"CODRE", "NOMRE"}, {r.code, QString::fromUtf8(r.name)});
+    insert("RECORC_DEDUCOES", {"CODRE"}, {"1721.01.02.00"});
+    insert("RECORC_DEDUCOES", {"CODRE"}, {"1722.01.01.00"});
+
+    const QStringList cols = {"FICHA",    "EMPRESA",   "EXTRA",    "CODRE",    "BALCO",     "TOTOR",    "TIPO",
+                              "VINGRUPO", "VINCODIGO", "FONINDUSO", "FONGRUPO", "FONCODIGO", "COD_TCE", "EXP_TCE",
+                              "BALCO_TCE", "INSS",     "PREV",     "IRRF",     "ISSQN"};
+    int ficha = 50000;
+    QMap<QString, qint64> prerec;
+    for (const RevenueDef &r : kRevenues) {
+        for (int e : r.entities) {
+            if (e > m_spec.entities)
+                continue;
+            ++ficha;
+            const VinculoDef &v = kVinculos[r.vinculo];
+            const qint64 forecast = r.forecast * 100 / (e == 1 ? 1 : 4);
+            const QString code = QString::fromUtf8(r.code);
+            insert("RECDIS", cols,
+                   {ficha, e, "N", code, "611101", money(forecast), "TI", v.grupo, v.codigo, "00", v.fongrupo,
+                    QString::fromLatin1(v.fongrupo), digitsOnly(code), "S", nullValue(), nullValue(), nullValue(),
+                    nullValue(), nullValue()});
+            m_revenueFichas << ficha;
+            m_revenueCode[ficha] = code;
+            m_revenueEntity[ficha] = e;
+            m_revenueForecast[ficha] = forecast;
+            prerec[code] += forecast;
+        }
+    }
+    for (int e = 1; e <= m_spec.entities; ++e) {
+        QList<int> list;
+        for (const RetentionDef &r : kRetentions) {
+            ++ficha;
+            insert("RECDIS", cols,
+                   {ficha, e, "S", nullValue(), r.balco, 0.0, "CS", "001", "100", "00", "01100", "01100",
+                    QLatin1String(r.balco) + QStringLiteral("00"), "S", nullValue(), nullValue(), nullValue(),
+                    nullValue(), nullValue()});
+            list << ficha;
+        }
+        m_retentionFicha[e] = list;
+    }
+    for (auto it = prerec.cbegin(); it != prerec.cend(); ++it) {
+        QVariantList values{it.key(), money(it.value())};
+        const qint64 month = it.value() / 12;
+        for (int m = 1; m <= 12; ++m)
+            values << money(m < 12 ? month : it.value() - 11 * month);
+        insert("PREREC",
+               {"CODRE", "TOTAL", "VJANEIRO", "VFEVEREIRO", "VMARCO", "VABRIL", "VMAIO", "VJUNHO", "VJULHO", "VAGOSTO",
+                "VSETEMBRO", "VOUTUBRO", "VNOVEMBRO", "VDEZEMBRO"},
+               values);
+    }
+}
+
+void Filler::accounts()
+{
+    const QStringList cols = {"CONTA", "BANCO", "AGENCIA", "CONTAC", "BALCO", "RECUR", "EMPRESA", "TIPO", "VINGRUPO",
+                              "VINCODIGO", "DTLAN", "CREDI", "DEBIT", "SALDO", "SALDOINICIAL", "CLASSVK", "DT_INSERIR"};
+    const QDate jan1(m_year, 1, 1);
+    for (int e = 1; e <= m_spec.entities; ++e) {
+        std::array<Account, 3> acc;
+        acc[0] = {pad(e, 2) + QStringLiteral("01"), QStringLiteral("311101")};
+        acc[1] = {pad(e, 2) + QStringLiteral("02"), QStringLiteral("311301")};
+        acc[2] = {pad(e, 2) + QStringLiteral("03"), QStringLiteral("312101")};
+        const qint64 opening[3] = {m_rng.between(10000, 90000), m_rng.between(20000000, 90000000),
+                                   m_rng.between(50000000, 300000000)};
+        // (draws above are in initializer order, which C++ fixes left to right)
+        const QVariant banks[3] = {nullValue(), QStringLiteral("001"), QStringLiteral("104")};
+        const QString recur[3] = {QStringLiteral("CAIXA"), QStringLiteral("MOVIMENTO"), QStringLiteral("APLICAÇÃO")};
+        for (int k = 0; k < 3; ++k) {
+            insert("DESCON", cols,
+                   {acc[size_t(k)].conta, banks[k], k ? QVariant(QStringLiteral("0123-%1").arg(e)) : nullValue(),
+                    k ? QVariant(QStringLiteral("%1.%2-%3").arg(10 + e).arg(pad(100 + k * 7, 3)).arg(k)) : nullValue(),
+                    acc[size_t(k)].balco, recur[k], e, k == 2 ? QStringLiteral("FO") : QStringLiteral("FM"), "001",
+                    "100", jan1, 0.0, 0.0, 0.0, money(opening[k]), nullValue(), jan1});
+        }
+        m_accounts[e] = acc;
+        for (int k = 0; k < 3; ++k)
+            cashBook(acc[size_t(k)].conta, jan1, QStringLiteral("SALDO DO EXERCÍCIO ANTERIOR"), 0, opening[k],
+                     nullValue(), newOrdCre(), nullValue());
+    }
+}
+
+void Filler::suppliers()
+{
+    const QStringList cols = {"CODIF", "NOME", "INSMF", "CODTIP", "ENDER", "NUMERO", "BAIRRO", "COMPL", "CEP", "CEPCI",
+                              "UF"};
+    for (int codif = 1; codif <= m_spec.suppliers; ++codif) {
+        const bool legal = m_rng.chance(70);
+        const QString first = m_rng.pick(kFirstNames);
+        const QString surname = m_rng.pick(kSurnames);
+        QString nome;
+        QString doc;
+        if (legal) {
+            const QString kind = m_rng.pick(kCompanyKinds);
+            const QString suffix = m_rng.pick(kCompanySuffixes);
+            nome = kind + ' ' + surname + ' ' + suffix;
+            doc = cnpj((qint64(codif) * 104729 + 12345678) % 100000000, 1);
+        } else {
+            nome = first + ' ' + surname;
+            doc = cpf((qint64(codif) * 7368787 + 123456789) % 1000000000);
+        }
+        const City &city = m_rng.pick(kCities);
+        const QString street = m_rng.pick(kStreets);
+        const QString district = m_rng.pick(kDistricts);
+        const qint64 number = m_rng.between(1, 2500);
+        const qint64 cep = m_rng.between(10000000, 19999999);
+        const bool noCity = m_rng.chance(10);
+        insert("DESFOR", cols,
+               {codif, nome.left(80), doc, legal ? "01" : "02", street, QString::number(number), district,
+                number % 7 == 0 ? QVariant(QStringLiteral("SALA %1").arg(number % 20 + 1)) : nullValue(),
+                QStringLiteral("%1-%2").arg(cep / 1000).arg(pad(cep % 1000, 3)),
+                noCity ? nullValue() : QVariant(QString::fromUtf8(city.name)),
+                noCity ? nullValue() : QVariant(QLatin1String(city.uf))});
+        m_suppliers << Supplier{codif, nome};
+    }
+}
+
+void Filler::registers()
+{
+    const QStringList agCols = {"CODIGO", "CPF", "RG", "ORGAO", "NOME", "MUNICIPIO", "UF", "EMAIL", "TIPO", "DATA"};
+    const QDate termStart(m_year - ((m_year - 1) % 4), 1, 1); // first year of the term
+    int agent = 0;
+    QMap<int, int> head; // entity -> agent key
+    QList<int> managers;
+    auto addAgent = [&](const QString &nome, const QString &tipo) {
+        ++agent;
+        const QString mail = nome.section(' ', 0, 0).toLower() + QStringLiteral("%1@sjconceicao.sp.gov.br").arg(agent);
+        insert("TCEVK_AGENTEPOLITICO", agCols,
+               {0, cpf(200000000 + agent * 31337), QStringLiteral("%1").arg(12000000 + agent * 777),
+                QStringLiteral("SSP/SP"), nome, QStringLiteral("SÃO JOSÉ DA CONCEIÇÃO"), "SP", mail, tipo, termStart});
+        return agent; // keys are given by the database from 1 in insert order
+    };
+    const char *headNames[] = {"JOÃO BATISTA FALCÃO", "ANTÔNIO CARLOS BRAGANÇA", "LÚCIA HELENA GONÇALVES",
+                               "SEBASTIÃO DE OLIVEIRA LEMOS", "INÊS MARIA SIMÕES"};
+    const char *headTypes[] = {"1", "3", "5", "5", "5"};
+    for (int e = 1; e <= m_spec.entities; ++e)
+        head[e] = addAgent(QString::fromUtf8(headNames[e - 1]), QLatin1String(headTypes[e - 1]));
+    if (m_spec.entities >= 1)
+        addAgent(QStringLiteral("BENEDITO ASSUNÇÃO MONTEIRO"), QStringLiteral("2")); // vice-prefeito
+    for (int i = 0; i < 4; ++i) {
+        const QString nome = kFirstNames[(i * 3 + 1) % kFirstNames.size()] + ' ' + kSurnames[(i * 5 + 2) % kSurnames.size()];
+        managers << addAgent(nome, QStringLiteral("4"));
+    }
+    const QStringList termCols = {"CODIGO", "CODIGO_AG", "UNIDADE", "DTINI", "DTFIM"};
+    int i = 0;
+    for (const Unit &u : m_units) {
+        const int manager = u.entity == 1 ? managers[i++ % managers.size()] : head[u.entity];
+        insert("TCEVK_GESTOR", termCols, {0, manager, u.codlo, termStart, nullValue()});
+        insert("TCEVK_ORDENADOR", termCols, {0, head[u.entity], u.codlo, termStart, nullValue()});
+    }
+    const QStringList rCols = {"CODIGO", "CPF", "CRC", "NOME", "TIPO", "RAZAO", "CNPJ", "DDDFONE", "FONE", "CELULAR",
+                               "EMAIL", "ENDERECO", "NUMERO", "COMPLEMENTO", "BAIRRO", "MUNICIPIO", "ESTADO", "CEP",
+                               "ATIVO"};
+    insert("TCEVK_RESPOSANVEL", rCols,
+           {0, digitsOnly(cpf(311222333)), "1SP123456", QStringLiteral("JOSÉ CARLOS DA CONCEIÇÃO"), "1",
+            QStringLiteral("CONCEIÇÃO ASSESSORIA CONTÁBIL LTDA"), digitsOnly(cnpj(11222333, 1)), "16", "36251234",
+            "91234567", "contabil@sjconceicao.sp.gov.br", QStringLiteral("PRAÇA DA MATRIZ"), "100",
+            QStringLiteral("PAÇO MUNICIPAL"), "CENTRO", QStringLiteral("SÃO JOSÉ DA CONCEIÇÃO"), "SP", "14800000",
+            "S"});
+    insert("TCEVK_RESPOSANVEL", rCols,
+           {0, digitsOnly(cpf(422333444)), "1SP654321", QStringLiteral("MARIA DE FÁTIMA ARAÚJO"), "2", nullValue(),
+            nullValue(), "16", "36259876", nullValue(), "fatima@sjconceicao.sp.gov.br", QStringLiteral("RUA SÃO BENEDITO"),
+            "45", nullValue(), QStringLiteral("VILA SÃO JOÃO"), QStringLiteral("SÃO JOSÉ DA CONCEIÇÃO"), "SP",
+            "14800100", nullValue()});
+    insert("TCEVK_RESPOSANVEL", rCols,
+           {0, digitsOnly(cpf(533444555)), "1SP111222", QStringLiteral("ANDRÉ LUÍS MAGALHÃES"), "1", nullValue(),
+            nullValue(), "16", "36250000", nullValue(), nullValue(), nullValue(), nullValue(), nullValue(), nullValue(),
+            nullValue(), nullValue(), nullValue(), "N"});
+}
+
+// ---- Journal and cash book ------------------------------------------------------
+
+void Filler::entry(int entity, const QDate &date, int ie, const QList<Line> &lines)
+{
+    int &imp = m_imp[qMakePair(entity, date.month())];
+    if (++imp >= 10000)
+        throw std::runtime_error("more than 9999 journal entries in one month of one entity");
+    const QStringList cols = {"ID", "IE", "IMP", "EMPRESA", "BALCO", "TITCO", "DATAE", "DEBIT", "CREDI"};
+    for (const Line &l : lines) {
+        insert("CONDIA", cols,
+               {++m_condiaId, ie, imp, entity, l.balco, chartTitle(l.balco), date, money(l.debit), money(l.credit)});
+        ++m_journalLines;
+    }
+}
+
+void Filler::cashBook(const QString &conta, const QDate &date, const QString &nome, qint64 debit, qint64 credit,
+                      const QVariant &cheqord, const QVariant &ordcre, const QVariant &ntransf)
+{
+    insert("ORDCAI", {"REG", "CONTA", "DTLAN", "NOME", "DEBIT", "CREDI", "CHEQORD", "ORDCRE", "NTRANSF"},
+           {++m_ordcai, conta, midnight(date), nome.left(50), money(debit), money(credit), cheqord, ordcre, ntransf});
+}
+
+int Filler::newOrdCre()
+{
+    insert("ORDCRE", {"ORDCRE"}, {++m_ordcre});
+    return m_ordcre;
+}
+
+void Filler::transfers()
+{
+    // Monthly: the city hall hands the chamber its share (and the pension
+    // fund the employer's contribution); every entity moves part of its
+    // movement account into its investment account.
+    for (int m = 1; m <= 12; ++m) {
+        const QDate d(m_year, m, std::min(20, QDate(m_year, m, 1).daysInMonth()));
+        for (int dest = 2; dest <= std::min(3, m_spec.entities); ++dest) {
+            const qint64 amount = dest == 2 ? m_rng.between(30000000, 36000000) : m_rng.between(18000000, 22000000);
+            const int t = ++m_transfer;
+            insert("TRANSFENTIDADE", {"ID", "ENTIDADEORIGEM", "ENTIDADEDESTINO", "DTLAN", "VALOR"},
+                   {t, 1, dest, d, money(amount)});
+            cashBook(m_accounts[1][1].conta, d, QStringLiteral("REPASSE À ENTIDADE %1 - %2").arg(dest).arg(kMonths[m - 1]),
+                     amount, 0, nullValue(), nullValue(), t);
+            cashBook(m_accounts[dest][1].conta, d, QStringLiteral("REPASSE RECEBIDO - %1").arg(kMonths[m - 1]), 0,
+                     amount, nullValue(), nullValue(), t);
+            entry(1, d, 35, {{QStringLiteral("391101"), amount, 0}, {QStringLiteral("311301"), 0, amount}});
+            entry(dest, d, 35, {{QStringLiteral("311301"), amount, 0}, {QStringLiteral("491101"), 0, amount}});
+        }
+        for (int e = 1; e <= m_spec.entities; ++e) {
+            const qint64 amount = m_rng.between(100000, 5000000);
+            const int t = ++m_transfer;
+            const QDate dd(m_year, m, 5);
+            cashBook(m_accounts[e][1].conta, dd, QStringLiteral("APLICAÇÃO FINANCEIRA"), amount, 0, nullValue(),
+                     nullValue(), t);
+            cashBook(m_accounts[e][2].conta, dd, QStringLiteral("APLICAÇÃO FINANCEIRA"), 0, amount, nullValue(),
+                     nullValue(), t);
+            entry(e, dd, 36, {{QStringLiteral("312101"), amount, 0}, {QStringLiteral("311301"), 0, amount}});
+        }
+    }
+}
+
+void Filler::decrees()
+{
+    int decreto = 100;
+    for (int m = 1; m <= 12; ++m) {
+        for (int e = 1; e <= m_spec.entities; ++e) {
+            const QList<int> &fichas = m_fichasOf[e];
+            if (fichas.size() < 2)
+                continue;
+            for (int k = 0; k < m_spec.decreesPerMonth; ++k) {
+                ++decreto;
+                const QDate d = randomDay(m);
+                const bool ownLaw = m_rng.chance(50);
+                insert("CADDECRETO", {"DECRETO", "LEI", "DTLAN"},
+                       {decreto, ownLaw ? QVariant(QStringLiteral("1350/%1").arg(pad(m_year % 100, 2))) : nullValue(), d});
+                const int from = m_fichas[fichas[qsizetype(m_rng.between(0, fichas.size() - 1))]].ficha;
+                int to = m_fichas[fichas[qsizetype(m_rng.between(0, fichas.size() - 1))]].ficha;
+                if (to == from)
+                    to = m_fichas[fichas[0]].ficha == from ? m_fichas[fichas[1]].ficha : m_fichas[fichas[0]].ficha;
+                const qint64 amount = m_rng.between(100000, 5000000);
+                const QStringList cols = {"ID", "FICHA", "DECRETO", "DTLAN", "VALOR", "IE"};
+                insert("DESALD", cols, {++m_desald, to, decreto, midnight(d), money(amount), 1});
+                insert("DESALD", cols, {++m_desald, from, decreto, midnight(d), money(-amount), 3});
+            }
+        }
+    }
+}
+
+// ---- Payments --------------------------------------------------------------------
+
+qint64 Filler::pay(int entity, int pkemp, int nempg, int numsub, int codif, const QDate &date, qint64 gross,
+                   const QString &history, const QString &debitAccount)
+{
+    const std::array<Account, 3> &acc = m_accounts[entity];
+    // Retentions: about a third of the payments keep one or two of them.
+    QList<QPair<int, qint64>> retained; // retention kind, cents
+    if (m_rng.chance(30)) {
+        const int kinds = int(m_rng.between(1, 2));
+        const int firstKind = int(m_rng.between(0, 2));
+        for (int k = 0; k < kinds; ++k) {
+            const int kind = (firstKind + k) % 3;
+            const qint64 cents = gross * kRetentions[kind].permille / 1000;
+            if (cents > 0)
+                retained << qMakePair(kind, cents);
+        }
+    }
+    qint64 desco = 0;
+    for (const auto &r : retained)
+        desco += r.second;
+
+    const int ordpg = ++m_ordpg;
+    insert("ORDPAG", {"ORDPG", "CODIF", "PRODU"}, {ordpg, codif, history.left(250)});
+    insert("SUBORD", {"ORDPG", "ITEM", "PKEMP"}, {ordpg, 1, pkemp});
+    const int cheqord = ++m_cheqord;
+    const QString cheqn = QString::number(++m_cheque);
+    insert("CHEQORD", {"CHEQORD", "ORDPG", "CONTA", "CHEQN"}, {cheqord, ordpg, acc[1].conta, cheqn});
+
+    const QStringList rCols = {"PK_ID", "ID",     "ORDPG", "ITEM",  "PKEMP", "NEMPG",  "NUMSUB",
+                               "DTLAN", "VALOR", "DESCO", "ANULA", "CONTA", "CHEQN", "EMPRESA"};
+    const int payment = ++m_payment;
+    insert("RATEIO_PAGAMENTO", rCols,
+           {++m_rateio, payment, ordpg, 1, pkemp, nempg, numsub, date, money(gross), money(desco), 0.0, acc[1].conta,
+            cheqn, entity});
+    cashBook(acc[1].conta, date, QStringLiteral("OP %1 - CHEQUE %2").arg(ordpg).arg(cheqn), gross - desco, 0, cheqord,
+             nullValue(), nullValue());
+
+    QList<Line> lines{{debitAccount, gross, 0}, {QStringLiteral("311301"), 0, gross - desco}};
+    if (desco > 0) {
+        insert("RATEIO_PAGAMENTO", rCols,
+               {++m_rateio, payment, ordpg, 1, pkemp, nempg, numsub, date, 0.0, 0.0, 0.0, acc[0].conta,
+                QStringLiteral("DESCONTO"), entity});
+        for (const auto &r : retained) {
+            const RetentionDef &def = kRetentions[r.first];
+            const int recFicha = m_retentionFicha[entity][r.first];
+            insert("DESCSUB", {"ID", "PKEMP", "NUMSUB", "FICHA", "VALOR", "COMP"},
+                   {++m_descsub, pkemp, numsub, recFicha, money(r.second), "N"});
+            const QString text = QStringLiteral("DESCONTO %1 - EMPENHO %2/%3").arg(QString::fromUtf8(def.nome)).arg(nempg).arg(m_year);
+            insert("RECEIT", {"ID", "NLANC", "FICHA", "DTLAN", "DTREC", "VAREC", "PKEMP", "CONTA", "HISTO", "FICHADEDUZ"},
+                   {++m_receit, ++m_nlanc, recFicha, date, date, money(r.second), pkemp, acc[0].conta, text, nullValue()});
+            cashBook(acc[0].conta, date, text, 0, r.second, nullValue(), newOrdCre(), nullValue());
+            lines << Line{QLatin1String(def.balco), 0, r.second};
+        }
+    }
+    entry(entity, date, debitAccount.startsWith(QLatin1String("3211")) ? 8 : 7, lines);
+    return desco;
+}
+
+// ---- Commitments -----------------------------------------------------------------
+
+static const QStringList kDespesCols = {
+    "PKEMP",    "NEMPG",     "FICHA",    "CODIF",     "DATAE",     "VADEM",      "TPEM",     "PKEMPA",  "REFORCO",
+    "LICIT",    "PROCLIC",   "CONTRATO", "PRODU",     "DOCUM",     "PROC",       "CODLO_ANT", "CFPRO_ANT", "CATEC_ANT",
+    "CATEC",    "CATEGORIA", "GRUPO",    "MODALIDADE", "ELEMENTO", "DESDOBRO",   "VINGRUPO", "VINCODIGO", "CODOBRA",
+    "DTLIQ",    "VENCI",     "SUBEM",    "VAPAG",     "DTPAG",     "TIPO"};
+
+void Filler::commitments()
+{
+    const QStringList subCols = {"PKEMP", "NUMSUB", "NUMSUBA", "DOC", "DATAE", "VADEM", "DTPAG", "VAPAG"};
+    for (int m = 1; m <= 12; ++m) {
+        for (int e = 1; e <= m_spec.entities; ++e) {
+            const QList<int> &fichas = m_fichasOf[e];
+            for (int k = 0; k < m_spec.commitmentsPerMonth; ++k) {
+                Ficha &f = m_fichas[fichas[qsizetype(m_rng.between(0, fichas.size() - 1))]];
+                const Supplier &s = m_suppliers[qsizetype(m_rng.between(0, m_suppliers.size() - 1))];
+                const QDate datae = randomDay(m);
+                const qint64 vadem = randomAmount();
+                const bool parcels = m_rng.chance(30);
+                const int pkemp = ++m_pkemp;
+                const int nempg = ++m_nempg[e];
+                ++m_commitments;
+                f.committedCents += vadem;
+                const VinculoDef &v = kVinculos[f.vinculo];
+                const QString unitName = QString::fromUtf8(orgaoDef(f.codlo.left(2), f.codlo.mid(2, 3)).nome);
+                QString produ = m_rng.pick(kPurchases) + ' ' + unitName + QStringLiteral(" - MÊS DE ") + kMonths[m - 1]
+                                + QStringLiteral(" DE %1").arg(m_year);
+                if (pkemp % 50 == 0) {
+                    // A long history with line breaks, as typed in the product.
+                    QStringList parts;
+                    for (int i = 1; i <= 8; ++i)
+                        parts << QStringLiteral("ITEM %1: FORNECIMENTO CONFORME TERMO DE REFERÊNCIA, CLÁUSULA %1, "
+                                                "COM ENTREGA PARCELADA NA SEDE DA UNIDADE.")
+                                     .arg(i);
+                    produ += QStringLiteral("\r\n") + parts.join(QStringLiteral("\r\n"));
+                }
+                const QString licit = m_rng.pick(kLicit);
+                const qint64 proclic = m_rng.between(1, 350);
+                const bool contract = m_rng.chance(25);
+                const qint64 nf = m_rng.between(1000, 999999);
+                QString tpem;
+                if (parcels)
+                    tpem = m_rng.chance(50) ? QStringLiteral("GL") : QStringLiteral("ES");
+                else
+                    tpem = QStringLiteral("OR");
+
+                // Decide the life of the commitment before writing it.
+                QDate dtliq, dtpag;
+                qint64 annulled = 0;
+                QDate annulDate;
+                struct Parcel {
+                    int numsub;
+                    QVariant numsuba;
+                    QDate date;
+                    qint64 cents;
+                    QDate paid;
+                };
+                QList<Parcel> plist;
+                if (!parcels) {
+                    if (m_rng.chance(10)) {
+                        annulled = m_rng.chance(50) ? vadem : vadem * m_rng.between(10, 90) / 100;
+                        annulDate = clampYear(datae.addDays(m_rng.between(1, 30)));
+                        if (!annulDate.isValid())
+                            annulled = 0;
+                    }
+                    if (annulled == 0 && m_rng.chance(85)) {
+                        dtliq = clampYear(datae.addDays(m_rng.between(0, 20)));
+                        if (dtliq.isValid() && m_rng.chance(85))
+                            dtpag = clampYear(dtliq.addDays(m_rng.between(0, 15)));
+                    }
+                } else {
+                    const int n = int(m_rng.between(1, std::min(6, 13 - m)));
+                    const qint64 share = vadem / (n + 1);
+                    int numsub = 0;
+                    qint64 liquidated = 0;
+                    for (int i = 0; i < n; ++i) {
+                        const QDate d = clampYear(datae.addDays(i * 30 + m_rng.between(0, 10)));
+                        if (!d.isValid())
+                            break;
+                        const qint64 cents = share + m_rng.between(0, share / n);
+                        Parcel p{++numsub, QVariant(), d, cents, QDate()};
+                        const bool reverse = m_rng.chance(5);
+                        if (!reverse && m_rng.chance(85))
+                            p.paid = clampYear(d.addDays(m_rng.between(0, 10)));
+                        plist << p;
+                        liquidated += cents;
+                        if (reverse) {
+                            const QDate rd = clampYear(d.addDays(m_rng.between(1, 5)));
+                            if (rd.isValid()) {
+                                plist << Parcel{++numsub, p.numsub, rd, -cents, QDate()};
+                                liquidated -= cents;
+                            }
+                        }
+                    }
+                    // What was not liquidated is annulled at times.
+                    if (vadem - liquidated > 0 && m_rng.chance(50)) {
+                        annulled = vadem - liquidated;
+                        annulDate = QDate(m_year, 12, 31);
+                    }
+                }
+                qint64 paidTotal = 0;
+                QDate lastPaid;
+                for (const Parcel &p : plist)
+                    if (p.paid.isValid()) {
+                        paidTotal += p.cents;
+                        lastPaid = p.paid;
+                    }
+                if (!parcels && dtpag.isValid()) {
+                    paidTotal = vadem;
+                    lastPaid = dtpag;
+                }
+
+                const bool works = f.elemento == QLatin1String("51");
+                insert("DESPES", kDespesCols,
+                       {pkemp, nempg, f.ficha, s.codif, datae, money(vadem), tpem, nullValue(), "N", licit,
+                        QStringLiteral("%1/%2").arg(proclic).arg(pad(m_year % 100, 2)),
+                        contract ? QVariant(QStringLiteral("%1/%2").arg(pad(proclic, 3)).arg(m_year)) : nullValue(),
+                        produ, QStringLiteral("NF %1").arg(nf), QStringLiteral("%1/%2").arg(proclic * 3).arg(m_year),
+                        nullValue(), nullValue(), nullValue(), f.catec, f.catec.mid(0, 1), f.catec.mid(2, 1),
+                        f.catec.mid(4, 2), f.elemento, f.catec.mid(10, 2), v.grupo, v.codigo,
+                        works ? QVariant(int(1 + pkemp % 3)) : nullValue(), dtliq.isValid() ? QVariant(dtliq) : nullValue(),
+                        datae.addDays(30), parcels ? int(plist.size()) : 0,
+                        lastPaid.isValid() ? money(paidTotal) : 0.0, lastPaid.isValid() ? QVariant(lastPaid) : nullValue(),
+                        nullValue()});
+                entry(e, datae, 4, {{QStringLiteral("621101"), vadem, 0}, {QStringLiteral("521101"), 0, vadem}});
+
+                if (annulled > 0) {
+                    const int apk = ++m_pkemp;
+                    insert("DESPES", kDespesCols,
+                           {apk, nempg, f.ficha, s.codif, annulDate, money(-annulled), "AN", pkemp, "N", licit,
+                            nullValue(), nullValue(), QStringLiteral("ANULAÇÃO DO EMPENHO %1/%2").arg(nempg).arg(m_year),
+                            nullValue(), nullValue(), nullValue(), nullValue(), nullValue(), f.catec, f.catec.mid(0, 1),
+                            f.catec.mid(2, 1), f.catec.mid(4, 2), f.elemento, f.catec.mid(10, 2), v.grupo, v.codigo,
+                            nullValue(), nullValue(), nullValue(), 0, 0.0, nullValue(), nullValue()});
+                    entry(e, annulDate, 5,
+                          {{QStringLiteral("521101"), annulled, 0}, {QStringLiteral("621101"), 0, annulled}});
+                }
+                const QString history = produ.section(QLatin1Char('\r'), 0, 0);
+                if (!parcels) {
+                    if (dtliq.isValid())
+                        entry(e, dtliq, 6, {{QStringLiteral("511101"), vadem, 0}, {QStringLiteral("211101"), 0, vadem}});
+                    if (dtpag.isValid())
+                        pay(e, pkemp, nempg, 0, s.codif, dtpag, vadem, history, QStringLiteral("211101"));
+                } else {
+                    for (const Parcel &p : plist) {
+                        insert("DESSUB", subCols,
+                               {pkemp, p.numsub, p.numsuba, QStringLiteral("%1").arg(nf + p.numsub), p.date,
+                                money(p.cents), p.paid.isValid() ? QVariant(p.paid) : nullValue(),
+                                p.paid.isValid() ? money(p.cents) : 0.0});
+                        if (p.cents > 0)
+                            entry(e, p.date, 6, {{QStringLiteral("511101"), p.cents, 0}, {QStringLiteral("211101"), 0, p.cents}});
+                        else
+                            entry(e, p.date, 6, {{QStringLiteral("211101"), -p.cents, 0}, {QStringLiteral("511101"), 0, -p.cents}});
+                        if (p.paid.isValid())
+                            pay(e, pkemp, nempg, p.numsub, s.codif, p.paid, p.cents, history, QStringLiteral("211101"));
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Commitments of earlier years still to be paid, carried on the remainder
+// allocations with their former classification.
+void Filler::remainders()
+{
+    for (int e = 1; e <= m_spec.entities; ++e) {
+        const QList<int> &fichas = m_fichasOf[e];
+        for (int k = 0; k < m_spec.remaindersPerEntity; ++k) {
+            const Ficha &f = m_fichas[fichas[qsizetype(m_rng.between(0, fichas.size() - 1))]];
+            const Supplier &s = m_suppliers[qsizetype(m_rng.between(0, m_suppliers.size() - 1))];
+            const bool processed = m_rng.chance(60);
+            const int month = int(m_rng.between(1, 12));
+            const int day = int(m_rng.between(1, QDate(m_year - 1, month, 1).daysInMonth()));
+            const QDate datae(m_year - 1, month, day);
+            const qint64 vadem = randomAmount();
+            QDate dtliq = processed ? datae.addDays(m_rng.between(0, 20)) : QDate();
+            if (dtliq.isValid() && dtliq.year() >= m_year)
+                dtliq = QDate(m_year - 1, 12, 31);
+            if (!processed && m_rng.chance(50))
+                dtliq = QDate(m_year, int(m_rng.between(1, 6)), int(m_rng.between(1, 28)));
+            QDate dtpag;
+            if (dtliq.isValid() && m_rng.chance(70)) {
+                dtpag = dtliq.year() < m_year ? QDate(m_year, int(m_rng.between(1, 6)), int(m_rng.between(1, 28)))
+                                              : dtliq.addDays(m_rng.between(0, 20));
+            }
+            const int pkemp = ++m_pkemp;
+            const int nempg = 5000 + k + 1;
+            const int ficha = m_remainderFicha[e][processed ? 0 : 1];
+            const VinculoDef &v = kVinculos[f.vinculo];
+            const QString produ = QStringLiteral("RESTOS A PAGAR DE %1 - ").arg(m_year - 1) + m_rng.pick(kPurchases) + ' '
+                                  + QString::fromUtf8(orgaoDef(f.codlo.left(2), f.codlo.mid(2, 3)).nome);
+            insert("DESPES", kDespesCols,
+                   {pkemp, nempg, ficha, s.codif, datae, money(vadem), "RD", nullValue(), "N", kLicit[0],
+                    QStringLiteral("%1/%2").arg(k + 1).arg(pad((m_year - 1) % 100, 2)), nullValue(), produ,
+                    QStringLiteral("NF %1").arg(70000 + k), nullValue(), f.codlo, f.cfpro, f.catec, f.catec,
+                    f.catec.mid(0, 1), f.catec.mid(2, 1), f.catec.mid(4, 2), f.elemento, f.catec.mid(10, 2), v.grupo,
+                    v.codigo, nullValue(), dtliq.isValid() ? QVariant(dtliq) : nullValue(), datae.addDays(30), 0,
+                    dtpag.isValid() ? money(vadem) : 0.0, dtpag.isValid() ? QVariant(dtpag) : nullValue(), nullValue()});
+            const QString account = processed ? QStringLiteral("321101") : QStringLiteral("321102");
+            if (dtpag.isValid())
+                pay(e, pkemp, nempg, 0, s.codif, dtpag, vadem, produ, account);
+        }
+    }
+}
+
+void Filler::filler()
+{
+    if (m_spec.journalTarget <= m_journalLines)
+        return;
+    QStringList accounts;
+    for (const AccountDef &a : kChart)
+        if (!QLatin1String(a.balco).endsWith(QLatin1String("00")))
+            accounts << QLatin1String(a.balco);
+    int e = 0;
+    int m = 0;
+    while (m_journalLines < m_spec.journalTarget) {
+        e = e % m_spec.entities + 1;
+        if (e == 1)
+            m = m % 12 + 1;
+        const QDate d = randomDay(m);
+        const int n = int(m_rng.between(2, 8));
+        QList<Line> lines;
+        qint64 total = 0;
+        for (int i = 0; i < n - 1; ++i) {
+            const qint64 c = m_rng.between(100, 1000000);
+            lines << Line{m_rng.pick(accounts), c, 0};
+            total += c;
+        }
+        lines << Line{m_rng.pick(accounts), 0, total};
+        entry(e, d, 20, lines);
+    }
+}
+
+void Filler::totals()
+{
+    // Appropriations cover what was committed; account totals from the cash book.
+    m_c.startTransaction();
+    {
+        Query upd(m_c, QStringLiteral("UPDATE DESDIS SET DOTAC = ? WHERE FICHA = ?"));
+        for (const Ficha &f : m_fichas) {
+            const qint64 dotac = ((f.committedCents * 12 / 10) / 100000 + 1) * 100000;
+            upd.exec({money(dotac), f.ficha});
+        }
+    }
+    m_c.commit();
+    m_c.execute(QStringLiteral(
+        "UPDATE DESCON D SET "
+        " CREDI = (SELECT COALESCE(SUM(O.CREDI), 0) FROM ORDCAI O WHERE O.CONTA = D.CONTA), "
+        " DEBIT = (SELECT COALESCE(SUM(O.DEBIT), 0) FROM ORDCAI O WHERE O.CONTA = D.CONTA)"));
+    m_c.execute(QStringLiteral("UPDATE DESCON SET SALDO = CREDI - DEBIT"));
+}
+
+FillSummary Filler::run()
+{
+    m_c.startTransaction();
+    reference();
+    budget();
+    revenue();
+    accounts();
+    suppliers();
+    registers();
+    decrees();
+    transfers();
+    // Collections of the budget revenue.
+    for (int m = 1; m <= 12; ++m) {
+        for (int ficha : m_revenueFichas) {
+            const int e = m_revenueEntity[ficha];
+            const qint64 monthly = m_revenueForecast[ficha] / 12 / m_spec.collectionsPerMonth;
+            for (int k = 0; k < m_spec.collectionsPerMonth; ++k) {
+                const QDate d = randomDay(m);
+                const qint64 cents = monthly * m_rng.between(80, 120) / 100 + 1;
+                const int nlanc = ++m_nlanc;
+                const QString text = QStringLiteral("ARRECADAÇÃO - %1/%2").arg(kMonths[m - 1]).arg(m_year);
+                const QStringList cols = {"ID", "NLANC", "FICHA", "DTLAN", "DTREC", "VAREC", "PKEMP", "CONTA", "HISTO",
+                                          "FICHADEDUZ"};
+                const QString conta = m_accounts[e][1].conta;
+                insert("RECEIT", cols, {++m_receit, nlanc, ficha, d, d, money(cents), nullValue(), conta, text, nullValue()});
+                cashBook(conta, d, text, 0, cents, nullValue(), newOrdCre(), nullValue());
+                entry(e, d, 1, {{QStringLiteral("311301"), cents, 0}, {QStringLiteral("611101"), 0, cents}});
+                if (m_rng.chance(3)) {
+                    // A part of the collection annulled under the same number.
+                    const QDate ad = d.addDays(1).year() == m_year ? d.addDays(1) : d;
+                    const qint64 back = cents / 10 + 1;
+                    insert("RECEIT", cols,
+                           {++m_receit, nlanc, ficha, ad, ad, money(-back), nullValue(), conta,
+                            QStringLiteral("ANULAÇÃO DE RECEITA - ") + text, nullValue()});
+                    cashBook(conta, ad, QStringLiteral("ANULAÇÃO DE RECEITA"), back, 0, nullValue(), newOrdCre(), nullValue());
+                    entry(e, ad, 2, {{QStringLiteral("611101"), back, 0}, {QStringLiteral("311301"), 0, back}});
+                }
+            }
+        }
+    }
+    remainders();
+    commitments();
+    filler();
+    m_c.commit();
+    totals();
+    FillSummary s;
+    s.commitments = m_commitments;
+    s.journalLines = m_journalLines;
+    s.rows = m_rows;
+    return s;
+}
+
+} // namespace
+
+FillSummary fill(db::Connection &connection, int year, Profile profile, quint64 seed)
+{
+    Filler f(connection, year, profile, seed);
+    return f.run();
+}
+
+} // namespace divuv::dbgen
