@@ -49,8 +49,8 @@ QStringList range(int from, int to, const QString &prefix = {})
     return out;
 }
 
-const QString kNotFound = QStringLiteral("Arquivo XML não encontrado, faça o Download do Módulo:\n\n"
-                                         "Arquivos Auxiliares (Tabdef)\n\nInstale a Atualização ");
+const QString kNotFound = QStringLiteral("Arquivo XML não encontrado, faça o Download do Módulo:\r\r"
+                                         "Arquivos Auxiliares (Tabdef)\r\rInstale a Atualização ");
 
 } // namespace
 
@@ -320,7 +320,7 @@ void TestCodeTables::choice()
 
     CodePicker::showHelp();
     QCOMPARE(dialogs.messages.last().text,
-             QStringLiteral("Atulize o Arquivo XML, faça o Download do Módulo:\n\nArquivos Auxiliares (Tabdef)\n\nInstale o Aplicativo "));
+             QStringLiteral("Atulize o Arquivo XML, faça o Download do Módulo:\r\rArquivos Auxiliares (Tabdef)\r\rInstale o Aplicativo "));
     QCOMPARE(dialogs.messages.last().caption, QStringLiteral("ATENÇÃO"));
 }
 

@@ -1,6 +1,7 @@
 #include "courtcodetables.h"
 
 #include "datapacket.h"
+#include "paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -62,6 +63,11 @@ QList<CodeRow> extraRows(const QString &prefix, const QString &first)
 }
 
 } // namespace
+
+QString auxiliaryTablesFolder()
+{
+    return localPath(RetornaDiretorio(QStringLiteral("TD")));
+}
 
 QString codeListFileName(const QString &lista)
 {

@@ -26,6 +26,10 @@ struct CodeRow {
     QString descricao;
 };
 
+// The auxiliary-tables folder (folder code "TD") as a local path. Throws
+// AppError as RetornaDiretorio does.
+QString auxiliaryTablesFolder();
+
 // The file of a picker list ("01", "03", "08", "11"); empty for any other.
 QString codeListFileName(const QString &lista);
 

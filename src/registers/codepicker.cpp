@@ -64,8 +64,8 @@ void CodePicker::load()
     }
 
     if (lista == u"11") {
-        notify(QStringLiteral("Arquivo XML não encontrado, faça o Download do Módulo:\n\n"
-                              "Arquivos Auxiliares (Tabdef)\n\nInstale a Atualização "),
+        notify(QStringLiteral("Arquivo XML não encontrado, faça o Download do Módulo:\r\r"
+                              "Arquivos Auxiliares (Tabdef)\r\rInstale a Atualização "),
                QStringLiteral("ATENÇÃO"), int(MsgIcon::Information));
         return;
     }
@@ -114,8 +114,8 @@ QString CodePicker::chosenCode() const
 
 void CodePicker::showHelp()
 {
-    MessageBox(QStringLiteral("Atulize o Arquivo XML, faça o Download do Módulo:\n\n"
-                              "Arquivos Auxiliares (Tabdef)\n\nInstale o Aplicativo "),
+    MessageBox(QStringLiteral("Atulize o Arquivo XML, faça o Download do Módulo:\r\r"
+                              "Arquivos Auxiliares (Tabdef)\r\rInstale o Aplicativo "),
                QStringLiteral("ATENÇÃO"), MsgIcon::Information);
 }
 

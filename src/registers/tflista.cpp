@@ -64,6 +64,8 @@ private:
     CodePicker &m_picker;
 };
 
+TFLista::TFLista(QWidget *parent) : TFLista(auxiliaryTablesFolder(), parent) {}
+
 TFLista::TFLista(const QString &folder, QWidget *parent)
     : QDialog(parent), m_picker(folder)
 {

@@ -22,7 +22,10 @@ class CodePickerModel;
 class TFLista : public QDialog {
     Q_OBJECT
 public:
-    // folder: the auxiliary-tables folder.
+    // Over the auxiliary-tables folder of the installation (throws AppError
+    // when it cannot be resolved, as RetornaDiretorio does).
+    explicit TFLista(QWidget *parent = nullptr);
+    // Over the given folder.
     explicit TFLista(const QString &folder, QWidget *parent = nullptr);
 
     // The list shown: "01", "03", "08" or "11".
