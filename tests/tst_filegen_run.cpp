@@ -1,0 +1,837 @@
+// The monthly court-file run without its window: checks, set-up, the frame of
+// every file, cancel, the stop at files 8 to 10, the end messages, and the
+// status and error lists. The files themselves are fakes that write one line.
+
+#include "courtfilerun.h"
+#include "database.h"
+#include "datapacket.h"
+#include "dialogs.h"
+#include "ini.h"
+#include "paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace divuv;
+
+namespace {
+
+const QString kMonthMsg = QStringLiteral("Escolha o Mês de Referência !");
+const QString kEntityMsg = QStringLiteral("Entidade Contábil, Não Pode Ficar Vázio!");
+const QString kFolderMsg = QStringLiteral("Caminho Onde Serão Salvos o Arquivos Não Existe ou Está Inacessível!");
+const QString kTypeMsg = QStringLiteral("Tipo da Entidade Não Definido!");
+const QString kElementMsg = QStringLiteral("Arquivo XML não encontrado, faça o Download do Módulo:");
+const QString kCancelMsg = QStringLiteral("Operação Cancelada!!");
+const QString kSuccessMsg = QStringLiteral("Arquivos Gerados Com Sucesso!");
+const QString kErrorMsg = QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir");
+const QString kNothingMsg = QStringLiteral("Nenhum Arquivo para Ser Exportado....!");
+const QString kCashMsg =
+    QStringLiteral("Não Esqueça de Relacionar a Conta Caixa no Sagres como Mostra a Figura a Seguir!");
+
+// The tables the run reads and changes, with a few rows: entity 1 (type 1,
+// the town hall), 2 (type 2, the chamber), 3 (type 3) and 4 (no type).
+const char *kSchema = R"(
+CREATE TABLE TABEMPRESA (EMPRESA INTEGER NOT NULL, NOME VARCHAR(80), CODAUDESP INTEGER, TIPO SMALLINT,
+    CONSTRAINT PK_TABEMPRESA PRIMARY KEY (EMPRESA));
+CREATE TABLE CADCLI (CGC VARCHAR(18) NOT NULL, EMPRESA INTEGER, MEXER SMALLINT, CLNT1 VARCHAR(80),
+    FORMATO_EMP VARCHAR(1), CONSTRAINT PK_CADCLI PRIMARY KEY (CGC));
+CREATE TABLE TABUNIDADE (CODLO VARCHAR(8) NOT NULL, NOME VARCHAR(60), DT_INSERIR DATE,
+    CONSTRAINT PK_TABUNIDADE PRIMARY KEY (CODLO));
+CREATE TABLE DESDIS (FICHA INTEGER NOT NULL, EMPRESA INTEGER, EXTRA VARCHAR(1), BALCO VARCHAR(6),
+    CODLO VARCHAR(8), COD_TCE VARCHAR(18), EXP_TCE VARCHAR(1), DT_INSERIR DATE,
+    CONSTRAINT PK_DESDIS PRIMARY KEY (FICHA));
+CREATE TABLE RECTAB (CODRE VARCHAR(13) NOT NULL, NOMRE VARCHAR(60), CONSTRAINT PK_RECTAB PRIMARY KEY (CODRE));
+CREATE TABLE RECDIS (FICHA INTEGER NOT NULL, EMPRESA INTEGER, EXTRA VARCHAR(1), CODRE VARCHAR(13),
+    BALCO VARCHAR(6), COD_TCE VARCHAR(18), EXP_TCE VARCHAR(1), CONSTRAINT PK_RECDIS PRIMARY KEY (FICHA));
+CREATE TABLE DESCON (CONTA VARCHAR(12) NOT NULL, EMPRESA INTEGER, CLASSVK VARCHAR(2), DT_INSERIR DATE,
+    CONSTRAINT PK_DESCON PRIMARY KEY (CONTA));
+CREATE TABLE CONPLA_DRUX (EMPRESA INTEGER NOT NULL, BALCO VARCHAR(6) NOT NULL, DT_INSERIR DATE,
+    CONSTRAINT PK_CONPLA_DRUX PRIMARY KEY (EMPRESA, BALCO));
+SET TERM ^ ;
+CREATE PROCEDURE RECEITA_NIVEL (INICIO DATE, FIM DATE) RETURNS (FICHA INTEGER, N6 VARCHAR(13)) AS
+BEGIN
+  FOR SELECT FICHA, CODRE FROM RECDIS WHERE EXTRA = 'N' INTO :FICHA, :N6 DO SUSPEND;
+END^
+SET TERM ; ^
+INSERT INTO TABEMPRESA VALUES (1, 'PREFEITURA', 1234, 1);
+INSERT INTO TABEMPRESA VALUES (2, 'CAMARA', 1235, 2);
+INSERT INTO TABEMPRESA VALUES (3, 'FUNDO', 1236, 3);
+INSERT INTO TABEMPRESA VALUES (4, 'SEM TIPO', 1237, NULL);
+INSERT INTO CADCLI VALUES ('00000000000100', 1, 2012, 'MUNICIPIO', NULL);
+INSERT INTO TABUNIDADE VALUES ('0201', 'GABINETE', '2012-05-05');
+INSERT INTO DESDIS VALUES (1, 1, 'N', '331901', '0201', '1', 'S', '2012-05-05');
+INSERT INTO DESDIS VALUES (2, 3, 'S', '211101', '0201', NULL, 'S', '2012-06-06');
+INSERT INTO RECTAB VALUES ('1112.04.10', 'IRRF');
+INSERT INTO RECDIS VALUES (1, 1, 'N', '1112.04.10', '411101', '11120410', 'S');
+INSERT INTO RECDIS VALUES (2, 3, 'S', '1112.04.10', '211201', NULL, 'S');
+INSERT INTO DESCON VALUES ('1', 1, NULL, '2012-05-05');
+INSERT INTO DESCON VALUES ('2', 3, '3', '2012-05-05');
+INSERT INTO CONPLA_DRUX VALUES (1, '111101', '2012-07-07');
+)";
+
+struct Recorder : GeraArquivoObserver {
+    QStringList events;
+    QList<Control> focus;
+    bool endedWithErrors = false;
+    std::function<void()> onProcessEvents;
+
+    void focusControl(Control c) override { focus.append(c); }
+    void runStarted() override { events << QStringLiteral("started"); }
+    void fileStarted(const CourtFileDef &d) override { events << QStringLiteral("file %1").arg(d.number); }
+    void processEvents() override
+    {
+        if (onProcessEvents)
+            onProcessEvents();
+    }
+    void stopped() override { events << QStringLiteral("stopped"); }
+    void runEnded(bool showErrors) override
+    {
+        events << QStringLiteral("ended");
+        endedWithErrors = showErrors;
+    }
+    void showCashAccountHelp() override { events << QStringLiteral("help"); }
+};
+
+} // namespace
+
+class TstFilegenRun : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_tmp;
+    QString m_prog; // program folder with drux.ini
+    QString m_out;  // output folder
+    db::Connection m_db;
+    int m_dbCount = 0;
+
+    QString dataDir() const { return QDir(m_prog).filePath(QStringLiteral("ARQ2012")); }
+    QString outText() const { return m_out + QLatin1Char('/'); }
+    QString prefix(int month) const { return QStringLiteral("001234%1").arg(month, 2, 10, QLatin1Char('0')) + "2012"; }
+    QString outFile(int month, const QString &name) const { return QDir(m_out).filePath(prefix(month) + name); }
+
+    GeraArquivoParams params(int month = 3) const
+    {
+        GeraArquivoParams p;
+        p.mes = month;
+        p.empresa = QStringLiteral("1");
+        p.unidade = QStringLiteral("1234");
+        p.caminho = outText();
+        p.naoExportarIniciais = month != 1;
+        p.exportarElenco = true;
+        p.somentePrefeitura = true;
+        return p;
+    }
+
+    // Every file writes one line with its number; hooks run inside a file.
+    QList<CourtFileDef> fakeFiles(std::function<void(CourtFile &)> hook = {})
+    {
+        QList<CourtFileDef> defs = courtFileDefs();
+        for (CourtFileDef &d : defs) {
+            d.write = [hook](CourtFile &f) {
+                f.rowFound();
+                const RecordLayout line(QStringLiteral("fake"), {Field::value(QStringLiteral("N"), 2)});
+                f.write(line, {{QStringLiteral("N"), f.number()}});
+                if (hook)
+                    hook(f);
+            };
+        }
+        return defs;
+    }
+
+    QVariant scalar(const QString &sql) { return m_db.scalar(sql); }
+    QByteArray readAll(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    int filesInOutput() const { return int(QDir(m_out).entryList(QDir::Files).size()); }
+    static QStringList textsWithout(const RecordingDialogs &dlg, const QString &drop)
+    {
+        QStringList t = dlg.texts();
+        t.removeIf([&](const QString &s) { return s.startsWith(drop); });
+        return t;
+    }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void checksInOrderChangeNothing_data();
+    void checksInOrderChangeNothing();
+    void period_data();
+    void period();
+    void januaryResetsBeforeFirstFile_data();
+    void januaryResetsBeforeFirstFile();
+    void entityFilter_data();
+    void entityFilter();
+    void skipsAndMissingFiles();
+    void cancelAfterFile_data();
+    void cancelAfterFile();
+    void stopAtRelationshipFiles_data();
+    void stopAtRelationshipFiles();
+    void endMessage_data();
+    void endMessage();
+    void databaseErrorInFile();
+    void errorListOneRowPerTypeAndId();
+    void statusLines();
+    void editorOpensListedFile();
+};
+
+void TstFilegenRun::initTestCase()
+{
+    QVERIFY(m_tmp.isValid());
+}
+
+void TstFilegenRun::init()
+{
+    const QString base = m_tmp.filePath(QString::number(++m_dbCount));
+    m_prog = base + QStringLiteral("/prog");
+    m_out = base + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(m_prog + QStringLiteral("/ARQ2012")));
+    QVERIFY(QDir().mkpath(m_prog + QStringLiteral("/TABDEF")));
+    QVERIFY(QDir().mkpath(m_out));
+    qputenv("DIVUV_PROGRAM_DIR", m_prog.toLocal8Bit());
+    IniFile ini(QDir(m_prog).filePath(QStringLiteral("drux.ini")));
+    QVERIFY(ini.WriteString(drux::Section, drux::Ano, QStringLiteral("2012")));
+    QVERIFY(ini.WriteString(drux::Section, drux::Caminho_Base_Dados, m_prog + QLatin1Char('/')));
+
+    // The element table, so its message does not show in every test.
+    MemTable elements({FieldDef::string(QStringLiteral("CODIGO"), 10), FieldDef::string(QStringLiteral("DESCRICAO"), 60)});
+    elements.appendRow({QStringLiteral("319011"), QStringLiteral("VENCIMENTOS")});
+    QVERIFY(DataPacket::save(QDir(m_prog).filePath(QStringLiteral("TABDEF/TCEQJ_ELEMENTODESP_2012.XML")), elements));
+
+    db::ConnectParams p;
+    p.database = QDir(dataDir()).filePath(QStringLiteral("RUN.FDB"));
+    m_db.createDatabase(p);
+    m_db.executeScript(QString::fromUtf8(kSchema));
+}
+
+void TstFilegenRun::cleanup()
+{
+    if (m_db.isOpen())
+        m_db.dropDatabase();
+    qunsetenv("DIVUV_PROGRAM_DIR");
+}
+
+// ---------------------------------------------------------------------------
+
+void TstFilegenRun::checksInOrderChangeNothing_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("empresa");
+    QTest::addColumn<QString>("caminho"); // "$OUT" is the output folder
+    QTest::addColumn<int>("mexer");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("focus"); // -1: none
+
+    const int mes = int(GeraArquivoObserver::Control::Mes);
+    const int emp = int(GeraArquivoObserver::Control::Empresa);
+    const int cam = int(GeraArquivoObserver::Control::Caminho);
+    QTest::newRow("no month, before every other check")
+        << 0 << QString() << QString() << 12 << QStringList{kMonthMsg} << mes;
+    QTest::newRow("year not four digits") << 1 << QString() << QString() << 12
+                                          << QStringList{QStringLiteral("O Exercício (12) não é Válido!")} << -1;
+    QTest::newRow("no entity") << 1 << QStringLiteral("  ") << QString() << 2012 << QStringList{kEntityMsg} << emp;
+    QTest::newRow("folder without final separator")
+        << 1 << QStringLiteral("1") << QStringLiteral("$OUT") << 2012 << QStringList{kFolderMsg} << cam;
+    QTest::newRow("folder missing") << 1 << QStringLiteral("1") << QStringLiteral("$OUT/nada/") << 2012
+                                    << QStringList{kFolderMsg} << cam;
+    QTest::newRow("entity without type") << 1 << QStringLiteral("4") << QStringLiteral("$OUT/") << 2012
+                                         << QStringList{kTypeMsg} << -1;
+    QTest::newRow("entity not a number") << 1 << QStringLiteral("1'; DELETE FROM DESDIS") << QStringLiteral("$OUT/")
+                                         << 2012 << QStringList{kTypeMsg} << -1;
+    QTest::newRow("entity unknown") << 1 << QStringLiteral("99") << QStringLiteral("$OUT/") << 2012
+                                    << QStringList{kTypeMsg} << -1;
+}
+
+void TstFilegenRun::checksInOrderChangeNothing()
+{
+    QFETCH(int, month);
+    QFETCH(QString, empresa);
+    QFETCH(QString, caminho);
+    QFETCH(int, mexer);
+    QFETCH(QStringList, messages);
+    QFETCH(int, focus);
+
+    m_db.execute(QStringLiteral("UPDATE CADCLI SET MEXER = ?"), {mexer});
+    // Files the run would delete or overwrite.
+    const QByteArray oldLog = "<old log/>";
+    const QString logPath = QDir(m_prog).filePath(QStringLiteral("LOG_ERROS.XML"));
+    {
+        QFile f(logPath);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(oldLog);
+    }
+    const QString old1 = outFile(1, QStringLiteral("Orcamento.txt"));
+    {
+        QFile f(old1);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+
+    RecordingDialogs dlg;
+    Recorder rec;
+    GeraArquivoRun run([this]() -> db::Connection & { return m_db; });
+    run.setObserver(&rec);
+    int filesCalled = 0;
+    run.setFiles(fakeFiles([&](CourtFile &) { ++filesCalled; }));
+    GeraArquivoParams p = params(month);
+    p.empresa = empresa;
+    p.caminho = caminho.isEmpty() ? outText() : QString(caminho).replace(QStringLiteral("$OUT"), m_out);
+
+    QCOMPARE(run.run(p), GeraArquivoRun::Outcome::CheckFailed);
+    QCOMPARE(dlg.texts().size(), messages.size());
+    for (int i = 0; i < messages.size(); ++i)
+        QVERIFY2(dlg.texts().at(i).startsWith(messages.at(i)), qPrintable(dlg.texts().at(i)));
+    if (focus >= 0)
+        QCOMPARE(rec.focus, QList<GeraArquivoObserver::Control>{GeraArquivoObserver::Control(focus)});
+    else
+        QVERIFY(rec.focus.isEmpty());
+
+    // nothing changed: no file step, no January reset, no class update,
+    // no settings, the old error list and files as they were
+    QCOMPARE(filesCalled, 0);
+    QVERIFY(rec.events.isEmpty());
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM DESDIS WHERE DT_INSERIR = '2012-01-01'")).toInt(), 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM CONPLA_DRUX WHERE DT_INSERIR = '2012-01-01'")).toInt(), 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM DESCON WHERE CLASSVK IS NULL")).toInt(), 1);
+    QVERIFY(!QFile::exists(QDir(dataDir()).filePath(QStringLiteral("TCEQJPARAM.ini"))));
+    QCOMPARE(readAll(logPath), oldLog);
+    QCOMPARE(readAll(old1), QByteArray("old"));
+    QCOMPARE(filesInOutput(), 1);
+}
+
+void TstFilegenRun::period_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("unidade");
+    QTest::addColumn<QString>("ini");
+    QTest::addColumn<QString>("fim");
+    QTest::addColumn<QString>("file1");
+
+    QTest::newRow("February of a leap year") << 2012 << 2 << QStringLiteral("1234") << "'01.02.2012'"
+                                             << "'29.02.2012'" << "001234022012Orcamento.txt";
+    QTest::newRow("February") << 2011 << 2 << QStringLiteral("7") << "'01.02.2011'" << "'28.02.2011'"
+                              << "000007022011Orcamento.txt";
+    QTest::newRow("January starts on the first") << 2012 << 1 << QStringLiteral("1234") << "'01.01.2012'"
+                                                 << "'31.01.2012'" << "001234012012Orcamento.txt";
+    QTest::newRow("April") << 2012 << 4 << QString() << "'01.04.2012'" << "'30.04.2012'"
+                           << "000000042012Orcamento.txt";
+    QTest::newRow("December, long unit") << 2012 << 12 << QStringLiteral("1234567") << "'01.12.2012'"
+                                         << "'31.12.2012'" << "1234567122012Orcamento.txt";
+}
+
+void TstFilegenRun::period()
+{
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(QString, unidade);
+    QFETCH(QString, ini);
+    QFETCH(QString, fim);
+    QFETCH(QString, file1);
+
+    m_db.execute(QStringLiteral("UPDATE CADCLI SET MEXER = ?"), {year});
+    RecordingDialogs dlg;
+    GeraArquivoRun run([this]() -> db::Connection & { return m_db; });
+    QString seenIni, seenFim, seenName, seenPath, seenAno;
+    run.setFiles(fakeFiles([&](CourtFile &f) {
+        if (f.number() != 1)
+            return;
+        seenIni = f.sDtIni();
+        seenFim = f.sDtFim();
+        seenName = f.listedName();
+        seenPath = f.path();
+        seenAno = f.ano();
+    }));
+    GeraArquivoParams p = params(month);
+    p.unidade = unidade;
+    p.naoExportarIniciais = false;
+    QCOMPARE(run.run(p), GeraArquivoRun::Outcome::Completed);
+    QCOMPARE(seenIni, ini);
+    QCOMPARE(seenFim, fim);
+    QCOMPARE(seenName, file1);
+    QCOMPARE(seenPath, QDir(m_out).filePath(file1));
+    QCOMPARE(seenAno, QString::number(year));
+    QCOMPARE(readAll(seenPath), QByteArray("1 \r\n"));
+}
+
+void TstFilegenRun::januaryResetsBeforeFirstFile_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addRow("January") << 1;
+    QTest::addRow("March") << 3;
+}
+
+void TstFilegenRun::januaryResetsBeforeFirstFile()
+{
+    QFETCH(int, month);
+    const bool january = month == 1;
+
+    RecordingDialogs dlg;
+    Recorder rec;
+    GeraArquivoRun run([this]() -> db::Connection & { return m_db; });
+    run.setObserver(&rec);
+    int resetDesdis = -1, resetDescon = -1, resetConpla = -1, nullClass = -1;
+    SqlFilter dt;
+    run.setFiles(fakeFiles([&](CourtFile &f) {
+        if (f.number() != 1 && f.number() != 2)
+            return;
+        if (resetDesdis < 0) { // the first file the run writes
+            resetDesdis = scalar("SELECT COUNT(*) FROM DESDIS WHERE DT_INSERIR = '2012-01-01'").toInt();
+            resetDescon = scalar("SELECT COUNT(*) FROM DESCON WHERE DT_INSERIR = '2012-01-01'").toInt();
+            resetConpla = scalar("SELECT COUNT(*) FROM CONPLA_DRUX WHERE DT_INSERIR = '2012-01-01'").toInt();
+            nullClass = scalar("SELECT COUNT(*) FROM DESCON WHERE CLASSVK IS NULL").toInt();
+        }
+        dt = f.DT(QStringLiteral("T.DT_INSERIR"));
+    }));
+    QCOMPARE(run.run(params(month)), GeraArquivoRun::Outcome::Completed);
+
+    QCOMPARE(resetDesdis, january ? 2 : 0);
+    QCOMPARE(resetDescon, january ? 2 : 0);
+    QCOMPARE(resetConpla, january ? 1 : 0);
+    QCOMPARE(nullClass, 0);
+    QCOMPARE(scalar("SELECT CLASSVK FROM DESCON WHERE CONTA = '1'").toString(), QStringLiteral("1"));
+    QCOMPARE(scalar("SELECT CLASSVK FROM DESCON WHERE CONTA = '2'").toString(), QStringLiteral("3"));
+    // the reference-date filter: none in January, the month otherwise
+    if (january) {
+        QVERIFY(dt.isEmpty());
+    } else {
+        QCOMPARE(dt.sql, QStringLiteral(" AND (T.DT_INSERIR >= ? AND T.DT_INSERIR <= ?)"));
+        QCOMPARE(dt.values, (QVariantList{QDate(2012, 3, 1), QDate(2012, 3, 31)}));
+    }
+    // January: file 1 written (initial files not skipped), the cash-account
+    // reminder and its picture after the end message
+    QCOMPARE(readAll(outFile(month, QStringLiteral("Orcamento.txt"))), january ? QByteArray("1 \r\n") : QByteArray());
+    QStringList expected{kSuccessMsg};
+    if (january)
+        expected << kCashMsg;
+    QCOMPARE(dlg.texts(), expected);
+    QCOMPARE(rec.events.contains(QStringLiteral("help")), january);
+    // the settings of the run
+    IniFile ini(QDir(dataDir()).filePath(QStringLiteral("TCEQJPARAM.ini")));
+    QCOMPARE(ini.ReadString(QStringLiteral("TCEQJ"), QStringLiteral("CAMINHO")), outText());
+    QCOMPARE(ini.ReadString(QStringLiteral("TCEQJ"), QStringLiteral("UNIDADE")), QStringLiteral("1234"));
+    QCOMPARE(GeraArquivoRun::caminhoSalvo(), outText());
+}
+
+void TstFilegenRun::entityFilter_data()
+{
+    QTest::addColumn<QString>("empresa");
+    QTest::addColumn<bool>("somentePrefeitura");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<int>("desdisRows");
+
+    QTest::newRow("town hall only") << "1" << true << " AND (D.EMPRESA IN (0,?)) " << QVariantList{1} << 1;
+    QTest::newRow("town hall and every entity but the chamber")
+        << "1" << false << " AND (D.EMPRESA IN (0,?,?,?) OR D.EMPRESA IS NULL) " << QVariantList{1, 3, 4} << 2;
+    QTest::newRow("another type ignores the option")
+        << "3" << false << " AND (D.EMPRESA IN (0,?)) " << QVariantList{3} << 1;
+}
+
+void TstFilegenRun::entityFilter()
+{
+    QFETCH(QString, empresa);
+    QFETCH(bool, somentePrefeitura);
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, values);
+    QFETCH(int, desdisRows);
+    // every relationship in place, so that no file stops the run
+    m_db.execute(QStringLiteral("UPDATE RECDIS SET COD_TCE = '1' WHERE COD_TCE IS NULL"));
+    m_db.execute(QStringLiteral("UPDATE DESDIS SET COD_TCE = '1' WHERE COD_TCE IS NULL"));
+
+    RecordingDialogs dlg;
+    GeraArquivoRun run([this]() -> db::Connection & { return m_db; });
+    QList<SqlFilter> seen;
+    int rows = -1;
+    run.setFiles(fakeFiles([&](CourtFile &f) {
+        seen.append(f.EF(QStringLiteral("D")));
+        if (f.number() == 2) {
+            BoundSql q("SELECT COUNT(*) FROM DESDIS D WHERE 1 = 1");
+            q += f.EF(QStringLiteral("D"));
+            rows = f.connection().scalar(q.sql, q.values).toInt();
+        }
+    }));
+    GeraArquivoParams p = params(3);
+    p.empresa = empresa;
+    p.somentePrefeitura = somentePrefeitura;
+    QCOMPARE(run.run(p), GeraArquivoRun::Outcome::Completed);
+    QVERIFY(!seen.isEmpty());
+    for (const SqlFilter &f : seen) { // the same in the three phases
+        QCOMPARE(f.sql, sql);
+        QCOMPARE(f.values.size(), values.size());
+        for (int i = 0; i < values.size(); ++i)
+            QCOMPARE(f.values.at(i).toLongLong(), values.at(i).toLongLong());
+    }
+    QCOMPARE(rows, desdisRows);
+}
+
+void TstFilegenRun::skipsAndMissingFiles()
+{
+    RecordingDialogs dlg;
+    GeraArquivoRun run([this]() -> db::Connection & { return m_db; });
+    QList<CourtFileDef> defs = fakeFiles();
+    QList<int> called;
+    for (CourtFileDef &d : defs) {
+        if (d.number == 14 || d.number == 40) {
+            d.write = {}; // not part of the build
+            continue;
+        }
+        auto inner = d.write;
+        d.write = [inner, &called](CourtFile &f) {
+            called.append(f.number());
+            inner(f);
+        };
+    }
+    run.setFiles(defs);
+    // an old file 14 from another program stays untouched
+    {
+        QFile f(outFile(3, QStringLiteral("Empenhos.txt")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old\r\n");
+    }
+    GeraArquivoParams p = params(3);
+    p.naoExportarIniciais = true;
+    p.exportarElenco = false;
+    QCOMPARE(run.run(p), GeraArquivoRun::Outcome::Completed);
+
+    for (int n : {1, 6, 11, 14, 27, 40})
+        QVERIFY2(!called.contains(n), qPrintable(QString::number(n)));
+    QCOMPARE(called.size(), 40 - 6);
+    // skipped files are left empty with "nothing found"
+    for (const QString &name : {QStringLiteral("Orcamento.txt"), QStringLiteral("ElencoContas.txt"),
+                                QStringLiteral("PrevisaoReceita.txt"), QStringLiteral("SaldoInicial.txt")})
+        QCOMPARE(readAll(outFile(3, name)), QByteArray());
+    QCOMPARE(readAll(outFile(3, QStringLiteral("Empenhos.txt"))), QByteArray("old\r\n"));
+    QVERIFY(!QFile::exists(outFile(3, QStringLiteral("Gestor.txt"))));
+
+    // one status line per file, in run order
+    const TStatusList *status = run.statusList();
+    QCOMPARE(status->count(), 40);
+    QCOMPARE(status->line(0).arquivo, prefix(3) + QStringLiteral("Orcamento.txt"));
+    QCOMPARE(status->line(0).estado, int(TStatusList::NenhumaInformacao));
+    QCOMPARE(status->line(1).estado, int(TStatusList::Sucesso));
+    QCOMPARE(status->line(1).linhas, QStringLiteral("1"));
+    QCOMPARE(status->line(1).caminho, outText() + prefix(3) + QStringLiteral("UnidadeOrcamentaria.txt"));
+    QCOMPARE(status->line(13).estado, int(TStatusList::NenhumaInformacao));
+    QVERIFY(!status->line(13).nota.isEmpty());
+    QCOMPARE(status->line(39).arquivo, prefix(3) + QStringLiteral("TransferenciaConcedida.txt"));
+}
+
+void TstFilegenRun::cancelAfterFile_data()
+{
+    QTest::addColumn<int>("cancelAt"); // 0: before file 1
+    QTest::addColumn<int>("written");  // files on disk afterwards
+    QTest::newRow("before the first file") << 0 << 0;
+    QTest::newRow("after file 1") << 1 << 1;
+    QTest::newRow("after file 25, in the second phase") << 25 << 25;
+    QTest::newRow("after file 37, end of the second phase") << 37 << 34;
+    QTest::newRow("after the last file") << 43 << 40;
+}
+
+void TstFilegenRun::cancelAfterFile()
+{
+    QFETCH(int, cancelAt);
+    QFETCH(int, written);
+
+    RecordingDialogs dlg;
+    Recorder rec;
+    GeraArquivoRun run([this]() -> db::Connection & { return m_db; });
+    run.setObserver(&rec);
+    if (cancelAt == 0)
+        rec.onProcessEvents = [&] { run.cancel(); }; // the click arrives at the first chance
+    run.setFiles(fakeFiles([&](CourtFile &f) {
+        if (f.number() == cancelAt)
+            run.cancel(); // the file is still finished
+    }));
+    GeraArquivoParams p = params(1); // January: no reminder either
+    QCOMPARE(run.run(p), GeraArquivoRun::Outcome::Cancelled);
+
+    QCOMPARE(dlg.texts(), QStringList{kCancelMsg});
+    QCOMPARE(filesInOutput(), written);
+    QCOMPARE(run.statusList()->count(), written);
+    if (cancelAt > 0) {
+        const QString last = rec.events.at(rec.events.size() - 2);
+        QCOMPARE(last, QStringLiteral("file %1").arg(cancelAt));
+        QCOMPARE(run.statusList()->line(written - 1).estado, int(TStatusList::Sucesso));
+    }
+    QCOMPARE(rec.events.last(), QStringLiteral("ended"));
+    QVERIFY(!rec.events.contains(QStringLiteral("help")));
+    QVERIFY(!run.isRunning());
+
+    // the next run starts afresh
+    rec.onProcessEvents = {};
+    run.setFiles(fakeFiles());
+    dlg.clear();
+    QCOMPARE(run.run(params(3)), GeraArquivoRun::Outcome::Completed);
+    QCOMPARE(dlg.texts(), QStringList{kSuccessMsg});
+}
+
+void TstFilegenRun::stopAtRelationshipFiles_data()
+{
+    QTest::addColumn<QString>("patch");
+    QTest::addColumn<int>("stopAt"); // 0: no stop
+
+    // Entity 3's rows lack their court code; a run for the town hall alone
+    // does not see them.
+    QTest::newRow("entity filter hides the rows") << QString() << 0;
+    QTest::newRow("budget revenue of the entity")
+        << QStringLiteral("UPDATE RECDIS SET COD_TCE = NULL WHERE FICHA = 1") << 8;
+    QTest::newRow("extra revenue of the entity")
+        << QStringLiteral("UPDATE RECDIS SET EMPRESA = 1 WHERE FICHA = 2") << 9;
+    QTest::newRow("extra expense of the entity")
+        << QStringLiteral("UPDATE DESDIS SET EMPRESA = 1 WHERE FICHA = 2") << 10;
+    QTest::newRow("not marked for export")
+        << QStringLiteral("UPDATE DESDIS SET EMPRESA = 1, EXP_TCE = 'N' WHERE FICHA = 2") << 0;
+}
+
+void TstFilegenRun::stopAtRelationshipFiles()
+{
+    QFETCH(QString, patch);
+    QFETCH(int, stopAt);
+    if (!patch.isEmpty())
+        m_db.execute(patch);
+
+    RecordingDialogs dlg;
+    Recorder rec;
+    GeraArquivoRun run([this]() -> db::Connection & { return m_db; });
+    run.setObserver(&rec);
+    QList<int> called;
+    // files 8 to 10 are not built: the stop test runs all the same
+    QList<CourtFileDef> defs = fakeFiles([&](CourtFile &f) {
+        called.append(f.number());
+        f.erro(f.number(), QStringLiteral("TIPO"), QString(), QStringLiteral("E"), QStringLiteral("S"));
+    });
+    for (CourtFileDef &d : defs)
+        if (hasRelationshipCheck(d.number))
+            d.write = {};
+    run.setFiles(defs);
+    const GeraArquivoRun::Outcome outcome = run.run(params(3));
+
+    if (stopAt == 0) {
+        QCOMPARE(outcome, GeraArquivoRun::Outcome::Completed);
+        QCOMPARE(dlg.texts(), QStringList{kErrorMsg});
+        // the three files exist, empty
+        QCOMPARE(readAll(outFile(3, QStringLiteral("RelacionamentoDespesaExtra.txt"))), QByteArray());
+        return;
+    }
+    QCOMPARE(outcome, GeraArquivoRun::Outcome::Stopped);
+    QCOMPARE(dlg.messages.size(), 1);
+    QCOMPARE(dlg.messages.first().text, GeraArquivoRun::mensagemRelacionamento(stopAt));
+    QCOMPARE(dlg.messages.first().caption, QStringLiteral("ATENÇÃO"));
+    QCOMPARE(dlg.messages.first().icon, MsgIcon::Information);
+    QCOMPARE(called.last(), 7);
+    QCOMPARE(run.statusList()->count(), 0);
+    QVERIFY(!run.errorFlag());
+    QVERIFY(!rec.endedWithErrors);
+    QVERIFY(rec.events.contains(QStringLiteral("stopped")));
+    QVERIFY(!QFile::exists(outFile(3, QStringLiteral("PrevisaoReceita.txt"))));
+}
+
+void TstFilegenRun::endMessage_data()
+{
+    QTest::addColumn<bool>("error");
+    QTest::addColumn<bool>("data");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("errors and data") << true << true << kErrorMsg;
+    QTest::newRow("errors, no data") << true << false << kErrorMsg;
+    QTest::newRow("data only") << false << true << kSuccessMsg;
+    QTest::newRow("nothing") << false << false << kNothingMsg;
+}
+
+void TstFilegenRun::endMessage()
+{
+    QFETCH(bool, error);
+    QFETCH(bool, data);
+    QFETCH(QString, message);
+
+    RecordingDialogs dlg;
+    Recorder rec;
+    GeraArquivoRun run([this]() -> db::Connection & { return m_db; });
+    run.setObserver(&rec);
+    QList<CourtFileDef> defs = courtFileDefs();
+    for (CourtFileDef &d : defs) {
+        d.write = [&](CourtFile &f) {
+            if (f.number() != 31)
+                return; // no row
+            if (data) {
+                f.rowFound();
+                f.write(RecordLayout(QStringLiteral("x"), {Field::constant(QStringLiteral("X"))}));
+            }
+            if (error)
+                f.erro(31, QStringLiteral("FORNECEDORES"), QStringLiteral("12"), QStringLiteral("CNPJ INVALIDO"),
+                       QStringLiteral("INFORME O CNPJ"));
+        };
+    }
+    run.setFiles(defs);
+    QCOMPARE(run.run(params(3)), GeraArquivoRun::Outcome::Completed);
+    QCOMPARE(dlg.texts(), QStringList{message});
+    QCOMPARE(dlg.messages.first().caption, QString()); // plain box under the application title
+    QCOMPARE(rec.endedWithErrors, error);
+    QCOMPARE(run.errorFlag(), error);
+    QCOMPARE(run.dataFound(), data);
+    // the file's status: no row -> 3 even with an error; rows with an error -> 0
+    const TStatusList *status = run.statusList();
+    int line31 = -1;
+    for (int i = 0; i < status->count(); ++i)
+        if (status->line(i).arquivo.endsWith(QStringLiteral("Fornecedores.txt")))
+            line31 = i;
+    QVERIFY(line31 >= 0);
+    QCOMPARE(status->line(line31).estado, data ? (error ? 0 : 1) : 3);
+}
+
+void TstFilegenRun::databaseErrorInFile()
+{
+    RecordingDialogs dlg;
+    Recorder rec;
+    GeraArquivoRun run([this]() -> db::Connection & { return m_db; });
+    run.setObserver(&rec);
+    run.setFiles(fakeFiles([&](CourtFile &f) {
+        if (f.number() == 5)
+            f.connection().scalar(QStringLiteral("SELECT NO_SUCH_COLUMN FROM DESDIS"));
+    }));
+    QCOMPARE(run.run(params(3)), GeraArquivoRun::Outcome::Failed);
+
+    // the database's own message, no end message; files written so far stay,
+    // the failing file keeps what it wrote and its line stays "being filled"
+    QCOMPARE(dlg.messages.size(), 1);
+    QVERIFY(!dlg.texts().contains(kSuccessMsg));
+    QCOMPARE(readAll(outFile(3, QStringLiteral("UnidadeOrcamentaria.txt"))), QByteArray("2 \r\n"));
+    QCOMPARE(readAll(outFile(3, QStringLiteral("Dotacao.txt"))), QByteArray("5 \r\n"));
+    QVERIFY(!QFile::exists(outFile(3, QStringLiteral("ElencoContas.txt"))));
+    QCOMPARE(run.statusList()->count(), 5);
+    QCOMPARE(run.statusList()->line(4).estado, int(TStatusList::SendoPreenchido));
+    QCOMPARE(rec.events.last(), QStringLiteral("ended"));
+    QVERIFY(!run.isRunning());
+}
+
+void TstFilegenRun::errorListOneRowPerTypeAndId()
+{
+    const QString logPath = QDir(m_prog).filePath(QStringLiteral("LOG_ERROS.XML"));
+    {
+        RecordingDialogs dlg;
+        GeraArquivoRun run([this]() -> db::Connection & { return m_db; });
+        run.setFiles(fakeFiles([&](CourtFile &f) {
+            if (f.number() == 7) {
+                f.erro(7, QStringLiteral("CONTA BANCARIA"), QStringLiteral("001"), QStringLiteral("AGENCIA INVALIDA"),
+                       QStringLiteral("INFORME A AGENCIA"));
+                f.erro(7, QStringLiteral("conta bancaria"), QStringLiteral("001"), QStringLiteral("BANCO INVALIDO"),
+                       QStringLiteral("INFORME O BANCO"));
+                f.erro(7, QStringLiteral("CONTA BANCARIA"), QStringLiteral("002"), QStringLiteral("BANCO INVALIDO"),
+                       QString(1000, QLatin1Char('x')));
+            }
+            if (f.number() == 2 || f.number() == 3) // a check without key, failed by many rows
+                f.erro(2, QStringLiteral("UNIDADE ORCAMENTARIA"), QString(), QStringLiteral("CODIGO INVALIDO"),
+                       QStringLiteral("INFORME"));
+        }));
+        QCOMPARE(run.run(params(3)), GeraArquivoRun::Outcome::Completed);
+        const TErrorList *e = run.errorList();
+        QCOMPARE(e->count(), 3);
+        QCOMPARE(e->text(0, QStringLiteral("TIPO")), QStringLiteral("UNIDADE ORCAMENTARIA"));
+        QCOMPARE(e->text(1, QStringLiteral("ERRO")), QStringLiteral("AGENCIA INVALIDA")); // the first one stays
+        QCOMPARE(e->text(1, QStringLiteral("STATUS")), QStringLiteral("E"));
+        QCOMPARE(e->table().value(1, QStringLiteral("SEQ")).toInt(), 7);
+        QCOMPARE(e->corrigir(2).size(), 250);
+        QCOMPARE(e->data(e->index(2, TErrorList::ColCorrigir)).toString().size(), 250);
+        QCOMPARE(e->data(e->index(0, TErrorList::ColId), Qt::BackgroundRole).value<QColor>(),
+                 TErrorList::corLinhaImpar());
+        QCOMPARE(e->data(e->index(1, TErrorList::ColId), Qt::BackgroundRole).value<QColor>(),
+                 TErrorList::corLinhaPar());
+        QCOMPARE(dlg.texts(), QStringList{kErrorMsg});
+    }
+    // reopened from its file
+    TErrorList again;
+    QCOMPARE(again.fileName(), logPath);
+    QVERIFY(again.load());
+    QCOMPARE(again.count(), 3);
+    QCOMPARE(again.text(2, QStringLiteral("ID")), QStringLiteral("002"));
+    QCOMPARE(again.text(2, QStringLiteral("SOLUCAO")).size(), 1000);
+    QVERIFY(!again.ESCREVE_ERRO(1, QStringLiteral("Conta Bancaria"), QStringLiteral("002"), QStringLiteral("X"),
+                                QStringLiteral("Y")));
+
+    // the next run starts with an empty list, and an empty file
+    RecordingDialogs dlg;
+    GeraArquivoRun run([this]() -> db::Connection & { return m_db; });
+    run.setFiles(fakeFiles());
+    QCOMPARE(run.run(params(3)), GeraArquivoRun::Outcome::Completed);
+    QCOMPARE(run.errorList()->count(), 0);
+    TErrorList third;
+    QVERIFY(third.load());
+    QCOMPARE(third.count(), 0);
+}
+
+void TstFilegenRun::statusLines()
+{
+    QCOMPARE(TStatusList::tamanhoKb(2048), QStringLiteral("2 Kb"));
+    QCOMPARE(TStatusList::tamanhoKb(1536), QStringLiteral("1,5 Kb"));
+    QCOMPARE(TStatusList::tamanhoKb(1000), QStringLiteral("0,98 Kb"));
+
+    struct Case {
+        QByteArray content;
+        QString code;
+        int estado;
+        QString linhas;
+    };
+    const QList<Case> cases = {
+        {"a\r\nb\r\n", QStringLiteral("1"), TStatusList::Sucesso, QStringLiteral("2")},
+        {"a\r\nb", QStringLiteral("0"), TStatusList::DadosIncorretos, QStringLiteral("2")},
+        {"no line end", QStringLiteral("1"), TStatusList::Sucesso, QStringLiteral("1")},
+        {"", QStringLiteral("1"), TStatusList::NenhumaInformacao, QString()},
+    };
+    TStatusList list;
+    list.setFolderText(outText());
+    QSignalSpy added(&list, &TStatusList::lineAdded);
+    for (int i = 0; i < cases.size(); ++i) {
+        const QString name = QStringLiteral("f%1.txt").arg(i);
+        QFile f(QDir(m_out).filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(cases[i].content);
+        f.close();
+        list.ESCREVE_ESTATUS(name, QStringLiteral("2"));
+        QCOMPARE(list.line(i).estado, int(TStatusList::SendoPreenchido));
+        list.ESCREVE_ESTATUS(name, cases[i].code);
+        QCOMPARE(list.line(i).estado, cases[i].estado);
+        QCOMPARE(list.line(i).linhas, cases[i].linhas);
+        QCOMPARE(list.line(i).caminho.isEmpty(), cases[i].linhas.isEmpty());
+        QCOMPARE(list.line(i).tamanho.isEmpty(), cases[i].linhas.isEmpty());
+    }
+    QCOMPARE(added.count(), cases.size());
+    QCOMPARE(list.headerData(4, Qt::Horizontal).toString(), QStringLiteral("Arquivo Gerado em..."));
+}
+
+void TstFilegenRun::editorOpensListedFile()
+{
+    QStringList started;
+    setEditorLauncher([&](const QString &cmd) {
+        started << cmd;
+        return true;
+    });
+    const QString file = QDir(m_out).filePath(QStringLiteral("x.txt"));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    // no editor configured, then a missing editor: nothing happens
+    QVERIFY(!AbreArquivoNoEditor(file));
+    IniFile drux(QDir(m_prog).filePath(QStringLiteral("drux.ini")));
+    QVERIFY(drux.WriteString(QStringLiteral("TCEQJ"), QStringLiteral("BLOCO_NOTAS"), m_prog + "/nada"));
+    QVERIFY(!AbreArquivoNoEditor(file));
+    // an editor that exists: started with the file as its argument
+    const QString editor = QDir(m_prog).filePath(QStringLiteral("editor"));
+    {
+        QFile f(editor);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(drux.WriteString(QStringLiteral("TCEQJ"), QStringLiteral("BLOCO_NOTAS"), editor));
+    QVERIFY(!AbreArquivoNoEditor(QStringLiteral("  ")));
+    QVERIFY(!AbreArquivoNoEditor(file + QStringLiteral(".nada")));
+    QVERIFY(AbreArquivoNoEditor(file));
+    QCOMPARE(started, QStringList{editor + QStringLiteral(" \"") + file + QStringLiteral("\"")});
+    setEditorLauncher({});
+}
+
+QTEST_MAIN(TstFilegenRun)
+#include "tst_filegen_run.moc"
