@@ -1,0 +1,282 @@
+// The data generator: same seed, same rows; totals that agree across
+// tables; the product folder the resolver expects; fault patches.
+
+#include "database.h"
+#include "dbgen.h"
+#include "ini.h"
+#include "paths.h"
+#include "productfixture.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace divuv;
+using namespace divuv::db;
+
+namespace {
+
+// Digest of the ordered rows of a few tables that every part of the
+// generator writes to.
+QByteArray digest(const QString &databaseFile)
+{
+    Connection c;
+    c.open(dbgen::connectParams(databaseFile));
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    const QStringList queries = {
+        QStringLiteral("SELECT * FROM DESFOR ORDER BY CODIF"),
+        QStringLiteral("SELECT * FROM DESDIS ORDER BY FICHA"),
+        QStringLiteral("SELECT * FROM DESPES ORDER BY PKEMP"),
+        QStringLiteral("SELECT * FROM DESSUB ORDER BY PKEMP, NUMSUB"),
+        QStringLiteral("SELECT * FROM RATEIO_PAGAMENTO ORDER BY PK_ID"),
+        QStringLiteral("SELECT * FROM RECEIT ORDER BY ID"),
+        QStringLiteral("SELECT * FROM ORDCAI ORDER BY REG"),
+        QStringLiteral("SELECT * FROM CONDIA ORDER BY ID"),
+        QStringLiteral("SELECT * FROM TCEVK_AGENTEPOLITICO ORDER BY CODIGO"),
+    };
+    for (const QString &sql : queries) {
+        Query q(c, sql);
+        q.exec();
+        h.addData(sql.toUtf8());
+        while (q.next()) {
+            for (int i = 0; i < q.columnCount(); ++i) {
+                const QVariant v = q.value(i);
+                h.addData((v.isNull() ? QStringLiteral("<null>") : v.toString()).toUtf8());
+                h.addData("|");
+            }
+            h.addData("\n");
+        }
+    }
+    return h.result().toHex();
+}
+
+} // namespace
+
+class TstGenerator : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sameSeedSameRows();
+    void productFolderForTheResolver();
+    void totalsAgree_data();
+    void totalsAgree();
+    void journalEntriesBalance();
+    void faults_data();
+    void faults();
+};
+
+void TstGenerator::sameSeedSameRows()
+{
+    QTemporaryDir a, b, c;
+    QVERIFY(a.isValid() && b.isValid() && c.isValid());
+    dbgen::Options o;
+    o.profile = dbgen::Profile::Tiny;
+    o.seed = 42;
+    o.productDir = a.path();
+    dbgen::generateProduct(o);
+    o.productDir = b.path();
+    dbgen::generateProduct(o);
+    o.productDir = c.path();
+    o.seed = 43;
+    dbgen::generateProduct(o);
+
+    for (int year : {2012, 2011}) {
+        const QByteArray da = digest(dbgen::databasePath(a.path(), year));
+        QCOMPARE(da, digest(dbgen::databasePath(b.path(), year)));
+        QVERIFY(da != digest(dbgen::databasePath(c.path(), year)));
+    }
+    // The two exercises are not copies of each other.
+    QVERIFY(digest(dbgen::databasePath(a.path(), 2012)) != digest(dbgen::databasePath(a.path(), 2011)));
+}
+
+void TstGenerator::productFolderForTheResolver()
+{
+    test::ProductFixture fx;
+    QCOMPARE(QDir(programDir()).canonicalPath(), QDir(fx.productDir()).canonicalPath());
+    IniFile ini(druxIniPath());
+    QCOMPARE(ini.ReadString(drux::Section, drux::Ano), QStringLiteral("2012"));
+    QVERIFY(ini.ReadString(drux::Section, drux::Servidor).isEmpty());
+
+    // The database folders of codes "B" and "BA" hold the two exercises.
+    const QString b = QDir(localPath(RetornaDiretorio(QStringLiteral("B")))).filePath(dbgen::databaseFileName(2012));
+    const QString ba = QDir(localPath(RetornaDiretorio(QStringLiteral("BA")))).filePath(dbgen::databaseFileName(2011));
+    QCOMPARE(QFileInfo(b).canonicalFilePath(), QFileInfo(fx.databasePath(2012)).canonicalFilePath());
+    QCOMPARE(QFileInfo(ba).canonicalFilePath(), QFileInfo(fx.databasePath(2011)).canonicalFilePath());
+    QVERIFY(QFileInfo(localPath(RetornaDiretorio(QStringLiteral("TD")))).isDir());
+
+    // Each exercise's client record carries its own year.
+    for (int year : {2012, 2011}) {
+        Connection c;
+        c.open(fx.connectParams(year));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT MEXER FROM CADCLI")).toInt(), year);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM CADCLI")).toInt(), 1);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM PARAMORC")).toInt(), 1);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM PPA_CADASTRO WHERE TIPO_LANC = 'NV'")).toInt(), 2);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA")).toInt(), 3);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM DESPES WHERE DATAE > ?"), {QDate(year, 12, 31)}).toInt(), 0);
+    }
+}
+
+void TstGenerator::totalsAgree_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    QTest::newRow("view payments = payment rows")
+        << "SELECT SUM(VAPAG) FROM VIEWVAPAG"
+        << "SELECT SUM(VALOR) FROM RATEIO_PAGAMENTO WHERE CHEQN IS NULL OR CHEQN <> 'DESCONTO'";
+    QTest::newRow("payments by order = payment rows")
+        << "SELECT SUM(VAPAG) FROM VIEWVAPAG_ORDPG('01.01.2012', '31.12.2012')"
+        << "SELECT SUM(VAPAG) FROM VIEWVAPAG WHERE DTPAG BETWEEN '01.01.2012' AND '31.12.2012'";
+    QTest::newRow("situation: payments") << "SELECT SUM(VAPAG) FROM CALCULA_SITUACAO('12/31/2012')"
+                                         << "SELECT SUM(VAPAG) FROM VIEWVAPAG";
+    QTest::newRow("situation: liquidations") << "SELECT SUM(VALIQ) FROM CALCULA_SITUACAO('12/31/2012')"
+                                             << "SELECT SUM(VADEM) FROM VIEWLIQ";
+    QTest::newRow("situation: commitments and annulments") << "SELECT SUM(VADEM) FROM CALCULA_SITUACAO('12/31/2012')"
+                                                           << "SELECT SUM(VADEM) FROM DESPES";
+    QTest::newRow("retentions = discounts") << "SELECT SUM(VALOR) FROM DESCSUB"
+                                            << "SELECT SUM(DESCO) FROM RATEIO_PAGAMENTO";
+    QTest::newRow("retentions collected") << "SELECT SUM(VALOR) FROM DESCSUB"
+                                          << "SELECT SUM(VAREC) FROM RECEIT WHERE PKEMP IS NOT NULL";
+    QTest::newRow("collected by level = collections")
+        << "SELECT SUM(ATUAL) FROM RECEITA_NIVEL('01.12.2012', '31.12.2012')"
+        << "SELECT SUM(E.VAREC) FROM RECEIT E JOIN RECDIS R ON R.FICHA = E.FICHA WHERE R.EXTRA = 'N'";
+    QTest::newRow("account balances = cash book")
+        << "SELECT SUM(SALDO) FROM DESCON" << "SELECT SUM(CREDI) - SUM(DEBIT) FROM ORDCAI";
+    QTest::newRow("payments in the cash book")
+        << "SELECT SUM(O.DEBIT) FROM ORDCAI O WHERE O.CHEQORD IS NOT NULL"
+        << "SELECT SUM(VALOR - DESCO) FROM RATEIO_PAGAMENTO WHERE CHEQN <> 'DESCONTO'";
+    QTest::newRow("payables at 1 January = carried commitments unpaid")
+        << "SELECT SUM(C.VADEM) FROM CALCULA_APAGAR('01.01.2012') C"
+        << "SELECT SUM(VADEM) FROM DESPES WHERE DATAE < '01.01.2012'";
+    // Zero rows: no commitment liquidated beyond its value, paid beyond its
+    // liquidation, or with an empty reference that the court files join on.
+    QTest::newRow("liquidated <= committed")
+        << "SELECT COUNT(*) FROM DESPES P WHERE P.VADEM > 0 AND "
+           "(SELECT COALESCE(SUM(L.VADEM), 0) FROM VIEWLIQ L WHERE L.PKEMP = P.PKEMP) > P.VADEM + "
+           "(SELECT COALESCE(SUM(A.VADEM), 0) FROM DESPES A WHERE A.PKEMPA = P.PKEMP) + 0.005"
+        << "SELECT 0 FROM RDB$DATABASE";
+    QTest::newRow("paid <= liquidated")
+        << "SELECT COUNT(*) FROM DESPES P WHERE P.VADEM > 0 AND "
+           "(SELECT COALESCE(SUM(G.VAPAG), 0) FROM VIEWVAPAG G WHERE G.PKEMP = P.PKEMP) > "
+           "(SELECT COALESCE(SUM(L.VADEM), 0) FROM VIEWLIQ L WHERE L.PKEMP = P.PKEMP) + 0.005"
+        << "SELECT 0 FROM RDB$DATABASE";
+    QTest::newRow("budget allocations fully referenced")
+        << "SELECT COUNT(*) FROM DESDIS D WHERE D.EXTRA = 'N' AND (NOT EXISTS (SELECT 1 FROM TABUNIDADE T WHERE "
+           "T.CODLO = D.CODLO) OR NOT EXISTS (SELECT 1 FROM TABPROJATIV P WHERE P.PROJATIV = D.PROJATIV) OR NOT EXISTS "
+           "(SELECT 1 FROM VINCODIGO V WHERE V.VINGRUPO = D.VINGRUPO AND V.VINCODIGO = D.VINCODIGO) OR NOT EXISTS "
+           "(SELECT 1 FROM TABCATEC C WHERE C.CATEGORIA = D.CATEGORIA AND C.GRUPO = D.GRUPO AND C.MODALIDADE = "
+           "D.MODALIDADE AND C.ELEMENTO = D.ELEMENTO AND C.DESDOBRO = D.DESDOBRO))"
+        << "SELECT 0 FROM RDB$DATABASE";
+    QTest::newRow("journal accounts in the entity's chart")
+        << "SELECT COUNT(*) FROM CONDIA A WHERE NOT EXISTS (SELECT 1 FROM CONPLA_DRUX B WHERE B.BALCO = A.BALCO AND "
+           "B.EMPRESA = A.EMPRESA)"
+        << "SELECT 0 FROM RDB$DATABASE";
+    QTest::newRow("unique supplier documents")
+        << "SELECT COUNT(*) FROM (SELECT INSMF FROM DESFOR GROUP BY INSMF HAVING COUNT(*) > 1)"
+        << "SELECT 0 FROM RDB$DATABASE";
+}
+
+void TstGenerator::totalsAgree()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    test::ProductFixture fx;
+    Connection &c = fx.connection();
+    const QVariant l = c.scalar(left);
+    const QVariant r = c.scalar(right);
+    QVERIFY(l.isValid() && r.isValid());
+    if (!left.startsWith(QLatin1String("SELECT COUNT")))
+        QVERIFY2(l.toDouble() != 0.0, "the tiny profile has rows for every total");
+    QVERIFY2(qAbs(l.toDouble() - r.toDouble()) < 0.005,
+             qPrintable(QStringLiteral("%1 <> %2").arg(l.toDouble(), 0, 'f', 2).arg(r.toDouble(), 0, 'f', 2)));
+}
+
+void TstGenerator::journalEntriesBalance()
+{
+    test::ProductFixture fx;
+    for (int year : {2012, 2011}) {
+        Connection c;
+        c.open(fx.connectParams(year));
+        QVERIFY(c.scalar(QStringLiteral("SELECT COUNT(*) FROM CONDIA")).toInt() > 0);
+        QCOMPARE(c.scalar(QStringLiteral(
+                              "SELECT COUNT(*) FROM (SELECT EMPRESA, EXTRACT(MONTH FROM DATAE) AS MES, IE, IMP FROM CONDIA "
+                              "GROUP BY 1, 2, 3, 4 HAVING ABS(SUM(DEBIT) - SUM(CREDI)) > 0.001)"))
+                     .toInt(),
+                 0);
+        // One entry has one type and one date.
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT EMPRESA, EXTRACT(MONTH FROM DATAE) AS MES, IMP FROM "
+                                         "CONDIA GROUP BY 1, 2, 3 HAVING COUNT(DISTINCT IE) > 1 OR "
+                                         "COUNT(DISTINCT DATAE) > 1)"))
+                     .toInt(),
+                 0);
+        QVERIFY(c.scalar(QStringLiteral("SELECT MAX(IMP) FROM CONDIA")).toInt() < 10000);
+    }
+}
+
+void TstGenerator::faults_data()
+{
+    QTest::addColumn<dbgen::Fault>("fault");
+    QTest::addColumn<QString>("check"); // counts the irregular rows: 0 before, > 0 after
+    QTest::newRow("unit 99") << dbgen::Fault::UnitBeginning99
+                             << "SELECT COUNT(*) FROM DESPES P JOIN DESDIS D ON D.FICHA = P.FICHA "
+                                "JOIN TABUNIDADE T ON T.CODLO = D.CODLO WHERE T.PODER LIKE '9%'";
+    QTest::newRow("export without court code")
+        << dbgen::Fault::ExportWithoutCourtCode
+        << "SELECT (SELECT COUNT(*) FROM DESDIS WHERE EXP_TCE = 'S' AND COD_TCE IS NULL) * "
+           "(SELECT COUNT(*) FROM RECDIS WHERE EXP_TCE = 'S' AND COD_TCE IS NULL) FROM RDB$DATABASE";
+    QTest::newRow("duplicate supplier")
+        << dbgen::Fault::DuplicateSupplier
+        << "SELECT COUNT(*) FROM (SELECT INSMF FROM DESFOR GROUP BY INSMF HAVING COUNT(*) > 1)";
+    QTest::newRow("court code ending 00")
+        << dbgen::Fault::CourtCodeEnding00 << "SELECT COUNT(*) FROM TABEMPRESA WHERE MOD(CODAUDESP, 100) = 0";
+    QTest::newRow("supplier without document")
+        << dbgen::Fault::SupplierWithoutDocument
+        << "SELECT COUNT(*) FROM DESPES P JOIN DESFOR F ON F.CODIF = P.CODIF WHERE F.INSMF IS NULL";
+    QTest::newRow("malformed document")
+        << dbgen::Fault::MalformedSupplierDocument
+        << "SELECT COUNT(*) FROM DESFOR WHERE CHAR_LENGTH(INSMF) NOT IN (14, 18)";
+    QTest::newRow("null amounts")
+        << dbgen::Fault::NullAmounts
+        << "SELECT (SELECT COUNT(*) FROM RATEIO_PAGAMENTO WHERE DESCO IS NULL) * "
+           "(SELECT COUNT(*) FROM DESDIS WHERE DOTAC IS NULL) * (SELECT COUNT(*) FROM RECDIS WHERE TOTOR IS NULL) "
+           "FROM RDB$DATABASE";
+    QTest::newRow("former unit missing")
+        << dbgen::Fault::FormerUnitMissing
+        << "SELECT COUNT(*) FROM CALCULA_APAGAR('01.01.2012') C JOIN DESPES P ON P.PKEMP = C.PKEMP "
+           "WHERE NOT EXISTS (SELECT 1 FROM TABUNIDADE T WHERE T.CODLO = P.CODLO_ANT) AND P.CODLO_ANT <> ''";
+    QTest::newRow("dangling annulment")
+        << dbgen::Fault::DanglingAnnulment
+        << "SELECT COUNT(*) FROM DESPES A WHERE A.PKEMPA IS NOT NULL AND "
+           "NOT EXISTS (SELECT 1 FROM DESPES P WHERE P.PKEMP = A.PKEMPA)";
+    QTest::newRow("empty funding court code")
+        << dbgen::Fault::EmptyCourtFundingCode << "SELECT COUNT(*) FROM VINCODIGO WHERE COALESCE(VINCODIGO_TCE, '') = ''";
+    QTest::newRow("authoriser without unit")
+        << dbgen::Fault::AuthoriserWithoutUnit << "SELECT COUNT(*) FROM TCEVK_ORDENADOR WHERE UNIDADE = ''";
+    QTest::newRow("agent without e-mail")
+        << dbgen::Fault::AgentWithoutEmail
+        << "SELECT COUNT(*) FROM TCEVK_AGENTEPOLITICO WHERE TIPO = '6' AND EMAIL IS NULL";
+    QTest::newRow("locked") << dbgen::Fault::DatabaseLocked << "SELECT COUNT(*) FROM CADCLI WHERE BLOQBANCO = 'S'";
+}
+
+void TstGenerator::faults()
+{
+    QFETCH(dbgen::Fault, fault);
+    QFETCH(QString, check);
+    test::ProductFixture fx;
+    Connection &c = fx.connection();
+    QCOMPARE(c.scalar(check).toInt(), 0);
+    fx.applyFault(fault);
+    QVERIFY(c.scalar(check).toInt() > 0);
+    QVERIFY(!dbgen::faultName(fault).isEmpty());
+    // The patch touches only this fixture's copy.
+    Connection pristine;
+    pristine.open(dbgen::connectParams(dbgen::databasePath(test::cachedProductDir(), 2012)));
+    QCOMPARE(pristine.scalar(check).toInt(), 0);
+}
+
+QTEST_GUILESS_MAIN(TstGenerator)
+#include "tst_generator.moc"
