@@ -175,6 +175,10 @@ void TstGenerator::totalsAgree_data()
         << "SELECT COUNT(*) FROM CONDIA A WHERE NOT EXISTS (SELECT 1 FROM CONPLA_DRUX B WHERE B.BALCO = A.BALCO AND "
            "B.EMPRESA = A.EMPRESA)"
         << "SELECT 0 FROM RDB$DATABASE";
+    QTest::newRow("retention revenue tied to its parcel")
+        << "SELECT COUNT(*) FROM RECEIT E WHERE E.PKEMP IS NOT NULL AND NOT EXISTS (SELECT 1 FROM DESCSUB D "
+           "WHERE D.PKEMP = E.PKEMP AND D.NUMSUB = E.NUMSUB AND D.FICHA = E.FICHA AND D.VALOR = E.VAREC)"
+        << "SELECT 0 FROM RDB$DATABASE";
     QTest::newRow("unique supplier documents")
         << "SELECT COUNT(*) FROM (SELECT INSMF FROM DESFOR GROUP BY INSMF HAVING COUNT(*) > 1)"
         << "SELECT 0 FROM RDB$DATABASE";

@@ -561,9 +561,11 @@ private:
 
 Inserter &Filler::table(const QString &name, const QStringList &columns)
 {
-    auto it = m_tables.find(name);
+    // One statement per table and column list.
+    const QString key = name + QLatin1Char('|') + columns.join(QLatin1Char(','));
+    auto it = m_tables.find(key);
     if (it == m_tables.end())
-        it = m_tables.emplace(name, std::make_unique<Inserter>(m_c, name, columns)).first;
+        it = m_tables.emplace(key, std::make_unique<Inserter>(m_c, name, columns)).first;
     return *it->second;
 }
 
@@ -1106,8 +1108,10 @@ qint64 Filler::pay(int entity, int pkemp, int nempg, int numsub, int codif, cons
             insert("DESCSUB", {"ID", "PKEMP", "NUMSUB", "FICHA", "VALOR", "COMP"},
                    {++m_descsub, pkemp, numsub, recFicha, money(r.second), "N"});
             const QString text = QStringLiteral("DESCONTO %1 - EMPENHO %2/%3").arg(QString::fromUtf8(def.nome)).arg(nempg).arg(m_year);
-            insert("RECEIT", {"ID", "NLANC", "FICHA", "DTLAN", "DTREC", "VAREC", "PKEMP", "CONTA", "HISTO", "FICHADEDUZ"},
-                   {++m_receit, ++m_nlanc, recFicha, date, date, money(r.second), pkemp, acc[0].conta, text, nullValue()});
+            insert("RECEIT",
+                   {"ID", "NLANC", "FICHA", "DTLAN", "DTREC", "VAREC", "PKEMP", "NUMSUB", "CONTA", "HISTO", "FICHADEDUZ"},
+                   {++m_receit, ++m_nlanc, recFicha, date, date, money(r.second), pkemp, numsub, acc[0].conta, text,
+                    nullValue()});
             cashBook(acc[0].conta, date, text, 0, r.second, nullValue(), newOrdCre(), nullValue());
             lines << Line{QLatin1String(def.balco), 0, r.second};
         }
