@@ -4,6 +4,7 @@
 #include "apperror.h"
 #include "dialogs.h"
 #include "paths.h"
+#include "productfixture.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -317,6 +318,36 @@ private slots:
         QVERIFY(QFile::rename(inst.local("bin/drux.ini"), inst.local("bin/DRUX.INI")));
         QCOMPARE(druxIniPath(), inst.local("bin/DRUX.INI"));
         QCOMPARE(RetornaDiretorio("D"), QStringLiteral("C:\\DRUX_8\\ARQ2012\\"));
+    }
+
+    // The trial connection: the database of the data folder's code, opened as
+    // the product's user; failures are only a false result.
+    void testaBancoDados_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("server"); // "Servidor" of drux.ini
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("this year") << "DRUX2012.FDB" << "D" << "" << true;
+        QTest::newRow("previous year") << "DRUX2011.FDB" << "DA" << "" << true;
+        QTest::newRow("file name in another case") << "drux2012.fdb" << "D" << "" << true;
+        QTest::newRow("year without a database") << "DRUX2010.FDB" << "DA2" << "" << false;
+        QTest::newRow("not a database") << "drux.ini" << "AP" << "" << false;
+        QTest::newRow("unknown server") << "DRUX2012.FDB" << "D" << "divuv-sem-servidor.invalid" << false;
+    }
+    void testaBancoDados()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, code);
+        QFETCH(QString, server);
+        QFETCH(bool, opens);
+        test::ProductFixture fixture;
+        fixture.closeConnection();
+        if (!server.isEmpty())
+            fixture.setIniValue("DRUX", "Servidor", server);
+        RecordingDialogs dialogs;
+        QCOMPARE(TestaBancoDados(fileName, code), opens);
+        QVERIFY(dialogs.messages.isEmpty());
     }
 
     void localPath_data()

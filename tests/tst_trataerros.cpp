@@ -4,6 +4,7 @@
 #include "appexit.h"
 #include "database.h"
 #include "dialogs.h"
+#include "productfixture.h"
 #include "trataerros.h"
 
 #include <QDir>
@@ -173,6 +174,72 @@ private slots:
         QVERIFY(TrataErroBanco(msg));
         compareBoxes(dialogs, boxes);
         QCOMPARE(applicationExitRequested(), ends);
+    }
+
+    // The lock check on the tiny product: the product's lock message, as the
+    // database raises it when a module table is written while CADCLI says
+    // the database is locked, and the box that follows for each lock state.
+    void lockCheck_data()
+    {
+        QTest::addColumn<QString>("bloqBanco"); // empty: the generated client record, unlocked
+        QTest::addColumn<QString>("year");      // "drux.ini" year; "1999" has no database
+        QTest::addColumn<QString>("expected");  // "lock", "raw" or "general"
+        QTest::newRow("locked") << "S" << "" << "lock";
+        QTest::newRow("not locked") << "N" << "" << "raw";
+        QTest::newRow("lock column null") << "" << "" << "raw";
+        QTest::newRow("lock column in lower case") << "s" << "" << "raw";
+        QTest::newRow("database of the year missing") << "S" << "1999" << "general";
+    }
+    void lockCheck()
+    {
+        QFETCH(QString, bloqBanco);
+        QFETCH(QString, year);
+        QFETCH(QString, expected);
+        test::ProductFixture fixture;
+        db::Connection &c = fixture.connection();
+        c.execute(QStringLiteral("UPDATE CADCLI SET BLOQBANCO = 'S', BLOQNOME = 'ADMINISTRADOR', "
+                                 "BLOQMSG = 'Cópia de segurança em andamento.'"));
+        // The database's own message for a write while locked.
+        QString msg;
+        try {
+            c.execute(QStringLiteral("INSERT INTO TCEVK_RESPOSANVEL (CODIGO, NOME) VALUES (0, 'TESTE')"));
+        } catch (const db::DbError &e) {
+            msg = e.message();
+        }
+        QVERIFY2(msg.contains(QStringLiteral("Operação não permitida, banco de dados bloqueado!")), qPrintable(msg));
+        c.execute(QStringLiteral("UPDATE CADCLI SET BLOQBANCO = ?"),
+                  {bloqBanco.isEmpty() ? QVariant() : QVariant(bloqBanco)});
+        if (!year.isEmpty())
+            fixture.setIniValue(QStringLiteral("DRUX"), QStringLiteral("Ano"), year);
+
+        RecordingDialogs dialogs;
+        QVERIFY(TrataErroBanco(msg));
+        if (expected == QLatin1String("lock"))
+            compareBoxes(dialogs, Boxes{error(QStringLiteral(
+                                              "Atenção!!! \r\rOperação não permitida, banco de dados bloqueado para "
+                                              "manutenção!\r\rA Operação será cancelada.\r\rUsuário responsável pelo "
+                                              "bloqueio: ADMINISTRADOR\rMensagem do usuário: Cópia de segurança em "
+                                              "andamento.\r\rErro:")
+                                          + msg)});
+        else if (expected == QLatin1String("raw"))
+            compareBoxes(dialogs, Boxes{error(msg)});
+        else
+            compareBoxes(dialogs, Boxes{error(kGeneral + msg)});
+        QVERIFY(!applicationExitRequested());
+    }
+
+    // "Falha catastrófica" also leads to the lock check.
+    void catastrophicFailureChecksTheLock()
+    {
+        test::ProductFixture fixture;
+        fixture.applyFault(dbgen::Fault::DatabaseLocked);
+        fixture.closeConnection();
+        RecordingDialogs dialogs;
+        const QString msg = QStringLiteral("Falha catastrófica");
+        QVERIFY(TrataErroBanco(msg));
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY(dialogs.messages[0].text.startsWith(QStringLiteral("Atenção!!! \r\rOperação não permitida")));
+        QVERIFY(dialogs.messages[0].text.endsWith(QStringLiteral("\r\rErro:Falha catastrófica")));
     }
 
     // A real deadlock: two attachments update the same row; the second waits
