@@ -1,0 +1,249 @@
+// Lookup dialogs: the account search with bound values, the link tree and its
+// choice, the remembered account, the general query search.
+
+#include "database.h"
+#include "dialogs.h"
+#include "dm.h"
+#include "lookups.h"
+#include "productfixture.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace divuv;
+
+namespace {
+
+qint64 count(Tdm &d, const QString &sql, const QVariantList &values = {})
+{
+    db::Query q(d.Conexao.db(), sql);
+    q.exec(values);
+    q.next();
+    const qint64 n = q.integer(0);
+    q.close();
+    return n;
+}
+
+} // namespace
+
+class TestLookups : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void accountSearchSql_data();
+    void accountSearchSql();
+    void accountSearchRuns();
+    void accountRemembered();
+    void unknownLinkGroupOpensTheTree();
+    void linkTree();
+    void generalQuery();
+
+private:
+    std::unique_ptr<test::ProductFixture> m_fx;
+};
+
+void TestLookups::init()
+{
+    m_fx = std::make_unique<test::ProductFixture>();
+    ultimaContaEscolhida().clear();
+}
+
+void TestLookups::cleanup()
+{
+    m_fx.reset();
+}
+
+void TestLookups::accountSearchSql_data()
+{
+    QTest::addColumn<QStringList>("fields"); // conta, recur, banco, tipos (comma), vingrupo, vincodigo, balco
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("values");
+    QTest::newRow("nothing filled") << QStringList{"", "  ", "", "", "", "", ""} << "SELECT * FROM DESCON " << QVariantList{};
+    QTest::newRow("bank with a quote") << QStringList{"", "", "0'1", "", "", "", ""}
+                                       << "SELECT * FROM DESCON  WHERE DESCON.BANCO = CAST(? AS VARCHAR(1024))" << QVariantList{"0'1"};
+    QTest::newRow("link fields: spaces match any character")
+        << QStringList{"", "", "", "", "0 1", " 2", ""}
+        << "SELECT * FROM DESCON  WHERE DESCON.VINGRUPO LIKE CAST(? AS VARCHAR(1024)) AND DESCON.VINCODIGO LIKE CAST(? AS VARCHAR(1024))"
+        << QVariantList{"0_1%", "_2%"};
+    QTest::newRow("plan code and types")
+        << QStringList{"", "", "", "FM,EF", "", "", "3111"}
+        << "SELECT * FROM DESCON  WHERE (  DESCON.TIPO = ? or   DESCON.TIPO = ?) AND DESCON.BALCO LIKE CAST(? AS VARCHAR(1024))"
+        << QVariantList{"FM", "EF", "3111%"};
+}
+
+void TestLookups::accountSearchSql()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, values);
+    ContaSearch s{fields[0], fields[1], fields[2], fields[3].isEmpty() ? QStringList{} : fields[3].split(','),
+                  fields[4], fields[5], fields[6]};
+    const SqlFilter f = contaSearchSql(s);
+    QCOMPARE(f.sql, sql);
+    QCOMPARE(f.values, values);
+}
+
+void TestLookups::accountSearchRuns()
+{
+    RecordingDialogs dialogs;
+    Tdm d;
+    TFrmpesqconta w(d.Conexao);
+    const qint64 all = count(d, QStringLiteral("SELECT COUNT(*) FROM DESCON"));
+    QVERIFY(all > 0);
+    w.Procurar();
+    QCOMPARE(qint64(w.cdsLocDescon.recordCount()), all);
+
+    // typed text is a value: quotes and SQL are searched for, never run
+    w.EDITCONTA->setText(QStringLiteral("' OR 1=1 --"));
+    w.Procurar();
+    QCOMPARE(w.cdsLocDescon.recordCount(), 0);
+    w.EDITCONTA->clear();
+    w.editbanco->setText(QStringLiteral("x' OR 'a'='a"));
+    w.Procurar();
+    QCOMPARE(w.cdsLocDescon.recordCount(), 0);
+
+    // a real bank finds its accounts
+    db::Query q(d.Conexao.db(), QStringLiteral("SELECT FIRST 1 BANCO FROM DESCON WHERE BANCO IS NOT NULL"));
+    q.exec();
+    QVERIFY(q.next());
+    const QString banco = q.string(0);
+    q.close();
+    w.editbanco->setText(banco);
+    w.Procurar();
+    QCOMPARE(qint64(w.cdsLocDescon.recordCount()),
+             count(d, QStringLiteral("SELECT COUNT(*) FROM DESCON WHERE BANCO = ?"), {banco}));
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
+void TestLookups::accountRemembered()
+{
+    RecordingDialogs dialogs;
+    Tdm d;
+    QString chosen;
+    {
+        TFrmpesqconta w(d.Conexao);
+        QTimer::singleShot(0, &w, [&] {
+            QVERIFY(w.cdsLocDescon.recordCount() > 2);
+            w.cdsLocDescon.setRecNo(2);
+            chosen = w.cdsLocDescon.string(QStringLiteral("CONTA"));
+            w.btnOK->click();
+        });
+        QCOMPARE(w.exec(), int(mrOk));
+    }
+    QVERIFY(!chosen.isEmpty());
+    QCOMPARE(ultimaContaEscolhida(), chosen);
+    {
+        TFrmpesqconta w(d.Conexao);
+        QString current;
+        QTimer::singleShot(0, &w, [&] {
+            current = w.cdsLocDescon.string(QStringLiteral("CONTA"));
+            w.btnCancelar->click();
+        });
+        QCOMPARE(w.exec(), int(mrCancel));
+        QCOMPARE(current, chosen);
+    }
+    QCOMPARE(ultimaContaEscolhida(), chosen); // cancel keeps the last choice
+}
+
+void TestLookups::unknownLinkGroupOpensTheTree()
+{
+    RecordingDialogs dialogs;
+    Tdm d;
+    TFrmpesqconta w(d.Conexao);
+    int opened = 0;
+    w.execVinculo = [&](TFrmPesquisaVinculo &lookup) {
+        ++opened;
+        lookup.CARREGA();
+        lookup.TreeView1->setCurrentItem(lookup.TreeView1->topLevelItem(0)->child(0));
+        return int(mrOk);
+    };
+    w.edVingrupo->setText(QStringLiteral("Z'9 longer than the column"));
+    w.edVingrupoExit();
+    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Não existem vinculos iniciando com Z'9 longer than the column")});
+    QCOMPARE(dialogs.messages.at(0).caption, QStringLiteral("Atenção"));
+    QCOMPARE(opened, 1);
+    // the first code of the first group was chosen in the tree
+    db::Query q(d.Conexao.db(), QStringLiteral("SELECT FIRST 1 VINGRUPO, VINCODIGO FROM VINCODIGO ORDER BY VINGRUPO, VINCODIGO"));
+    q.exec();
+    QVERIFY(q.next());
+    QCOMPARE(w.edVingrupo->text(), q.string(0));
+    QCOMPARE(w.edVinCodigo->text(), q.string(1));
+    q.close();
+
+    // an existing group passes without a box
+    dialogs.clear();
+    w.edVingrupoExit();
+    QVERIFY(dialogs.messages.isEmpty());
+    QCOMPARE(opened, 1);
+
+    w.edVinCodigo->setText(QStringLiteral("99'"));
+    w.edVinCodigoExit();
+    QCOMPARE(dialogs.messages.size(), 1);
+    QVERIFY(dialogs.messages.at(0).text.endsWith(QStringLiteral("\" and subgrupo iniciando com \"99'\"")));
+    QCOMPARE(opened, 2);
+}
+
+void TestLookups::linkTree()
+{
+    RecordingDialogs dialogs;
+    Tdm d;
+    TFrmPesquisaVinculo w(d.Conexao);
+    w.CARREGA();
+    const qint64 codes = count(d, QStringLiteral("SELECT COUNT(*) FROM VINCODIGO"));
+    int leaves = 0;
+    for (int i = 0; i < w.TreeView1->topLevelItemCount(); ++i)
+        leaves += w.TreeView1->topLevelItem(i)->childCount();
+    QCOMPARE(qint64(leaves), codes);
+    QVERIFY(w.TreeView1->topLevelItemCount() >= 2);
+
+    // choosing a leaf of the second group positions the data set on its group and code
+    QTreeWidgetItem *group = w.TreeView1->topLevelItem(1);
+    QTreeWidgetItem *leaf = group->child(group->childCount() - 1);
+    w.TreeView1->setCurrentItem(leaf);
+    const QString grupo = leaf->data(0, TFrmPesquisaVinculo::GrupoRole).toString();
+    const QString codigo = leaf->data(0, TFrmPesquisaVinculo::CodigoRole).toString();
+    QVERIFY(group->text(0).startsWith(grupo + QStringLiteral("   ")));
+    QVERIFY(leaf->text(0).startsWith(grupo + QLatin1Char(' ') + codigo + QStringLiteral("   ")));
+    QCOMPARE(w.cdsLocVinculo.string(QStringLiteral("VINGRUPO")), grupo);
+    QCOMPARE(w.cdsLocVinculo.string(QStringLiteral("VINCODIGO")), codigo);
+
+    // a click on a group selects its first code
+    emit w.TreeView1->itemClicked(group, 0);
+    QCOMPARE(w.TreeView1->currentItem(), group->child(0));
+    QCOMPARE(w.cdsLocVinculo.string(QStringLiteral("VINCODIGO")), group->child(0)->data(0, TFrmPesquisaVinculo::CodigoRole).toString());
+
+    // Enter in the tree is OK
+    QTimer::singleShot(0, &w, [&w] { QTest::keyClick(w.TreeView1, Qt::Key_Return); });
+    QCOMPARE(w.exec(), int(mrOk));
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
+void TestLookups::generalQuery()
+{
+    RecordingDialogs dialogs;
+    Tdm d;
+    TfrmCosulta w(d.Conexao);
+    w.filtro = QStringLiteral("SELECT A.EMPRESA, A.NOME FROM TABEMPRESA A");
+    w.campo = QStringLiteral(" where UPPER(A.NOME) LIKE ");
+    const SqlFilter f = consultaSql(w.filtro, w.campo, QStringLiteral("prefeitura"));
+    QCOMPARE(f.sql, QStringLiteral("SELECT A.EMPRESA, A.NOME FROM TABEMPRESA A where UPPER(A.NOME) LIKE ?"));
+    QCOMPARE(f.values, QVariantList{QStringLiteral("%PREFEITURA%")});
+    QCOMPARE(consultaSql(w.filtro, w.campo, QString()).sql, w.filtro);
+
+    w.Pesquisar();
+    const qint64 all = count(d, QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA"));
+    QCOMPARE(qint64(w.cds.recordCount()), all);
+    w.ED->setText(QStringLiteral("' or ''='"));
+    w.Pesquisar();
+    QCOMPARE(w.cds.recordCount(), 0);
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
+QTEST_MAIN(TestLookups)
+#include "tst_lookups.moc"
