@@ -1,4 +1,5 @@
 // Program start: the data module, then the main window, then the message loop.
+#include "apperror.h"
 #include "appexit.h"
 #include "dm.h"
 #include "principal.h"
@@ -6,9 +7,29 @@
 
 #include <QApplication>
 
+namespace {
+
+// An error that escapes a window's handler is shown to the user instead of
+// ending the program (the database layer and the path resolver throw).
+class Application : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception &e) {
+            divuv::reportError(e);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DIV-UV"));
     QApplication::setApplicationDisplayName(QStringLiteral("DIV-UV"));
 
