@@ -8,9 +8,15 @@
 #include "dialogs.h"
 #include "ini.h"
 #include "paths.h"
+#include "ugeraarquivotxt.h"
 
 #include <QDir>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -177,6 +183,7 @@ private slots:
     void errorListOneRowPerTypeAndId();
     void statusLines();
     void editorOpensListedFile();
+    void windowRefusesToCloseWhileRunning();
 };
 
 void TstFilegenRun::initTestCase()
@@ -831,6 +838,58 @@ void TstFilegenRun::editorOpensListedFile()
     QVERIFY(AbreArquivoNoEditor(file));
     QCOMPARE(started, QStringList{editor + QStringLiteral(" \"") + file + QStringLiteral("\"")});
     setEditorLauncher({});
+}
+
+void TstFilegenRun::windowRefusesToCloseWhileRunning()
+{
+    IniFile param(QDir(dataDir()).filePath(QStringLiteral("TCEQJPARAM.ini")));
+    QVERIFY(param.WriteString(QStringLiteral("TCEQJ"), QStringLiteral("CAMINHO"), outText()));
+    QVERIFY(param.WriteString(QStringLiteral("TCEQJ"), QStringLiteral("UNIDADE"), QStringLiteral("1234")));
+
+    RecordingDialogs dlg;
+    TfrmGeraArquivoTXT w(nullptr, [this]() -> db::Connection & { return m_db; });
+    w.resize(900, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // shown with the saved settings, this month and the error pane closed
+    QCOMPARE(w.edCaminho->text(), outText());
+    QCOMPARE(w.edUnidade->text(), QStringLiteral("1234"));
+    QCOMPARE(w.cboMesSAGRES->currentIndex(), QDate::currentDate().month() - 1);
+    QCOMPARE(w.splitterPercent(), 100);
+    w.cboMesSAGRES->setCurrentIndex(0);
+    QVERIFY(!w.chINICIAL->isChecked());
+    w.cboMesSAGRES->setCurrentIndex(2);
+    QVERIFY(w.chINICIAL->isChecked());
+    w.edEmpresa->setText(QStringLiteral("1"));
+    w.edEmpresaExit();
+    QVERIFY(w.rzChEmpresa->isChecked());
+    QVERIFY(!w.rzChEmpresa->isHidden());
+
+    bool closed = true;
+    bool inputsOff = false;
+    int percentAfterError = -1;
+    w.run().setFiles(fakeFiles([&](CourtFile &f) {
+        if (f.number() != 3)
+            return;
+        f.erro(3, QStringLiteral("PROGRAMA"), QStringLiteral("1"), QStringLiteral("E"), QStringLiteral("S"));
+        percentAfterError = w.splitterPercent();
+        inputsOff = !w.edEmpresa->isEnabled() && !w.cboMesSAGRES->isEnabled() && !w.btnGeraArq->isEnabled()
+                 && w.BitParar->isEnabled();
+        closed = w.close();
+    }));
+    w.btnGeraArqClick();
+    QVERIFY(inputsOff);
+    QVERIFY(!closed);
+    QCOMPARE(percentAfterError, 70);
+    QCOMPARE(dlg.texts().size(), 2);
+    QVERIFY(dlg.texts().first().startsWith(QStringLiteral("Aguarde o Término")));
+    QCOMPARE(dlg.texts().last(), kErrorMsg);
+    QVERIFY(w.edEmpresa->isEnabled());
+    QVERIFY(!w.btnVisualizar->isHidden());
+    // idle again: the window closes and keeps the pane's position
+    QVERIFY(w.close());
+    QCOMPARE(param.ReadString(QStringLiteral("TCEQJ"), QStringLiteral("PNLERRO")), QStringLiteral("70"));
+    QVERIFY(QFile::exists(TfrmGeraArquivoTXT::gridLayoutFile()));
 }
 
 QTEST_MAIN(TstFilegenRun)

@@ -1,5 +1,6 @@
 // The windows the main window opens, by class name.
 #include "principal.h"
+#include "ugeraarquivotxt.h"
 
 #include <QHash>
 
@@ -13,6 +14,7 @@ using Factory = std::function<QWidget *(QWidget *parent)>;
 const QHash<QString, Factory> &factories()
 {
     static const QHash<QString, Factory> table = {
+        {QStringLiteral("TfrmGeraArquivoTXT"), [](QWidget *p) -> QWidget * { return new TfrmGeraArquivoTXT(p); }},
     };
     return table;
 }

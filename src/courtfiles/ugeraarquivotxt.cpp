@@ -1,0 +1,677 @@
+#include "ugeraarquivotxt.h"
+
+#include "database.h"
+#include "dialogs.h"
+#include "dm.h"
+#include "folderpicker.h"
+#include "mainvalues.h"
+#include "modalhost.h"
+#include "paths.h"
+#include "picturehelp.h"
+#include "routines.h"
+#include "trataerros.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSplitter>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <climits>
+
+namespace divuv {
+
+namespace {
+
+CourtFileReports &reportsSlot()
+{
+    static CourtFileReports reports;
+    return reports;
+}
+
+const QString Atencao = QStringLiteral("Atenção");
+
+QString unidadeGestoraWarning()
+{
+    return QStringLiteral("Antes de Gerar os Arquivos Certifique-se que os Relacionamentos da \"Unidade Gestora\"\r"
+                          "Estão Corretos e de Acordo Com os Códigos do S A G R E S!\r"
+                          "\r"
+                          "Para isso Utilize o Menu:\r"
+                          "   > Relacionamento das Tabelas\r"
+                          "      >> Relacionamento das Entidades Contábeis (DRUX - SAGRES)");
+}
+
+void tipoNaoDefinido()
+{
+    MessageBox(QStringLiteral("Tipo da Entidade Não Definido!\rEntre no módulo contas, no menu \"Cadastro "
+                              "Auxiliares\" - \"14-Entidades Contábeis\" - \"TIPO DE ENTIDADE\""),
+               QStringLiteral("Lançamento interrompido!!!"), MsgIcon::Warning);
+}
+
+QString textOf(const QVariant &v)
+{
+    return v.isValid() && !v.isNull() ? v.toString() : QString();
+}
+
+} // namespace
+
+void setCourtFileReports(CourtFileReports reports)
+{
+    reportsSlot() = std::move(reports);
+}
+
+const CourtFileReports &courtFileReports()
+{
+    return reportsSlot();
+}
+
+MemTable verificaUnidadesOrcamentarias(db::Connection &conn, int year)
+{
+    MemTable rows({FieldDef::of(QStringLiteral("EMPRESA"), FieldKind::Integer),
+                   FieldDef::string(QStringLiteral("TIPO"), 60), FieldDef::string(QStringLiteral("CHAVE"), 30),
+                   FieldDef::string(QStringLiteral("VALOR"), 30), FieldDef::string(QStringLiteral("ERRO"), 250),
+                   FieldDef::string(QStringLiteral("SOLUCAO"), 250)});
+    // Payables from 1 January of the exercise; a former unit that no
+    // longer exists (NOT EXISTS: a null code in the unit table must not hide
+    // every row).
+    db::Query q(conn);
+    q.prepare(QStringLiteral(
+        "SELECT DISTINCT  D.EMPRESA,  CAST('EMPENHO' AS VARCHAR(60)) AS \"TIPO\",  "
+        "CAST(P.NEMPG AS VARCHAR(30)) AS \"CHAVE\",  CAST(P.CODLO_ANT AS VARCHAR(30)) AS \"VALOR\",  "
+        "CAST('CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL' AS VARCHAR(250)) AS \"ERRO\",  "
+        "CAST('ALTERE O EMPENHO DE RESTOS A PAGAR INFORMANDO UMA UNIDADE EXISTENTE' AS VARCHAR(250)) AS \"SOLUCAO\" "
+        "FROM CALCULA_APAGAR(?) C INNER JOIN DESDIS D ON D.FICHA = C.FICHA "
+        "INNER JOIN DESPES P ON P.PKEMP = C.PKEMP "
+        "WHERE P.CODLO_ANT IS NOT NULL AND NOT EXISTS (SELECT 1 FROM TABUNIDADE T WHERE T.CODLO = P.CODLO_ANT) "
+        "ORDER BY 1, 2"));
+    q.exec({QDate(year, 1, 1)});
+    while (q.next()) {
+        QVariantList r;
+        for (int i = 0; i < 6; ++i)
+            r.append(q.value(i));
+        rows.appendRow(r);
+    }
+    return rows;
+}
+
+// ---------------------------------------------------------------------------
+
+TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(QWidget *parent, std::function<db::Connection &()> connection)
+    : QWidget(parent), m_connection(std::move(connection))
+{
+    if (!m_connection)
+        m_connection = []() -> db::Connection & {
+            if (!dm)
+                throw AppError(QStringLiteral("Módulo de dados não iniciado."));
+            return dm->Conexao.db();
+        };
+    m_run = std::make_unique<GeraArquivoRun>(m_connection);
+    m_run->setObserver(this);
+    setObjectName(QStringLiteral("frmGeraArquivoTXT"));
+    setWindowTitle(QStringLiteral("Gerar Arquivos"));
+    build();
+}
+
+TfrmGeraArquivoTXT::~TfrmGeraArquivoTXT()
+{
+    m_run->setObserver(nullptr);
+}
+
+void TfrmGeraArquivoTXT::build()
+{
+    auto *top = new QVBoxLayout(this);
+
+    auto *title = new QHBoxLayout;
+    pTitulo = new QLabel(QStringLiteral("S A G R E S  -  "), this);
+    pTitulo->setObjectName(QStringLiteral("pTitulo"));
+    QFont f = pTitulo->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 6);
+    pTitulo->setFont(f);
+    lblVersao = new QLabel(QStringLiteral("Sagres Versão Layout 1.3 [2012]"), this);
+    spHelp = new QToolButton(this);
+    spHelp->setObjectName(QStringLiteral("spHelp"));
+    spHelp->setText(QStringLiteral("?"));
+    title->addWidget(pTitulo);
+    title->addStretch();
+    title->addWidget(lblVersao);
+    title->addWidget(spHelp);
+    top->addLayout(title);
+
+    auto *inputs = new QGridLayout;
+    auto *gMes = new QGroupBox(QStringLiteral(" Selecione a Referência "), this);
+    auto *lMes = new QHBoxLayout(gMes);
+    cboMesSAGRES = new QComboBox(gMes);
+    cboMesSAGRES->setObjectName(QStringLiteral("cboMesSAGRES"));
+    for (int m = 1; m <= 12; ++m)
+        cboMesSAGRES->addItem(QStringLiteral("%1 - ").arg(m, 2, 10, QLatin1Char('0')) + Meses.at(m - 1));
+    cboMesSAGRES->setPlaceholderText(QStringLiteral(" <Escolha o Mês>"));
+    cboMesSAGRES->setCurrentIndex(-1);
+    lMes->addWidget(cboMesSAGRES);
+
+    auto *gCam = new QGroupBox(QStringLiteral(" Salvo Arquivos em: "), this);
+    auto *lCam = new QHBoxLayout(gCam);
+    edCaminho = new QLineEdit(gCam);
+    edCaminho->setObjectName(QStringLiteral("edCaminho"));
+    btnAbrir = new QToolButton(gCam);
+    btnAbrir->setObjectName(QStringLiteral("btnAbrir"));
+    btnAbrir->setText(QStringLiteral("..."));
+    lCam->addWidget(edCaminho);
+    lCam->addWidget(btnAbrir);
+
+    auto *gUni = new QGroupBox(QStringLiteral(" Unidade Gestora: "), this);
+    auto *lUni = new QHBoxLayout(gUni);
+    edUnidade = new QLineEdit(gUni);
+    edUnidade->setObjectName(QStringLiteral("edUnidade"));
+    edUnidade->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), edUnidade));
+    lUni->addWidget(edUnidade);
+
+    auto *gEmp = new QGroupBox(QStringLiteral(" Selecione a Entidade Contábil: "), this);
+    auto *lEmp = new QHBoxLayout(gEmp);
+    edEmpresa = new QLineEdit(gEmp);
+    edEmpresa->setObjectName(QStringLiteral("edEmpresa"));
+    edEmpresa->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), edEmpresa));
+    edEmpresa->setMaximumWidth(80);
+    btnEntidade = new QToolButton(gEmp);
+    btnEntidade->setObjectName(QStringLiteral("btnEntidade"));
+    btnEntidade->setText(QStringLiteral("..."));
+    lblNome = new QLabel(gEmp);
+    lblNome->setObjectName(QStringLiteral("lblNome"));
+    lEmp->addWidget(edEmpresa);
+    lEmp->addWidget(btnEntidade);
+    lEmp->addWidget(lblNome, 1);
+
+    chINICIAL = new QCheckBox(QStringLiteral("Não Exportar Arquivos Iniciais"), this);
+    chINICIAL->setObjectName(QStringLiteral("chINICIAL"));
+    chINICIAL->setToolTip(QStringLiteral("01. ORÇAMENTO\n24. RESTOS INSCRITOS\n29. SALDO INICIAL"));
+    chElenco = new QCheckBox(QStringLiteral("Exportar Elenco Contábil"), this);
+    chElenco->setObjectName(QStringLiteral("chElenco"));
+    chElenco->setChecked(true);
+    rzChEmpresa = new QCheckBox(QStringLiteral("Exportar Somente Dados da Prefeitura"), this);
+    rzChEmpresa->setObjectName(QStringLiteral("rzChEmpresa"));
+    rzChEmpresa->setVisible(false);
+    BitVerificacao = new QPushButton(QStringLiteral("Verificar Unidade Orçamentária"), this);
+    BitVerificacao->setObjectName(QStringLiteral("BitVerificacao"));
+
+    inputs->addWidget(gMes, 0, 0);
+    inputs->addWidget(gCam, 0, 1, 1, 2);
+    inputs->addWidget(gUni, 1, 0);
+    inputs->addWidget(gEmp, 1, 1, 1, 2);
+    auto *options = new QHBoxLayout;
+    options->addWidget(chINICIAL);
+    options->addWidget(chElenco);
+    options->addWidget(rzChEmpresa);
+    options->addStretch();
+    options->addWidget(BitVerificacao);
+    inputs->addLayout(options, 2, 0, 1, 3);
+    top->addLayout(inputs);
+
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    top->addWidget(lblStatus);
+
+    RzSplitter1 = new QSplitter(Qt::Vertical, this);
+    RzSplitter1->setObjectName(QStringLiteral("RzSplitter1"));
+    auto *upper = new QWidget(RzSplitter1);
+    auto *lUpper = new QVBoxLayout(upper);
+    lUpper->setContentsMargins(0, 0, 0, 0);
+    lstStatus = new QTableView(upper);
+    lstStatus->setObjectName(QStringLiteral("lstStatus"));
+    lstStatus->setModel(m_run->statusList());
+    lstStatus->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstStatus->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstStatus->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstStatus->verticalHeader()->hide();
+    lstStatus->setShowGrid(false);
+    lstStatus->horizontalHeader()->setStretchLastSection(true);
+    lstStatus->setColumnWidth(TStatusList::ColArquivo, 320);
+    lUpper->addWidget(lstStatus);
+    auto *legend = new QHBoxLayout;
+    for (int s = 0; s < 4; ++s) {
+        auto *l = new QLabel(QString::number(s) + QStringLiteral(" - ") + TStatusList::legenda(s), upper);
+        legend->addWidget(l);
+    }
+    legend->addStretch();
+    lUpper->addLayout(legend);
+
+    DBGridLog = new QTableView(RzSplitter1);
+    DBGridLog->setObjectName(QStringLiteral("DBGridLog"));
+    DBGridLog->setModel(m_run->errorList());
+    DBGridLog->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridLog->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGridLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridLog->verticalHeader()->hide();
+    const QColor sel = TErrorList::corSelecao();
+    DBGridLog->setStyleSheet(QStringLiteral("QTableView { selection-background-color: %1; selection-color: black; }")
+                                 .arg(sel.name()));
+    DBGridLog->setColumnWidth(TErrorList::ColStatus, 30);
+    DBGridLog->setColumnWidth(TErrorList::ColSeq, 50);
+    DBGridLog->setColumnWidth(TErrorList::ColTipo, 220);
+    DBGridLog->setColumnWidth(TErrorList::ColId, 140);
+    DBGridLog->setColumnWidth(TErrorList::ColErro, 320);
+    DBGridLog->horizontalHeader()->setStretchLastSection(true);
+    RzSplitter1->addWidget(upper);
+    RzSplitter1->addWidget(DBGridLog);
+    top->addWidget(RzSplitter1, 1);
+
+    GParte = new QProgressBar(this);
+    GParte->setObjectName(QStringLiteral("GParte"));
+    GParte->setValue(0);
+    GTodos = new QProgressBar(this);
+    GTodos->setObjectName(QStringLiteral("GTodos"));
+    GTodos->setMaximum(40);
+    GTodos->setValue(0);
+    top->addWidget(GParte);
+    top->addWidget(GTodos);
+
+    auto *buttons = new QHBoxLayout;
+    BitParar = new QPushButton(QStringLiteral("Cancelar"), this);
+    BitParar->setObjectName(QStringLiteral("BitParar"));
+    btnVisualizar = new QPushButton(QStringLiteral("Imprimir Erros"), this);
+    btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
+    btnVisualizar->setVisible(false);
+    btnGeraArq = new QPushButton(QStringLiteral("Gerar Arquivos"), this);
+    btnGeraArq->setObjectName(QStringLiteral("btnGeraArq"));
+    buttons->addStretch();
+    buttons->addWidget(btnVisualizar);
+    buttons->addWidget(BitParar);
+    buttons->addWidget(btnGeraArq);
+    top->addLayout(buttons);
+
+    connect(cboMesSAGRES, &QComboBox::currentIndexChanged, this, [this] { cboMesSAGRESChange(); });
+    connect(btnAbrir, &QToolButton::clicked, this, [this] { btnAbrirClick(); });
+    connect(edEmpresa, &QLineEdit::editingFinished, this, [this] { edEmpresaExit(); });
+    connect(btnEntidade, &QToolButton::clicked, this, [this] { btnEntidadeClick(); });
+    connect(btnGeraArq, &QPushButton::clicked, this, [this] { btnGeraArqClick(); });
+    connect(BitParar, &QPushButton::clicked, this, [this] { BitPararClick(); });
+    connect(btnVisualizar, &QPushButton::clicked, this, [this] { btnVisualizarClick(); });
+    connect(BitVerificacao, &QPushButton::clicked, this, [this] { BitVerificacaoClick(); });
+    connect(spHelp, &QToolButton::clicked, this, [] { AbreAjuda(QStringLiteral("::/IDH_Topic160.htm")); });
+    connect(lstStatus, &QTableView::doubleClicked, this, [this](const QModelIndex &i) { lstStatusDblClick(i.row()); });
+    connect(m_run->statusList(), &TStatusList::lineAdded, this, [this](int row) {
+        lstStatus->scrollTo(m_run->statusList()->index(row, 0));
+        QCoreApplication::processEvents();
+        lstStatus->setFocus();
+    });
+    connect(m_run->errorList(), &TErrorList::rowAdded, this, [this] { errorRowAdded(); });
+    btnEntidade->setEnabled(false); // the entity lookup is not part of this build
+}
+
+// ---------------------------------------------------------------------------
+
+QString TfrmGeraArquivoTXT::readYear()
+{
+    const QVariant v = m_connection().scalar(QStringLiteral("SELECT MEXER FROM CADCLI"));
+    return textOf(v).trimmed();
+}
+
+void TfrmGeraArquivoTXT::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TfrmGeraArquivoTXT::FormShow()
+{
+    try {
+        m_ano = readYear();
+    } catch (const db::DbError &e) {
+        TrataErroBanco(e.message());
+    } catch (const std::exception &e) {
+        reportError(e);
+    }
+    if (dm)
+        dm->AnoExercicio = m_ano;
+    pTitulo->setText(QStringLiteral("S A G R E S  -  ") + m_ano);
+    try {
+        edCaminho->setText(GeraArquivoRun::caminhoSalvo());
+        edUnidade->setText(GeraArquivoRun::unidadeSalva());
+    } catch (const std::exception &e) {
+        reportError(e);
+    }
+    setSplitterPercent(100);
+    QFile layout(gridLayoutFile());
+    if (layout.open(QIODevice::ReadOnly))
+        DBGridLog->horizontalHeader()->restoreState(layout.readAll());
+    cboMesSAGRES->setCurrentIndex(QDate::currentDate().month() - 1);
+    cboMesSAGRESChange();
+}
+
+void TfrmGeraArquivoTXT::cboMesSAGRESChange()
+{
+    const int month = cboMesSAGRES->currentIndex() + 1;
+    if (month < 1)
+        return;
+    chINICIAL->setChecked(month != 1);
+    chElenco->setChecked(true);
+}
+
+void TfrmGeraArquivoTXT::btnAbrirClick()
+{
+    TfrmOpenDiretorio picker(this);
+    MostraModalComFundo(&picker);
+    if (!picker.DiretorioSelecionado.isEmpty())
+        edCaminho->setText(picker.DiretorioSelecionado);
+}
+
+void TfrmGeraArquivoTXT::applyEntityType(const QString &tipo)
+{
+    const bool prefeitura = tipo == QLatin1String("1");
+    rzChEmpresa->setChecked(prefeitura);
+    rzChEmpresa->setVisible(prefeitura);
+}
+
+void TfrmGeraArquivoTXT::edEmpresaExit()
+{
+    const QString code = edEmpresa->text();
+    if (SoEspacos(code)) {
+        lblNome->clear();
+        return;
+    }
+    try {
+        db::Query q(m_connection());
+        q.prepare(QStringLiteral("select empresa, nome, codaudesp, TIPO from TABEMPRESA where empresa = ?"));
+        bool ok = false;
+        const qint64 n = code.trimmed().toLongLong(&ok);
+        if (!ok || n > INT_MAX) {
+            btnEntidadeClick();
+            return;
+        }
+        q.exec({n});
+        if (!q.next()) {
+            btnEntidadeClick();
+            return;
+        }
+        lblNome->setText(q.string(QStringLiteral("NOME")));
+        const QString codaudesp = textOf(q.value(QStringLiteral("CODAUDESP")));
+        const QString tipo = textOf(q.value(QStringLiteral("TIPO"))).trimmed();
+        q.close();
+        if (SoEspacos(codaudesp))
+            MessageBox(unidadeGestoraWarning(), Atencao, MsgIcon::Warning);
+        else
+            edUnidade->setText(codaudesp.trimmed());
+        if (tipo.isEmpty()) {
+            tipoNaoDefinido();
+            return;
+        }
+        applyEntityType(tipo);
+    } catch (const db::DbError &e) {
+        TrataErroBanco(e.message());
+    }
+}
+
+void TfrmGeraArquivoTXT::btnEntidadeClick()
+{
+    // The entity lookup dialog is not part of this build: the code is typed.
+    edEmpresa->setFocus();
+}
+
+GeraArquivoParams TfrmGeraArquivoTXT::params() const
+{
+    GeraArquivoParams p;
+    p.mes = cboMesSAGRES->currentIndex() + 1;
+    p.empresa = edEmpresa->text();
+    p.unidade = edUnidade->text();
+    p.caminho = edCaminho->text();
+    p.naoExportarIniciais = chINICIAL->isChecked();
+    p.exportarElenco = chElenco->isChecked();
+    p.somentePrefeitura = rzChEmpresa->isChecked();
+    return p;
+}
+
+void TfrmGeraArquivoTXT::setInputsEnabled(bool enabled)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{cboMesSAGRES, edCaminho, btnAbrir, edUnidade, edEmpresa,
+                                                       chINICIAL, chElenco, rzChEmpresa, BitVerificacao, btnGeraArq,
+                                                       btnVisualizar, spHelp})
+        w->setEnabled(enabled);
+    btnEntidade->setEnabled(false);
+}
+
+void TfrmGeraArquivoTXT::btnGeraArqClick()
+{
+    if (m_run->isRunning())
+        return;
+    const GeraArquivoParams p = params(); // frozen for the whole run
+    setInputsEnabled(false);
+    BitParar->setEnabled(true);
+    m_run->run(p);
+    setInputsEnabled(true);
+    BitParar->setEnabled(true);
+    if (!m_ano.isEmpty() || !m_run->state().ano.isEmpty())
+        pTitulo->setText(QStringLiteral("S A G R E S  -  ") + (m_run->state().ano.isEmpty() ? m_ano : m_run->state().ano));
+}
+
+void TfrmGeraArquivoTXT::BitPararClick()
+{
+    m_run->cancel();
+    QCoreApplication::processEvents();
+}
+
+void TfrmGeraArquivoTXT::closeEvent(QCloseEvent *event)
+{
+    if (m_run->isRunning()) {
+        event->ignore();
+        MessageBox(QStringLiteral("Aguarde o Término da Geração dos Arquivos ou Clique em \"Cancelar\"!"), Atencao,
+                   MsgIcon::Information);
+        return;
+    }
+    if (!m_closed) {
+        m_closed = true;
+        saveLayout();
+        m_run->errorList()->save();
+    }
+    QWidget::closeEvent(event);
+}
+
+void TfrmGeraArquivoTXT::saveLayout()
+{
+    try {
+        tceqjParamIni().WriteString(tceqj::Section, tceqj::PNLERRO, QString::number(splitterPercent()));
+    } catch (const std::exception &) {
+        // the settings file's folder cannot be resolved: the position is not kept
+    }
+    QFile layout(gridLayoutFile());
+    if (layout.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        layout.write(DBGridLog->horizontalHeader()->saveState());
+}
+
+QString TfrmGeraArquivoTXT::gridLayoutFile()
+{
+    QString exe = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUpper();
+    if (exe.endsWith(QLatin1String(".EXE")))
+        exe.chop(4);
+    return QDir(programDir()).filePath(exe + QStringLiteral("_DBGridLog.GRD"));
+}
+
+int TfrmGeraArquivoTXT::splitterPercent() const
+{
+    const QList<int> sizes = RzSplitter1->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    if (total <= 0)
+        return m_closed ? 100 : RzSplitter1->property("percent").toInt();
+    return qRound(sizes.value(0) * 100.0 / total);
+}
+
+void TfrmGeraArquivoTXT::setSplitterPercent(int percent)
+{
+    percent = qBound(0, percent, 100);
+    RzSplitter1->setProperty("percent", percent);
+    const int total = qMax(100, RzSplitter1->height());
+    RzSplitter1->setSizes({total * percent / 100, total - total * percent / 100});
+}
+
+void TfrmGeraArquivoTXT::errorRowAdded()
+{
+    QString saved;
+    try {
+        saved = tceqjParamIni().ReadString(tceqj::Section, tceqj::PNLERRO).trimmed();
+    } catch (const std::exception &) {
+    }
+    bool ok = false;
+    const int value = saved.toInt(&ok);
+    setSplitterPercent(saved.isEmpty() || saved == QLatin1String("99") || !ok ? 70 : value);
+}
+
+void TfrmGeraArquivoTXT::lstStatusDblClick(int row)
+{
+    const TStatusList *list = m_run->statusList();
+    if (row < 0 || row >= list->count())
+        return;
+    AbreArquivoNoEditor(list->line(row).caminho);
+}
+
+ErrorReportHeader TfrmGeraArquivoTXT::reportHeader()
+{
+    ErrorReportHeader h;
+    db::Query q(m_connection());
+    q.prepare(QStringLiteral("SELECT MEXER, CLNT1, ENDERE, CGC FROM CADCLI"));
+    q.exec();
+    if (q.next()) {
+        h.exercicio = QStringLiteral("Exercício: ") + textOf(q.value(0)).trimmed();
+        h.titulo = q.string(1);
+        h.endereco = q.string(2);
+        h.cgc = q.string(3);
+    }
+    q.close();
+    h.referencia = QStringLiteral("Referência: ") + cboMesSAGRES->currentText();
+    return h;
+}
+
+void TfrmGeraArquivoTXT::btnVisualizarClick()
+{
+    const auto &print = courtFileReports().relatorio;
+    if (!print)
+        return;
+    try {
+        print(this, reportHeader(), m_run->errorList()->table());
+    } catch (const db::DbError &e) {
+        TrataErroBanco(e.message());
+    } catch (const std::exception &e) {
+        reportError(e);
+    }
+}
+
+void TfrmGeraArquivoTXT::BitVerificacaoClick()
+{
+    try {
+        bool ok = false;
+        const int year = readYear().toInt(&ok);
+        const MemTable rows = verificaUnidadesOrcamentarias(m_connection(), ok ? year : QDate::currentDate().year());
+        if (rows.isEmpty()) {
+            ShowMessage(QStringLiteral("Nenhuma Inconsistência Referente as Unidades Orçamentárias Encontrada!"));
+            return;
+        }
+        const auto &print = courtFileReports().relErro;
+        if (print)
+            print(this, reportHeader(), rows);
+    } catch (const db::DbError &e) {
+        TrataErroBanco(e.message());
+    } catch (const std::exception &e) {
+        reportError(e);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Progress of the run
+
+void TfrmGeraArquivoTXT::focusControl(Control c)
+{
+    switch (c) {
+    case Control::Mes:
+        cboMesSAGRES->setFocus();
+        break;
+    case Control::Empresa:
+        edEmpresa->setFocus();
+        break;
+    case Control::Caminho:
+        edCaminho->setFocus();
+        break;
+    }
+}
+
+void TfrmGeraArquivoTXT::runStarted()
+{
+    setSplitterPercent(100);
+    GParte->setValue(0);
+    GTodos->setValue(0);
+    lblStatus->clear();
+    btnVisualizar->setVisible(false);
+    repaint();
+}
+
+void TfrmGeraArquivoTXT::fileStarted(const CourtFileDef &def)
+{
+    lblStatus->setText(def.caption);
+    lblStatus->repaint();
+}
+
+void TfrmGeraArquivoTXT::partRange(int max)
+{
+    GParte->setMaximum(qMax(0, max));
+    GParte->setValue(0);
+}
+
+void TfrmGeraArquivoTXT::partProgress(int position)
+{
+    if (GParte->maximum() > 0)
+        GParte->setValue(qMin(position, GParte->maximum()));
+    GParte->repaint();
+}
+
+void TfrmGeraArquivoTXT::filesProgress(int done, int max)
+{
+    GTodos->setMaximum(max);
+    GTodos->setValue(qMin(done, max));
+    repaint();
+}
+
+void TfrmGeraArquivoTXT::processEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void TfrmGeraArquivoTXT::stopped()
+{
+    GParte->setMaximum(100);
+    GParte->setValue(0);
+    lblStatus->clear();
+    btnVisualizar->setVisible(false);
+}
+
+void TfrmGeraArquivoTXT::runEnded(bool showErrors)
+{
+    GParte->setMaximum(100);
+    GParte->setValue(0);
+    GTodos->setValue(0);
+    lblStatus->clear();
+    btnVisualizar->setVisible(showErrors);
+    repaint();
+}
+
+void TfrmGeraArquivoTXT::showCashAccountHelp()
+{
+    TFrmHelp help(this);
+    MostraModalComFundo(&help);
+}
+
+} // namespace divuv
