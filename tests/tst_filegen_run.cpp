@@ -8,6 +8,8 @@
 #include "dialogs.h"
 #include "ini.h"
 #include "paths.h"
+#include "relerrossagres.h"
+#include "reportlayout.h"
 #include "ugeraarquivotxt.h"
 
 #include <QDir>
@@ -55,7 +57,13 @@ CREATE TABLE DESCON (CONTA VARCHAR(12) NOT NULL, EMPRESA INTEGER, CLASSVK VARCHA
     CONSTRAINT PK_DESCON PRIMARY KEY (CONTA));
 CREATE TABLE CONPLA_DRUX (EMPRESA INTEGER NOT NULL, BALCO VARCHAR(6) NOT NULL, DT_INSERIR DATE,
     CONSTRAINT PK_CONPLA_DRUX PRIMARY KEY (EMPRESA, BALCO));
+CREATE TABLE DESPES (PKEMP INTEGER NOT NULL, NEMPG INTEGER, FICHA INTEGER, CODLO_ANT VARCHAR(8), DTEMP DATE,
+    CONSTRAINT PK_DESPES PRIMARY KEY (PKEMP));
 SET TERM ^ ;
+CREATE PROCEDURE CALCULA_APAGAR (DATA DATE) RETURNS (FICHA INTEGER, PKEMP INTEGER) AS
+BEGIN
+  FOR SELECT FICHA, PKEMP FROM DESPES WHERE DTEMP < :DATA INTO :FICHA, :PKEMP DO SUSPEND;
+END^
 CREATE PROCEDURE RECEITA_NIVEL (INICIO DATE, FIM DATE) RETURNS (FICHA INTEGER, N6 VARCHAR(13)) AS
 BEGIN
   FOR SELECT FICHA, CODRE FROM RECDIS WHERE EXTRA = 'N' INTO :FICHA, :N6 DO SUSPEND;
@@ -184,6 +192,8 @@ private slots:
     void statusLines();
     void editorOpensListedFile();
     void windowRefusesToCloseWhileRunning();
+    void budgetUnitCheck();
+    void printedReports();
 };
 
 void TstFilegenRun::initTestCase()
@@ -890,6 +900,58 @@ void TstFilegenRun::windowRefusesToCloseWhileRunning()
     QVERIFY(w.close());
     QCOMPARE(param.ReadString(QStringLiteral("TCEQJ"), QStringLiteral("PNLERRO")), QStringLiteral("70"));
     QVERIFY(QFile::exists(TfrmGeraArquivoTXT::gridLayoutFile()));
+}
+
+void TstFilegenRun::budgetUnitCheck()
+{
+    // payables of 2011 (before 1 January of the exercise): a former unit that
+    // no longer exists, one that exists and one without a former unit
+    m_db.execute(QStringLiteral("INSERT INTO DESPES VALUES (1, 101, 1, '0999', '2011-05-01')"));
+    m_db.execute(QStringLiteral("INSERT INTO DESPES VALUES (2, 102, 1, '0201', '2011-05-01')"));
+    m_db.execute(QStringLiteral("INSERT INTO DESPES VALUES (3, 103, 1, NULL, '2011-05-01')"));
+    m_db.execute(QStringLiteral("INSERT INTO DESPES VALUES (4, 104, 1, '0888', '2012-02-01')")); // this year's
+    const MemTable rows = verificaUnidadesOrcamentarias(m_db, 2012);
+    QCOMPARE(rows.rowCount(), 1);
+    QCOMPARE(rows.text(0, QStringLiteral("CHAVE")), QStringLiteral("101"));
+    QCOMPARE(rows.text(0, QStringLiteral("VALOR")), QStringLiteral("0999"));
+    QCOMPARE(rows.text(0, QStringLiteral("TIPO")), QStringLiteral("EMPENHO"));
+    QCOMPARE(rows.text(0, QStringLiteral("ERRO")),
+             QStringLiteral("CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL"));
+    QCOMPARE(rows.value(0, QStringLiteral("EMPRESA")).toInt(), 1);
+    // the payables are those open at the start of the exercise asked for
+    QCOMPARE(verificaUnidadesOrcamentarias(m_db, 2013).rowCount(), 2);
+}
+
+void TstFilegenRun::printedReports()
+{
+    ErrorReportHeader h{QStringLiteral("Exercício: 2012"), QStringLiteral("MUNICIPIO DE TESTE"),
+                        QStringLiteral("RUA UM, 1"), QStringLiteral("00.000.000/0001-00"),
+                        QStringLiteral("Referência: 03 - Março")};
+    TErrorList errors;
+    errors.setFileName(QDir(m_prog).filePath(QStringLiteral("x.xml")));
+    for (int i = 0; i < 60; ++i)
+        errors.ESCREVE_ERRO(7, QStringLiteral("CONTA BANCARIA"), QString::number(i),
+                            QStringLiteral("AGENCIA INVALIDA"), QStringLiteral("INFORME A AGENCIA ") + QString(200, 'x'));
+    errors.ESCREVE_ERRO(2, QStringLiteral("UNIDADE ORCAMENTARIA"), QString(), QStringLiteral("CODIGO INVALIDO"),
+                        QStringLiteral("INFORME"));
+    report::Report r = relatorioErrosSagres(h, errors.table());
+    const report::Document doc = report::layoutReport(r);
+    QVERIFY(doc.pageCount() > 1);
+    const QStringList first = doc.pages.first().texts();
+    for (const QString &t : {h.titulo, h.endereco, h.cgc, h.exercicio, h.referencia,
+                             QStringLiteral("RELATORIO DE ERROS EXPORTAÇÃO SAGRES"), QStringLiteral("CONTA BANCARIA"),
+                             QStringLiteral("AGENCIA INVALIDA")})
+        QVERIFY2(first.contains(t), qPrintable(t));
+    QVERIFY(doc.pages.last().texts().contains(QStringLiteral("UNIDADE ORCAMENTARIA")));
+    QCOMPARE(doc.pages.first().find(QStringLiteral("Caixa"))->fill, QColor(0xD8, 0xD8, 0xD8));
+
+    m_db.execute(QStringLiteral("INSERT INTO DESPES VALUES (1, 101, 1, '0999', '2011-05-01')"));
+    report::Report u = relatorioUnidadesSagres(h, verificaUnidadesOrcamentarias(m_db, 2012));
+    const QStringList texts = report::layoutReport(u).pages.first().texts();
+    for (const QString &t : {QStringLiteral("RELAÇÃO DE PROBLEMAS ENCONTRADOS"), QStringLiteral("CAMPO:"),
+                             QStringLiteral("0999"), QStringLiteral("101")})
+        QVERIFY2(texts.contains(t), qPrintable(t));
+    QVERIFY(!texts.contains(h.referencia));
 }
 
 QTEST_MAIN(TstFilegenRun)

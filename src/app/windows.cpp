@@ -1,5 +1,7 @@
 // The windows the main window opens, by class name.
 #include "principal.h"
+#include "qj_anexos.h"
+#include "relerrossagres.h"
 #include "ugeraarquivotxt.h"
 
 #include <QHash>
@@ -14,7 +16,8 @@ using Factory = std::function<QWidget *(QWidget *parent)>;
 const QHash<QString, Factory> &factories()
 {
     static const QHash<QString, Factory> table = {
-        {QStringLiteral("TfrmGeraArquivoTXT"), [](QWidget *p) -> QWidget * { return new TfrmGeraArquivoTXT(p); }},
+        {QStringLiteral("TfrmQJ_ANEXOS"), [](QWidget *p) -> QWidget * { return new TfrmQJ_ANEXOS(p); }},
+        {QStringLiteral("TfrmGeraArquivoTXT"), [](QWidget *p) -> QWidget * { installCourtFileReports(); return new TfrmGeraArquivoTXT(p); }},
     };
     return table;
 }

@@ -10,6 +10,7 @@
 #include "picturehelp.h"
 #include "routines.h"
 #include "trataerros.h"
+#include "waitwindows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -563,7 +564,12 @@ void TfrmGeraArquivoTXT::btnVisualizarClick()
     if (!print)
         return;
     try {
-        print(this, reportHeader(), m_run->errorList()->table());
+        TFrmAguarde wait(this);
+        wait.show();
+        wait.repaint();
+        const ErrorReportHeader header = reportHeader();
+        wait.hide(); // it stays on top: it must not cover the preview
+        print(this, header, m_run->errorList()->table());
     } catch (const db::DbError &e) {
         TrataErroBanco(e.message());
     } catch (const std::exception &e) {
