@@ -1,5 +1,8 @@
 #include "layoutregistry.h"
 
+#include "budgetfiles.h"
+#include "commitmentfiles.h"
+
 namespace divuv {
 
 // One line per court data file: the file's function adds its record layouts
@@ -7,7 +10,8 @@ namespace divuv {
 //   registry.add(orcamentoLayout(), 67, 9);
 void registerCourtFileLayouts(LayoutRegistry &registry)
 {
-    Q_UNUSED(registry);
+    registerBudgetFileLayouts(registry);     // 1 to 7
+    registerCommitmentFileLayouts(registry); // 14 to 18
 }
 
 } // namespace divuv

@@ -1,5 +1,8 @@
 #include "filestep.h"
 
+#include "budgetfiles.h"
+#include "commitmentfiles.h"
+
 namespace divuv {
 
 // One line per court data file that is part of this build: the file's
@@ -8,7 +11,8 @@ namespace divuv {
 // A file without a line is listed by the run as not available.
 void registerCourtFileWriters(CourtFileWriters &writers)
 {
-    Q_UNUSED(writers);
+    registerBudgetFileWriters(writers);     // 1 to 7
+    registerCommitmentFileWriters(writers); // 14 to 18
 }
 
 } // namespace divuv

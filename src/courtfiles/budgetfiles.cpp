@@ -1,0 +1,690 @@
+#include "budgetfiles.h"
+
+#include "courtfilerows.h"
+#include "encoders.h"
+#include "layoutregistry.h"
+#include "memtable.h"
+
+#include <QSet>
+
+namespace divuv {
+
+namespace {
+
+const QString kFrame = QStringLiteral("000000");
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// " WHERE (column >= ? AND column <= ?)" outside January, for a query with no
+// condition of its own; nothing in January.
+SqlFilter whereDT(const CourtFile &file, const QString &column)
+{
+    SqlFilter f = file.DT(column);
+    if (!f.isEmpty())
+        f.sql = QStringLiteral(" WHERE ") + f.sql.mid(QStringLiteral(" AND ").size());
+    return f;
+}
+
+// Court expense elements by code (trailing blanks dropped), built once per
+// file from the run's table; empty when the table is missing.
+QSet<QString> elementCodes(const MemTable *table)
+{
+    QSet<QString> codes;
+    if (!table)
+        return codes;
+    const int field = table->fieldIndex(u"CODIGO");
+    if (field < 0)
+        return codes;
+    for (int r = 0; r < table->rowCount(); ++r)
+        codes.insert(trimRight(table->value(r, field).toString()));
+    return codes;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Layouts
+
+const RecordLayout &orcamentoLayout()
+{
+    static const RecordLayout layout(
+        QStringLiteral("Orcamento.txt"),
+        {
+            Field::constant(kFrame),
+            Field::value(QStringLiteral("ANO"), 4),
+            Field::value(QStringLiteral("DTVIGENCIA_LOA"), 8, {step::DataDDMMAAAA()}),
+            Field::value(QStringLiteral("LEI_ORC"), 9, {step::CampoNumerico(5), step::Append(QStringLiteral("ANO"))}),
+            Field::value(QStringLiteral("DTVIGENCIA_LDO"), 8, {step::DataDDMMAAAA()}),
+            Field::value(QStringLiteral("LEI_LDO"), 9, {step::CampoNumerico(5), step::Append(QStringLiteral("ANO"))}),
+            Field::value(QStringLiteral("DTVIGENCIA_PPA"), 8, {step::DataDDMMAAAA()}),
+            Field::value(QStringLiteral("LEI_PPA"), 9, {step::CampoNumerico(5), step::Append(QStringLiteral("ANO"))}),
+            Field::constant(kFrame),
+        },
+        QByteArray());
+    return layout;
+}
+
+const RecordLayout &unidadeOrcamentariaLayout()
+{
+    static const RecordLayout layout(QStringLiteral("UnidadeOrcamentaria.txt"),
+                                     {
+                                         Field::constant(kFrame),
+                                         Field::value(QStringLiteral("UNIDADE"), 10, {step::CampoZerosEsquerda(10)}),
+                                         Field::value(QStringLiteral("NOME"), 50, {step::LimpaTexto()}),
+                                         Field::value(QStringLiteral("CODAUDESP"), 6, {step::CampoNumerico(6)}),
+                                         Field::constant(kFrame),
+                                     });
+    return layout;
+}
+
+const RecordLayout &programasLayout()
+{
+    static const RecordLayout layout(
+        QStringLiteral("Programas.txt"),
+        {
+            Field::constant(kFrame),
+            Field::value(QStringLiteral("PROGRAMA"), 4, {step::CampoNumerico(4)}),
+            // Cut one short of the width: the last position is always a space.
+            Field::value(QStringLiteral("NOME"), 70, {step::LimpaTexto(), step::TiraQuebraLinha(), step::Left(69)}),
+            Field::value(QStringLiteral("OBJETIVOS"), 150,
+                         {step::IfEmpty(QStringLiteral("NADA INFORMADO")), step::LimpaTexto(), step::TiraQuebraLinha(),
+                          step::Left(149)}),
+            Field::constant(kFrame),
+        });
+    return layout;
+}
+
+const RecordLayout &acaoLayout()
+{
+    static const RecordLayout layout(QStringLiteral("Acao.txt"),
+                                     {
+                                         Field::constant(kFrame),
+                                         Field::value(QStringLiteral("PROJATIV"), 6, {step::CampoNumerico(6)}),
+                                         Field::value(QStringLiteral("NOME"), 70, {step::LimpaTexto()}),
+                                         Field::value(QStringLiteral("TIPO"), 1),
+                                         Field::constant(kFrame),
+                                     });
+    return layout;
+}
+
+const RecordLayout &dotacaoLayout()
+{
+    static const RecordLayout layout(
+        QStringLiteral("Dotacao.txt"),
+        {
+            Field::constant(kFrame),
+            Field::value(QStringLiteral("ANO"), 4),
+            Field::value(QStringLiteral("UNIDADE"), 10, {step::CampoZerosEsquerda(10)}),
+            Field::value(QStringLiteral("FUNCAO"), 2, {step::CampoNumerico(2)}),
+            Field::value(QStringLiteral("SUBFUNCAO"), 3, {step::CampoNumerico(3)}),
+            Field::value(QStringLiteral("PROGRAMA"), 4, {step::CampoNumerico(4)}),
+            Field::value(QStringLiteral("PROJATIV"), 6, {step::CampoNumerico(6)}),
+            Field::value(QStringLiteral("TIPO_ACAO"), 1, {step::CampoNumerico(1)}),
+            Field::value(QStringLiteral("VINCODIGO_TCE"), 2, {step::CampoNumerico(2)}),
+            Field::constant(kFrame),
+            Field::value(QStringLiteral("CATEGORIA"), 1),
+            Field::value(QStringLiteral("GRUPO"), 1),
+            Field::value(QStringLiteral("MODALIDADE"), 2, {step::CampoNumerico(2)}),
+            Field::value(QStringLiteral("ELEMENTO"), 2, {step::CampoNumerico(2)}),
+            Field::value(QStringLiteral("VALOR"), 16, {step::ValorTexto(2), step::CampoNumerico(16)}),
+            // The record ends with 38 zeros instead of the closing frame.
+            Field::constant(CampoNumerico(QStringLiteral("0"), 38)),
+        });
+    return layout;
+}
+
+const RecordLayout &elencoContasLayout()
+{
+    static const RecordLayout layout(
+        QStringLiteral("ElencoContas.txt"),
+        {
+            Field::constant(kFrame),
+            Field::value(QStringLiteral("ANO"), 4),
+            Field::value(QStringLiteral("CODIGO"), 20, {step::CampoZerosDireita(20)}),
+            Field::value(QStringLiteral("TITCO"), 80, {step::LimpaTexto()}),
+            Field::value(QStringLiteral("CODIGO"), 8, {step::CampoNumerico(8)}),
+            Field::value(QStringLiteral("PAI"), 120, {step::LimpaTexto()}),
+            Field::value(QStringLiteral("NATUREZA"), 1),
+            // No text of the account belongs here: 200 spaces.
+            Field::constant(QString(), 200),
+            Field::value(QStringLiteral("ESCRITURADA_SN"), 1),
+            Field::value(QStringLiteral("CONTABIL_1A4"), 1),
+            Field::value(QStringLiteral("BALCO"), 1, {step::ClasseConta()}),
+            Field::value(QStringLiteral("PAI"), 20, {step::CampoZerosDireita(20)}),
+            Field::value(QStringLiteral("NIVEL"), 2, {step::CampoNumerico(2)}),
+            Field::constant(kFrame),
+        });
+    return layout;
+}
+
+const RecordLayout &caixaSagresLayout()
+{
+    static const RecordLayout layout(QStringLiteral("ElencoContas.txt (CAIXA SAGRES)"),
+                                     {
+                                         Field::constant(kFrame),
+                                         Field::value(QStringLiteral("ANO"), 4),
+                                         Field::value(QStringLiteral("BALCO"), 20),
+                                         Field::value(QStringLiteral("NOME"), 80),
+                                         Field::value(QStringLiteral("BALCO"), 8, {step::Left(8)}),
+                                         Field::constant(QStringLiteral("31110100"), 120),
+                                         Field::constant(QStringLiteral("0"), 1),
+                                         Field::constant(QStringLiteral("CAIXA SAGRES"), 200),
+                                         Field::constant(QStringLiteral("S"), 1),
+                                         Field::constant(QStringLiteral("3"), 1),
+                                         Field::constant(QStringLiteral("1"), 1),
+                                         Field::constant(QStringLiteral("31110100000000000000"), 20),
+                                         Field::constant(QStringLiteral("06"), 2),
+                                         Field::constant(kFrame),
+                                     });
+    return layout;
+}
+
+const RecordLayout &cadastroContasLayout()
+{
+    static const RecordLayout layout(
+        QStringLiteral("CadastroContas.txt"),
+        {
+            Field::constant(kFrame),
+            Field::value(QStringLiteral("CONTA"), 12, {step::Trim(), step::CampoNumerico(12)}),
+            Field::value(QStringLiteral("BANCO"), 3, {step::CampoNumerico(3)}),
+            Field::value(QStringLiteral("AGENCIA"), 6, {step::CampoNumerico(6)}),
+            Field::value(QStringLiteral("RECUR"), 60, {step::LimpaTexto()}),
+            Field::value(QStringLiteral("BALCO"), 20,
+                         {step::Append(QStringLiteral("EMPRESA2")), step::CampoZerosDireita(20)}),
+            Field::value(QStringLiteral("BALCO"), 1, {step::ClasseContaBancaria(QStringLiteral("CLASSVK"))}),
+            Field::value(QStringLiteral("CODAUDESP"), 6, {step::CampoNumerico(6)}),
+            Field::constant(kFrame),
+        });
+    return layout;
+}
+
+// ---------------------------------------------------------------------------
+// Shared rules
+
+QString empresaDoisDigitos(qint64 empresa)
+{
+    return QString::number(empresa).rightJustified(2, QLatin1Char('0'));
+}
+
+ContaPaiNivel contaPaiNivel(const QString &balco, qint64 empresa)
+{
+    const QString a = balco;
+    ContaPaiNivel r;
+    if (empresa == 0) {
+        r = {a.left(4) + QStringLiteral("0000"), QStringLiteral("5")};
+    } else {
+        r = {a + QStringLiteral("00"), QStringLiteral("6")};
+    }
+    if (a.mid(4, 2) == QLatin1String("00"))
+        r = {a.left(3) + QStringLiteral("00000"), QStringLiteral("4")};
+    if (a.mid(3, 3) == QLatin1String("000"))
+        r = {a.left(2) + QStringLiteral("000000"), QStringLiteral("3")};
+    if (a.mid(2, 4) == QLatin1String("0000"))
+        r = {a.left(1) + QStringLiteral("0000000"), QStringLiteral("2")};
+    if (a.mid(1, 5) == QLatin1String("00000"))
+        r = {QStringLiteral("00000000"), QStringLiteral("1")};
+    return r;
+}
+
+QString contaCaixaSagres(qint64 codaudesp)
+{
+    // The code as six digits (LPAD: padded on the left, cut to six).
+    const QString code = QString::number(codaudesp).rightJustified(6, QLatin1Char('0'), true);
+    const int lastTwo = code.mid(4, 2).toInt();
+    if (lastTwo == 0)
+        return QString();
+    return QStringLiteral("311101") + QString::number(100 - lastTwo).rightJustified(2, QLatin1Char('0')) +
+           QStringLiteral("000000000000");
+}
+
+// ---------------------------------------------------------------------------
+// File 1: budget, guidelines and multi-year plan laws
+
+void writeOrcamento(CourtFile &file)
+{
+    // Only the first row is used; each sub-select takes its first row too.
+    const BoundSql sql(
+        "SELECT FIRST 1 "
+        "  P.LEI AS LEI_PPA, "
+        "  P.DTAPROV AS DTVIGENCIA_PPA, "
+        "  (SELECT FIRST 1 C.LEI FROM PARAMORC C)  AS LEI_ORC, "
+        "  (SELECT FIRST 1 P.DTAPROV FROM PPA_CADASTRO P WHERE P.TIPO_LANC = 'NV' AND P.MODULO = 'PPA') "
+        "AS DTVIGENCIA_LOA, "
+        "  (SELECT FIRST 1 P.LEI FROM PPA_CADASTRO P WHERE P.TIPO_LANC = 'NV' AND P.MODULO = 'LDO')  AS LEI_LDO, "
+        "  (SELECT FIRST 1 P.DTAPROV FROM PPA_CADASTRO P WHERE P.TIPO_LANC = 'NV' AND P.MODULO = 'LDO') "
+        "AS DTVIGENCIA_LDO "
+        "FROM PPA_CADASTRO P "
+        "WHERE P.TIPO_LANC = 'NV' AND P.MODULO = 'PPA' ");
+    FileQuery q(file.connection(), sql);
+    if (!q.next()) {
+        file.erro(1, QStringLiteral("PPA/LDO"), QStringLiteral("0"), s("CADASTRO NÃO ENCONTRADO"),
+                  QStringLiteral("INFORME NO MODULO PPA/LDO MENU PROGRAMAS DA LDO, LEI DA LDO"));
+        file.setStatus(QStringLiteral("3"));
+        return;
+    }
+    file.rowFound();
+    const RecordValues v = q.values();
+    const QString ppa = QStringLiteral("PPA/LDO");
+    if (!DataValida(v.value(QStringLiteral("DTVIGENCIA_PPA"))))
+        file.erro(1, ppa, QString(), QStringLiteral("DATA DA APROVAÇÃO DO PPA INVALIDA"),
+                  QStringLiteral("INFORME NO MODULO PPA/LDO MENU PROGRAMAS DO PPA, LEI DO PPA"));
+    if (!DataValida(v.value(QStringLiteral("DTVIGENCIA_LDO"))))
+        file.erro(1, ppa, QString(), QStringLiteral("DATA DA APROVAÇÃO DA LDO INVALIDA"),
+                  QStringLiteral("INFORME NO MODULO PPA/LDO MENU PROGRAMAS DA LDO, LEI DA LDO"));
+    if (!DataValida(v.value(QStringLiteral("DTVIGENCIA_LOA"))))
+        file.erro(1, ppa, QString(), QStringLiteral("DATA DA APROVAÇÃO DA LOA INVALIDA"),
+                  QStringLiteral("INFORME NO MODULO PPA/LDO MENU PROGRAMAS DA LDO, LEI DA LOA"));
+    if (vazio(v, QStringLiteral("LEI_PPA")))
+        file.erro(1, ppa, QString(), QStringLiteral("NUMERO DA LEI ORCAMENTARIA INVALIDO"),
+                  QStringLiteral("INFORME NO MODULO PPA/LDO MENU PROGRAMAS DO PPA, LEI DO PPA"));
+    if (vazio(v, QStringLiteral("LEI_LDO")))
+        file.erro(1, ppa, QString(), QStringLiteral("NUMERO DA LEI LDO INVALIDO"),
+                  QStringLiteral("INFORME NO MODULO PPA/LDO MENU PROGRAMAS DA LDO, LEI DA LDO"));
+    if (vazio(v, QStringLiteral("LEI_ORC")))
+        file.erro(1, QStringLiteral("ORÇAMENTO"), QString(), QStringLiteral("NUMERO DA LEI ORÇAMENTARIA INVALIDO"),
+                  QStringLiteral("INFORME NO MODULO ORÇAMENTO, MENU PARÂMETROS, ITEM ORÇAMENTÁRIO, CAMPO Nº DA LEI"));
+    file.write(orcamentoLayout(), v);
+    file.rowDone();
+}
+
+// ---------------------------------------------------------------------------
+// File 2: budget units
+
+void writeUnidadeOrcamentaria(CourtFile &file)
+{
+    const QString nameAndCode = QStringLiteral(
+        "   CAST(SUBSTRING(COALESCE(T.NOME,'') FROM 1 FOR 60) AS VARCHAR(60)) AS \"NOME\", "
+        "   CAST(COALESCE(E.CODAUDESP,'0') AS INTEGER) AS \"CODAUDESP\" ");
+    const SqlFilter dt = file.DT(QStringLiteral("T.DT_INSERIR"));
+    BoundSql sql;
+    // Units of the budget lines.
+    sql += QStringLiteral("SELECT DISTINCT    T.CODLO AS \"UNIDADE\", ") + nameAndCode +
+           QStringLiteral(" FROM TABUNIDADE T "
+                          "   INNER JOIN DESDIS D       ON D.CODLO   = T.CODLO "
+                          "   INNER JOIN TABEMPRESA E   ON E.EMPRESA = D.EMPRESA "
+                          "WHERE "
+                          "    (D.EXTRA = 'N') AND ((NOT T.CODLO IS NULL) AND (T.CODLO <> '')) ");
+    sql += file.EF(QStringLiteral("D"));
+    sql += dt;
+    sql += " ";
+    // Former units of commitments.
+    sql += QStringLiteral("UNION SELECT DISTINCT    P.CODLO_ANT AS \"UNIDADE\", ") + nameAndCode +
+           QStringLiteral(" FROM DESPES P "
+                          "   INNER JOIN TABUNIDADE T   ON T.CODLO = P.CODLO_ANT "
+                          "   LEFT JOIN DESDIS D        ON D.FICHA   = P.FICHA "
+                          "   LEFT JOIN TABEMPRESA E    ON E.EMPRESA = D.EMPRESA "
+                          "WHERE "
+                          "    (NOT E.EMPRESA IS NULL) "
+                          "AND ((NOT P.CODLO_ANT IS NULL) AND (P.CODLO_ANT <> '')) ");
+    sql += file.EF(QStringLiteral("D"));
+    sql += dt;
+    sql += " ";
+    // Former units of the payables open at the start of the month.
+    sql += QStringLiteral("UNION SELECT DISTINCT    P.CODLO_ANT AS \"UNIDADE\", ") + nameAndCode;
+    sql.add(QStringLiteral(" FROM CALCULA_APAGAR(?) C "), {file.dtIni()});
+    sql += QStringLiteral("   INNER JOIN DESDIS D       ON D.FICHA = C.FICHA "
+                          "   INNER JOIN DESPES P       ON P.PKEMP = C.PKEMP "
+                          "   LEFT  JOIN TABUNIDADE T   ON T.CODLO = P.CODLO_ANT "
+                          "   LEFT  JOIN TABEMPRESA E   ON E.EMPRESA = D.EMPRESA "
+                          "WHERE "
+                          "    (D.BALCO LIKE '3211%') "
+                          "AND (C.VADEM > 0) "
+                          "AND ((NOT P.CODLO_ANT IS NULL) AND (P.CODLO_ANT <> '')) ");
+    sql += file.EF(QStringLiteral("D"));
+    sql += dt;
+    sql += " ";
+
+    // The units of the exercise, read once for the whole file.
+    QSet<QString> units;
+    {
+        db::Query u(file.connection());
+        u.prepare(QStringLiteral("SELECT CODLO FROM TABUNIDADE"));
+        u.exec();
+        while (u.next())
+            units.insert(u.string(0));
+    }
+
+    const QString tipo = QStringLiteral("UNIDADE ORCAMENTARIA");
+    FileQuery q(file.connection(), sql);
+    while (q.next()) {
+        file.rowFound();
+        const RecordValues v = q.values();
+        const QString unidade = texto(v, QStringLiteral("UNIDADE"));
+        if (unidade.trimmed().isEmpty()) {
+            file.erro(2, tipo, QString(), QStringLiteral("CODIGO DA UNIDADE ORCAMENTARIA INVALIDO"),
+                      QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA DA DESPESA"));
+        } else if (!units.contains(unidade)) {
+            file.erro(2, tipo, QString(), s("CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL"),
+                      QStringLiteral("ALTERE OS EMPENHOS DE RESTOS A PAGAR INFORMANDO UMA UNIDADE EXISTENTE"));
+        } else if (vazio(v, QStringLiteral("NOME"))) {
+            file.erro(2, tipo, QStringLiteral("(") + unidade + QStringLiteral(")"),
+                      QStringLiteral("DENOMINACAO DA UNIDADE ORCAMENTARIA INVALIDO"),
+                      QStringLiteral("INFORME OU CADASTRE-A NO MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA DA DESPESA"));
+        }
+        file.write(unidadeOrcamentariaLayout(), v);
+        file.rowDone();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// File 3: programmes
+
+void writeProgramas(CourtFile &file)
+{
+    BoundSql sql("SELECT DISTINCT A.PROGRAMA, A.NOME, B.OBJETIVOS FROM TABPROGRAMA A "
+                 "LEFT JOIN PPATABPROGRAMAS B ON B.PROGRAMA = A.PROGRAMA ");
+    sql += whereDT(file, QStringLiteral("A.DT_INSERIR"));
+    FileQuery q(file.connection(), sql);
+    while (q.next()) {
+        file.rowFound();
+        const RecordValues v = q.values();
+        if (vazio(v, QStringLiteral("NOME")))
+            file.erro(3, QStringLiteral("PROGRAMAS"), QString(), QStringLiteral("DENOMINACAO DO PROGRAMA INVALIDO"),
+                      QStringLiteral("INFORME NO MODULO PPA/LDO MENU CADASTRO, TABELA DE PROGRAMAS"));
+        file.write(programasLayout(), v);
+        file.rowDone();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// File 4: actions
+
+void writeAcao(CourtFile &file)
+{
+    BoundSql sql("SELECT DISTINCT TABPROJATIV.PROJATIV, TABPROJATIV.NOME, "
+                 " CASE "
+                 " WHEN TABPROJATIV.TIPO = '1' THEN '1' "
+                 " WHEN TABPROJATIV.TIPO = '2' THEN '2' "
+                 " WHEN TABPROJATIV.TIPO IN (3,4) THEN '9' "
+                 " END AS TIPO "
+                 " FROM TABPROJATIV "
+                 " LEFT JOIN DESORC ON DESORC.PROJATIV = TABPROJATIV.PROJATIV ");
+    sql += whereDT(file, QStringLiteral("TABPROJATIV.DT_INSERIR"));
+    FileQuery q(file.connection(), sql);
+    while (q.next()) {
+        file.rowFound();
+        const RecordValues v = q.values();
+        if (vazio(v, QStringLiteral("NOME")))
+            file.erro(4, QStringLiteral("ACAO"), texto(v, QStringLiteral("PROJATIV")),
+                      QStringLiteral("DENOMINACAO DA ACAO INVALIDA"),
+                      QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA DA DESPESA, PROJETO"));
+        file.write(acaoLayout(), v);
+        file.rowDone();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// File 5: budget lines with their initial appropriation
+
+void writeDotacao(CourtFile &file)
+{
+    // Budget lines proper in every month; outside January only those whose
+    // reference date lies in the month.
+    SqlFilter dt = file.DT(QStringLiteral("D.DT_INSERIR"));
+    dt.sql += QStringLiteral(" AND (D.EXTRA = 'N') ");
+
+    BoundSql sql("SELECT DISTINCT "
+                 "      T.CODLO AS \"UNIDADE\", D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV, "
+                 "      D.CATEGORIA, D.GRUPO, D.MODALIDADE, D.ELEMENTO, V.VINCODIGO_TCE, "
+                 "      CASE "
+                 "        WHEN A.TIPO = '1'  THEN '1' "
+                 "        WHEN A.TIPO = '2'  THEN '2' "
+                 "        WHEN A.TIPO IN (3,4) THEN '9' "
+                 "      END AS \"TIPO_ACAO\", "
+                 "      SUM(COALESCE(D.DOTAC,0)) AS \"VALOR\" "
+                 " FROM DESDIS D "
+                 " INNER JOIN TABUNIDADE T  ON T.CODLO = D.CODLO "
+                 " INNER JOIN TABPROJATIV A ON A.PROJATIV = D.PROJATIV "
+                 " INNER JOIN VINCODIGO V   ON V.VINGRUPO = D.VINGRUPO AND V.VINCODIGO = D.VINCODIGO "
+                 " WHERE "
+                 "    (NOT D.FUNCAO IS NULL) ");
+    sql += file.EF(QStringLiteral("D"));
+    sql += dt;
+    sql += " GROUP BY "
+           "    T.CODLO, D.FUNCAO, D.SUBFUNCAO, "
+           "    D.PROGRAMA, D.PROJATIV, D.CATEGORIA, D.GRUPO, D.MODALIDADE, D.ELEMENTO, "
+           "    V.VINCODIGO_TCE, A.TIPO ";
+
+    // Without the element table (its file was missing, the run warned) the
+    // element check has nothing to look in and is left out.
+    const bool checkElements = file.elementTable() != nullptr;
+    const QSet<QString> elements = elementCodes(file.elementTable());
+
+    {
+        FileQuery q(file.connection(), sql);
+        while (q.next()) {
+            file.rowFound();
+            const RecordValues v = q.values();
+            const QString elemento = texto(v, QStringLiteral("ELEMENTO")).trimmed();
+            if (checkElements && !elemento.isEmpty() && !elements.contains(elemento))
+                file.erro(22, s("DOTAÇÃO"),
+                          QStringLiteral("CATEC: ") + texto(v, QStringLiteral("CATEGORIA")) + QLatin1Char('.') +
+                              texto(v, QStringLiteral("GRUPO")) + QLatin1Char('.') +
+                              texto(v, QStringLiteral("MODALIDADE")) + QLatin1Char('.') +
+                              texto(v, QStringLiteral("ELEMENTO")) + QStringLiteral("  - UNIDADE: ") +
+                              texto(v, QStringLiteral("UNIDADE")),
+                          s("ELEMENTO DE DESPESA INVÁLIDO"),
+                          s("INFORME NO MODULO CONTAS, DESPESA, MANUTENÇÃO DAS FICHAS"));
+            file.write(dotacaoLayout(), v);
+            file.rowDone();
+        }
+    }
+
+    // The government functions of the budget lines: a function above 28
+    // other than 99 is not in the court's table. Nothing is written.
+    BoundSql funcoes("SELECT DISTINCT D.EMPRESA, D.FICHA, D.FUNCAO, D.DOTAC FROM DESDIS D WHERE (NOT D.FUNCAO IS NULL)");
+    funcoes += file.EF(QStringLiteral("D"));
+    funcoes += dt;
+    bool invalid = false;
+    FileQuery f(file.connection(), funcoes);
+    while (f.next()) {
+        const RecordValues v = f.values();
+        const QString funcao = texto(v, QStringLiteral("FUNCAO")).trimmed();
+        if (funcao.isEmpty())
+            continue;
+        bool numeric = false;
+        const int n = funcao.toInt(&numeric);
+        // A code that is no number at all is no court function either.
+        if (numeric && (n <= 28 || n == 99))
+            continue;
+        file.erro(6, s("DOTAÇÃO"),
+                  QStringLiteral("\"ENTIDADE \"") + texto(v, QStringLiteral("EMPRESA")) + QStringLiteral(", ") +
+                      QStringLiteral("\"FICHA. \"") + texto(v, QStringLiteral("FICHA")) + QStringLiteral(", ") +
+                      QStringLiteral("\"FUNCAO. \"") + texto(v, QStringLiteral("FUNCAO")),
+                  s("CODIGO DA FUNÇÃO INVÁLIDO-CONFORME TABELA INTERNA 05 DO DIV-UV"),
+                  s("INFORME NO MODULO CONTAS, DESPESA, MANUTENÇÃO DAS FICHAS"));
+        invalid = true;
+    }
+    // Also when the budget lines themselves found nothing.
+    if (invalid)
+        file.setStatus(QStringLiteral("0"));
+}
+
+// ---------------------------------------------------------------------------
+// File 6: chart of accounts of the entities
+
+void writeElencoContas(CourtFile &file)
+{
+    const SqlFilter dt = file.DT(QStringLiteral("CONPLA_DRUX.DT_INSERIR"));
+    const SqlFilter ef = file.EF(QStringLiteral("CONPLA_DRUX"));
+    // The journal lines of an account add no column and no row to these
+    // DISTINCT selects, so the accounts are read without joining them.
+    BoundSql sql;
+    // Each entity's accounts.
+    sql += "SELECT DISTINCT CONPLA_DRUX.BALCO, CONPLA_DRUX.TITCO, CONPLA_DRUX.D_C, "
+           "       CAST(SUBSTRING(COALESCE(CONPLA_DRUX.BALCO,'') FROM 5 FOR 2) AS VARCHAR(2)) AS \"ESCRITURADA\", "
+           "       CAST(SUBSTRING(COALESCE(CONPLA_DRUX.BALCO,'') FROM 1 FOR 1) AS VARCHAR(1)) AS \"CONTABIL\", "
+           "       CONPLA_FUNCAO.FUNCAO, CONPLA_FUNCAO.FUNCIONAMENTO, "
+           "       CAST(COALESCE(CONPLA_DRUX.EMPRESA,'0') AS INTEGER) AS \"EMPRESA\" "
+           " FROM CONPLA_DRUX "
+           "       LEFT JOIN CONPLA_FUNCAO ON CONPLA_FUNCAO.BALCO = CONPLA_DRUX.BALCO "
+           " WHERE NOT CONPLA_DRUX.BALCO IS NULL  ";
+    sql += dt;
+    sql += ef;
+    // The same accounts as consolidated accounts (entity 0, never kept in books).
+    sql += "UNION "
+           "SELECT DISTINCT CONPLA_DRUX.BALCO, CONPLA_DRUX.TITCO, CONPLA_DRUX.D_C, "
+           "       CAST('00' AS VARCHAR(2)) AS ESCRITURADA, "
+           "       CAST(SUBSTRING(COALESCE(CONPLA_DRUX.BALCO,'') FROM 1 FOR 1) AS VARCHAR(1)) AS \"CONTABIL\", "
+           "       CONPLA_FUNCAO.FUNCAO, CONPLA_FUNCAO.FUNCIONAMENTO, "
+           " CAST('0' AS INTEGER) AS \"EMPRESA\" "
+           " FROM CONPLA_DRUX "
+           "       LEFT JOIN CONPLA_FUNCAO ON CONPLA_FUNCAO.BALCO = CONPLA_DRUX.BALCO "
+           " WHERE NOT CONPLA_DRUX.BALCO IS NULL ";
+    sql += dt;
+    sql += ef;
+    // January: the synthetic accounts of the general chart.
+    if (file.janeiro())
+        sql += "UNION "
+               "SELECT DISTINCT CONPLA.BALCO, CONPLA.TITCO, CONPLA.D_C, "
+               "       CAST(SUBSTRING(COALESCE(CONPLA.BALCO,'') FROM 5 FOR 2) AS VARCHAR(2)) AS \"ESCRITURADA\", "
+               "       CAST(SUBSTRING(COALESCE(CONPLA.BALCO,'') FROM 1 FOR 1) AS VARCHAR(1)) AS \"CONTABIL\", "
+               "       CONPLA_FUNCAO.FUNCAO, CONPLA_FUNCAO.FUNCIONAMENTO, CAST('0' AS INTEGER) AS \"EMPRESA\" "
+               "FROM  CONPLA "
+               "LEFT JOIN CONPLA_FUNCAO ON CONPLA_FUNCAO.BALCO = CONPLA.BALCO "
+               "WHERE CONPLA.BALCO LIKE '%00'";
+
+    const QString tipo = QStringLiteral("ELENCO CONTA CONTABIL");
+    const QString solucao = QStringLiteral("INFORME NO MODULO DIARIO/RAZAO MENU PLANO DE CONTAS");
+    // (account, entity) pairs already written.
+    QSet<QString> written;
+    {
+        FileQuery q(file.connection(), sql);
+        while (q.next()) {
+            file.rowFound();
+            RecordValues v = q.values();
+            const QString balco = texto(v, QStringLiteral("BALCO")).left(20);
+            const qint64 empresa = v.value(QStringLiteral("EMPRESA")).toLongLong();
+            const QString key = balco + QChar(0x1F) + QString::number(empresa).left(2);
+            if (written.contains(key)) {
+                file.rowDone();
+                continue;
+            }
+            written.insert(key);
+
+            const QString dc = texto(v, QStringLiteral("D_C"));
+            const QString contabil = texto(v, QStringLiteral("CONTABIL"));
+            if (LimpaTexto(texto(v, QStringLiteral("TITCO"))).size() < 5)
+                file.erro(6, tipo, balco, QStringLiteral("TITULO DA CONTA CONTABIL INVALIDO"), solucao);
+            if (dc.trimmed().isEmpty())
+                file.erro(6, tipo, balco, QStringLiteral("NATUREZA DO SALDO INVALIDO"), solucao);
+            bool digit = false;
+            const int classe = contabil.toInt(&digit);
+            if (!digit || classe > 4)
+                file.erro(6, tipo, balco, QStringLiteral("NATUREZA DO SALDO INVALIDO"), solucao);
+
+            const ContaPaiNivel pai = contaPaiNivel(balco, empresa);
+            v.insert(QStringLiteral("CODIGO"), balco + empresaDoisDigitos(empresa));
+            v.insert(QStringLiteral("PAI"), pai.pai);
+            v.insert(QStringLiteral("NIVEL"), pai.nivel);
+            v.insert(QStringLiteral("NATUREZA"), dc == QLatin1String("D")   ? QStringLiteral("0")
+                                                 : dc == QLatin1String("C") ? QStringLiteral("1")
+                                                                            : QStringLiteral("2"));
+            v.insert(QStringLiteral("ESCRITURADA_SN"),
+                     texto(v, QStringLiteral("ESCRITURADA")) == QLatin1String("00") ? QStringLiteral("N")
+                                                                                     : QStringLiteral("S"));
+            const bool oneToFour = contabil.size() == 1 && contabil >= QLatin1String("1") && contabil <= QLatin1String("4");
+            v.insert(QStringLiteral("CONTABIL_1A4"), oneToFour ? contabil : QStringLiteral("1"));
+            file.write(elencoContasLayout(), v);
+            file.rowDone();
+        }
+    }
+
+    // January: one cash account per entity court code, written only when the
+    // accounts were found; they are no rows of the file for its status.
+    if (!file.janeiro() || !file.anyRow())
+        return;
+    db::Query c(file.connection());
+    c.prepare(QStringLiteral(
+        "SELECT TABEMPRESA.CODAUDESP FROM TABEMPRESA "
+        " WHERE (NOT TABEMPRESA.CODAUDESP IS NULL AND CAST(TABEMPRESA.CODAUDESP AS VARCHAR(10)) <> '') "
+        "GROUP BY TABEMPRESA.CODAUDESP ORDER BY TABEMPRESA.CODAUDESP"));
+    c.exec();
+    while (c.next()) {
+        const qint64 code = c.integer(0);
+        const QString codigo = QString::number(code).rightJustified(6, QLatin1Char('0'), true);
+        const QString balco = contaCaixaSagres(code);
+        if (balco.isEmpty()) {
+            // 100 minus "00" has no two-digit account: the code is reported
+            // and its cash account left out instead of ending the run.
+            file.erro(6, tipo, codigo, s("CÓDIGO DA UNIDADE GESTORA TERMINADO EM 00: CONTA CAIXA SAGRES NÃO GERADA"),
+                      s("INFORME NO MENU RELACIONAMENTO DAS TABELAS, RELACIONAMENTO DAS ENTIDADES CONTÁBEIS "
+                        "(DRUX - SAGRES)"));
+            continue;
+        }
+        file.write(caixaSagresLayout(),
+                   {{QStringLiteral("BALCO"), balco}, {QStringLiteral("NOME"), QStringLiteral("CAIXA SAGRES ") + codigo}});
+    }
+}
+
+// ---------------------------------------------------------------------------
+// File 7: bank accounts (the cash accounts 3111 are left out)
+
+void writeCadastroContas(CourtFile &file)
+{
+    BoundSql sql("SELECT "
+                 " DESCON.CONTA, DESCON.BANCO, DESCON.AGENCIA, DESCON.RECUR, "
+                 " DESCON.BALCO, DESCON.EMPRESA, DESCON.CONTAC, DESCON.CLASSVK, "
+                 " TABEMPRESA.CODAUDESP "
+                 "FROM DESCON "
+                 "INNER JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = DESCON.EMPRESA "
+                 " WHERE DESCON.BALCO NOT LIKE '3111%' ");
+    sql += file.DT(QStringLiteral("DESCON.DT_INSERIR"));
+    sql += file.EF(QStringLiteral("DESCON"));
+
+    const QString tipo = QStringLiteral("CADASTRO DE CONTA BANCARIA");
+    const QString solucao = QStringLiteral("INFORME NO MODULO CONTAS MENU CONTAS CORRENTES, MANUTENCAO");
+    FileQuery q(file.connection(), sql);
+    while (q.next()) {
+        file.rowFound();
+        RecordValues v = q.values();
+        const QString conta = texto(v, QStringLiteral("CONTA"));
+        const QString banco = SoNumeros(texto(v, QStringLiteral("BANCO")));
+        if (!banco.isEmpty() && banco.toLongLong() == 0)
+            file.erro(7, tipo, conta, QStringLiteral("NUMERO DO BANCO INVALIDO"), solucao);
+        if (conta.size() < 5)
+            file.erro(7, tipo, conta, s("NÚMERO DA CONTA INVALIDO(MENOR QUE 5 CARACTERES)"), solucao);
+        if (vazio(v, QStringLiteral("AGENCIA")))
+            file.erro(7, tipo, conta, QStringLiteral("NUMERO DA AGENCIA INVALIDO"), solucao);
+        const QString recur = texto(v, QStringLiteral("RECUR"));
+        if (recur.trimmed().isEmpty())
+            file.erro(7, tipo, conta, QStringLiteral("TITULO DA CONTA INVALIDO"), solucao);
+        if (recur.size() < 5)
+            file.erro(7, tipo, conta, QStringLiteral("TITULO DA CONTA INVALIDO"), solucao);
+        if (vazio(v, QStringLiteral("CLASSVK")))
+            file.erro(7, tipo, conta, s("CLASSIF. QJ NÃO INFORMADA"), solucao);
+        v.insert(QStringLiteral("EMPRESA2"), empresaDoisDigitos(v.value(QStringLiteral("EMPRESA")).toLongLong()));
+        file.write(cadastroContasLayout(), v);
+        file.rowDone();
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+void registerBudgetFileLayouts(LayoutRegistry &registry)
+{
+    registry.add(orcamentoLayout(), 67, 9);
+    registry.add(unidadeOrcamentariaLayout(), 78, 5);
+    registry.add(programasLayout(), 236, 5);
+    registry.add(acaoLayout(), 89, 5);
+    registry.add(dotacaoLayout(), 104, 16);
+    registry.add(elencoContasLayout(), 470, 14);
+    registry.add(caixaSagresLayout(), 470, 14);
+    registry.add(cadastroContasLayout(), 120, 9);
+}
+
+void registerBudgetFileWriters(CourtFileWriters &writers)
+{
+    writers.insert(1, writeOrcamento);
+    writers.insert(2, writeUnidadeOrcamentaria);
+    writers.insert(3, writeProgramas);
+    writers.insert(4, writeAcao);
+    writers.insert(5, writeDotacao);
+    writers.insert(6, writeElencoContas);
+    writers.insert(7, writeCadastroContas);
+}
+
+} // namespace divuv

@@ -1,0 +1,599 @@
+#include "commitmentfiles.h"
+
+#include "courtcodetables.h"
+#include "courtfilerows.h"
+#include "encoders.h"
+#include "layoutregistry.h"
+#include "memtable.h"
+#include "paths.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace divuv {
+
+namespace {
+
+const QString kFrame = QStringLiteral("000000");
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+Field amount(const QString &name)
+{
+    return Field::value(name, 16, {step::ValorTexto(2), step::CampoNumerico(16)});
+}
+
+Field commitmentNumber(const QString &name)
+{
+    return Field::value(name, 7, {step::FormataEmpenho(QStringLiteral("TipoNEMPG")), step::CampoNumerico(7)});
+}
+
+// " AND (column >= ? AND column <= ?) " with the month bound (every month).
+SqlFilter period(const CourtFile &file, const QString &column)
+{
+    return {QStringLiteral(" AND (") + column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" <= ?) "),
+            {file.dtIni(), file.dtFim()}};
+}
+
+QSet<QString> elementCodes(const MemTable *table)
+{
+    QSet<QString> codes;
+    if (!table)
+        return codes;
+    const int field = table->fieldIndex(u"CODIGO");
+    if (field < 0)
+        return codes;
+    for (int r = 0; r < table->rowCount(); ++r)
+        codes.insert(trimRight(table->value(r, field).toString()));
+    return codes;
+}
+
+const QString kFundingLinkSolucao = s(
+    "INFORME NESSE MÓDULO NO MENU \"RELACIONAMENTO DAS TABELAS\"> \"RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO\"");
+const QString kFundingLinkErro = s("RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO NÃO PREENCHIDOS");
+const QString kEmpenhosSolucao = QStringLiteral("INFORME NO MODULO CONTAS MENU \"DESPESA\", 1-EMPENHOS");
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Commitment rules
+
+QString numeroLicitacao(const QString &numlic)
+{
+    if (numlic.isEmpty())
+        return QString();
+    const qsizetype slash = numlic.indexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return ZerosEsquerda(numlic, 9);
+    const QString ano = numlic.mid(slash + 1, 10).trimmed();
+    QString numero = numlic.left(slash);
+    if (numero.size() > 5)
+        numero = numero.right(5);
+    const bool fourDigits = ano.size() == 4 && SoNumeros(ano) == ano;
+    if (fourDigits)
+        return ZerosEsquerda(numero + ano, 9);
+    if (ano.startsWith(QLatin1Char('0')) || ano.startsWith(QLatin1Char('1')))
+        return ZerosEsquerda(numero + QStringLiteral("20") + ano, 9);
+    if (ano.startsWith(QLatin1Char('9')))
+        return ZerosEsquerda(numero + QStringLiteral("19") + ano, 9);
+    return numero;
+}
+
+QString modalidadeLicitacao(const QString &licit)
+{
+    static const std::pair<const char *, const char *> table[] = {
+        {"PREG", "0"},     {"CONCORR", "1"}, {"TOMADA", "2"},   {"CONVITE", "3"},
+        {"CONCURSO", "4"}, {"LEIL", "5"},    {"DISPENSA", "6"}, {"INEXI", "8"},
+    };
+    for (const auto &[text, code] : table)
+        if (licit.contains(QLatin1String(text)))
+            return QLatin1String(code);
+    return QStringLiteral("9");
+}
+
+QString numeroLicitacaoGravado(const QString &numero, const QString &modalidade)
+{
+    if (modalidade == QLatin1String("6") || modalidade == QLatin1String("9"))
+        return QString();
+    return CampoNumerico(numero, 9);
+}
+
+QString tipoEmpenho(const QString &tpem)
+{
+    if (tpem == QLatin1String("OR") || tpem == QLatin1String("AD"))
+        return QStringLiteral("1");
+    if (tpem == QLatin1String("ES") || tpem == QLatin1String("RD"))
+        return QStringLiteral("2");
+    if (tpem == QLatin1String("GL"))
+        return QStringLiteral("3");
+    return QString();
+}
+
+QString historicoEmpenho(const QString &produ, const QString &seVazio)
+{
+    const QString h = LimpaTexto(TiraQuebraLinha(produ)).left(510);
+    return h.isEmpty() ? seVazio : h;
+}
+
+bool elementoDePessoal(const QString &chaveElemento)
+{
+    static const QSet<QString> pessoal = {
+        QStringLiteral("3.1.90.01"), QStringLiteral("3.1.90.03"), QStringLiteral("3.1.90.04"),
+        QStringLiteral("3.1.90.05"), QStringLiteral("3.1.90.08"), QStringLiteral("3.1.90.09"),
+        QStringLiteral("3.1.90.11"), QStringLiteral("3.1.90.16"), QStringLiteral("3.1.90.91"),
+        QStringLiteral("3.1.90.92"),
+    };
+    return pessoal.contains(chaveElemento);
+}
+
+// ---------------------------------------------------------------------------
+// Layouts
+
+const RecordLayout &empenhosLayout()
+{
+    static const RecordLayout layout(
+        QStringLiteral("Empenhos.txt"),
+        {
+            Field::constant(kFrame),
+            Field::value(QStringLiteral("ANO_DATAE"), 4),
+            Field::value(QStringLiteral("UNIDADE"), 10, {step::CampoZerosEsquerda(10)}),
+            Field::value(QStringLiteral("FUNCAO"), 2, {step::CampoNumerico(2)}),
+            Field::value(QStringLiteral("SUBFUNCAO"), 3, {step::CampoNumerico(3)}),
+            Field::value(QStringLiteral("PROGRAMA"), 4, {step::CampoNumerico(4)}),
+            Field::value(QStringLiteral("PROJATIV"), 6, {step::CampoNumerico(6)}),
+            Field::value(QStringLiteral("TIPO_ACAO"), 1, {step::CampoNumerico(1)}),
+            Field::constant(kFrame),
+            Field::value(QStringLiteral("CATEGORIA"), 1, {step::CampoNumerico(1)}),
+            Field::value(QStringLiteral("GRUPO"), 1, {step::CampoNumerico(1)}),
+            Field::value(QStringLiteral("MODALIDADE"), 2, {step::CampoNumerico(2)}),
+            Field::value(QStringLiteral("ELEMENTO"), 2, {step::CampoNumerico(2)}),
+            Field::value(QStringLiteral("SUBELEMENTO"), 3),
+            Field::value(QStringLiteral("MODALIDADE_LICITACAO"), 2, {step::CampoNumerico(2)}),
+            commitmentNumber(QStringLiteral("NEMPG")),
+            Field::value(QStringLiteral("TIPO_EMPENHO"), 1),
+            Field::value(QStringLiteral("DATAE"), 8, {step::DataDDMMAAAA()}),
+            amount(QStringLiteral("VADEM")),
+            Field::value(QStringLiteral("HISTORICO"), 510),
+            Field::value(QStringLiteral("DOCUMENTO"), 14),
+            Field::value(QStringLiteral("NUMERO_LICITACAO"), 9),
+            Field::value(QStringLiteral("VINCODIGO_TCE"), 2),
+            Field::value(QStringLiteral("AG_CPF"), 11, {step::SoNumeros(), step::CampoNumerico(11)}),
+            Field::value(QStringLiteral("ELEMENTO"), 2, {step::CampoNumerico(2)}),
+            Field::value(QStringLiteral("REFORCO"), 7, {step::CampoNumerico(7)}),
+            Field::constant(kFrame),
+        });
+    return layout;
+}
+
+const RecordLayout &empenhoEstornoLayout()
+{
+    static const RecordLayout layout(
+        QStringLiteral("EmpenhoEstorno.txt"),
+        {
+            Field::constant(kFrame),
+            Field::value(QStringLiteral("ANO"), 4),
+            Field::value(QStringLiteral("UNIDADE"), 10, {step::CampoZerosEsquerda(10)}),
+            commitmentNumber(QStringLiteral("NUMEST")),
+            commitmentNumber(QStringLiteral("NEMPG")),
+            Field::value(QStringLiteral("DATAE"), 8, {step::DataDDMMAAAA()}),
+            Field::value(QStringLiteral("VADEM"), 16, {step::Absolute(), step::ValorTexto(2), step::CampoNumerico(16)}),
+            Field::value(QStringLiteral("HISTORICO"), 150, {step::LimpaTexto(), step::Left(150)}),
+            Field::constant(kFrame),
+        });
+    return layout;
+}
+
+const RecordLayout &liquidacaoLayout()
+{
+    static const RecordLayout layout(QStringLiteral("Liquidacao.txt"),
+                                     {
+                                         Field::constant(kFrame),
+                                         Field::value(QStringLiteral("ANO"), 4),
+                                         Field::value(QStringLiteral("UNIDADE"), 10, {step::CampoZerosEsquerda(10)}),
+                                         commitmentNumber(QStringLiteral("NEMPG")),
+                                         Field::value(QStringLiteral("NUMSUB"), 7, {step::CampoNumerico(7)}),
+                                         Field::value(QStringLiteral("DATAE"), 8, {step::DataDDMMAAAA()}),
+                                         amount(QStringLiteral("VADEM")),
+                                         Field::constant(QStringLiteral("9"), 1),
+                                         Field::constant(CampoNumerico(QStringLiteral("0"), 20), 20),
+                                         Field::constant(CampoNumerico(QStringLiteral("0"), 5), 5),
+                                         Field::constant(CampoNumerico(QStringLiteral("0"), 2), 2),
+                                         Field::value(QStringLiteral("HISTORICO"), 510),
+                                         Field::constant(kFrame),
+                                     });
+    return layout;
+}
+
+const RecordLayout &pagamentosLayout()
+{
+    static const RecordLayout layout(
+        QStringLiteral("Pagamentos.txt"),
+        {
+            Field::constant(kFrame),
+            Field::value(QStringLiteral("ANO"), 4),
+            Field::value(QStringLiteral("UNIDADE"), 10, {step::CampoZerosEsquerda(10)}),
+            commitmentNumber(QStringLiteral("NEMPG")),
+            Field::value(QStringLiteral("NUMSUB"), 7, {step::CampoNumerico(7)}),
+            Field::value(QStringLiteral("DTLAN"), 8, {step::DataDDMMAAAA()}),
+            amount(QStringLiteral("VALOR")),
+            Field::value(QStringLiteral("CONTA_GRAVADA"), 12),
+            Field::value(QStringLiteral("CHEQN"), 6, {step::CampoNumerico(6)}),
+            Field::constant(QStringLiteral("00000000000"), 11),
+            Field::constant(QStringLiteral("000"), 3),
+            Field::constant(QStringLiteral("000000"), 6),
+            Field::constant(QStringLiteral("000000000000"), 12),
+            Field::value(QStringLiteral("VINCODIGO_TCE"), 2,
+                         {step::Trim(), step::IfEmpty(QStringLiteral("99")), step::CampoNumerico(2)}),
+            Field::value(QStringLiteral("BALCO"), 1, {step::ClasseContaBancaria(QStringLiteral("CLASSVK"))}),
+            Field::value(QStringLiteral("SEQUENCIA"), 7, {step::CampoNumerico(7)}),
+            Field::constant(kFrame),
+        });
+    return layout;
+}
+
+const RecordLayout &retencaoLayout()
+{
+    static const RecordLayout layout(QStringLiteral("Retencao.txt"),
+                                     {
+                                         Field::constant(kFrame),
+                                         Field::value(QStringLiteral("ANO"), 4),
+                                         Field::value(QStringLiteral("UNIDADE"), 10, {step::CampoZerosEsquerda(10)}),
+                                         commitmentNumber(QStringLiteral("NEMPG")),
+                                         Field::value(QStringLiteral("NUMSUB"), 7, {step::CampoNumerico(7)}),
+                                         amount(QStringLiteral("VAREC")),
+                                         Field::value(QStringLiteral("TIPO"), 2, {step::CampoNumerico(2)}),
+                                         Field::constant(CampoNumerico(QStringLiteral("0"), 7), 7),
+                                         Field::constant(kFrame),
+                                     });
+    return layout;
+}
+
+// ---------------------------------------------------------------------------
+// File 14: commitments of the month
+
+void writeEmpenhos(CourtFile &file)
+{
+    BoundSql sql(
+        "SELECT DISTINCT "
+        "  B.CODLO AS \"UNIDADE\", B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, B.PROJATIV, "
+        "  A.CATEGORIA, A.GRUPO, A.MODALIDADE, A.ELEMENTO, A.DESDOBRO, A.LICIT, "
+        "  COALESCE(A.PROCLIC,'') AS \"NUMLIC\", "
+        "  A.NEMPG, A.TPEM, A.DATAE, A.VADEM, C.INSMF, O.NUMERO, O.ANO, C.CODIF, V.VINCODIGO_TCE, "
+        "  CASE "
+        "    WHEN E.TIPO = '1' THEN '1' "
+        "    WHEN E.TIPO = '2' THEN '2' "
+        "    WHEN E.TIPO IN (3,4) THEN '9' "
+        "  END AS \"TIPO_ACAO\", "
+        "  CASE WHEN A.REFORCO = 'S' "
+        "    THEN (SELECT FIRST 1 R.NEMPG FROM DESPES R WHERE R.PKEMP = A.PKEMPA) "
+        "    ELSE 0 END AS \"REFORCO\", "
+        "  (SELECT FIRST 1 H.PRODU FROM DESPES H WHERE H.NEMPG = A.NEMPG AND H.FICHA = A.FICHA "
+        "    ORDER BY H.PKEMP) AS \"PRODU\", "
+        "  (SELECT FIRST 1 X.CPF FROM TCEVK_AGENTEPOLITICO X "
+        "     INNER JOIN TCEVK_ORDENADOR Z ON X.CODIGO = Z.CODIGO_AG "
+        "    WHERE Z.UNIDADE = B.CODLO ORDER BY Z.CODIGO) AS \"AG_CPF\" "
+        "FROM DESPES A "
+        "  INNER JOIN DESDIS B      ON B.FICHA = A.FICHA "
+        "  INNER JOIN DESFOR C      ON C.CODIF = A.CODIF "
+        "  INNER JOIN VINCODIGO V   ON V.VINGRUPO = A.VINGRUPO AND V.VINCODIGO = A.VINCODIGO "
+        "  INNER JOIN TABPROJATIV E ON E.PROJATIV = B.PROJATIV "
+        "  LEFT JOIN CADOBRA O      ON O.SEQUENCIAL = A.CODOBRA "
+        "WHERE (A.VADEM > 0) AND (B.EXTRA = 'N') ");
+    sql += file.EF(QStringLiteral("B"));
+    sql += period(file, QStringLiteral("A.DATAE"));
+    sql += "ORDER BY 13";
+
+    const QString tipo = QStringLiteral("EMPENHOS");
+    const bool checkElements = file.elementTable() != nullptr;
+    const QSet<QString> elements = elementCodes(file.elementTable());
+    CourtCodeTable subElements;
+    bool subLoaded = false;
+    bool first = true;
+
+    FileQuery q(file.connection(), sql);
+    while (q.next()) {
+        if (first) {
+            first = false;
+            file.rowFound();
+            // The sub-element table, when its file is in the auxiliary-tables folder.
+            subLoaded = subElements.load(localPath(RetornaDiretorio(QStringLiteral("TD"))),
+                                         QString::fromUtf16(kSubElemDespFile)) == CourtCodeTable::Loaded;
+        }
+        RecordValues v = q.values();
+        const QString nempg = texto(v, QStringLiteral("NEMPG"));
+        const QString idEmpenho = QStringLiteral("EMPENHO: ") + nempg;
+        const QString elemento = texto(v, QStringLiteral("ELEMENTO"));
+        const QString chaveElemento = texto(v, QStringLiteral("CATEGORIA")) + QLatin1Char('.') +
+                                      texto(v, QStringLiteral("GRUPO")) + QLatin1Char('.') +
+                                      texto(v, QStringLiteral("MODALIDADE")) + QLatin1Char('.') + elemento;
+
+        // 1. Bidding-process number.
+        QString numeroLic = numeroLicitacao(texto(v, QStringLiteral("NUMLIC")));
+
+        // 2. Element.
+        if (checkElements && !elemento.trimmed().isEmpty() && !elements.contains(elemento.trimmed()))
+            file.erro(14, tipo, idEmpenho, s("ELEMENTO DE DESPESA INVÁLIDO"),
+                      QStringLiteral("INFORME NO MODULO CONTAS MENU DESPESA > \"EMPENHOS\", ALTERE E CORRIJA O "
+                                     "ELEMENTO DE DESPESA"));
+
+        // 3. Creditor document.
+        QString documento;
+        if (elementoDePessoal(chaveElemento)) {
+            documento = QStringLiteral("00000000000000");
+        } else {
+            const QString insmf = texto(v, QStringLiteral("INSMF"));
+            const bool semDocumento = LimpaTexto(insmf).isEmpty();
+            documento = CampoNumerico(SoNumeros(semDocumento ? texto(v, QStringLiteral("CODIF")) : insmf), 14);
+            if (semDocumento) {
+                if (file.year() < 2011)
+                    documento = QStringLiteral("99999999999999");
+                else
+                    file.erro(14, tipo, texto(v, QStringLiteral("CODIF")), QStringLiteral("CPF/CNPJ DO CREDOR INVALIDO"),
+                              QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTROS AUXILIARES, 3-FORNECEDORES"));
+            }
+        }
+
+        // 4. Expense authoriser of the unit.
+        if (SoNumeros(texto(v, QStringLiteral("AG_CPF"))).trimmed().isEmpty())
+            file.erro(14, tipo, texto(v, QStringLiteral("UNIDADE")), s("UNIDADE ORÇ. SEM ORDENADOR DE DESPESA"),
+                      s("INFORME NESSE MÓDULO NO MENU \"CADASTROS AUXILIARES\"> \"CADASTRO DE ORDENADORES DE DESPESA\""));
+
+        // 5. Court funding source.
+        if (SoNumeros(texto(v, QStringLiteral("VINCODIGO_TCE"))).trimmed().isEmpty())
+            file.erro(14, tipo, idEmpenho, kFundingLinkErro, kFundingLinkSolucao);
+
+        // 6. Bidding modality; the number is written only for a bidding.
+        const QString modalidade = modalidadeLicitacao(texto(v, QStringLiteral("LICIT")));
+        numeroLic = numeroLicitacaoGravado(numeroLic, modalidade);
+
+        // 7. Commitment type.
+        const QString tipoEmp = tipoEmpenho(texto(v, QStringLiteral("TPEM")));
+
+        // 8. History.
+        const QString historico = historicoEmpenho(texto(v, QStringLiteral("PRODU")));
+        if (historico.size() < 50)
+            file.erro(14, tipo, nempg, s("HISTÓRIO MENOR QUE 50 CARACTERES"), kEmpenhosSolucao);
+
+        // 9. Sub-element: the three-digit code looked up is the code written.
+        const QString desdobro = texto(v, QStringLiteral("DESDOBRO"));
+        const QString proprio = desdobro.trimmed().isEmpty() ? QStringLiteral("999") : QStringLiteral("0") + desdobro;
+        QString subelemento = CampoNumerico(proprio, 3);
+        if (subLoaded && subElements.find(QStringList{elemento, subelemento}) < 0) {
+            if (subElements.find(QStringList{elemento, QStringLiteral("999")}) < 0)
+                file.erro(14, tipo, nempg,
+                          QStringLiteral("SUBELEMENTO INFORMADO NO EMPENHO - [") + chaveElemento + QStringLiteral(" (") +
+                              proprio + QStringLiteral(") ] ") + s("NÃO É VÁLIDO"),
+                          kEmpenhosSolucao);
+            subelemento = QStringLiteral("999");
+        }
+
+        const QDate datae = v.value(QStringLiteral("DATAE")).toDate();
+        v.insert(QStringLiteral("ANO_DATAE"),
+                 datae.isValid() ? QString::number(datae.year()).rightJustified(4, QLatin1Char('0')) : QString());
+        v.insert(QStringLiteral("SUBELEMENTO"), subelemento);
+        v.insert(QStringLiteral("MODALIDADE_LICITACAO"), modalidade);
+        v.insert(QStringLiteral("TIPO_EMPENHO"), tipoEmp);
+        v.insert(QStringLiteral("HISTORICO"), historico);
+        v.insert(QStringLiteral("DOCUMENTO"), documento);
+        v.insert(QStringLiteral("NUMERO_LICITACAO"), numeroLic);
+        file.write(empenhosLayout(), v);
+        file.rowDone();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// File 15: commitment reversals
+
+void writeEmpenhoEstorno(CourtFile &file)
+{
+    const SqlFilter ef = file.EF(QStringLiteral("B"));
+    BoundSql sql("SELECT DISTINCT "
+                 "  B.CODLO AS \"UNIDADE\", A.NEMPG, A.DATAE, A.DTLIQ, A.PKEMPA, A.FICHA, "
+                 "  (SELECT FIRST 1 H.PRODU FROM DESPES H WHERE H.NEMPG = A.NEMPG AND H.FICHA = A.FICHA "
+                 "    ORDER BY H.PKEMP) AS \"PRODU\", "
+                 "  SUM(A.VADEM) AS \"VADEM\" "
+                 "FROM DESPES A "
+                 "  INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
+                 "  INNER JOIN DESFOR C ON C.CODIF = A.CODIF "
+                 "WHERE (A.VADEM < 0)  AND (B.EXTRA = 'N') ");
+    sql += ef;
+    sql += period(file, QStringLiteral("A.DATAE"));
+    sql += "GROUP BY 1, 2, 3, 4, 5, 6";
+
+    // The numbers of the reversed commitments, read once for the file.
+    QHash<qint64, QVariant> reversed;
+    bool lookedUp = false;
+    auto numeroEstornado = [&](qint64 pkempa) {
+        if (!lookedUp) {
+            lookedUp = true;
+            BoundSql n("SELECT DISTINCT N.PKEMP, N.NEMPG FROM DESPES A "
+                       "  INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
+                       "  INNER JOIN DESPES N ON N.PKEMP = A.PKEMPA "
+                       "WHERE (A.VADEM < 0) AND (B.EXTRA = 'N') ");
+            n += ef;
+            n += period(file, QStringLiteral("A.DATAE"));
+            db::Query r(file.connection());
+            r.prepare(n.sql);
+            r.exec(n.values);
+            while (r.next())
+                reversed.insert(r.integer(0), r.value(1));
+        }
+        return reversed.value(pkempa);
+    };
+
+    FileQuery q(file.connection(), sql);
+    while (q.next()) {
+        file.rowFound();
+        RecordValues v = q.values();
+        const QVariant pkempa = v.value(QStringLiteral("PKEMPA"));
+        QVariant numest;
+        if (pkempa.isNull()) {
+            // A reversal that names no commitment: reported, written with
+            // seven zeros as the reversed commitment.
+            file.erro(15, QStringLiteral("EMPENHO ESTORNO"), QStringLiteral("EMPENHO: ") + texto(v, QStringLiteral("NEMPG")),
+                      s("ESTORNO SEM O EMPENHO ESTORNADO"), kEmpenhosSolucao);
+        } else {
+            numest = numeroEstornado(pkempa.toLongLong());
+        }
+        const QString produ = texto(v, QStringLiteral("PRODU"));
+        v.insert(QStringLiteral("NUMEST"), numest);
+        v.insert(QStringLiteral("HISTORICO"), produ.isEmpty() ? QStringLiteral("NAO INFORMADO")
+                                                              : LimpaTexto(TiraQuebraLinha(produ)).left(510));
+        file.write(empenhoEstornoLayout(), v);
+        file.rowDone();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// File 16: liquidations
+
+void writeLiquidacao(CourtFile &file)
+{
+    BoundSql sql("SELECT B.CODLO AS \"UNIDADE\", P.NEMPG, A.NUMSUB, A.DATAE, A.PRODU, SUM(A.VADEM) AS \"VADEM\" "
+                 "FROM VIEWLIQ A "
+                 "  INNER JOIN DESPES P ON P.PKEMP = A.PKEMP "
+                 "  INNER JOIN DESDIS B ON B.FICHA = P.FICHA "
+                 "  INNER JOIN DESFOR C ON C.CODIF = P.CODIF "
+                 "WHERE 1 = 1 ");
+    sql += period(file, QStringLiteral("A.DATAE"));
+    sql += " AND (B.EXTRA = 'N') "
+           "AND  (NOT B.BALCO LIKE '3211%' OR B.BALCO IS NULL) "
+           " AND (A.VADEM > 0) ";
+    sql += file.EF(QStringLiteral("B"));
+    sql += " GROUP BY B.CODLO, P.NEMPG, A.NUMSUB, A.DATAE, A.PRODU ";
+
+    FileQuery q(file.connection(), sql);
+    while (q.next()) {
+        file.rowFound();
+        RecordValues v = q.values();
+        v.insert(QStringLiteral("HISTORICO"), historicoEmpenho(texto(v, QStringLiteral("PRODU"))));
+        file.write(liquidacaoLayout(), v);
+        file.rowDone();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// File 17: payments
+
+void writePagamentos(CourtFile &file)
+{
+    const auto select = [&](BoundSql &sql, bool cash) {
+        sql += "SELECT DISTINCT C.CODLO AS \"UNIDADE\", A.NEMPG, A.NUMSUB, A.DTLAN, E.BALCO, ";
+        sql += cash ? "CAST('000000000000' AS VARCHAR(12)) AS CONTA, " : "A.CONTA, ";
+        sql += "G.VINCODIGO_TCE, ";
+        sql += cash ? "CAST('1' AS VARCHAR(2)) AS CLASSVK, " : "E.CLASSVK, ";
+        sql += "A.CHEQN, SUM(A.VALOR) AS \"VALOR\" "
+               "FROM RATEIO_PAGAMENTO A "
+               "  INNER JOIN DESPES B    ON B.PKEMP = A.PKEMP "
+               "  INNER JOIN DESFOR D    ON D.CODIF = B.CODIF "
+               "  INNER JOIN DESDIS C    ON C.FICHA = B.FICHA "
+               "  INNER JOIN DESCON E    ON E.CONTA = A.CONTA "
+               "  INNER JOIN VINCODIGO G ON B.VINGRUPO = G.VINGRUPO AND B.VINCODIGO = G.VINCODIGO "
+               "WHERE 1 = 1 ";
+        sql += period(file, QStringLiteral("A.DTLAN"));
+        // Payments without a cheque number are payments too; only the
+        // discount parts are left out.
+        sql += " AND (C.EXTRA = 'N') "
+               " AND (NOT C.BALCO LIKE '3211%' OR C.BALCO IS NULL) "
+               " AND (B.VADEM > 0) "
+               " AND (A.CHEQN <> 'DESCONTO' OR A.CHEQN IS NULL) ";
+        sql += file.EF(QStringLiteral("C"));
+        sql += cash ? " AND (E.BALCO LIKE '3111%') " : " AND (NOT E.BALCO LIKE '3111%' OR E.BALCO IS NULL) ";
+        sql += " GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9 ";
+    };
+    BoundSql sql;
+    select(sql, false);
+    sql += "UNION ";
+    select(sql, true);
+    sql += " ORDER BY 1, 2, 3, 4";
+
+    const QString tipo = QStringLiteral("PAGAMENTOS");
+    QString unidadeAnterior, empenhoAnterior, parcelaAnterior;
+    int sequencia = 0;
+    FileQuery q(file.connection(), sql);
+    while (q.next()) {
+        file.rowFound();
+        RecordValues v = q.values();
+        const QString unidade = texto(v, QStringLiteral("UNIDADE"));
+        const QString nempg = texto(v, QStringLiteral("NEMPG"));
+        const QString numsub = texto(v, QStringLiteral("NUMSUB"));
+
+        if (SoNumeros(texto(v, QStringLiteral("VINCODIGO_TCE"))).trimmed().isEmpty())
+            file.erro(17, tipo, QStringLiteral("EMPENHO: ") + nempg, kFundingLinkErro, kFundingLinkSolucao);
+
+        // Payments of one liquidation are numbered from 0.
+        if (unidade == unidadeAnterior && nempg == empenhoAnterior && numsub == parcelaAnterior)
+            ++sequencia;
+        else
+            sequencia = 0;
+        unidadeAnterior = unidade;
+        empenhoAnterior = nempg;
+        parcelaAnterior = numsub;
+
+        const bool caixa = texto(v, QStringLiteral("BALCO")).startsWith(QLatin1String("3111"));
+        v.insert(QStringLiteral("CONTA_GRAVADA"), caixa ? QStringLiteral("000000000000")
+                                                        : CampoNumerico(texto(v, QStringLiteral("CONTA")).trimmed(), 12));
+        v.insert(QStringLiteral("SEQUENCIA"), sequencia);
+        file.write(pagamentosLayout(), v);
+        file.rowDone();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// File 18: retentions on payments
+
+void writeRetencao(CourtFile &file)
+{
+    BoundSql sql("SELECT DISTINCT "
+                 "  T.CODLO AS \"UNIDADE\", B.NEMPG, "
+                 "  CASE WHEN COALESCE(A.NUMSUB,'') = '' THEN '1' ELSE A.NUMSUB END AS \"NUMSUB\", "
+                 "  CASE SUBSTRING(D.CODRE FROM 1 FOR 7) "
+                 "    WHEN '1113.05' THEN '1' "
+                 "    WHEN '1112.04' THEN '2' "
+                 "    ELSE '5' END AS \"TIPO\", "
+                 "  SUM(A.VAREC) AS \"VAREC\" "
+                 "FROM RECEIT A "
+                 "  INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
+                 "  INNER JOIN DESFOR E ON E.CODIF = B.CODIF "
+                 "  INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
+                 "  INNER JOIN RECDIS D ON D.FICHA = A.FICHA "
+                 "  LEFT JOIN TABUNIDADE T ON T.CODLO = C.CODLO "
+                 "WHERE 1 = 1 ");
+    sql += period(file, QStringLiteral("A.DTLAN"));
+    sql += file.EF(QStringLiteral("C"));
+    sql += " AND C.EXTRA = 'N' "
+           "GROUP BY 1, 2, 3, 4 "
+           "ORDER BY 1, 2, 3";
+
+    FileQuery q(file.connection(), sql);
+    while (q.next()) {
+        file.rowFound();
+        file.write(retencaoLayout(), q.values());
+        file.rowDone();
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+void registerCommitmentFileLayouts(LayoutRegistry &registry)
+{
+    registry.add(empenhosLayout(), 646, 27);
+    registry.add(empenhoEstornoLayout(), 214, 9);
+    registry.add(liquidacaoLayout(), 602, 13);
+    registry.add(pagamentosLayout(), 124, 17);
+    registry.add(retencaoLayout(), 65, 9);
+}
+
+void registerCommitmentFileWriters(CourtFileWriters &writers)
+{
+    writers.insert(14, writeEmpenhos);
+    writers.insert(15, writeEmpenhoEstorno);
+    writers.insert(16, writeLiquidacao);
+    writers.insert(17, writePagamentos);
+    writers.insert(18, writeRetencao);
+}
+
+} // namespace divuv

@@ -1,0 +1,129 @@
+#include "courtfilefixture.h"
+
+#include "courtcodetables.h"
+#include "datapacket.h"
+#include "dbgen.h"
+#include "memtable.h"
+#include "paths.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+
+#include <stdexcept>
+
+namespace divuv::test {
+
+CourtFileFixture::CourtFileFixture() : m_product(std::make_unique<ProductFixture>())
+{
+    // The exercise database, emptied: the schema without the generated rows.
+    m_product->closeConnection();
+    dbgen::createDatabase(m_product->databasePath());
+}
+
+CourtFileFixture::~CourtFileFixture()
+{
+    if (m_product->connection().inTransaction())
+        m_product->connection().rollback();
+}
+
+void CourtFileFixture::begin()
+{
+    if (!db().inTransaction())
+        db().startTransaction();
+}
+
+void CourtFileFixture::end()
+{
+    if (db().inTransaction())
+        db().rollback();
+}
+
+void CourtFileFixture::exec(const QString &sql, const QVariantList &params)
+{
+    begin();
+    db().execute(sql, params);
+}
+
+QList<QByteArray> CourtFileFixture::Output::lines() const
+{
+    QList<QByteArray> out = bytes.split('\n');
+    if (!out.isEmpty() && out.last().isEmpty())
+        out.removeLast();
+    for (QByteArray &l : out)
+        if (l.endsWith('\r'))
+            l.chop(1);
+    return out;
+}
+
+CourtFileFixture::Output CourtFileFixture::run(const CourtFileWriter &writer, int number, int month)
+{
+    begin();
+    TErrorList errors;
+    errors.setFileName(QDir(m_product->productDir()).filePath(QStringLiteral("LOG_ERROS.XML")));
+    errors.reset();
+
+    MemTable elements(codeTableFields());
+    for (const QString &c : elementCodes)
+        elements.appendRow({c, QStringLiteral("ELEMENTO ") + c});
+
+    RunState st;
+    st.connection = [this]() -> db::Connection & { return db(); };
+    st.params.mes = month;
+    st.params.empresa = QStringLiteral("1");
+    st.ano = ano;
+    const int year = ano.toInt();
+    st.dtIni = QDate(year, month, 1);
+    st.dtFim = QDate(year, month, st.dtIni.daysInMonth());
+    st.tipoNEMPG = tipoNEMPG;
+    st.entityFilter = entities;
+    st.prefix = QStringLiteral("201001") + st.dtFim.toString(QStringLiteral("MMyyyy"));
+    st.folder = m_product->productDir();
+    st.folderText = st.folder + QLatin1Char('/');
+    st.elementTable = elementsMissing ? nullptr : &elements;
+    st.errors = &errors;
+
+    CourtFileDef def;
+    for (const CourtFileDef &d : courtFileDefs())
+        if (d.number == number)
+            def = d;
+    def.write = writer;
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    Output out;
+    {
+        CourtFile file(st, def, &buffer);
+        writer(file);
+        out.status = file.finalStatus();
+        out.rows = file.anyRow();
+    }
+    out.bytes = buffer.data();
+    for (int r = 0; r < errors.count(); ++r)
+        out.errors << QStringList{trimRight(errors.text(r, QStringLiteral("SEQ"))),
+                                  trimRight(errors.text(r, QStringLiteral("TIPO"))),
+                                  trimRight(errors.text(r, QStringLiteral("ID"))),
+                                  trimRight(errors.text(r, QStringLiteral("ERRO"))),
+                                  trimRight(errors.text(r, QStringLiteral("SOLUCAO")))}
+                          .join(QLatin1Char('|'));
+    return out;
+}
+
+void CourtFileFixture::writeSubElements(const QList<QPair<QString, QString>> &rows)
+{
+    const QString folder = localPath(RetornaDiretorio(QStringLiteral("TD")));
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(QString::fromUtf16(kSubElemDespFile));
+    if (rows.isEmpty()) {
+        QFile::remove(path);
+        return;
+    }
+    MemTable t(subElementFields());
+    for (const auto &r : rows)
+        t.appendRow({r.first, r.second, QStringLiteral("SUBELEMENTO")});
+    QString error;
+    if (!DataPacket::save(path, t, &error))
+        throw std::runtime_error(error.toStdString());
+}
+
+} // namespace divuv::test
