@@ -541,7 +541,10 @@ void QueryPrivate::buildInput(const QVariantList &params, ITransaction *tra, IMe
     Status st;
     const unsigned count = inMeta->getCount(&st);
     if (unsigned(params.size()) != count)
-        throw DbError(QStringLiteral("Esperados %1 parâmetros, recebidos %2").arg(count).arg(params.size()));
+        throw DbError(QStringLiteral("Esperados %1 parâmetros, recebidos %2: %3")
+                          .arg(count)
+                          .arg(params.size())
+                          .arg(sql.left(200)));
     if (count == 0) {
         meta = nullptr;
         return;
