@@ -591,24 +591,28 @@ void TstFilegenRun::stopAtRelationshipFiles_data()
 {
     QTest::addColumn<QString>("patch");
     QTest::addColumn<int>("stopAt"); // 0: no stop
+    QTest::addColumn<bool>("built"); // files 8 to 10 part of the build
 
     // Entity 3's rows lack their court code; a run for the town hall alone
     // does not see them.
-    QTest::newRow("entity filter hides the rows") << QString() << 0;
+    QTest::newRow("entity filter hides the rows") << QString() << 0 << false;
     QTest::newRow("budget revenue of the entity")
-        << QStringLiteral("UPDATE RECDIS SET COD_TCE = NULL WHERE FICHA = 1") << 8;
+        << QStringLiteral("UPDATE RECDIS SET COD_TCE = NULL WHERE FICHA = 1") << 8 << false;
     QTest::newRow("extra revenue of the entity")
-        << QStringLiteral("UPDATE RECDIS SET EMPRESA = 1 WHERE FICHA = 2") << 9;
+        << QStringLiteral("UPDATE RECDIS SET EMPRESA = 1 WHERE FICHA = 2") << 9 << false;
     QTest::newRow("extra expense of the entity")
-        << QStringLiteral("UPDATE DESDIS SET EMPRESA = 1 WHERE FICHA = 2") << 10;
+        << QStringLiteral("UPDATE DESDIS SET EMPRESA = 1 WHERE FICHA = 2") << 10 << false;
+    QTest::newRow("extra expense, file built: stops before writing")
+        << QStringLiteral("UPDATE DESDIS SET EMPRESA = 1 WHERE FICHA = 2") << 10 << true;
     QTest::newRow("not marked for export")
-        << QStringLiteral("UPDATE DESDIS SET EMPRESA = 1, EXP_TCE = 'N' WHERE FICHA = 2") << 0;
+        << QStringLiteral("UPDATE DESDIS SET EMPRESA = 1, EXP_TCE = 'N' WHERE FICHA = 2") << 0 << false;
 }
 
 void TstFilegenRun::stopAtRelationshipFiles()
 {
     QFETCH(QString, patch);
     QFETCH(int, stopAt);
+    QFETCH(bool, built);
     if (!patch.isEmpty())
         m_db.execute(patch);
 
@@ -623,7 +627,7 @@ void TstFilegenRun::stopAtRelationshipFiles()
         f.erro(f.number(), QStringLiteral("TIPO"), QString(), QStringLiteral("E"), QStringLiteral("S"));
     });
     for (CourtFileDef &d : defs)
-        if (hasRelationshipCheck(d.number))
+        if (hasRelationshipCheck(d.number) && !built)
             d.write = {};
     run.setFiles(defs);
     const GeraArquivoRun::Outcome outcome = run.run(params(3));
@@ -631,8 +635,9 @@ void TstFilegenRun::stopAtRelationshipFiles()
     if (stopAt == 0) {
         QCOMPARE(outcome, GeraArquivoRun::Outcome::Completed);
         QCOMPARE(dlg.texts(), QStringList{kErrorMsg});
-        // the three files exist, empty
-        QCOMPARE(readAll(outFile(3, QStringLiteral("RelacionamentoDespesaExtra.txt"))), QByteArray());
+        // the three files are not built: nothing on disk
+        QVERIFY(!QFile::exists(outFile(3, QStringLiteral("RelacionamentoDespesaExtra.txt"))));
+        QCOMPARE(run.statusList()->line(9).estado, int(TStatusList::NenhumaInformacao));
         return;
     }
     QCOMPARE(outcome, GeraArquivoRun::Outcome::Stopped);
@@ -640,7 +645,11 @@ void TstFilegenRun::stopAtRelationshipFiles()
     QCOMPARE(dlg.messages.first().text, GeraArquivoRun::mensagemRelacionamento(stopAt));
     QCOMPARE(dlg.messages.first().caption, QStringLiteral("ATENÇÃO"));
     QCOMPARE(dlg.messages.first().icon, MsgIcon::Information);
-    QCOMPARE(called.last(), 7);
+    QCOMPARE(called.last(), built ? stopAt - 1 : 7);
+    // a built file is created (empty) before its test; one not built is not
+    QCOMPARE(QFile::exists(outFile(3, QStringLiteral("RelacionamentoDespesaExtra.txt"))), built);
+    if (built)
+        QCOMPARE(readAll(outFile(3, QStringLiteral("RelacionamentoDespesaExtra.txt"))), QByteArray());
     QCOMPARE(run.statusList()->count(), 0);
     QVERIFY(!run.errorFlag());
     QVERIFY(!rec.endedWithErrors);

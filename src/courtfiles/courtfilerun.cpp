@@ -385,8 +385,13 @@ GeraArquivoRun::Step GeraArquivoRun::runFile(const CourtFileDef &def)
     observer().fileStarted(def);
 
     QString status;
-    if (!def.write && !hasRelationshipCheck(def.number)) {
-        // Not part of this build: nothing on disk is touched.
+    if (!def.write) {
+        // Not part of this build: nothing on disk is touched (files 8 to 10
+        // still make their stop test).
+        if (hasRelationshipCheck(def.number) && relationshipMissing(def.number)) {
+            MessageBox(mensagemRelacionamento(def.number), QStringLiteral("ATENÇÃO"), MsgIcon::Information);
+            return Step::Stop;
+        }
         m_status.setCurrentNote(QStringLiteral("Arquivo não disponível nesta versão"));
         status = QStringLiteral("3");
     } else {
@@ -404,9 +409,6 @@ GeraArquivoRun::Step GeraArquivoRun::runFile(const CourtFileDef &def)
         const bool skipped = (def.skip == CourtFileDef::Iniciais && m_state.params.naoExportarIniciais)
                           || (def.skip == CourtFileDef::Elenco && !m_state.params.exportarElenco);
         if (skipped) {
-            status = QStringLiteral("3");
-        } else if (!def.write) {
-            m_status.setCurrentNote(QStringLiteral("Arquivo não disponível nesta versão"));
             status = QStringLiteral("3");
         } else {
             CourtFile court(m_state, def, &file);
