@@ -8,6 +8,7 @@
 #include "dialogs.h"
 #include "ini.h"
 #include "paths.h"
+#include "productfixture.h"
 #include "relerrossagres.h"
 #include "reportlayout.h"
 #include "ugeraarquivotxt.h"
@@ -194,6 +195,7 @@ private slots:
     void windowRefusesToCloseWhileRunning();
     void budgetUnitCheck();
     void printedReports();
+    void wholeRunOnTheTinyProduct();
 };
 
 void TstFilegenRun::initTestCase()
@@ -961,6 +963,39 @@ void TstFilegenRun::printedReports()
                              QStringLiteral("0999"), QStringLiteral("101")})
         QVERIFY2(texts.contains(t), qPrintable(t));
     QVERIFY(!texts.contains(h.referencia));
+}
+
+void TstFilegenRun::wholeRunOnTheTinyProduct()
+{
+    // the files of this build over the generator's product, January and March
+    cleanup();
+    test::ProductFixture product;
+    const QString out = QDir(product.productDir()).filePath(QStringLiteral("saida"));
+    QVERIFY(QDir().mkpath(out));
+    for (int month : {1, 3}) {
+        RecordingDialogs dlg;
+        GeraArquivoRun run([&]() -> db::Connection & { return product.connection(); });
+        GeraArquivoParams p;
+        p.mes = month;
+        p.empresa = QStringLiteral("1");
+        p.unidade = QStringLiteral("201001");
+        p.caminho = out + QLatin1Char('/');
+        p.naoExportarIniciais = month != 1;
+        const GeraArquivoRun::Outcome outcome = run.run(p);
+        QVERIFY2(outcome == GeraArquivoRun::Outcome::Completed || outcome == GeraArquivoRun::Outcome::Stopped,
+                 qPrintable(dlg.texts().join(QLatin1Char('|'))));
+        if (outcome == GeraArquivoRun::Outcome::Completed) {
+            QCOMPARE(run.statusList()->count(), 40);
+            QVERIFY(run.dataFound());
+        }
+        for (const CourtFileDef &d : courtFileDefs()) {
+            if (!d.write || (outcome == GeraArquivoRun::Outcome::Stopped && d.number >= 8))
+                continue;
+            const QString prefix =
+                QStringLiteral("201001") + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')) + "2012";
+            QVERIFY2(QFile::exists(QDir(out).filePath(prefix + d.name)), qPrintable(d.name));
+        }
+    }
 }
 
 QTEST_MAIN(TstFilegenRun)
