@@ -1,0 +1,644 @@
+#include "anexo_i.h"
+
+#include "annexperiod.h"
+
+#include "apperror.h"
+#include "database.h"
+#include "dm.h"
+#include "reportformat.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace divuv {
+
+using report::Currency;
+
+namespace {
+
+const QString kEntradaIgnorada = QStringLiteral("36"); // journal entries left out of the movement
+
+struct ContaRow {
+    QString codigo;
+    QStringList filtro;
+    QString titulo;
+};
+
+QString u8(const char *s) { return QString::fromUtf8(s); }
+
+QList<ContaRow> receitaOrcamentaria()
+{
+    return {
+        {"22", {"221%"}, "ORÇAMENTÁRIO"},
+        {"2211", {"2211%"}, " Receitas Correntes"},
+        {"221101", {"221101"}, "  Receita Tributária"},
+        {"221102", {"221102"}, "  Receita de Contribuições"},
+        {"221103", {"221103"}, "  Receita Patrimonial"},
+        {"221104", {"221104"}, "  Receita Agropecuária"},
+        {"221105", {"221105"}, "  Receita Industrial"},
+        {"221106", {"221106"}, "  Receita de Serviços"},
+        {"221107", {"221107"}, "  Transferências Correntes"},
+        {"221109", {"221109"}, "  Outras Receitas Correntes"},
+        {"2212", {"2212%"}, " Receita de Capital"},
+        {"2219", {"2219%"}, " Deduções da Receita Bruta"},
+        {"24", {"241%", "242%"}, "EXTRA-ORÇAMENTÁRIA"},
+        {"241", {"241%"}, " Restos a Pagar"},
+        {"", {}, "  (Contrapartida de despesa"},
+        {"", {}, "     a pagar)"},
+        {"242", {"242%"}, " Empenhos a Pagar"},
+        {"", {}, "  (Contrapartida)"},
+        {"243", {"243%", "233%"}, " Depósitos"},
+        {"244", {"244%", "234%"}, " Outras Operações"},
+        {"", {}, ""},
+        {"25", {"25%"}, "SALDO MES ANTERIOR"},
+        {"251", {"251%"}, " Disponível"},
+        {"251101", {"251101"}, "  Caixa"},
+        {"251102", {"251102", "251103", "251104"}, "  Bancos e Correspondentes"},
+        {"251105", {"251105"}, "  Vinculado do C/C Bancárias"},
+        {"", {}, "  Exatores"},
+    };
+}
+
+QList<ContaRow> despesaOrcamentaria()
+{
+    static const char *const funcoes[] = {
+        " Legislativa",         " Judiciária",           " Essencial à Justiça", " Administração",
+        " Defesa Nacional",     " Segurança Pública",    " Relações Exteriores", " Assistência Social",
+        " Previdência Social",  " Saúde",                " Trabalho",            " Educação",
+        " Cultura",             " Direitos da Cidadania", " Urbanismo",          " Habitação",
+        " Saneamento",          " Gestão Ambiental",     " Ciência e Tecnologia", " Agricultura",
+        " Organização Agrária", " Indústria",            " Comércio e Serviços", " Comunicações",
+        " Energia",             " Transporte",           " Desporto e Lazer",    " Encargos Especiais",
+    };
+    QList<ContaRow> rows{{"21", {"211%"}, "ORÇAMENTÁRIO"}};
+    for (int i = 0; i < 28; ++i) {
+        const QString code = QStringLiteral("2111%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+        rows.append({code, {code}, u8(funcoes[i])});
+    }
+    rows += QList<ContaRow>{
+        {"23", {"23%"}, "EXTRA-ORÇAMENTÁRIA"},
+        {"231", {"231%"}, " Restos a Pagar"},
+        {"", {}, "  (Pagamento no Exercício)"},
+        {"232", {"232%"}, " Empenhos a Pagar"},
+        {"", {}, "  (Pagamento)"},
+        {"233", {"233%", "243%"}, " Depósitos"},
+        {"234", {"234%", "244%"}, " Outras Operações"},
+        {"", {}, ""},
+        {"25", {"25%"}, "SALDO PARA O MES SEGUINTE"},
+        {"251", {"251%"}, " Disponível"},
+        {"251101", {"251101"}, "  Caixa"},
+        {"251102", {"251102", "251103", "251104"}, "  Bancos e Correspondentes"},
+        {"251105", {"251105"}, "  Vinculado em C/C Bancárias"},
+        {"", {}, "  Exatores"},
+    };
+    return rows;
+}
+
+AnexoIRow *findRow(QList<AnexoIRow> &rows, const QString &balco)
+{
+    for (AnexoIRow &r : rows)
+        if (r.balco == balco)
+            return &r;
+    return nullptr;
+}
+
+// VALOR3 of a group row := the sum of VALOR2 of its member rows.
+void sumIntoGroup(QList<AnexoIRow> &rows, const QString &group, const QStringList &members)
+{
+    AnexoIRow *g = findRow(rows, group);
+    if (!g)
+        return;
+    Currency s;
+    for (const QString &m : members)
+        if (const AnexoIRow *r = findRow(rows, m))
+            s += r->valor2;
+    g->valor3 = s;
+}
+
+void setColumn(AnexoIRow &row, int coluna, Currency value)
+{
+    switch (coluna) {
+    case 3: row.valor3 = value; break;
+    case 2: row.valor2 = value; break;
+    default: row.valor1 = value; break;
+    }
+}
+
+} // namespace
+
+const AnexoIRow *AnexoIResult::find(const QList<AnexoIRow> &side, const QString &balco) const
+{
+    for (const AnexoIRow &r : side)
+        if (r.balco == balco)
+            return &r;
+    return nullptr;
+}
+
+AnexoI::AnexoI(db::Connection &connection, const QDate &inicio, const QDate &fim, int mes)
+    : m_conn(connection), m_inicio(inicio), m_fim(fim), m_mes(mes)
+{
+}
+
+double AnexoI::sum(const QString &sql, const QVariantList &params)
+{
+    db::Query q(m_conn);
+    q.prepare(sql);
+    q.exec(params);
+    double v = 0;
+    if (q.next())
+        v = q.number(0);
+    q.close();
+    return v;
+}
+
+Currency AnexoI::signedValue(const QString &codigo, double debit, double credit)
+{
+    const Currency deb = Currency::fromDouble(debit);
+    const Currency cre = Currency::fromDouble(credit);
+    const QChar second = codigo.size() > 1 ? codigo.at(1) : QChar();
+    if (second == u'2' || second == u'4') {
+        if (codigo == QLatin1String("243") || codigo == QLatin1String("244"))
+            return cre;
+        return cre - deb;
+    }
+    if (codigo == QLatin1String("233") || codigo == QLatin1String("234"))
+        return deb;
+    return deb - cre;
+}
+
+int AnexoI::columnOf(const QString &codigo)
+{
+    const auto n = codigo.size();
+    if (n == 2)
+        return 3;
+    if (n >= 3 && n <= 5)
+        return 2;
+    return 1;
+}
+
+Currency AnexoI::total(const QList<AnexoIRow> &rows)
+{
+    Currency s;
+    for (const AnexoIRow &r : rows)
+        s += r.valor3;
+    return s;
+}
+
+void AnexoI::Incluir_Conta(const QStringList &filtro, const QString &codigo, const QString &titulo, Side side,
+                           QList<AnexoIRow> &rows)
+{
+    AnexoIRow row;
+    row.balco = codigo;
+    row.nomeConta = titulo;
+    if (!filtro.isEmpty()) {
+        QStringList likes;
+        QVariantList params;
+        QString when;
+        if (!codigo.startsWith(QLatin1String("25"))) {
+            when = QStringLiteral("(datae >= ?) and (datae <= ?)"); // the movement of the period
+            params << m_inicio << m_fim;
+        } else if (side == Side::Receita) {
+            when = QStringLiteral("(datae < ?)"); // the balance brought forward
+            params << m_inicio;
+        } else {
+            when = QStringLiteral("(datae <= ?)"); // the balance carried to the next month
+            params << m_fim;
+        }
+        for (const QString &f : filtro) {
+            likes << QStringLiteral("balco like ?");
+            params << f;
+        }
+        QString sql = QStringLiteral("select cast(sum(debit) as numeric(14,2)) as deb, "
+                                     "cast(sum(credi) as numeric(14,2)) as cre from condia where ") +
+                      when + QStringLiteral(" and (") + likes.join(QStringLiteral(" or ")) + QLatin1Char(')');
+        if (!codigo.startsWith(QLatin1String("25"))) {
+            sql += QStringLiteral(" and (ie <> ?)");
+            params << kEntradaIgnorada.toInt();
+        }
+        db::Query q(m_conn);
+        q.prepare(sql);
+        q.exec(params);
+        double deb = 0, cre = 0;
+        if (q.next()) {
+            deb = q.number(0);
+            cre = q.number(1);
+        }
+        q.close();
+        setColumn(row, columnOf(codigo), signedValue(codigo, deb, cre));
+    }
+    rows.append(row);
+}
+
+void AnexoI::Incluir_Conta2(const Filtro &filtro, const QString &codigo, int coluna, const QString &titulo, Side side,
+                            QList<AnexoIRow> &rows)
+{
+    AnexoIRow row;
+    row.balco = codigo;
+    row.nomeConta = titulo;
+    if (!filtro.isEmpty()) {
+        const bool caixa = codigo.startsWith(QLatin1String("31"));
+        QString sql;
+        QVariantList params;
+        if (caixa) {
+            // Cash-book balance: before the period (receipts) or at its end
+            // (expenditure, the whole last day included). Each sum on its own,
+            // so an account with credits only still counts.
+            sql = QStringLiteral("select cast(coalesce(sum(ordcai.credi), 0) - coalesce(sum(ordcai.debit), 0) "
+                                 "as numeric(14,2)) as valor from ordcai "
+                                 "inner join descon on descon.conta = ordcai.conta where ordcai.dtlan < ? and ");
+            params << (side == Side::Receita ? QDateTime(m_inicio, QTime(0, 0)) : QDateTime(m_fim.addDays(1), QTime(0, 0)));
+        } else if (side == Side::Receita) {
+            // Revenue collected in the period.
+            sql = QStringLiteral("select cast(sum(receit.varec) as numeric(14,2)) as valor from receit "
+                                 "inner join recdis on recdis.ficha = receit.ficha "
+                                 "where receit.dtlan >= ? and receit.dtlan <= ? and ");
+            params << m_inicio << m_fim;
+        } else {
+            // Payments of the period.
+            sql = QStringLiteral("select cast(sum(a.vapag) as numeric(14,2)) as valor from viewvapag a "
+                                 "inner join desdis on desdis.ficha = a.ficha "
+                                 "where a.dtpag >= ? and a.dtpag <= ? and ");
+            params << m_inicio << m_fim;
+        }
+        sql += filtro.sql;
+        params += filtro.params;
+        setColumn(row, coluna, Currency::fromDouble(sum(sql, params)));
+    }
+    rows.append(row);
+}
+
+void AnexoI::corrige_empenhos_a_pagar(AnexoIResult &r)
+{
+    Currency aPagar, pagos;
+    if (m_mes != 0) {
+        const QVariantList mm{m_mes, m_mes};
+        // Commitments of the month still unpaid at its end.
+        const double empenhado = sum(QStringLiteral("select cast(sum(dp.vadem) as numeric(14,2)) as nomes from despes dp "
+                                                    "inner join desdis dd on dd.ficha = dp.ficha "
+                                                    "where dd.extra = 'N' and extract(month from dp.datae) = ?"),
+                                     {m_mes});
+        const double pagoNoMes = sum(QStringLiteral("select cast(sum(dp.vapag) as numeric(14,2)) as nomes from despes dp "
+                                                    "inner join desdis dd on dd.ficha = dp.ficha "
+                                                    "where dp.subem = 0 and dd.extra = 'N' "
+                                                    "and extract(month from dp.dtpag) = ? "
+                                                    "and extract(month from dp.datae) = ?"),
+                                     mm);
+        const double subPagoNoMes = sum(QStringLiteral("select cast(sum(ds.vapag) as numeric(14,2)) as nomes from dessub ds "
+                                                       "inner join despes dp on dp.pkemp = ds.pkemp "
+                                                       "inner join desdis dd on dd.ficha = dp.ficha "
+                                                       "where dd.extra = 'N' and extract(month from ds.dtpag) = ? "
+                                                       "and extract(month from dp.datae) = ?"),
+                                        mm);
+        aPagar = Currency::fromDouble(empenhado) - Currency::fromDouble(pagoNoMes) - Currency::fromDouble(subPagoNoMes);
+        // Payments in the month of commitments of earlier months.
+        const double pagoAnterior = sum(QStringLiteral("select cast(sum(dp.vapag) as numeric(14,2)) as nomes from despes dp "
+                                                       "inner join desdis dd on dd.ficha = dp.ficha "
+                                                       "where dp.subem = 0 and dd.extra = 'N' "
+                                                       "and extract(month from dp.dtpag) = ? "
+                                                       "and extract(month from dp.datae) < ?"),
+                                        mm);
+        const double subPagoAnterior = sum(QStringLiteral("select cast(sum(ds.vapag) as numeric(14,2)) as nomes from dessub ds "
+                                                          "inner join despes dp on dp.pkemp = ds.pkemp "
+                                                          "inner join desdis dd on dd.ficha = dp.ficha "
+                                                          "where dd.extra = 'N' and extract(month from ds.dtpag) = ? "
+                                                          "and extract(month from ds.datae) < ?"),
+                                           mm);
+        pagos = Currency::fromDouble(pagoAnterior) + Currency::fromDouble(subPagoAnterior);
+    }
+    if (AnexoIRow *row = findRow(r.receita, QStringLiteral("242")))
+        row->valor2 = aPagar;
+    if (AnexoIRow *row = findRow(r.despesa, QStringLiteral("232")))
+        row->valor2 = pagos;
+}
+
+AnexoIResult AnexoI::anexoI_financeiro_orcamentario()
+{
+    AnexoIResult r;
+    for (const ContaRow &c : receitaOrcamentaria())
+        Incluir_Conta(c.filtro, c.codigo, c.titulo, Side::Receita, r.receita);
+    for (const ContaRow &c : despesaOrcamentaria())
+        Incluir_Conta(c.filtro, c.codigo, c.titulo, Side::Despesa, r.despesa);
+    corrige_empenhos_a_pagar(r);
+    sumIntoGroup(r.receita, QStringLiteral("24"),
+                 {QStringLiteral("241"), QStringLiteral("242"), QStringLiteral("243"), QStringLiteral("244")});
+    sumIntoGroup(r.despesa, QStringLiteral("23"),
+                 {QStringLiteral("231"), QStringLiteral("232"), QStringLiteral("233"), QStringLiteral("234")});
+    r.totalReceita = total(r.receita);
+    r.totalDespesa = total(r.despesa);
+    return r;
+}
+
+AnexoIResult AnexoI::anexoI_financeiro_funcao_ou_grupo(QChar tipo)
+{
+    const bool porGrupo = tipo.toUpper() == u'G';
+    AnexoIResult r;
+    auto f = [](const QString &sql, const QVariantList &params = {}) { return Filtro{sql, params}; };
+    const Side R = Side::Receita, D = Side::Despesa;
+
+    // Receipts.
+    QList<AnexoIRow> &rec = r.receita;
+    Incluir_Conta2({}, QString(), 3, QStringLiteral("ORÇAMENTÁRIO"), R, rec);
+    Incluir_Conta2(f(QStringLiteral("(recdis.codre like '1%' or  recdis.codre like '7%')")), QStringLiteral("1"), 3,
+                   QStringLiteral(" Receitas Correntes"), R, rec);
+    const std::pair<char, const char *> correntes[] = {
+        {'1', "  Receita Tributária"},  {'2', "  Receita de Contribuições"}, {'3', "  Receita Patrimonial"},
+        {'4', "  Receita Agropecuária"}, {'5', "  Receita Industrial"},      {'6', "  Receita de Serviços"},
+        {'7', "  Transferências Correntes"}, {'9', "  Outras Receitas Correntes"},
+    };
+    for (const auto &[n, titulo] : correntes)
+        Incluir_Conta2(f(QStringLiteral("(recdis.codre like ? or recdis.codre like ?)"),
+                         {QStringLiteral("1%1%").arg(QLatin1Char(n)), QStringLiteral("7%1%").arg(QLatin1Char(n))}),
+                       QStringLiteral("1") + QLatin1Char(n), 2, u8(titulo), R, rec);
+    Incluir_Conta2(f(QStringLiteral("(recdis.codre like '2%' or recdis.codre like '8%')")), QStringLiteral("2"), 3,
+                   QStringLiteral(" Receita de Capital"), R, rec);
+    const std::pair<char, const char *> capital[] = {
+        {'1', "  Operações de Crédito"},        {'2', "  Alienação de Bens"},
+        {'3', "  Amortização de Empréstimo"},   {'4', "  Transferências de Capital"},
+        {'5', "  Outras Receitas de Capital"},
+    };
+    for (const auto &[n, titulo] : capital)
+        Incluir_Conta2(f(QStringLiteral("(recdis.codre like ? or recdis.codre like ?)"),
+                         {QStringLiteral("2%1%").arg(QLatin1Char(n)), QStringLiteral("8%1%").arg(QLatin1Char(n))}),
+                       QStringLiteral("2") + QLatin1Char(n), 2, u8(titulo), R, rec);
+    Incluir_Conta2(f(QStringLiteral("(recdis.codre like '97%' or recdis.codre like '95%')")), QStringLiteral("97"), 3,
+                   QStringLiteral(" Deduções da Receita Corrente"), R, rec);
+    Incluir_Conta2({}, QString(), 2, QString(), R, rec);
+    Incluir_Conta2(f(QStringLiteral("recdis.extra = 'S'")), QStringLiteral("99"), 3, QStringLiteral("EXTRA-ORÇAMENTÁRIA"),
+                   R, rec);
+    {
+        // One row per extra-budgetary revenue allocation with entries in the period.
+        db::Query q(m_conn);
+        q.prepare(QStringLiteral("select distinct recdis.ficha, rectab.nomre from recdis "
+                                 "inner join receit on receit.ficha = recdis.ficha "
+                                 "inner join rectab on rectab.codre = recdis.codre "
+                                 "where receit.dtlan >= ? and receit.dtlan <= ? and recdis.extra = 'S' "
+                                 "order by 1, 2"));
+        q.exec({m_inicio, m_fim});
+        QList<std::pair<qint64, QString>> fichas;
+        while (q.next())
+            fichas.append({q.integer(0), q.string(1)});
+        for (const auto &[ficha, nome] : fichas)
+            Incluir_Conta2(f(QStringLiteral("recdis.ficha = ?"), {ficha}), QStringLiteral("999"), 2,
+                           QStringLiteral("  ") + nome, R, rec);
+    }
+    Incluir_Conta2({}, QString(), 2, QString(), R, rec);
+    const auto saldo = [&](QList<AnexoIRow> &rows, Side side, const QString &titulo) {
+        Incluir_Conta2(f(QStringLiteral("descon.balco is not null")), QStringLiteral("31"), 3, titulo, side, rows);
+        Incluir_Conta2(f(QStringLiteral("(descon.balco like '3111%')")), QStringLiteral("311101"), 2,
+                       QStringLiteral("  Caixa"), side, rows);
+        Incluir_Conta2(f(QStringLiteral("(descon.balco like '311%' and descon.balco not like '3111%')")),
+                       QStringLiteral("311102"), 2, QStringLiteral("  Bancos e Correspondentes"), side, rows);
+        Incluir_Conta2(f(QStringLiteral("(descon.balco like '3121%')")), QStringLiteral("312101"), 2,
+                       QStringLiteral("  Vinculado do C/C Bancárias"), side, rows);
+    };
+    saldo(rec, R, QStringLiteral("SALDO MES ANTERIOR"));
+
+    // Expenditure.
+    QList<AnexoIRow> &des = r.despesa;
+    Incluir_Conta2(f(QStringLiteral("desdis.extra = 'N'")), QStringLiteral("0000"), 3, QStringLiteral("ORÇAMENTÁRIO"),
+                   D, des);
+    {
+        db::Query q(m_conn);
+        q.prepare(porGrupo ? QStringLiteral("select distinct tabgrupo.grupo, tabgrupo.nome from tabgrupo "
+                                            "where tabgrupo.grupo <> '0' order by 1, 2")
+                           : QStringLiteral("select distinct tabfuncao.funcao, tabfuncao.nome from tabfuncao "
+                                            "order by 1, 2"));
+        q.exec();
+        QList<std::pair<QString, QString>> items;
+        while (q.next())
+            items.append({q.string(0), q.string(1)});
+        const QString cond = porGrupo ? QStringLiteral("desdis.grupo = ?") : QStringLiteral("desdis.funcao = ?");
+        for (const auto &[codigo, nome] : items)
+            Incluir_Conta2(f(cond, {codigo}), QStringLiteral("0000") + codigo, 2, QStringLiteral("  ") + nome, D, des);
+    }
+    for (int i = 0, n = porGrupo ? 10 : 1; i < n; ++i)
+        Incluir_Conta2({}, QString(), 2, QString(), D, des);
+    Incluir_Conta2(f(QStringLiteral("desdis.extra = 'S'")), QStringLiteral("99"), 3,
+                   QStringLiteral("EXTRA-ORÇAMENTÁRIA"), D, des);
+    {
+        // One row per extra-budgetary expense allocation paid in the period.
+        db::Query q(m_conn);
+        q.prepare(QStringLiteral("select distinct desdis.ficha, tabunidade.nome from desdis "
+                                 "inner join tabunidade on tabunidade.codlo = desdis.codlo "
+                                 "inner join viewvapag on viewvapag.ficha = desdis.ficha "
+                                 "where viewvapag.dtpag >= ? and viewvapag.dtpag <= ? and desdis.extra = 'S' "
+                                 "order by 1, 2"));
+        q.exec({m_inicio, m_fim});
+        QList<std::pair<qint64, QString>> fichas;
+        while (q.next())
+            fichas.append({q.integer(0), q.string(1)});
+        for (const auto &[ficha, nome] : fichas)
+            Incluir_Conta2(f(QStringLiteral("desdis.ficha = ?"), {ficha}), QStringLiteral("9900"), 2,
+                           QStringLiteral("  ") + nome, D, des);
+    }
+    Incluir_Conta2({}, QString(), 2, QString(), D, des);
+    saldo(des, D, QStringLiteral("SALDO MES SEGUINTE"));
+
+    r.totalReceita = total(r.receita);
+    r.totalDespesa = total(r.despesa);
+    return r;
+}
+
+AnexoIResult AnexoI::compute(AnexoIVariant variant)
+{
+    switch (variant) {
+    case AnexoIVariant::Funcao: return anexoI_financeiro_funcao_ou_grupo(u'F');
+    case AnexoIVariant::Grupo: return anexoI_financeiro_funcao_ou_grupo(u'G');
+    case AnexoIVariant::Orcamentario: break;
+    }
+    return anexoI_financeiro_orcamentario();
+}
+
+// ---------------------------------------------------------------------------
+// The report
+
+namespace {
+
+constexpr double kHalf = 100.0;      // width of each side
+constexpr double kRightX = 103.2;    // left edge of the expenditure side (Letter, 6.35 mm margins)
+constexpr double kTitleW = 40.0;     // "Títulos"
+constexpr double kValueW = 20.0;     // each value column
+constexpr double kRowH = 3.6;
+
+std::shared_ptr<report::Section> sideSection(const QString &name, const QString &prefix,
+                                             const QList<AnexoIRow> &rows)
+{
+    auto s = std::make_shared<report::Section>(name);
+    auto p = std::make_shared<report::ListPipeline>(
+        QStringList{QStringLiteral("BALCO"), QStringLiteral("NOME_CONTA"), QStringLiteral("VALOR1"),
+                    QStringLiteral("VALOR2"), QStringLiteral("VALOR3")});
+    for (const AnexoIRow &r : rows)
+        p->append({r.balco, r.nomeConta, QVariant::fromValue(r.valor1), QVariant::fromValue(r.valor2),
+                   QVariant::fromValue(r.valor3)});
+    s->pipeline = p;
+    report::Band &d = s->detail;
+    d.height = kRowH;
+    d.addField(prefix + QStringLiteral("Nome_Conta"), QRectF(0, 0, kTitleW, kRowH), QStringLiteral("NOME_CONTA"))
+        .size(7);
+    for (int i = 1; i <= 3; ++i)
+        d.addField(prefix + QStringLiteral("Valor") + QString::number(i),
+                   QRectF(kTitleW + (i - 1) * kValueW, 0, kValueW, kRowH), QStringLiteral("VALOR") + QString::number(i),
+                   report::kMoney, report::Align::Right)
+            .blank()
+            .size(7);
+    return s;
+}
+
+void columnHeads(report::Band &b, double x, const QString &side, const QString &titulos, const QStringList &heads)
+{
+    b.addText(side, QRectF(x, 0, kHalf, 4), side, report::Align::Center).bold().size(8);
+    b.addText(titulos, QRectF(x, 4.5, kTitleW, 4), QStringLiteral("Títulos")).bold().size(7);
+    for (int i = 0; i < 3; ++i)
+        b.addText(heads.at(i), QRectF(x + kTitleW + i * kValueW, 4.5, kValueW, 4), QStringLiteral("R$"),
+                  report::Align::Right)
+            .bold()
+            .size(7);
+}
+
+} // namespace
+
+QString anexoITitle(AnexoIVariant variant)
+{
+    switch (variant) {
+    case AnexoIVariant::Funcao: return QStringLiteral("BALANCETE FINANCEIRO POR FUNÇÃO");
+    case AnexoIVariant::Grupo: return QStringLiteral("BALANCETE FINANCEIRO");
+    case AnexoIVariant::Orcamentario: break;
+    }
+    return QStringLiteral("BALANCETE FINANCEIRO E ORÇAMENTÁRIO");
+}
+
+report::Report buildAnexoIReport(const AnexoIResult &result)
+{
+    using namespace report;
+    Report r;
+    r.name = QStringLiteral("FrmAnexo_I");
+    r.title = QStringLiteral("ANEXO TC-01");
+    r.paper = Paper{PaperSize::Letter, Orientation::Portrait};
+    addCourtHeader(r, {QStringLiteral("ANEXO TC-01"), QStringLiteral("BALANCETE FINANCEIRO"), QString(), QString(), {}});
+    const double width = r.paper.contentWidth();
+
+    Section &body = r.main();
+    Band &ch = body.columnHeader;
+    columnHeads(ch, 0, QStringLiteral("RECEITA"), QStringLiteral("TitulosRec"),
+                {QStringLiteral("ppLabel3"), QStringLiteral("ppLabel4"), QStringLiteral("ppLabel5")});
+    columnHeads(ch, kRightX, QStringLiteral("DESPESA"), QStringLiteral("TitulosDes"),
+                {QStringLiteral("ppLabel7"), QStringLiteral("ppLabel8"), QStringLiteral("ppLabel9")});
+    ch.addHLine(QStringLiteral("LinhaColunas"), 0, 9, width);
+    ch.height = 10;
+
+    body.detail.addSubReport(QStringLiteral("SubReceita"), 0, kHalf,
+                             sideSection(QStringLiteral("Receita"), QStringLiteral("Rec"), result.receita));
+    body.detail.addSubReport(QStringLiteral("SubDespesa"), kRightX, kHalf,
+                             sideSection(QStringLiteral("Despesa"), QStringLiteral("Des"), result.despesa));
+
+    Band &s = body.summary;
+    s.addHLine(QStringLiteral("LinhaTotal"), 0, 1, width);
+    s.addText(QStringLiteral("TotalRec"), QRectF(0, 2, kTitleW, 4), QStringLiteral("TOTAL")).bold().size(8);
+    s.addText(QStringLiteral("ppLabel14"), QRectF(kHalf - 2 * kValueW, 2, 2 * kValueW, 4), QString(), Align::Right)
+        .bold()
+        .size(8);
+    s.addText(QStringLiteral("TotalDes"), QRectF(kRightX, 2, kTitleW, 4), QStringLiteral("TOTAL")).bold().size(8);
+    s.addText(QStringLiteral("ppLabel15"), QRectF(kRightX + kHalf - 2 * kValueW, 2, 2 * kValueW, 4), QString(),
+              Align::Right)
+        .bold()
+        .size(8);
+    addSignatureBlock(s, 8, width, threeSignatures({}));
+    return r;
+}
+
+void fillAnexoIReport(report::Report &r, AnexoIVariant variant, const AnexoIResult &result, const ClientInfo &client,
+                      const QString &mesRef)
+{
+    r.setText(QStringLiteral("Titulo"), anexoITitle(variant));
+    if (variant != AnexoIVariant::Orcamentario) {
+        // These variants fill only the second and third value columns.
+        r.setVisible(QStringLiteral("ppLabel3"), false);
+        r.setVisible(QStringLiteral("ppLabel7"), false);
+    }
+    r.setText(QStringLiteral("Nome"), client.entity);
+    r.setText(QStringLiteral("MesRef"), mesRef);
+    for (const report::Signatory &s : report::threeSignatures(client.signatories)) {
+        r.setText(s.nameItem, s.name);
+        r.setText(s.titleItem, s.title);
+    }
+    r.setText(QStringLiteral("ppLabel14"), report::formatNumber(QVariant::fromValue(result.totalReceita), report::kMoney));
+    r.setText(QStringLiteral("ppLabel15"), report::formatNumber(QVariant::fromValue(result.totalDespesa), report::kMoney));
+}
+
+// ---------------------------------------------------------------------------
+// The window
+
+TFrmAnexo_I::TFrmAnexo_I(QWidget *parent) : AnnexWindow(parent)
+{
+    setObjectName(QStringLiteral("FrmAnexo_I"));
+    setWindowTitle(QStringLiteral("ANEXO TC-01"));
+    auto *lay = new QVBoxLayout(this);
+    pnlTitulo = new QLabel(QStringLiteral("Escolha o Tipo do Balancete"), this);
+    pnlTitulo->setAlignment(Qt::AlignCenter);
+    pnlTitulo->setFrameShape(QFrame::Panel);
+    QFont f = pnlTitulo->font();
+    f.setBold(true);
+    pnlTitulo->setFont(f);
+    lay->addWidget(pnlTitulo);
+
+    rd = new QGroupBox(this);
+    auto *rl = new QVBoxLayout(rd);
+    rdGroup = new QButtonGroup(this);
+    const QStringList options{QStringLiteral("Financeiro - Orçamentário"), QStringLiteral("Financeiro - Função"),
+                              QStringLiteral("Financeiro - Grupo Econ.")};
+    for (int i = 0; i < options.size(); ++i) {
+        auto *b = new QRadioButton(options.at(i), rd);
+        rdGroup->addButton(b, i);
+        rl->addWidget(b);
+    }
+    rdGroup->button(0)->setChecked(true);
+    lay->addWidget(rd);
+
+    auto *buttons = new QHBoxLayout;
+    btnprint = new QPushButton(QStringLiteral("Imprimir"), this);
+    btnSair = new QPushButton(QStringLiteral("Sair"), this);
+    buttons->addStretch();
+    buttons->addWidget(btnprint);
+    buttons->addWidget(btnSair);
+    lay->addLayout(buttons);
+    connect(btnprint, &QPushButton::clicked, this, [this] { btnprintClick(); });
+    connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int TFrmAnexo_I::variant() const
+{
+    const int id = rdGroup->checkedId();
+    return id < 0 ? 0 : id;
+}
+
+void TFrmAnexo_I::setVariant(int index)
+{
+    if (QAbstractButton *b = rdGroup->button(index))
+        b->setChecked(true);
+}
+
+void TFrmAnexo_I::btnprintClick()
+{
+    try {
+        const auto v = static_cast<AnexoIVariant>(variant());
+        const QDate inicio = annexDate(DTAINICIO);
+        const QDate fim = annexDate(DTAFIM);
+        const ClientInfo client = refreshClient();
+        AnexoI calc(dm->Conexao.db(), inicio, fim, Tag);
+        m_last = calc.compute(v);
+        report::Report r = buildAnexoIReport(m_last);
+        const QString mesRef = mesRefText(client.exerciseYear);
+        printReport(r, [&](report::Report &rep) { fillAnexoIReport(rep, v, m_last, client, mesRef); });
+    } catch (const std::exception &e) {
+        reportError(e);
+    }
+}
+
+} // namespace divuv

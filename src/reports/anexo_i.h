@@ -1,0 +1,145 @@
+#pragma once
+// Annex TC-01, the financial trial balance of a period: receipts on the left,
+// expenditure on the right, each with its budgetary part, its extra-budgetary
+// part and the cash position (brought forward from before the period on the
+// receipts side, carried to after the period on the expenditure side), so
+// that both sides add up to the same total.
+//
+// Three variants: budgetary (accounts of the chart, read from the accounting
+// journal CONDIA), by government function and by economic group (revenue
+// entries, payments and the cash book).
+//
+// Item names of the report (besides the court header and the signatures):
+// column heads "RECEITA"/"DESPESA", "TitulosRec"/"TitulosDes" and the value
+// heads ppLabel3, ppLabel4, ppLabel5 (receipts) and ppLabel7, ppLabel8,
+// ppLabel9 (expenditure); detail items RecNome_Conta, RecValor1, RecValor2,
+// RecValor3 and DesNome_Conta, DesValor1... of the sub-reports "Receita" and
+// "Despesa"; summary "TotalRec", ppLabel14 (receipts total), "TotalDes",
+// ppLabel15 (expenditure total).
+
+#include "annexwindow.h"
+#include "currency.h"
+#include "report.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace divuv {
+
+namespace db {
+class Connection;
+}
+
+struct AnexoIRow {
+    QString balco;     // the row's code (its kind decides sign and column)
+    QString nomeConta; // the title as printed, indentation included
+    report::Currency valor1, valor2, valor3; // zero prints blank
+};
+
+enum class AnexoIVariant { Orcamentario = 0, Funcao = 1, Grupo = 2 };
+
+struct AnexoIResult {
+    QList<AnexoIRow> receita; // the receipts side, in printing order
+    QList<AnexoIRow> despesa; // the expenditure side
+    report::Currency totalReceita; // sum of VALOR3 of the receipts
+    report::Currency totalDespesa; // sum of VALOR3 of the expenditure
+
+    // The first row of a side with that code, or nullptr.
+    const AnexoIRow *find(const QList<AnexoIRow> &side, const QString &balco) const;
+};
+
+// The computation, over the exercise's database.
+class AnexoI {
+public:
+    enum class Side { Receita, Despesa };
+
+    // A condition on the journal or the entries: SQL with '?' markers and
+    // their values (never values written into the text).
+    struct Filtro {
+        QString sql;
+        QVariantList params;
+        bool isEmpty() const { return sql.isEmpty(); }
+    };
+
+    // inicio / fim: the period (inclusive); mes: the reference month (the
+    // window's Tag; 0 for a period without a month).
+    AnexoI(db::Connection &connection, const QDate &inicio, const QDate &fim, int mes);
+
+    AnexoIResult anexoI_financeiro_orcamentario();
+    // tipo 'F' (by government function) or 'G' (by economic group).
+    AnexoIResult anexoI_financeiro_funcao_ou_grupo(QChar tipo);
+    AnexoIResult compute(AnexoIVariant variant);
+
+    // Appends one budgetary row: the sum over the journal of the accounts
+    // matching any of the patterns (LIKE), signed and placed by the code.
+    void Incluir_Conta(const QStringList &filtro, const QString &codigo, const QString &titulo, Side side,
+                       QList<AnexoIRow> &rows);
+    // Appends one function/group row with its value in column coluna (1 to 3).
+    void Incluir_Conta2(const Filtro &filtro, const QString &codigo, int coluna, const QString &titulo, Side side,
+                        QList<AnexoIRow> &rows);
+    // The two "Empenhos a Pagar" rows of the budgetary variant.
+    void corrige_empenhos_a_pagar(AnexoIResult &result);
+
+    // Sign rule: receipts codes (second character "2" or "4") take credit
+    // minus debit ("243" and "244" credit alone); every other code debit minus
+    // credit ("233" and "234" debit alone).
+    static report::Currency signedValue(const QString &codigo, double debit, double credit);
+    // Column rule: a code of 2 characters goes to the third value column, of
+    // 3 to 5 to the second, any other length to the first.
+    static int columnOf(const QString &codigo);
+    static report::Currency total(const QList<AnexoIRow> &rows);
+
+private:
+    double sum(const QString &sql, const QVariantList &params);
+
+    db::Connection &m_conn;
+    QDate m_inicio;
+    QDate m_fim;
+    int m_mes;
+};
+
+// The report of a computed result. Texts that depend on the run (title,
+// entity, period, signatures, totals) are filled by fillAnexoIReport, after
+// the template override.
+report::Report buildAnexoIReport(const AnexoIResult &result);
+void fillAnexoIReport(report::Report &report, AnexoIVariant variant, const AnexoIResult &result,
+                      const ClientInfo &client, const QString &mesRef);
+// "BALANCETE FINANCEIRO E ORÇAMENTÁRIO", "BALANCETE FINANCEIRO POR FUNÇÃO", "BALANCETE FINANCEIRO".
+QString anexoITitle(AnexoIVariant variant);
+
+// The dialog: the variant, "Imprimir" and "Sair".
+class TFrmAnexo_I : public AnnexWindow {
+    Q_OBJECT
+public:
+    explicit TFrmAnexo_I(QWidget *parent = nullptr);
+
+    QLabel *pnlTitulo;
+    QGroupBox *rd;
+    QButtonGroup *rdGroup;
+    QPushButton *btnprint;
+    QPushButton *btnSair;
+
+    int variant() const; // the chosen radio button, 0 to 2
+    void setVariant(int index);
+
+    // Computes the chosen variant and previews it; a database error is
+    // shown and ends the click.
+    void btnprintClick();
+
+    // The last result computed (tests).
+    const AnexoIResult &lastResult() const { return m_last; }
+
+private:
+    AnexoIResult m_last;
+};
+
+} // namespace divuv

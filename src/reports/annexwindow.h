@@ -1,0 +1,98 @@
+#pragma once
+// What every annex window shares.
+//
+// The opener (the monthly annex selector) creates the window, hands it the
+// request (the period texts DTAINICIO / DTAFIM "dd.mm.yyyy" and Tag: the
+// reference month, or the bimester for the revenue-goals annex, 0 without a
+// month), then either shows it modally (windows with their own controls) or
+// runs it as a batch: shows it, repaints it, clicks its "Aguarde !!!" button
+// (which computes the report and opens the preview), closes it and frees it.
+//
+// Before previewing, a window applies the report-template override of the
+// report-template folder ("RTM") and only then fills in its own texts (entity,
+// period, signatures, totals), so those always come from the window.
+
+#include "courtheader.h"
+#include "report.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class QPushButton;
+
+namespace divuv {
+
+class DataSet;
+
+// What the selector hands to an annex window: plain values, so no window
+// reads the selector's controls.
+struct AnnexRequest {
+    int month = 0;              // the month box's index (0: none)
+    QString monthText;          // the month box's text ("03 - Março"), empty without a month
+    int tag = 0;                // the window's Tag: month, bimester or 0
+    QString dtaInicio, dtaFim;  // "dd.mm.yyyy" (empty for windows that take only Tag)
+    QDate shownStart, shownEnd; // the dates as the date boxes show them (bank statement)
+    QString vinGrupo, vinCodigo; // link filter (empty: no filter)
+};
+
+// The client record's values that the report headers and signatures print.
+struct ClientInfo {
+    QString entity; // CLNT1
+    int exerciseYear = 0; // MEXER
+    QString city; // CID
+    report::Signatories signatories; // PREN/PRE, TESN/TES, CONN/CON
+};
+
+// Reads the current row of the client data set (CADCLI).
+ClientInfo clientInfo(const DataSet &qrCliente);
+// Re-reads the data module's client record and returns its values.
+ClientInfo refreshClient();
+
+// The report-template folder as a local path; empty when it cannot be
+// resolved (the report then uses its built-in layout).
+QString reportTemplateFolder();
+
+class AnnexWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit AnnexWindow(QWidget *parent = nullptr);
+    ~AnnexWindow() override;
+
+    // The contract.
+    QString DTAINICIO;
+    QString DTAFIM;
+    int Tag = 0;
+    // The batch button "Aguarde !!!" (flat, bold); nullptr in windows that
+    // are dialogs with their own controls.
+    QPushButton *SpeedButton1 = nullptr;
+
+    // Takes the request: DTAINICIO, DTAFIM and Tag (and keeps the rest).
+    virtual void receive(const AnnexRequest &request);
+    const AnnexRequest &request() const { return m_request; }
+
+    // The batch run's work: compute and preview. Windows that are dialogs do
+    // their work from their own buttons.
+    virtual void SpeedButton1Click() {}
+
+    // How a finished report is shown: the preview, maximised (tests replace it).
+    std::function<void(report::Report &)> previewer;
+
+    // "02/01/2012 até 31/01/2012" for period windows; the month's name and the
+    // exercise year ("Março/2012") for windows that take only the month.
+    QString mesRefText(int exerciseYear) const;
+
+protected:
+    // Turns the window into the borderless batch window: a picture and the
+    // "Aguarde !!!" button, centred on the screen.
+    void makeBatchWindow();
+    // The template override, then fill (the window's own texts), then the preview.
+    void printReport(report::Report &report, const std::function<void(report::Report &)> &fill);
+
+private:
+    AnnexRequest m_request;
+};
+
+} // namespace divuv
