@@ -130,7 +130,13 @@ void TfrmQJ_ANEXOS::jwDTINIExit()
     const QDate start = jwDTINI->value();
     if (!start.isValid())
         return;
-    int year = refreshClient().exerciseYear;
+    int year = 0;
+    try {
+        year = refreshClient().exerciseYear;
+    } catch (const std::exception &e) {
+        reportError(e);
+        return;
+    }
     if (year <= 0)
         year = start.year();
     jwDTFIM->setValue(lastDayOfMonth(start.month(), year));
