@@ -340,11 +340,9 @@ void writeUnidadeOrcamentaria(CourtFile &file)
     // The units of the exercise, read once for the whole file.
     QSet<QString> units;
     {
-        db::Query u(file.connection());
-        u.prepare(QStringLiteral("SELECT CODLO FROM TABUNIDADE"));
-        u.exec();
+        FileQuery u(file.connection(), BoundSql("SELECT CODLO FROM TABUNIDADE"));
         while (u.next())
-            units.insert(u.string(0));
+            units.insert(u.query().string(0));
     }
 
     const QString tipo = QStringLiteral("UNIDADE ORCAMENTARIA");
@@ -597,14 +595,12 @@ void writeElencoContas(CourtFile &file)
     // accounts were found; they are no rows of the file for its status.
     if (!file.janeiro() || !file.anyRow())
         return;
-    db::Query c(file.connection());
-    c.prepare(QStringLiteral(
-        "SELECT TABEMPRESA.CODAUDESP FROM TABEMPRESA "
-        " WHERE (NOT TABEMPRESA.CODAUDESP IS NULL AND CAST(TABEMPRESA.CODAUDESP AS VARCHAR(10)) <> '') "
-        "GROUP BY TABEMPRESA.CODAUDESP ORDER BY TABEMPRESA.CODAUDESP"));
-    c.exec();
+    FileQuery c(file.connection(),
+                BoundSql("SELECT TABEMPRESA.CODAUDESP FROM TABEMPRESA "
+                         " WHERE (NOT TABEMPRESA.CODAUDESP IS NULL AND CAST(TABEMPRESA.CODAUDESP AS VARCHAR(10)) <> '') "
+                         "GROUP BY TABEMPRESA.CODAUDESP ORDER BY TABEMPRESA.CODAUDESP"));
     while (c.next()) {
-        const qint64 code = c.integer(0);
+        const qint64 code = c.query().integer(0);
         const QString codigo = QString::number(code).rightJustified(6, QLatin1Char('0'), true);
         const QString balco = contaCaixaSagres(code);
         if (balco.isEmpty()) {

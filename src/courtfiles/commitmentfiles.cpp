@@ -415,11 +415,9 @@ void writeEmpenhoEstorno(CourtFile &file)
                        "WHERE (A.VADEM < 0) AND (B.EXTRA = 'N') ");
             n += ef;
             n += period(file, QStringLiteral("A.DATAE"));
-            db::Query r(file.connection());
-            r.prepare(n.sql);
-            r.exec(n.values);
+            FileQuery r(file.connection(), n);
             while (r.next())
-                reversed.insert(r.integer(0), r.value(1));
+                reversed.insert(r.query().integer(0), r.query().value(1));
         }
         return reversed.value(pkempa);
     };
@@ -564,9 +562,11 @@ void writeRetencao(CourtFile &file)
                  "WHERE 1 = 1 ");
     sql += period(file, QStringLiteral("A.DTLAN"));
     sql += file.EF(QStringLiteral("C"));
+    // Ordered by the type as well, so that a parcel's retentions always come
+    // in the same order.
     sql += " AND C.EXTRA = 'N' "
            "GROUP BY 1, 2, 3, 4 "
-           "ORDER BY 1, 2, 3";
+           "ORDER BY 1, 2, 3, 4";
 
     FileQuery q(file.connection(), sql);
     while (q.next()) {

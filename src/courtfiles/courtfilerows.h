@@ -8,7 +8,17 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace divuv {
+
+// For measuring (the benchmark of the monthly run): when set, receives every
+// query of the file writers before it runs.
+inline std::function<void(const BoundSql &)> &fileQueryObserver()
+{
+    static std::function<void(const BoundSql &)> observer;
+    return observer;
+}
 
 // A file's query, prepared and run with its bound values; rows are read one
 // at a time (nothing is collected).
@@ -16,6 +26,8 @@ class FileQuery {
 public:
     FileQuery(db::Connection &connection, const BoundSql &sql) : m_query(connection)
     {
+        if (fileQueryObserver())
+            fileQueryObserver()(sql);
         m_query.prepare(sql.sql);
         m_query.exec(sql.values);
         m_names.reserve(m_query.columnCount());

@@ -14,8 +14,10 @@
 
 namespace divuv::test {
 
-CourtFileFixture::CourtFileFixture() : m_product(std::make_unique<ProductFixture>())
+CourtFileFixture::CourtFileFixture(bool emptyDatabase) : m_product(std::make_unique<ProductFixture>())
 {
+    if (!emptyDatabase)
+        return;
     // The exercise database, emptied: the schema without the generated rows.
     m_product->closeConnection();
     dbgen::createDatabase(m_product->databasePath());

@@ -20,7 +20,9 @@ namespace divuv::test {
 
 class CourtFileFixture {
 public:
-    CourtFileFixture();
+    // emptyDatabase: the exercise database holds the schema only; otherwise
+    // it is the generator's tiny product.
+    explicit CourtFileFixture(bool emptyDatabase = true);
     ~CourtFileFixture();
 
     db::Connection &db() { return m_product->connection(); }
