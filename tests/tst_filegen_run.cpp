@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -196,6 +197,7 @@ private slots:
     void budgetUnitCheck();
     void printedReports();
     void wholeRunOnTheTinyProduct();
+    void windowEntityChoice();
 };
 
 void TstFilegenRun::initTestCase()
@@ -996,6 +998,55 @@ void TstFilegenRun::wholeRunOnTheTinyProduct()
             QVERIFY2(QFile::exists(QDir(out).filePath(prefix + d.name)), qPrintable(d.name));
         }
     }
+}
+
+void TstFilegenRun::windowEntityChoice()
+{
+    m_db.execute(QStringLiteral("UPDATE TABEMPRESA SET CODAUDESP = NULL WHERE EMPRESA = 3"));
+    RecordingDialogs dlg;
+    int lookups = 0;
+    setEntityLookup([&](QWidget *, EntityChoice *c) {
+        ++lookups;
+        *c = {QStringLiteral("3"), QStringLiteral("FUNDO"), QString()};
+        return true;
+    });
+    TfrmGeraArquivoTXT w(nullptr, [this]() -> db::Connection & { return m_db; });
+    w.edUnidade->setText(QStringLiteral("555"));
+
+    // a code typed by hand: name, court code and type
+    w.edEmpresa->setText(QStringLiteral("1"));
+    w.edEmpresaExit();
+    QCOMPARE(w.lblNome->text(), QStringLiteral("PREFEITURA"));
+    QCOMPARE(w.edUnidade->text(), QStringLiteral("1234"));
+    QVERIFY(w.rzChEmpresa->isChecked() && !w.rzChEmpresa->isHidden());
+    QCOMPARE(lookups, 0);
+    QVERIFY(dlg.messages.isEmpty());
+
+    // an unknown code opens the lookup; the chosen entity has no court code
+    // (warning, the unit stays) and a type other than 1
+    w.edEmpresa->setText(QStringLiteral("99"));
+    w.edEmpresaExit();
+    QCOMPARE(lookups, 1);
+    QCOMPARE(w.edEmpresa->text(), QStringLiteral("3"));
+    QCOMPARE(w.lblNome->text(), QStringLiteral("FUNDO"));
+    QCOMPARE(w.edUnidade->text(), QStringLiteral("1234"));
+    QVERIFY(!w.rzChEmpresa->isChecked() && w.rzChEmpresa->isHidden());
+    QCOMPARE(dlg.messages.size(), 1);
+    QVERIFY(dlg.texts().first().contains(QStringLiteral("\"Unidade Gestora\"")));
+    QCOMPARE(dlg.messages.first().icon, MsgIcon::Warning);
+
+    // an entity without type
+    dlg.clear();
+    w.edEmpresa->setText(QStringLiteral("4"));
+    w.edEmpresaExit();
+    QVERIFY(dlg.texts().last().startsWith(kTypeMsg));
+    // spaces only: the name is cleared, nothing else
+    dlg.clear();
+    w.edEmpresa->setText(QString());
+    w.edEmpresaExit();
+    QVERIFY(w.lblNome->text().isEmpty());
+    QVERIFY(dlg.messages.isEmpty());
+    setEntityLookup({});
 }
 
 QTEST_MAIN(TstFilegenRun)

@@ -46,6 +46,12 @@ CourtFileReports &reportsSlot()
     return reports;
 }
 
+EntityLookup &entityLookupSlot()
+{
+    static EntityLookup lookup;
+    return lookup;
+}
+
 const QString Atencao = QStringLiteral("Atenção");
 
 QString unidadeGestoraWarning()
@@ -80,6 +86,11 @@ void setCourtFileReports(CourtFileReports reports)
 const CourtFileReports &courtFileReports()
 {
     return reportsSlot();
+}
+
+void setEntityLookup(EntityLookup lookup)
+{
+    entityLookupSlot() = std::move(lookup);
 }
 
 MemTable verificaUnidadesOrcamentarias(db::Connection &conn, int year)
@@ -311,7 +322,7 @@ void TfrmGeraArquivoTXT::build()
         lstStatus->setFocus();
     });
     connect(m_run->errorList(), &TErrorList::rowAdded, this, [this] { errorRowAdded(); });
-    btnEntidade->setEnabled(false); // the entity lookup is not part of this build
+    btnEntidade->setEnabled(bool(entityLookupSlot()));
 }
 
 // ---------------------------------------------------------------------------
@@ -389,14 +400,14 @@ void TfrmGeraArquivoTXT::edEmpresaExit()
         return;
     }
     try {
-        db::Query q(m_connection());
-        q.prepare(QStringLiteral("select empresa, nome, codaudesp, TIPO from TABEMPRESA where empresa = ?"));
         bool ok = false;
         const qint64 n = code.trimmed().toLongLong(&ok);
         if (!ok || n > INT_MAX) {
             btnEntidadeClick();
             return;
         }
+        db::Query q(m_connection());
+        q.prepare(QStringLiteral("select empresa, nome, codaudesp, TIPO from TABEMPRESA where empresa = ?"));
         q.exec({n});
         if (!q.next()) {
             btnEntidadeClick();
@@ -404,25 +415,54 @@ void TfrmGeraArquivoTXT::edEmpresaExit()
         }
         lblNome->setText(q.string(QStringLiteral("NOME")));
         const QString codaudesp = textOf(q.value(QStringLiteral("CODAUDESP")));
-        const QString tipo = textOf(q.value(QStringLiteral("TIPO"))).trimmed();
         q.close();
-        if (SoEspacos(codaudesp))
-            MessageBox(unidadeGestoraWarning(), Atencao, MsgIcon::Warning);
-        else
-            edUnidade->setText(codaudesp.trimmed());
-        if (tipo.isEmpty()) {
-            tipoNaoDefinido();
-            return;
-        }
-        applyEntityType(tipo);
+        useCourtCode(codaudesp);
+        checkEntityType();
     } catch (const db::DbError &e) {
         TrataErroBanco(e.message());
     }
 }
 
+void TfrmGeraArquivoTXT::useCourtCode(const QString &codaudesp)
+{
+    if (SoEspacos(codaudesp))
+        MessageBox(unidadeGestoraWarning(), Atencao, MsgIcon::Warning);
+    else
+        edUnidade->setText(codaudesp.trimmed());
+}
+
+void TfrmGeraArquivoTXT::checkEntityType()
+{
+    const QVariant v = m_connection().scalar(QStringLiteral("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = ?"),
+                                             {edEmpresa->text().trimmed().toLongLong()});
+    const QString tipo = textOf(v).trimmed();
+    if (tipo.isEmpty()) {
+        tipoNaoDefinido();
+        return;
+    }
+    applyEntityType(tipo);
+}
+
 void TfrmGeraArquivoTXT::btnEntidadeClick()
 {
-    // The entity lookup dialog is not part of this build: the code is typed.
+    const EntityLookup &lookup = entityLookupSlot();
+    if (!lookup) {
+        edEmpresa->setFocus();
+        return;
+    }
+    try {
+        EntityChoice choice;
+        if (lookup(this, &choice)) {
+            edEmpresa->setText(choice.empresa.trimmed());
+            lblNome->setText(choice.nome);
+            useCourtCode(choice.codaudesp);
+            checkEntityType();
+        }
+    } catch (const db::DbError &e) {
+        TrataErroBanco(e.message());
+    } catch (const std::exception &e) {
+        reportError(e);
+    }
     edEmpresa->setFocus();
 }
 
@@ -445,7 +485,7 @@ void TfrmGeraArquivoTXT::setInputsEnabled(bool enabled)
                                                        chINICIAL, chElenco, rzChEmpresa, BitVerificacao, btnGeraArq,
                                                        btnVisualizar, spHelp})
         w->setEnabled(enabled);
-    btnEntidade->setEnabled(false);
+    btnEntidade->setEnabled(enabled && bool(entityLookupSlot()));
 }
 
 void TfrmGeraArquivoTXT::btnGeraArqClick()

@@ -47,6 +47,16 @@ struct CourtFileReports {
 void setCourtFileReports(CourtFileReports reports);
 const CourtFileReports &courtFileReports();
 
+// The entity lookup of the window (the lookup dialogs install it): true when
+// an entity was chosen, with its code, name and court code.
+struct EntityChoice {
+    QString empresa;
+    QString nome;
+    QString codaudesp;
+};
+using EntityLookup = std::function<bool(QWidget *parent, EntityChoice *choice)>;
+void setEntityLookup(EntityLookup lookup);
+
 class TfrmGeraArquivoTXT : public QWidget, private GeraArquivoObserver {
     Q_OBJECT
 public:
@@ -120,6 +130,8 @@ private:
     void build();
     void setInputsEnabled(bool enabled);
     void applyEntityType(const QString &tipo);
+    void useCourtCode(const QString &codaudesp);
+    void checkEntityType();
     void errorRowAdded();
     void saveLayout();
     ErrorReportHeader reportHeader();

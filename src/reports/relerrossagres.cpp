@@ -1,5 +1,9 @@
 #include "relerrossagres.h"
 
+#include "dialogs.h"
+#include "dm.h"
+#include "lookups.h"
+#include "modalhost.h"
 #include "reportrender.h"
 
 namespace divuv {
@@ -107,8 +111,20 @@ Report relatorioUnidadesSagres(const ErrorReportHeader &header, const MemTable &
     return r;
 }
 
-void installCourtFileReports()
+void installGeraArquivoServices()
 {
+    setEntityLookup([](QWidget *parent, EntityChoice *choice) {
+        if (!dm)
+            return false;
+        TFrmPesquisaEmpresa lookup(dm->Conexao, parent);
+        if (MostraModalComFundo(&lookup) != mrOk)
+            return false;
+        choice->empresa = lookup.cdsLocEmpresa.string(QStringLiteral("EMPRESA"));
+        choice->nome = lookup.cdsLocEmpresa.string(QStringLiteral("NOME"));
+        choice->codaudesp = lookup.cdsLocEmpresa.string(QStringLiteral("CODAUDESP"));
+        return true;
+    });
+
     CourtFileReports reports;
     reports.relatorio = [](QWidget *parent, const ErrorReportHeader &h, const MemTable &errors) {
         Report r = relatorioErrosSagres(h, errors);

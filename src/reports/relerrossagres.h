@@ -14,7 +14,8 @@ report::Report relatorioErrosSagres(const ErrorReportHeader &header, const MemTa
 report::Report relatorioUnidadesSagres(const ErrorReportHeader &header, const MemTable &rows);
 
 // Makes the window's "Imprimir Erros" and "Verificar Unidade Orçamentária"
-// show these reports in the print preview.
-void installCourtFileReports();
+// show these reports in the print preview, and its entity button open the
+// entity lookup on the data module's connection.
+void installGeraArquivoServices();
 
 } // namespace divuv
