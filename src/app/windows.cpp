@@ -1,7 +1,10 @@
 // The windows the main window opens, by class name.
+#include "agpolitico.h"
+#include "agpoliticounidade.h"
 #include "principal.h"
 #include "qj_anexos.h"
 #include "relerrossagres.h"
+#include "tecnicoresponsavel.h"
 #include "ugeraarquivotxt.h"
 
 #include <QHash>
@@ -16,6 +19,10 @@ using Factory = std::function<QWidget *(QWidget *parent)>;
 const QHash<QString, Factory> &factories()
 {
     static const QHash<QString, Factory> table = {
+        {QStringLiteral("TFrmAgPolitico"), [](QWidget *p) -> QWidget * { return new TFrmAgPolitico(p); }},
+        {QStringLiteral("TFrmAgPoliticoGestorUnidade"), [](QWidget *p) -> QWidget * { return new TFrmAgPoliticoGestorUnidade(p); }},
+        {QStringLiteral("TFrmAgPoliticoOrdenador"), [](QWidget *p) -> QWidget * { return new TFrmAgPoliticoOrdenador(p); }},
+        {QStringLiteral("TFrmTecnicoResponsavel"), [](QWidget *p) -> QWidget * { return new TFrmTecnicoResponsavel(p); }},
         {QStringLiteral("TfrmQJ_ANEXOS"), [](QWidget *p) -> QWidget * { return new TfrmQJ_ANEXOS(p); }},
         {QStringLiteral("TfrmGeraArquivoTXT"), [](QWidget *p) -> QWidget * { installGeraArquivoServices(); return new TfrmGeraArquivoTXT(p); }},
     };

@@ -1,0 +1,239 @@
+#pragma once
+// The common ground of the register windows (political agents, managers,
+// expense authorisers, technical responsibles): a record data set of the data
+// module bound to the window's fields, a read-only list of the table in a
+// grid, browse and edit modes, insert / alter / delete / save / cancel,
+// navigation over the list, the search, column sorting and help.
+//
+// Every action is a public function, so tests drive a window without showing
+// it; the buttons only call them.
+
+#include "dataset.h"
+#include "routines.h"
+
+#include <QDate>
+#include <QDateEdit>
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+class QWidget;
+
+namespace divuv {
+
+class DataSetModel;
+class Tdm;
+
+// A date box that may be empty (a null date). Delete empties it; typing a
+// digit into an empty box starts from today.
+class DateBox : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit DateBox(QWidget *parent = nullptr);
+    bool isNull() const;
+    QDate value() const; // an invalid date when empty
+    void setValue(const QDate &date);
+
+signals:
+    void valueChanged(const QDate &date);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+};
+
+// Ties controls to the fields of a data set's current row: the controls show
+// the row (empty when the data set is closed or has no row), and what the user
+// changes goes into the row while the data set is being edited. Empty text is
+// a null value.
+class FieldBinder : public QObject {
+    Q_OBJECT
+public:
+    explicit FieldBinder(DataSet &ds, QObject *parent = nullptr);
+
+    void bind(QLineEdit *edit, const QString &field);
+    void bind(DateBox *box, const QString &field);
+    // items: the texts shown; values: what each stores.
+    void bind(QComboBox *box, const QString &field, const QStringList &items, const QStringList &values);
+    // A never-touched box leaves the field as it is (null stays null).
+    void bind(QCheckBox *box, const QString &field, const QString &checkedValue, const QString &uncheckedValue);
+
+    // Shows the current row again.
+    void refresh();
+
+private:
+    struct Binding {
+        QWidget *widget;
+        QString field;
+        QStringList values; // combo box: stored values; check box: checked, unchecked
+    };
+    void write(QWidget *widget, const QVariant &value);
+    void show(const Binding &b, const QVariant &value, bool hasRow);
+
+    DataSet &m_ds;
+    QList<Binding> m_bindings;
+    bool m_loading = false;
+    QWidget *m_writing = nullptr;
+};
+
+// Rows painted by record number (odd, even) with the colour of the selection.
+struct RowColours {
+    QColor odd, even, selected;
+};
+// The registers' lists.
+RowColours registerListColours();
+// The lookups' lists.
+RowColours lookupListColours();
+// Shows ds in grid, read-only, with the given columns and titles, painted by
+// colours, sorted by a click on a column title; returns the data set's model.
+DataSetModel *setUpListGrid(QTableView *grid, DataSet &ds, const QStringList &fields, const QStringList &titles,
+                            const RowColours &colours);
+
+// Runs sql with its bound values on the data module's year connection and
+// loads the rows into ds (closed first).
+void openList(DataSet &ds, Tdm &data, const SqlFilter &sql);
+
+// The message of an empty mandatory field.
+QString campoObrigatorio(const QString &label);
+// The box shown when a code search is given no number.
+inline const QString CodigoPesquisaInvalido = QStringLiteral("Informe um Código numérico para pesquisar!");
+// The number of a code search; false (after the box above) when text is not one.
+bool codigoPesquisa(const QString &text, qint64 &codigo);
+
+class RegisterWindow : public QDialog {
+    Q_OBJECT
+public:
+    ~RegisterWindow() override;
+
+    Tdm &data;
+    DataSet &record;  // the row being shown or edited (the data module's)
+    DataSet cdsLista; // the list, read-only
+
+    QPushButton *BitInsirir;
+    QPushButton *BitAlterar;
+    QPushButton *BitExcluir;
+    QPushButton *BitOk;
+    QPushButton *BitCancelar;
+    QPushButton *BitSair;
+    QToolButton *spFirst;
+    QToolButton *spPrior;
+    QToolButton *spNext;
+    QToolButton *spLast;
+    QToolButton *spHelp;
+    QTableView *DBGrid1;
+    QLabel *pnMsg;
+    // The search (registers with a search only; else nullptr).
+    QLineEdit *edPesquisar = nullptr;
+    QRadioButton *rdCodigo = nullptr;
+    QRadioButton *rdDescricao = nullptr;
+    QPushButton *BitPesquisar = nullptr;
+
+    bool isEditing() const { return m_editing; }
+    // A record is open and holds a row.
+    bool recordShown() const;
+
+    // Showing: the full list, browse mode.
+    void Mostrar();
+    // A double click on a list row: opens its record.
+    void EscolheLinha(int row);
+    void Inserir();
+    void Alterar();
+    // Checks the mandatory fields and saves; true when saved. A save the
+    // database refuses keeps the edit (and edit mode) to be corrected.
+    bool Ok();
+    void Cancelar();
+    virtual void Excluir() = 0;
+    void Primeiro();
+    void Anterior();
+    void Proximo();
+    void Ultimo();
+    // The search of the option and text typed; false when refused.
+    bool Pesquisar();
+    void Ajuda();
+
+    // Closing ("&Voltar", Esc, the close box) is refused in edit mode; it
+    // closes the record and the list.
+    void reject() override;
+    void done(int result) override;
+
+    // Reads the list with a condition (" WHERE ..." with bound values).
+    void AbreLista(const SqlFilter &condition = {});
+
+protected:
+    RegisterWindow(Tdm &data, DataSet &record, QWidget *parent);
+
+    // The list's SQL with a condition in its place.
+    virtual SqlFilter listSql(const SqlFilter &condition) const = 0;
+    virtual QWidget *firstInput() const = 0;
+    // The tests of "&Ok" before saving; the default tests the mandatory fields.
+    virtual bool validate();
+    // After a row was chosen by a double click.
+    virtual void rowChosen() {}
+
+    // Builds the search controls (edPesquisar, options, button).
+    void createSearch();
+    // The row of buttons: navigation, the commands (with extra ones before
+    // "&Voltar") and help.
+    QHBoxLayout *commandBar(const QList<QWidget *> &extra = {});
+    // The list page: search (when created), grid, count strip and the hint.
+    QWidget *listPanel(QWidget *parent);
+    // The grid's columns.
+    void setListColumns(const QStringList &fields, const QStringList &titles = {});
+    // The record's input fields in the order of Enter and the arrows.
+    void setInputOrder(const QList<QWidget *> &inputs);
+    // A field that is shown only: read-only, grey, out of the Tab order.
+    static void makeReadOnly(QLineEdit *edit);
+    // A key check of a field: run on Enter, Down and Up; false keeps the focus
+    // (the key is swallowed).
+    void setKeyCheck(QWidget *input, std::function<bool()> check);
+
+    struct Mandatory {
+        QString field;
+        QWidget *widget;
+        QString label;
+    };
+    QList<Mandatory> mandatory;
+    QString helpTopic;
+    FieldBinder *binder;
+
+    void openRecord(const QVariant &codigo);
+    // The guarded save of the record; true when committed.
+    bool saveRecord();
+    // Deletes the record shown and saves the deletion; a refused deletion
+    // brings the row back.
+    bool deleteShown();
+    void browseMode();
+    void editMode();
+    void focusInput(QWidget *w);
+
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void navigate(const std::function<void()> &move);
+    void regreyReadOnly();
+
+    bool m_editing = false;
+    bool m_shown = false;
+    SqlFilter m_condition;
+    DataSetModel *m_listModel = nullptr;
+    QList<QWidget *> m_inputs;
+    QList<std::pair<QPointer<QWidget>, std::function<bool()>>> m_keyChecks;
+};
+
+} // namespace divuv
