@@ -1,7 +1,7 @@
 // Court data files 14 to 18 (commitments, reversals, liquidations, payments,
 // retentions): each file over a small set of rows in an otherwise empty
 // database, compared byte for byte, with its checks; and every record of
-// files 1 to 7 and 14 to 18 written on a generated product has its length.
+// files 1 to 7 and 14 to 18 written on the demo product has its length.
 
 #include "budgetfiles.h"
 #include "commitmentfiles.h"
@@ -148,7 +148,7 @@ private slots:
     void pagamentos();
     void retencao();
     void layoutsRegistered();
-    void everyRecordOnTheGeneratedProduct();
+    void everyRecordOnTheDemoProduct();
 
 private:
     std::unique_ptr<CourtFileFixture> m_fx;
@@ -554,13 +554,13 @@ void TstCourtFilesCommitments::layoutsRegistered()
 }
 
 // ---------------------------------------------------------------------------
-// Every record of the generated product has its layout's length, in January
-// and in another month, for all entities.
+// Every record of the generated demo product has its layout's length, in
+// January and in another month, for all entities.
 
-void TstCourtFilesCommitments::everyRecordOnTheGeneratedProduct()
+void TstCourtFilesCommitments::everyRecordOnTheDemoProduct()
 {
     m_fx->end();
-    CourtFileFixture product(false);
+    CourtFileFixture product(CourtFileFixture::Data::Demo);
     QList<qint64> codes;
     {
         db::Query q(product.db());

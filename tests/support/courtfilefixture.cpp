@@ -14,13 +14,15 @@
 
 namespace divuv::test {
 
-CourtFileFixture::CourtFileFixture(bool emptyDatabase) : m_product(std::make_unique<ProductFixture>())
+CourtFileFixture::CourtFileFixture(Data data) : m_product(std::make_unique<ProductFixture>())
 {
-    if (!emptyDatabase)
+    if (data == Data::Tiny)
         return;
-    // The exercise database, emptied: the schema without the generated rows.
+    // The exercise database made again: the schema, and the demo rows.
     m_product->closeConnection();
     dbgen::createDatabase(m_product->databasePath());
+    if (data == Data::Demo)
+        dbgen::fill(m_product->connection(), m_product->year(), dbgen::Profile::Demo, 1);
 }
 
 CourtFileFixture::~CourtFileFixture()

@@ -20,9 +20,10 @@ namespace divuv::test {
 
 class CourtFileFixture {
 public:
-    // emptyDatabase: the exercise database holds the schema only; otherwise
-    // it is the generator's tiny product.
-    explicit CourtFileFixture(bool emptyDatabase = true);
+    // What the exercise database holds: the schema only, or the generator's
+    // tiny or demo product.
+    enum class Data { Empty, Tiny, Demo };
+    explicit CourtFileFixture(Data data = Data::Empty);
     ~CourtFileFixture();
 
     db::Connection &db() { return m_product->connection(); }
