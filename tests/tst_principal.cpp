@@ -1,11 +1,14 @@
 // The main window and the start-up rules that need no database.
 #include "dialogs.h"
+#include "focuscolor.h"
 #include "principal.h"
 #include "startup.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -123,6 +126,25 @@ private slots:
                                     QStringLiteral("REGIONAIS"), QStringLiteral("Planilha"), QStringLiteral("4.320"),
                                     QStringLiteral("Arquivo de Help")})
             QVERIFY2(w.sideButton(side), qPrintable(side));
+    }
+
+    void focusColour()
+    {
+        FocusColor filter;
+        QLineEdit plain;
+        QLineEdit skipped;
+        skipped.setProperty("tag", 99);
+        plain.installEventFilter(&filter);
+        skipped.installEventFilter(&filter);
+        const QColor original = plain.palette().color(QPalette::Base);
+        QFocusEvent in(QEvent::FocusIn);
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(&plain, &in);
+        QCoreApplication::sendEvent(&skipped, &in);
+        QCOMPARE(plain.palette().color(QPalette::Base), FocusColor::color());
+        QCOMPARE(skipped.palette().color(QPalette::Base), original);
+        QCoreApplication::sendEvent(&plain, &out);
+        QCOMPARE(plain.palette().color(QPalette::Base), original);
     }
 
     void oneChildAtATime()

@@ -2,8 +2,10 @@
 #include "apperror.h"
 #include "appexit.h"
 #include "dm.h"
+#include "focuscolor.h"
 #include "principal.h"
 #include "startup.h"
+#include "uimg.h"
 
 #include <QApplication>
 
@@ -41,6 +43,9 @@ int main(int argc, char *argv[])
     }
 
     divuv::Tdm dataModule;
+    divuv::TDMImg images;
+    divuv::FocusColor focusColor;
+    app.installEventFilter(&focusColor);
     divuv::TFrmPrincipalQJ2012 w(args);
     w.showMaximized();
     if (divuv::applicationExitRequested())

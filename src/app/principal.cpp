@@ -7,6 +7,7 @@
 #include "paths.h"
 #include "routines.h"
 #include "startup.h"
+#include "uimg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -211,6 +212,10 @@ void TFrmPrincipalQJ2012::buildSideBar()
             auto *b = new QPushButton(c.caption, page);
             b->setObjectName(QStringLiteral("btn_") + c.windowClass);
             b->setMinimumHeight(48);
+            if (DMImg) {
+                b->setIcon(DMImg->icon(QStringLiteral("ImgGeral32x32"), int(m_sideButtons.size())));
+                b->setIconSize(QSize(32, 32));
+            }
             b->setEnabled(bool(c.run));
             connect(b, &QPushButton::clicked, this, [this, c] { runCommand(c); });
             l->addWidget(b);
