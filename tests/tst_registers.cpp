@@ -107,6 +107,8 @@ private slots:
     void codeSearchRefused();
     void cpfKeyCheck_data();
     void cpfKeyCheck();
+    void invalidCpfNotSaved_data();
+    void invalidCpfNotSaved();
     void deleteRefusedByForeignKey();
     void failedCommitKeepsTheEdit();
     void navigation();
@@ -391,6 +393,58 @@ void TestRegisters::cpfKeyCheck()
     QCOMPARE(r.ChecaCPF(), ValidaCPF(cpf.left(11)));
     QCOMPARE(dialogs.texts().size(), ValidaCPF(cpf.left(11)) ? 0 : 1);
     r.Cancelar();
+}
+
+void TestRegisters::invalidCpfNotSaved_data()
+{
+    QTest::addColumn<bool>("responsible");
+    QTest::addColumn<QString>("cpf");
+    QTest::newRow("agent: letters") << false << "111.444.ABC-35";
+    QTest::newRow("agent: wrong check digit") << false << "111.444.777-34";
+    QTest::newRow("agent: all the same digit") << false << "222.222.222-22";
+    QTest::newRow("responsible: letters") << true << "1114447773X";
+    QTest::newRow("responsible: wrong check digit") << true << "11144477753";
+}
+
+// However the CPF box was left, "&Ok" does not save an invalid CPF.
+void TestRegisters::invalidCpfNotSaved()
+{
+    QFETCH(bool, responsible);
+    QFETCH(QString, cpf);
+    RecordingDialogs dialogs;
+    Tdm d;
+    std::unique_ptr<RegisterWindow> w;
+    QLineEdit *box = nullptr;
+    QString table, message;
+    if (responsible) {
+        auto *r = new TFrmTecnicoResponsavel(d);
+        w.reset(r);
+        w->Mostrar();
+        w->Inserir();
+        fillResponsible(*r);
+        box = r->DBEdit9;
+        table = QStringLiteral("TCEVK_RESPOSANVEL");
+        message = CPFResponsavelInvalido;
+    } else {
+        auto *a = new TFrmAgPolitico(d);
+        w.reset(a);
+        w->Mostrar();
+        w->Inserir();
+        QCOMPARE(a->PageControl1->currentWidget(), a->tsCadastro);
+        fillAgent(*a);
+        box = a->DBEdit9;
+        table = QStringLiteral("TCEVK_AGENTEPOLITICO");
+        message = CPFAgenteInvalido;
+    }
+    const qint64 before = count(d, QStringLiteral("SELECT COUNT(*) FROM ") + table);
+    box->setText(cpf);
+    QVERIFY(!w->Ok());
+    QCOMPARE(dialogs.texts(), QStringList{message});
+    QVERIFY(w->isEditing());
+    QCOMPARE(count(d, QStringLiteral("SELECT COUNT(*) FROM ") + table), before);
+    box->setText(responsible ? QStringLiteral("11144477735") : kValidCpf);
+    QVERIFY(w->Ok());
+    QCOMPARE(count(d, QStringLiteral("SELECT COUNT(*) FROM ") + table), before + 1);
 }
 
 void TestRegisters::deleteRefusedByForeignKey()

@@ -126,6 +126,17 @@ SqlFilter TFrmAgPolitico::listSql(const SqlFilter &condition) const
             condition.values};
 }
 
+void TFrmAgPolitico::showRecordFields()
+{
+    PageControl1->setCurrentWidget(tsCadastro);
+}
+
+bool TFrmAgPolitico::validate()
+{
+    // an invalid CPF is not saved, however the box was left
+    return RegisterWindow::validate() && ChecaCPF();
+}
+
 void TFrmAgPolitico::rowChosen()
 {
     PageControl1->setCurrentWidget(tsCadastro);

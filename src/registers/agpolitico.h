@@ -51,6 +51,9 @@ protected:
     SqlFilter listSql(const SqlFilter &condition) const override;
     QWidget *firstInput() const override { return JwDBDateEdit1; }
     void rowChosen() override;
+    void showRecordFields() override;
+    // The mandatory fields, then the CPF's check digits.
+    bool validate() override;
 };
 
 } // namespace divuv

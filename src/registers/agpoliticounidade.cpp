@@ -142,6 +142,8 @@ TFrmAgPoliticoPorUnidade::TFrmAgPoliticoPorUnidade(Tdm &d, DataSet &rec, const R
     panel->addWidget(JwDBDateEdit2, 2, 4);
     panel->addWidget(btnPasta2, 3, 1, 1, 4);
     panel->setColumnStretch(4, 1);
+    for (QPushButton *b : {btnPasta, btnPasta1})
+        b->setFixedWidth(32);
     DBEdit1->setMinimumWidth(90);
     DBEdit2->setMinimumWidth(110);
 

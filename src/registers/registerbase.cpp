@@ -470,6 +470,7 @@ void RegisterWindow::AbreLista(const SqlFilter &condition)
 {
     m_condition = condition;
     openList(cdsLista, data, listSql(condition));
+    DBGrid1->resizeColumnsToContents();
     pnMsg->setText(QStringLiteral(".: ") + QString::number(cdsLista.recordCount())
                    + QStringLiteral(" Registros encontrados."));
 }
@@ -517,6 +518,7 @@ void RegisterWindow::Inserir()
         TrataErroBanco(errorText(e));
         return;
     }
+    showRecordFields();
     focusInput(firstInput());
 }
 
@@ -526,6 +528,7 @@ void RegisterWindow::Alterar()
         return;
     editMode();
     record.edit();
+    showRecordFields();
     focusInput(firstInput());
 }
 

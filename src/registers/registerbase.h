@@ -183,6 +183,9 @@ protected:
     virtual bool validate();
     // After a row was chosen by a double click.
     virtual void rowChosen() {}
+    // Brings the record's fields into view (before "&Inserir" and "&Alterar"
+    // focus the first of them).
+    virtual void showRecordFields() {}
 
     // Builds the search controls (edPesquisar, options, button).
     void createSearch();

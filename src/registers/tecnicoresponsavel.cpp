@@ -120,6 +120,17 @@ SqlFilter TFrmTecnicoResponsavel::listSql(const SqlFilter &condition) const
             condition.values};
 }
 
+void TFrmTecnicoResponsavel::showRecordFields()
+{
+    PageControl1->setCurrentWidget(tsCadastro);
+}
+
+bool TFrmTecnicoResponsavel::validate()
+{
+    // an invalid CPF is not saved, however the box was left
+    return RegisterWindow::validate() && ChecaCPF();
+}
+
 void TFrmTecnicoResponsavel::rowChosen()
 {
     PageControl1->setCurrentWidget(tsCadastro);

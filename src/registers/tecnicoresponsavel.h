@@ -56,6 +56,9 @@ protected:
     SqlFilter listSql(const SqlFilter &condition) const override;
     QWidget *firstInput() const override;
     void rowChosen() override;
+    void showRecordFields() override;
+    // The mandatory fields, then the CPF's check digits.
+    bool validate() override;
 };
 
 } // namespace divuv
