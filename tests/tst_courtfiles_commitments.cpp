@@ -7,6 +7,7 @@
 #include "commitmentfiles.h"
 #include "cp1252.h"
 #include "encoders.h"
+#include "dbgen.h"
 #include "layoutregistry.h"
 
 #include "courtfilefixture.h"
@@ -589,26 +590,47 @@ void TstCourtFilesCommitments::everyRecordOnTheDemoProduct()
         {17, writePagamentos, {&pagamentosLayout()}},
         {18, writeRetencao, {&retencaoLayout()}},
     };
-    int records = 0;
-    for (int month : {1, 6}) {
-        for (const File &f : files) {
-            const auto out = product.run(f.writer, f.number, month);
-            const int length = f.layouts.first()->recordLength();
-            if (f.number == 1) {
-                QCOMPARE(out.bytes.size(), qsizetype(length));
-                continue;
-            }
-            QVERIFY2(out.bytes.isEmpty() || out.bytes.endsWith("\r\n"), qPrintable(QString::number(f.number)));
-            for (const QByteArray &line : out.lines()) {
-                QVERIFY2(line.size() == length,
-                         qPrintable(QStringLiteral("file %1, month %2: %3").arg(f.number).arg(month).arg(line.size())));
-                QVERIFY(!line.contains('\r') && !line.contains('\n'));
-                ++records;
+    // Every file of both months; the error rows of all of them.
+    const auto writeAll = [&](int *records, QStringList *errors) {
+        for (int month : {1, 6}) {
+            for (const File &f : files) {
+                const auto out = product.run(f.writer, f.number, month);
+                *errors += out.errors;
+                const int length = f.layouts.first()->recordLength();
+                if (f.number == 1) {
+                    QCOMPARE(out.bytes.size(), qsizetype(length));
+                    continue;
+                }
+                QVERIFY2(out.bytes.isEmpty() || out.bytes.endsWith("\r\n"), qPrintable(QString::number(f.number)));
+                for (const QByteArray &line : out.lines()) {
+                    QVERIFY2(line.size() == length, qPrintable(QStringLiteral("file %1, month %2: %3")
+                                                                   .arg(f.number)
+                                                                   .arg(month)
+                                                                   .arg(line.size())));
+                    QVERIFY(!line.contains('\r') && !line.contains('\n'));
+                    ++*records;
+                }
             }
         }
-    }
+    };
+    int records = 0;
+    QStringList errors;
+    writeAll(&records, &errors);
     QVERIFY(records > 0);
     qInfo("%d records checked", records);
+
+    // The same with the generator's faults in the data (null amounts, a court
+    // code ending in 00, a supplier without document, a reversal of nothing,
+    // funding sources without court code...): error rows, never a failed file.
+    for (dbgen::Fault fault : dbgen::allFaults())
+        if (fault != dbgen::Fault::DatabaseLocked)
+            dbgen::applyFault(product.db(), fault);
+    records = 0;
+    errors.clear();
+    writeAll(&records, &errors);
+    QVERIFY(records > 0);
+    QVERIFY(errors.filter(QStringLiteral("6|ELENCO CONTA CONTABIL|654300|")).size() == 1);
+    QVERIFY(!errors.filter(QStringLiteral("|CPF/CNPJ DO CREDOR INVALIDO|")).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstCourtFilesCommitments)
