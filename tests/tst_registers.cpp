@@ -98,6 +98,7 @@ private slots:
     void init();
     void cleanup();
 
+    void dateBox();
     void documents_data();
     void documents();
     void mandatoryFields_data();
@@ -140,6 +141,29 @@ void TestRegisters::cleanup()
 }
 
 // ---------------------------------------------------------------------------
+
+// An empty date box: typed digits give the date, Delete empties it again, and
+// the record follows.
+void TestRegisters::dateBox()
+{
+    RecordingDialogs dialogs;
+    Tdm d;
+    TFrmAgPolitico w(d);
+    showActive(w);
+    w.Inserir();
+    DateBox *box = w.JwDBDateEdit1;
+    QVERIFY(box->isNull());
+    QVERIFY(w.record.isNull(QStringLiteral("DATA")));
+    QTest::keyClicks(box, QStringLiteral("15032012"));
+    QCOMPARE(box->value(), QDate(2012, 3, 15));
+    QCOMPARE(w.record.date(QStringLiteral("DATA")), QDate(2012, 3, 15));
+    QTest::keyClick(box, Qt::Key_Delete);
+    QVERIFY(box->isNull());
+    QVERIFY(w.record.isNull(QStringLiteral("DATA")));
+    w.Cancelar();
+    QTest::keyClick(box, Qt::Key_Delete); // read-only in browse mode
+    QVERIFY(dialogs.messages.isEmpty());
+}
 
 void TestRegisters::documents_data()
 {

@@ -72,8 +72,7 @@ void DateBox::keyPressEvent(QKeyEvent *event)
         }
         if (isNull() && !event->text().isEmpty() && event->text().at(0).isDigit()) {
             setDate(QDate::currentDate());
-            setCurrentSection(QDateTimeEdit::DaySection);
-            selectAll();
+            setSelectedSection(QDateTimeEdit::DaySection);
         }
     }
     QDateEdit::keyPressEvent(event);
