@@ -37,6 +37,12 @@ private slots:
                                .toString() == QLatin1String("2");
         QCOMPARE(EntidadeTipo2, tipo2);
         QVERIFY(rec.messages.isEmpty());
+
+        // A picture of the window for review (kept beside the test program, compared with nothing).
+        w.resize(1280, 800);
+        w.show();
+        QTest::qWait(50);
+        QVERIFY(w.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/principal-tiny.png")));
     }
 
     // Court codes move from BALCO_TCE to COD_TCE only while a table has none,

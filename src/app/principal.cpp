@@ -90,8 +90,9 @@ TFrmPrincipalQJ2012::TFrmPrincipalQJ2012(const QStringList &args, QWidget *paren
     auto *body = new QHBoxLayout;
     body->setSpacing(0);
     auto *side = new QWidget(central);
-    side->setFixedWidth(190);
+    side->setFixedWidth(210);
     auto *sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(4, 4, 4, 4);
     m_sideBar = new QToolBox(side);
     sideLayout->addWidget(m_sideBar, 1);
     auto *help = new QPushButton(QStringLiteral("Arquivo de Help"), side);
@@ -208,6 +209,7 @@ void TFrmPrincipalQJ2012::buildSideBar()
     for (const auto &[group, commands] : groups) {
         auto *page = new QWidget(m_sideBar);
         auto *l = new QVBoxLayout(page);
+        l->setContentsMargins(2, 2, 2, 2);
         for (const Command &c : commands) {
             auto *b = new QPushButton(c.caption, page);
             b->setObjectName(QStringLiteral("btn_") + c.windowClass);
