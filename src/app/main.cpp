@@ -8,8 +8,20 @@
 #include "uimg.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const auto n = ::write(g_signalPipe[0], &c, 1);
+}
 
 // An error that escapes a window's handler is shown to the user instead of
 // ending the program (the database layer and the path resolver throw).
@@ -40,6 +52,18 @@ int main(int argc, char *argv[])
     if (!divuv::launchTokenAccepted(args)) {
         divuv::showLaunchRefused();
         return 1;
+    }
+
+    // Ctrl+C or a termination request end the program the ordinary way, so
+    // the connections are closed as on "Sair".
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) == 0) {
+        auto *notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+            char c;
+            if (::read(g_signalPipe[1], &c, 1) > 0)
+                QCoreApplication::quit();
+        });
+        divuv::db::setTerminationSignalHandler(onTerminationSignal);
     }
 
     divuv::Tdm dataModule;
