@@ -1,5 +1,6 @@
 #include "principal.h"
 
+#include "apperror.h"
 #include "dialogs.h"
 #include "dm.h"
 #include "mainvalues.h"
@@ -366,9 +367,9 @@ bool TFrmPrincipalQJ2012::firstShow()
         return true;
     } catch (const ConnectionAborted &) {
         // the program is ending; the box has been shown
-    } catch (const db::DbError &e) {
-        MessageDlg(e.message(), MsgIcon::Error);
-        QTimer::singleShot(0, qApp, &QApplication::quit);
+    } catch (const std::exception &e) {
+        // Shown as any other unhandled error; the window stays.
+        reportError(e);
     }
     return false;
 }
