@@ -366,13 +366,16 @@ void TstCourtFilesCommitments::subElement_data()
     QTest::addColumn<QStringList>("table"); // sub-elements of element 30; empty: no file
     QTest::addColumn<QString>("written");
     QTest::addColumn<bool>("error");
-    QTest::newRow("found") << QVariant("01") << QStringList{"001", "999"} << "001" << false;
+    QTest::addColumn<QString>("shown"); // the commitment's own code in the error
+    QTest::newRow("found") << QVariant("01") << QStringList{"001", "999"} << "001" << false << "";
     // The code written is the three-digit code looked up.
-    QTest::newRow("one digit, found") << QVariant("1") << QStringList{"001"} << "001" << false;
-    QTest::newRow("missing, 999 found") << QVariant("02") << QStringList{"001", "999"} << "999" << false;
-    QTest::newRow("missing, no 999") << QVariant("02") << QStringList{"001"} << "999" << true;
-    QTest::newRow("none, 999 found") << QVariant() << QStringList{"999"} << "999" << false;
-    QTest::newRow("no table") << QVariant("02") << QStringList{} << "002" << false;
+    QTest::newRow("one digit, found") << QVariant("1") << QStringList{"001"} << "001" << false << "";
+    QTest::newRow("missing, 999 found") << QVariant("02") << QStringList{"001", "999"} << "999" << false << "";
+    QTest::newRow("missing, no 999") << QVariant("02") << QStringList{"001"} << "999" << true << "002";
+    QTest::newRow("none, 999 found") << QVariant() << QStringList{"999"} << "999" << false << "";
+    // Without a sub-element the error names "0" followed by nothing, not 999.
+    QTest::newRow("none, no 999") << QVariant() << QStringList{"001"} << "999" << true << "0";
+    QTest::newRow("no table") << QVariant("02") << QStringList{} << "002" << false << "";
 }
 
 void TstCourtFilesCommitments::subElement()
@@ -381,6 +384,7 @@ void TstCourtFilesCommitments::subElement()
     QFETCH(QStringList, table);
     QFETCH(QString, written);
     QFETCH(bool, error);
+    QFETCH(QString, shown);
     structure(*m_fx);
     QList<QPair<QString, QString>> rows{{"39", "002"}};
     for (const QString &sub : table)
@@ -392,8 +396,8 @@ void TstCourtFilesCommitments::subElement()
     const auto out = m_fx->run(writeEmpenhos, 14, 3);
     QCOMPARE(out.lines().first().mid(48, 3), written.toLatin1());
     if (error)
-        QCOMPARE(out.errors, QStringList{QStringLiteral("14|EMPENHOS|123|SUBELEMENTO INFORMADO NO EMPENHO - [3.3.90.30 "
-                                                        "(002) ] NÃO É VÁLIDO|") + kEmpenhosSol});
+        QCOMPARE(out.errors, QStringList{QStringLiteral("14|EMPENHOS|123|SUBELEMENTO INFORMADO NO EMPENHO - [3.3.90.30 (") +
+                                         shown + QStringLiteral(") ] NÃO É VÁLIDO|") + kEmpenhosSol});
     else
         QVERIFY(out.errors.isEmpty());
 }

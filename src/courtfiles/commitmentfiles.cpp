@@ -357,7 +357,8 @@ void writeEmpenhos(CourtFile &file)
         if (historico.size() < 50)
             file.erro(14, tipo, nempg, s("HISTÓRIO MENOR QUE 50 CARACTERES"), kEmpenhosSolucao);
 
-        // 9. Sub-element: the three-digit code looked up is the code written.
+        // 9. Sub-element: the three-digit code looked up is the code written;
+        // the error names the commitment's own code, "0" and its DESDOBRO.
         const QString desdobro = texto(v, QStringLiteral("DESDOBRO"));
         const QString proprio = desdobro.trimmed().isEmpty() ? QStringLiteral("999") : QStringLiteral("0") + desdobro;
         QString subelemento = CampoNumerico(proprio, 3);
@@ -365,7 +366,7 @@ void writeEmpenhos(CourtFile &file)
             if (subElements.find(QStringList{elemento, QStringLiteral("999")}) < 0)
                 file.erro(14, tipo, nempg,
                           QStringLiteral("SUBELEMENTO INFORMADO NO EMPENHO - [") + chaveElemento + QStringLiteral(" (") +
-                              proprio + QStringLiteral(") ] ") + s("NÃO É VÁLIDO"),
+                              QStringLiteral("0") + desdobro + QStringLiteral(") ] ") + s("NÃO É VÁLIDO"),
                           kEmpenhosSolucao);
             subelemento = QStringLiteral("999");
         }
