@@ -18,10 +18,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 
 #include <memory>
@@ -124,6 +126,8 @@ private slots:
     void deleteAll();
     void unitLookup();
     void ativo();
+    void listGrids_data();
+    void listGrids();
     void windowsAreRegistered();
 
 private:
@@ -1004,6 +1008,101 @@ void TestRegisters::ativo()
     QCOMPARE(count(d, QStringLiteral("SELECT COUNT(*) FROM TCEVK_RESPOSANVEL WHERE CODIGO = ?"), {key}), 0);
     QCOMPARE(dialogs.messages.size(), 2);
     QCOMPARE(dialogs.messages.at(0).icon, MsgIcon::Question);
+}
+
+// ---------------------------------------------------------------------------
+
+void TestRegisters::listGrids_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("column"); // of NOME in the grid
+    QTest::addColumn<QColor>("odd");
+    QTest::addColumn<QColor>("even");
+    QTest::addColumn<QColor>("selected");
+    const QColor rOdd(218, 218, 197), rEven(249, 249, 247), rSelected(255, 182, 108);
+    const QColor lOdd(239, 239, 230), lEven(247, 247, 239), lSelected(247, 222, 156);
+    QTest::newRow("agents") << "agent" << 2 << rOdd << rEven << rSelected;
+    QTest::newRow("responsibles") << "responsible" << 2 << rOdd << rEven << rSelected;
+    QTest::newRow("managers") << "manager" << 2 << rOdd << rEven << rSelected;
+    QTest::newRow("agent lookup") << "agent lookup" << 2 << lOdd << lEven << lSelected;
+    QTest::newRow("unit lookup") << "unit lookup" << 1 << lOdd << lEven << lSelected;
+}
+
+// The lists are painted by record number (the current row in the selection
+// colour); a click on a column title sorts the list by that column, a second
+// click the other way, and a double click then opens the row shown first.
+void TestRegisters::listGrids()
+{
+    QFETCH(QString, window);
+    QFETCH(int, column);
+    QFETCH(QColor, odd);
+    QFETCH(QColor, even);
+    QFETCH(QColor, selected);
+    RecordingDialogs dialogs;
+    Tdm d;
+    std::unique_ptr<QDialog> w;
+    RegisterWindow *reg = nullptr;
+    DataSet *list = nullptr;
+    QTableView *grid = nullptr;
+    if (window == QLatin1String("agent lookup") || window == QLatin1String("unit lookup")) {
+        PesquisaDialog *f = nullptr;
+        if (window == QLatin1String("agent lookup"))
+            f = new TFrmPesqAgentePublico(d);
+        else
+            f = new TFrmPesqUnidadeOrc(d);
+        w.reset(f);
+        showActive(*f);
+        QVERIFY(f->Pesquisar());
+        list = &f->cdsPesquisa;
+        grid = f->DBGrid1;
+    } else {
+        if (window == QLatin1String("agent"))
+            reg = new TFrmAgPolitico(d);
+        else if (window == QLatin1String("responsible"))
+            reg = new TFrmTecnicoResponsavel(d);
+        else
+            reg = new TFrmAgPoliticoGestorUnidade(d);
+        w.reset(reg);
+        showActive(*reg); // the list is read when the window is first shown
+        if (auto *a = qobject_cast<TFrmAgPolitico *>(reg))
+            a->PageControl1->setCurrentWidget(a->tsVisualizar);
+        if (auto *r = qobject_cast<TFrmTecnicoResponsavel *>(reg))
+            r->PageControl1->setCurrentWidget(r->tsVisualizar);
+        list = &reg->cdsLista;
+        grid = reg->DBGrid1;
+    }
+    QVERIFY(list->recordCount() >= 3);
+    QAbstractItemModel *model = grid->model();
+
+    // the colour of a row, inside its last cell, clear of the text
+    QCoreApplication::processEvents();
+    const QImage image = grid->viewport()->grab().toImage();
+    auto colourOf = [&](int row) {
+        const QRect cell = grid->visualRect(model->index(row, model->columnCount() - 1));
+        return image.pixelColor(cell.left() + 1, cell.top() + 1);
+    };
+    QCOMPARE(list->recNo(), 0);
+    QCOMPARE(colourOf(0), selected);
+    QCOMPARE(colourOf(1), even);
+    QCOMPARE(colourOf(2), odd);
+
+    auto shown = [&](int row) { return model->index(row, column).data().toString(); };
+    emit grid->horizontalHeader()->sectionClicked(column);
+    QCOMPARE(list->indexName(), QStringLiteral("idxNOMEAsc"));
+    QCOMPARE(list->recNo(), 0);
+    const QString firstAscending = shown(0);
+    const QString lastAscending = shown(list->recordCount() - 1);
+
+    emit grid->horizontalHeader()->sectionClicked(column);
+    QCOMPARE(list->indexName(), QStringLiteral("idxNOMEDec"));
+    QCOMPARE(shown(0), lastAscending);
+    QCOMPARE(shown(list->recordCount() - 1), firstAscending);
+
+    if (reg) {
+        reg->EscolheLinha(0);
+        QCOMPARE(reg->record.string(QStringLiteral("NOME")), lastAscending);
+    }
+    QVERIFY(dialogs.messages.isEmpty());
 }
 
 void TestRegisters::windowsAreRegistered()

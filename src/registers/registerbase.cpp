@@ -16,12 +16,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -196,16 +196,19 @@ void FieldBinder::refresh()
 
 namespace {
 
-class StripedModel : public QIdentityProxyModel {
+// Paints the rows by record number. A delegate rather than a proxy model: the
+// grid's model stays the data set's own, which keeps the current row and the
+// title sorting tied to the data set.
+class StripedDelegate : public QStyledItemDelegate {
 public:
-    StripedModel(const RowColours &colours, QObject *parent) : QIdentityProxyModel(parent), m_colours(colours) {}
-    QVariant data(const QModelIndex &index, int role) const override
+    StripedDelegate(const RowColours &colours, QObject *parent) : QStyledItemDelegate(parent), m_colours(colours) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
-        if (role == Qt::BackgroundRole)
-            return QBrush((index.row() + 1) % 2 ? m_colours.odd : m_colours.even); // by record number
-        if (role == Qt::ForegroundRole)
-            return QBrush(Qt::black);
-        return QIdentityProxyModel::data(index, role);
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->backgroundBrush = QBrush((index.row() + 1) % 2 ? m_colours.odd : m_colours.even);
+        option->palette.setColor(QPalette::Text, Qt::black);
     }
 
 private:
@@ -240,10 +243,8 @@ DataSetModel *setUpListGrid(QTableView *grid, DataSet &ds, const QStringList &fi
     auto *model = new DataSetModel(&ds, grid);
     model->setColumns(fields, titles);
     model->setEditable(false);
-    auto *striped = new StripedModel(colours, grid);
-    striped->setSourceModel(model);
-    grid->setModel(striped);
-    model->connectView(grid);
+    model->connectView(grid); // the grid shows the model
+    grid->setItemDelegate(new StripedDelegate(colours, grid));
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
