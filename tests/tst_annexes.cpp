@@ -78,6 +78,11 @@ void seedTc01(db::Connection &c)
     c.execute(QStringLiteral("UPDATE OR INSERT INTO TABGRUPO (GRUPO, NOME) VALUES ('3', 'OUTRAS DESPESAS CORRENTES') "
                              "MATCHING (GRUPO)"));
     c.execute(QStringLiteral("UPDATE OR INSERT INTO TABGRUPO (GRUPO, NOME) VALUES ('4', 'INVESTIMENTOS') MATCHING (GRUPO)"));
+    // Names longer than the 40 characters a title holds.
+    c.execute(QStringLiteral("UPDATE OR INSERT INTO TABFUNCAO (FUNCAO, NOME) VALUES ('28', "
+                             "'ENCARGOS ESPECIAIS DA ADMINISTRAÇÃO DIRETA E INDIRETA') MATCHING (FUNCAO)"));
+    c.execute(QStringLiteral("UPDATE OR INSERT INTO TABGRUPO (GRUPO, NOME) VALUES ('5', "
+                             "'INVERSÕES FINANCEIRAS EM EMPRESAS E FUNDOS DO MUNICÍPIO') MATCHING (GRUPO)"));
     c.execute(QStringLiteral("INSERT INTO TABUNIDADE (CODLO, NOME) VALUES ('ZZ001', 'UNIDADE TESTE')"));
 
     // Allocations: FICHA, EXTRA, FUNCAO, GRUPO.
@@ -586,6 +591,8 @@ private slots:
         QTest::addColumn<QChar>("tipo");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<int>("blankLines");
+        QTest::addColumn<QString>("longCode");
+        QTest::addColumn<QString>("longTitle");
         const QStringList receipts = {
             "R 1 3 1050", "R 11 2 800", "R 12 2 50", "R 17 2 200", "R 13 2 0", "R 2 3 300", "R 22 2 300",
             "R 97 3 -40", "R 99 3 120", "R 999 2 120",
@@ -595,8 +602,11 @@ private slots:
             // balance at the end of the last day
             "D 31 3 2760", "D 311101 2 700", "D 311102 2 2050", "D 312101 2 10",
         };
-        QTest::newRow("function") << QChar(u'F') << (receipts + QStringList{"D 000010 2 600", "D 000012 2 450"}) << 1;
-        QTest::newRow("group") << QChar(u'G') << (receipts + QStringList{"D 00003 2 600", "D 00004 2 450"}) << 10;
+        // A title is cut at 40 characters, its indentation included.
+        QTest::newRow("function") << QChar(u'F') << (receipts + QStringList{"D 000010 2 600", "D 000012 2 450"}) << 1
+                                  << "000028" << "  ENCARGOS ESPECIAIS DA ADMINISTRAÇÃO DI";
+        QTest::newRow("group") << QChar(u'G') << (receipts + QStringList{"D 00003 2 600", "D 00004 2 450"}) << 10
+                               << "00005" << "  INVERSÕES FINANCEIRAS EM EMPRESAS E FU";
     }
 
     void tc01FuncaoGrupo()
@@ -614,6 +624,11 @@ private slots:
         const AnexoIRow *extra = r.find(r.receita, QStringLiteral("999"));
         QCOMPARE(extra->nomeConta, QStringLiteral("  RETENÇÃO INSS TESTE"));
         QCOMPARE(r.find(r.despesa, QStringLiteral("9900"))->nomeConta, QStringLiteral("  UNIDADE TESTE"));
+        QFETCH(QString, longCode);
+        const AnexoIRow *longRow = r.find(r.despesa, longCode);
+        QVERIFY(longRow);
+        QTEST(longRow->nomeConta, "longTitle");
+        QCOMPARE(longRow->nomeConta.size(), 40);
         // The blank lines that close the function or group rows.
         int i = 0;
         while (r.despesa.at(i).balco != QLatin1String("99"))
@@ -724,6 +739,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(R"({"format": "divuv-report-template", "version": 1,
                         "items": [ {"name": "ppLabel14", "x": 10, "y": 3},
+                                   {"name": "ppLabel3", "visible": false},
                                    {"name": "TotalDes", "visible": false},
                                    {"name": "Titulo", "text": "OUTRO TITULO"} ]})");
         }
@@ -736,6 +752,9 @@ private slots:
         QVERIFY(last.find(QStringLiteral("TotalRec")));
         QCOMPARE(doc.pages.first().find(QStringLiteral("Titulo"))->text,
                  QStringLiteral("BALANCETE FINANCEIRO E ORÇAMENTÁRIO"));
+        // The budgetary variant shows the heads over the first value columns
+        // even when the template hides them.
+        QVERIFY(doc.pages.first().find(QStringLiteral("ppLabel3")));
 
         {
             QFile f(path);

@@ -24,6 +24,7 @@ using report::Currency;
 namespace {
 
 const QString kEntradaIgnorada = QStringLiteral("36"); // journal entries left out of the movement
+constexpr qsizetype kTamanhoTitulo = 40; // NOME_CONTA holds 40 characters; longer names are cut
 
 struct ContaRow {
     QString codigo;
@@ -196,7 +197,7 @@ void AnexoI::Incluir_Conta(const QStringList &filtro, const QString &codigo, con
 {
     AnexoIRow row;
     row.balco = codigo;
-    row.nomeConta = titulo;
+    row.nomeConta = titulo.left(kTamanhoTitulo);
     if (!filtro.isEmpty()) {
         QStringList likes;
         QVariantList params;
@@ -241,7 +242,7 @@ void AnexoI::Incluir_Conta2(const Filtro &filtro, const QString &codigo, int col
 {
     AnexoIRow row;
     row.balco = codigo;
-    row.nomeConta = titulo;
+    row.nomeConta = titulo.left(kTamanhoTitulo);
     if (!filtro.isEmpty()) {
         const bool caixa = codigo.startsWith(QLatin1String("31"));
         QString sql;
@@ -557,11 +558,12 @@ void fillAnexoIReport(report::Report &r, AnexoIVariant variant, const AnexoIResu
                       const QString &mesRef)
 {
     r.setText(QStringLiteral("Titulo"), anexoITitle(variant));
-    if (variant != AnexoIVariant::Orcamentario) {
-        // These variants fill only the second and third value columns.
-        r.setVisible(QStringLiteral("ppLabel3"), false);
-        r.setVisible(QStringLiteral("ppLabel7"), false);
-    }
+    // The function and group variants fill only the second and third value
+    // columns: the heads over the first ones show in the budgetary variant
+    // alone, whatever a template says.
+    const bool firstColumn = variant == AnexoIVariant::Orcamentario;
+    r.setVisible(QStringLiteral("ppLabel3"), firstColumn);
+    r.setVisible(QStringLiteral("ppLabel7"), firstColumn);
     r.setText(QStringLiteral("Nome"), client.entity);
     r.setText(QStringLiteral("MesRef"), mesRef);
     for (const report::Signatory &s : report::threeSignatures(client.signatories)) {

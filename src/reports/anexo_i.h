@@ -41,7 +41,7 @@ class Connection;
 
 struct AnexoIRow {
     QString balco;     // the row's code (its kind decides sign and column)
-    QString nomeConta; // the title as printed, indentation included
+    QString nomeConta; // the title as printed, indentation included (40 characters at most)
     report::Currency valor1, valor2, valor3; // zero prints blank
 };
 
