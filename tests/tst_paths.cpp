@@ -50,6 +50,9 @@ QByteArray profile(const QString &name)
         return "Ano=2012\r\nServidor=srv01\r\nServidorTABDEF=srvtab\r\nCaminho_Base_Dados=C:\\DRUX_8\\\r\n"
                "Diretorio_Servidor=S:\\drux_8\\\r\nCaminho_Base_Dados_TABDEF=D:\\TAB\r\n"
                "Diretorio_Servidor_TABDEF=T:\\DRUX_8\\Tabelas\r\n";
+    if (name == QLatin1String("server-no-marker")) // folders ending in "\", no "ServidorTABDEF"
+        return "Ano=2012\r\nServidor=srv01\r\nCaminho_Base_Dados=C:\\Sistemas\\\r\nDiretorio_Servidor=S:\\Sistemas\r\n"
+               "Caminho_Base_Dados_TABDEF=D:\\TAB\\\r\nDiretorio_Servidor_TABDEF=T:\\Tabelas\\\r\n";
     if (name == QLatin1String("server-linux")) // no TABDEF keys: their defaults
         return "Ano=2012\r\nServidor=srv01\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=/opt/drux_8/\r\n"
                "Diretorio_Servidor=S:\\DRUX_8\\\r\nDiretorio_Servidor_TABDEF=   \r\n";
@@ -184,6 +187,11 @@ private slots:
             {"server-windows", "EXE", "S:\\DRUX_8\\", ""},
             {"server-windows", "XYZ", "", ""},
             {"server-windows", "", "", ""},
+            {"server-no-marker", "TD", "T:\\Tabelas\\TABDEF\\", ""},
+            {"server-no-marker", "TB", "srv01:D:\\TAB\\TABDEF\\", ""},
+            {"server-no-marker", "EXE", "S:\\Sistemas\\", ""},
+            {"server-no-marker", "B", "srv01:C:\\Sistemas\\ARQ2012\\", ""},
+            {"server-no-marker", "D", "S:\\SistemasARQ2012\\", ""},
             // Server on Linux.
             {"server-linux", "B", "srv01:/opt/drux_8/ARQ2012/", ""},
             {"server-linux", "BA", "srv01:/opt/drux_8/ARQ2011/", ""},
