@@ -64,6 +64,8 @@ private slots:
     void cancelPatternRollsBack();
     void missingDatabaseEndsTheProgramBeforeConnecting();
     void previousYearDatabase();
+    void sharedDataSetsFindTheRowByEveryValueRead_data();
+    void sharedDataSetsFindTheRowByEveryValueRead();
 
 private:
     std::unique_ptr<test::ProductFixture> m_fx;
@@ -426,6 +428,54 @@ void TestSave::previousYearDatabase()
         QVERIFY(dlg.messages.isEmpty());
         QCOMPARE(d.ConexaoAnt.connectAttempts(), 0);
     }
+}
+
+void TestSave::sharedDataSetsFindTheRowByEveryValueRead_data()
+{
+    QTest::addColumn<QString>("dataSet");
+    QTest::addColumn<QString>("commandText"); // empty: the data set's own
+    QTest::newRow("entities") << QStringLiteral("CdsEntidade") << QString();
+    QTest::newRow("caller's command text") << QStringLiteral("cdsAux")
+                                           << QStringLiteral("SELECT * FROM TABEMPRESA ORDER BY EMPRESA");
+    QTest::newRow("previous year") << QStringLiteral("cdsAuxAnt")
+                                   << QStringLiteral("SELECT * FROM TABEMPRESA ORDER BY EMPRESA");
+}
+
+void TestSave::sharedDataSetsFindTheRowByEveryValueRead()
+{
+    QFETCH(QString, dataSet);
+    QFETCH(QString, commandText);
+    RecordingDialogs dlg;
+    Tdm d;
+    auto *ds = d.findChild<DataSet *>(dataSet);
+    QVERIFY(ds);
+    if (!commandText.isEmpty())
+        ds->setCommandText(commandText);
+    ds->open();
+    QVERIFY(ds->recordCount() > 0);
+    ds->first();
+    const int empresa = int(ds->integer(QStringLiteral("EMPRESA")));
+    db::Connection &conn = ds->connection()->db();
+    auto nome = [&] {
+        return conn.scalar(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = ?"), {empresa}).toString();
+    };
+
+    // A change to a row as read is written back (no key is declared: the row
+    // is found by its values).
+    ds->edit();
+    ds->setValue(QStringLiteral("NOME"), QStringLiteral("ENTIDADE ALTERADA"));
+    QVERIFY(saveGuarded(*ds));
+    QVERIFY(dlg.messages.isEmpty());
+    QCOMPARE(nome(), QStringLiteral("ENTIDADE ALTERADA"));
+
+    // A row changed by someone else since it was read is not overwritten.
+    conn.execute(QStringLiteral("UPDATE TABEMPRESA SET TIPO = COALESCE(TIPO, 0) + 1 WHERE EMPRESA = ?"), {empresa});
+    ds->edit();
+    ds->setValue(QStringLiteral("NOME"), QStringLiteral("OUTRO NOME"));
+    QVERIFY(!saveGuarded(*ds));
+    QCOMPARE(dlg.messages.size(), 1);
+    QCOMPARE(ds->changeCount(), 1);
+    QCOMPARE(nome(), QStringLiteral("ENTIDADE ALTERADA"));
 }
 
 QTEST_MAIN(TestSave)

@@ -99,6 +99,13 @@ void Tdm::setUpDataSets()
     qrCliente.setCommandText(QStringLiteral("SELECT * FROM CADCLI"));
     CdsEntidade.setCommandText(QStringLiteral("select * from tabempresa order by empresa ascending"));
 
+    // The shared result sets write a change back where the row still holds
+    // every value read (only the registers and the entry keys go by key).
+    UpdateOptions everyColumn;
+    everyColumn.where = WhereMode::AllColumns;
+    for (DataSet *ds : {&CdsEntidade, &cdsAux, &cdsAuxAnt})
+        ds->setUpdateOptions(everyColumn);
+
     cdsAGENTE.setCommandText(QStringLiteral("SELECT * FROM TCEVK_AGENTEPOLITICO AG\r\nWHERE CODIGO =:CODIGO"));
     cdsAGENTE.setFieldDefs({DataField::key(QStringLiteral("CODIGO")), DataField::text(QStringLiteral("CPF"), 15),
                             DataField::text(QStringLiteral("RG"), 10), DataField::text(QStringLiteral("ORGAO"), 10),
