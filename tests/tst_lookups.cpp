@@ -9,7 +9,9 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -40,6 +42,7 @@ private slots:
     void accountSearchSql();
     void accountSearchRuns();
     void accountRemembered();
+    void accountAmounts();
     void unknownLinkGroupOpensTheTree();
     void linkTree();
     void generalQuery();
@@ -107,6 +110,12 @@ void TestLookups::accountSearchRuns()
     w.editbanco->setText(QStringLiteral("x' OR 'a'='a"));
     w.Procurar();
     QCOMPARE(w.cdsLocDescon.recordCount(), 0);
+    // texts longer than the searches' patterns find nothing instead of failing
+    w.editbanco->setText(QString(1500, QLatin1Char('1')));
+    w.edbalco->setText(QString(1500, QLatin1Char('3')));
+    w.Procurar();
+    QCOMPARE(w.cdsLocDescon.recordCount(), 0);
+    w.edbalco->clear();
 
     // a real bank finds its accounts
     db::Query q(d.Conexao.db(), QStringLiteral("SELECT FIRST 1 BANCO FROM DESCON WHERE BANCO IS NOT NULL"));
@@ -149,6 +158,57 @@ void TestLookups::accountRemembered()
         QCOMPARE(current, chosen);
     }
     QCOMPARE(ultimaContaEscolhida(), chosen); // cancel keeps the last choice
+}
+
+void TestLookups::accountAmounts()
+{
+    RecordingDialogs dialogs;
+    Tdm d;
+    db::Query pick(d.Conexao.db(), QStringLiteral("SELECT FIRST 1 CONTA FROM DESCON ORDER BY CONTA"));
+    pick.exec();
+    QVERIFY(pick.next());
+    const QString conta = pick.string(0);
+    pick.close();
+    db::Query upd(d.Conexao.db(), QStringLiteral("UPDATE DESCON SET DEBIT = ?, CREDI = NULL, SALDO = ? WHERE CONTA = ?"));
+    upd.exec({1234567.895, -0.5, conta});
+    upd.close();
+
+    TFrmpesqconta w(d.Conexao);
+    w.Procurar();
+    QAbstractItemModel *m = w.grid->model();
+    int row = -1;
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->index(r, 1).data().toString() == conta)
+            row = r;
+    QVERIFY(row >= 0);
+    auto shown = [&](int column) {
+        auto *delegate = qobject_cast<QStyledItemDelegate *>(w.grid->itemDelegateForIndex(m->index(row, column)));
+        return delegate ? delegate->displayText(m->index(row, column).data(), QLocale::c()) : QStringLiteral("?");
+    };
+    // "#,0.00;-#,0.00": DEBIT, CREDI (null), SALDO
+    QCOMPARE(shown(3), QStringLiteral("1.234.567,90"));
+    QCOMPARE(shown(4), QString());
+    QCOMPARE(shown(5), QStringLiteral("-0,50"));
+    QCOMPARE(shown(1), conta); // other columns as they are
+
+    // the grid follows the data set, and a title click orders by its column
+    w.cdsLocDescon.setRecNo(row);
+    QCOMPARE(w.grid->currentIndex().row(), row);
+    w.grid->horizontalHeader()->sectionClicked(1);
+    QCOMPARE(w.cdsLocDescon.recNo(), 0);
+    QCOMPARE(m->index(0, 1).data().toString(), conta);
+
+    // rows painted by record number: odd and even shades
+    w.resize(900, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QImage shot = w.grid->viewport()->grab().toImage();
+    auto colourOfRow = [&](int r) {
+        const QRect cell = w.grid->visualRect(m->index(r, 2)); // text on the left, blank on the right
+        return QColor(shot.pixel(cell.right() - 3, cell.center().y()));
+    };
+    QCOMPARE(colourOfRow(1), QColor(247, 247, 239));
+    QCOMPARE(colourOfRow(2), QColor(239, 239, 230));
 }
 
 void TestLookups::unknownLinkGroupOpensTheTree()
@@ -221,6 +281,22 @@ void TestLookups::linkTree()
     // Enter in the tree is OK
     QTimer::singleShot(0, &w, [&w] { QTest::keyClick(w.TreeView1, Qt::Key_Return); });
     QCOMPARE(w.exec(), int(mrOk));
+
+    // so is a double click, on a group too: its click has chosen its first code
+    QTreeWidgetItem *first = nullptr;
+    QTimer::singleShot(0, &w, [&w, &first] {
+        QTreeWidgetItem *g = w.TreeView1->topLevelItem(0);
+        first = g->child(0);
+        const QPoint at = w.TreeView1->visualItemRect(g).center();
+        QTest::mouseClick(w.TreeView1->viewport(), Qt::LeftButton, {}, at); // a double click starts with a click
+        QTest::mouseDClick(w.TreeView1->viewport(), Qt::LeftButton, {}, at);
+        if (w.isVisible())
+            w.done(99);
+    });
+    QCOMPARE(w.exec(), int(mrOk));
+    QVERIFY(first);
+    QCOMPARE(w.cdsLocVinculo.string(QStringLiteral("VINCODIGO")), first->data(0, TFrmPesquisaVinculo::CodigoRole).toString());
+    QCOMPARE(w.cdsLocVinculo.string(QStringLiteral("VINGRUPO")), first->data(0, TFrmPesquisaVinculo::GrupoRole).toString());
     QVERIFY(dialogs.messages.isEmpty());
 }
 
@@ -232,7 +308,7 @@ void TestLookups::generalQuery()
     w.filtro = QStringLiteral("SELECT A.EMPRESA, A.NOME FROM TABEMPRESA A");
     w.campo = QStringLiteral(" where UPPER(A.NOME) LIKE ");
     const SqlFilter f = consultaSql(w.filtro, w.campo, QStringLiteral("prefeitura"));
-    QCOMPARE(f.sql, QStringLiteral("SELECT A.EMPRESA, A.NOME FROM TABEMPRESA A where UPPER(A.NOME) LIKE ?"));
+    QCOMPARE(f.sql, QStringLiteral("SELECT A.EMPRESA, A.NOME FROM TABEMPRESA A where UPPER(A.NOME) LIKE CAST(? AS VARCHAR(1024))"));
     QCOMPARE(f.values, QVariantList{QStringLiteral("%PREFEITURA%")});
     QCOMPARE(consultaSql(w.filtro, w.campo, QString()).sql, w.filtro);
 
@@ -240,6 +316,10 @@ void TestLookups::generalQuery()
     const qint64 all = count(d, QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA"));
     QCOMPARE(qint64(w.cds.recordCount()), all);
     w.ED->setText(QStringLiteral("' or ''='"));
+    w.Pesquisar();
+    QCOMPARE(w.cds.recordCount(), 0);
+    // a text longer than the column finds nothing instead of failing
+    w.ED->setText(QString(300, QLatin1Char('x')));
     w.Pesquisar();
     QCOMPARE(w.cds.recordCount(), 0);
     QVERIFY(dialogs.messages.isEmpty());

@@ -4,6 +4,7 @@
 #include "dataconnection.h"
 #include "datasetmodel.h"
 #include "dialogs.h"
+#include "numeric.h"
 
 #include <QBrush>
 #include <QColor>
@@ -11,16 +12,18 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace divuv {
 namespace {
@@ -32,20 +35,58 @@ struct ListColours {
 const ListColours kGreyList{QColor(239, 239, 230), QColor(247, 247, 239), QColor(247, 222, 156)};
 const ListColours kSandList{QColor(218, 218, 197), QColor(249, 249, 247), QColor(255, 182, 108)};
 
-class StripedModel : public QIdentityProxyModel {
+// An amount as "#,0.00;-#,0.00" shows it: "." between thousands, "," before
+// the two decimals, rounded half away from zero.
+QString amountText(double value)
+{
+    const QString fixed = formatFixed(value, 2);
+    if (!std::isfinite(value))
+        return fixed;
+    const bool negative = fixed.startsWith(QLatin1Char('-'));
+    const QString digits = fixed.mid(negative ? 1 : 0);
+    const qsizetype comma = digits.indexOf(QLatin1Char(','));
+    QString grouped = digits.left(comma);
+    for (qsizetype at = grouped.size() - 3; at > 0; at -= 3)
+        grouped.insert(at, QLatin1Char('.'));
+    return (negative ? QStringLiteral("-") : QString()) + grouped + digits.mid(comma);
+}
+
+// Paints the rows of a grid by record number (the grid shows its data set
+// model directly, so the grid stays tied to the data set's current row).
+class StripedDelegate : public QStyledItemDelegate {
 public:
-    StripedModel(const ListColours &colours, QObject *parent) : QIdentityProxyModel(parent), m_colours(colours) {}
-    QVariant data(const QModelIndex &index, int role) const override
+    StripedDelegate(const ListColours &colours, QObject *parent) : QStyledItemDelegate(parent), m_colours(colours) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
-        if (role == Qt::BackgroundRole)
-            return QBrush((index.row() + 1) % 2 ? m_colours.odd : m_colours.even);
-        if (role == Qt::ForegroundRole)
-            return QBrush(Qt::black);
-        return QIdentityProxyModel::data(index, role);
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->backgroundBrush = QBrush((index.row() + 1) % 2 ? m_colours.odd : m_colours.even);
+        option->palette.setColor(QPalette::Text, Qt::black);
     }
 
 private:
     ListColours m_colours;
+};
+
+// The amount columns: "#,0.00;-#,0.00".
+class AmountDelegate : public StripedDelegate {
+public:
+    using StripedDelegate::StripedDelegate;
+    QString displayText(const QVariant &value, const QLocale &locale) const override
+    {
+        const QMetaType::Type t = QMetaType::Type(value.typeId());
+        if (t == QMetaType::Double || t == QMetaType::Float || t == QMetaType::Int || t == QMetaType::LongLong)
+            return amountText(value.toDouble());
+        return QStyledItemDelegate::displayText(value, locale);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        StripedDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
 };
 
 void paintSelection(QAbstractItemView *view, const QColor &colour)
@@ -58,17 +99,21 @@ void paintSelection(QAbstractItemView *view, const QColor &colour)
     view->setPalette(p);
 }
 
-// A read-only grid over ds showing fields; the model is returned.
+// A read-only grid over ds showing fields; the model is returned. The
+// fields in amountFields are shown as amounts.
 DataSetModel *makeGrid(QTableView *grid, DataSet &ds, const QStringList &fields, const QStringList &titles,
-                       const ListColours &colours)
+                       const ListColours &colours, const QStringList &amountFields = {})
 {
     auto *model = new DataSetModel(&ds, grid);
     model->setColumns(fields, titles);
     model->setEditable(false);
-    auto *striped = new StripedModel(colours, grid);
-    striped->setSourceModel(model);
-    grid->setModel(striped);
     model->connectView(grid);
+    grid->setItemDelegate(new StripedDelegate(colours, grid));
+    for (const QString &f : amountFields) {
+        const int column = int(fields.indexOf(f));
+        if (column >= 0)
+            grid->setItemDelegateForColumn(column, new AmountDelegate(colours, grid));
+    }
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -95,9 +140,10 @@ void addButtons(QDialog *dialog, QBoxLayout *layout, QPushButton *&ok, QPushButt
     QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->done(mrCancel); });
 }
 
+// The pattern fits the VARCHAR(1024) the searches cast their values to.
 QString likePrefix(const QString &text, bool spacesAsAny)
 {
-    QString t = text;
+    QString t = text.left(1023);
     if (spacesAsAny)
         t.replace(QLatin1Char(' '), QLatin1Char('_'));
     return t + QLatin1Char('%');
@@ -151,7 +197,7 @@ SqlFilter contaSearchSql(const ContaSearch &s)
     if (filled(s.recur))
         parts << FiltroLike(QStringLiteral("DESCON.RECUR"), s.recur);
     if (filled(s.banco))
-        parts << SqlFilter{QStringLiteral("DESCON.BANCO = CAST(? AS VARCHAR(1024))"), {s.banco}};
+        parts << SqlFilter{QStringLiteral("DESCON.BANCO = CAST(? AS VARCHAR(1024))"), {s.banco.left(1024)}};
     if (!s.tipos.isEmpty())
         parts << FiltroCheckList(s.tipos, QStringLiteral("DESCON.TIPO"));
     if (filled(s.vingrupo))
@@ -184,7 +230,10 @@ SqlFilter consultaSql(const QString &filtro, const QString &campo, const QString
 {
     if (text.isEmpty())
         return {filtro, {}};
-    return {filtro + campo + QStringLiteral("?"), {QStringLiteral("%") + upperAscii(text) + QStringLiteral("%")}};
+    // cast like the other searches: a bare parameter would take the column's
+    // length, and a longer text would fail instead of finding nothing
+    return {filtro + campo + QStringLiteral("CAST(? AS VARCHAR(1024))"),
+            {QStringLiteral("%") + upperAscii(text).left(1022) + QStringLiteral("%")}};
 }
 
 // ---------------------------------------------------------------------------
@@ -277,10 +326,9 @@ TFrmPesquisaVinculo::TFrmPesquisaVinculo(DataConnection &connection, QWidget *pa
         if (!m_loading)
             PEGA();
     });
-    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
-        if (item && item->parent())
-            btnOK->click();
-    });
+    // a double click on any node is OK (on a group, after its click has
+    // selected its first code)
+    connect(TreeView1, &QTreeWidget::itemDoubleClicked, btnOK, &QPushButton::click);
     TreeView1->installEventFilter(this);
 }
 
@@ -418,9 +466,10 @@ TFrmpesqconta::TFrmpesqconta(DataConnection &connection, QWidget *parent)
     top->addLayout(actions);
 
     grid = new QTableView(this);
-    makeGrid(grid, cdsLocDescon,
-             {"BANCO", "CONTA", "RECUR", "DEBIT", "CREDI", "SALDO", "BALCO", "TIPO", "VINGRUPO", "VINCODIGO"}, {},
-             kGreyList);
+    DataSetModel *model =
+        makeGrid(grid, cdsLocDescon,
+                 {"BANCO", "CONTA", "RECUR", "DEBIT", "CREDI", "SALDO", "BALCO", "TIPO", "VINGRUPO", "VINCODIGO"}, {},
+                 kGreyList, {"DEBIT", "CREDI", "SALDO"});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(grid, 1);
@@ -437,9 +486,8 @@ TFrmpesqconta::TFrmpesqconta(DataConnection &connection, QWidget *parent)
             ultimaContaEscolhida() = cdsLocDescon.string(QStringLiteral("CONTA"));
     });
     // a title click orders by that column and goes to the first row
-    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        const QString field = static_cast<DataSetModel *>(static_cast<QIdentityProxyModel *>(grid->model())->sourceModel())
-                                  ->fieldAt(column);
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, model](int column) {
+        const QString field = model->fieldAt(column);
         if (field.isEmpty() || !cdsLocDescon.isActive())
             return;
         cdsLocDescon.setIndexFieldNames(field);
@@ -498,7 +546,7 @@ void TFrmpesqconta::edVingrupoExit()
     if (grupo.isEmpty())
         return;
     db::Query q(m_conn.db(), QStringLiteral("select * FROM VINGRUPO WHERE VINGRUPO LIKE CAST(? AS VARCHAR(1024))"));
-    q.exec({grupo + QLatin1Char('%')});
+    q.exec({likePrefix(grupo, false)});
     const bool found = q.next();
     q.close();
     if (!found) {
@@ -515,7 +563,7 @@ void TFrmpesqconta::edVinCodigoExit()
     const QString grupo = edVingrupo->text();
     db::Query q(m_conn.db(), QStringLiteral("select * FROM VINCODIGO WHERE VINGRUPO LIKE CAST(? AS VARCHAR(1024)) and "
                                            "VINCODIGO like CAST(? AS VARCHAR(1024))"));
-    q.exec({grupo + QLatin1Char('%'), codigo + QLatin1Char('%')});
+    q.exec({likePrefix(grupo, false), likePrefix(codigo, false)});
     const bool found = q.next();
     q.close();
     if (!found) {
