@@ -61,6 +61,7 @@ private slots:
     void builtInTableWrittenWhenMissing();
     void builtInRowsExact();
     void existingFileIsUsed();
+    void fileNameInAnyCase();
     void budgetRevenueMissing();
     void unreadableFileLeftAlone();
     void unwritableFolder();
@@ -181,6 +182,27 @@ void TestCodeTables::existingFileIsUsed()
     writeFile(path, DataPacket::write(builtInCodeTable(QStringLiteral("08"))));
     p.pesquisar();
     QCOMPARE(p.rowCount(), 26);
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
+void TestCodeTables::fileNameInAnyCase()
+{
+    // a table downloaded under another case of its name is the table
+    QTemporaryDir dir;
+    RecordingDialogs dialogs;
+    MemTable t(codeTableFields());
+    t.appendRow({QStringLiteral("10009999"), QStringLiteral("Baixada do site")}, MemTable::Unchanged);
+    QVERIFY(DataPacket::save(QDir(dir.path()).filePath(QStringLiteral("tceqj_receitaext_2012.xml")), t));
+
+    CodePicker p(dir.path());
+    p.lista = QStringLiteral("08");
+    p.pesquisar();
+    QCOMPARE(shownCodes(p), QStringList{"10009999"});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"tceqj_receitaext_2012.xml"}); // no second file
+
+    CourtCodeTable table;
+    QCOMPARE(table.load(dir.path(), QStringLiteral("TCEQJ_RECEITAEXT_2012.XML")), CourtCodeTable::Loaded);
+    QVERIFY(table.contains(QStringLiteral("10009999")));
     QVERIFY(dialogs.messages.isEmpty());
 }
 

@@ -121,7 +121,7 @@ CourtCodeTable::Status CourtCodeTable::load(const QString &folder, const QString
 {
     const bool sub = fileName.compare(QString::fromUtf16(kSubElemDespFile), Qt::CaseInsensitive) == 0;
     m_keyFields = sub ? QStringList{QStringLiteral("ELEMENTO"), QStringLiteral("SUB")} : QStringList{QStringLiteral("CODIGO")};
-    m_path = QDir(folder).filePath(fileName);
+    m_path = localPath(QDir(folder).filePath(fileName)); // the name in any case
     m_table = MemTable(sub ? subElementFields() : codeTableFields());
     m_index.clear();
     m_error.clear();

@@ -2,6 +2,7 @@
 
 #include "datapacket.h"
 #include "dialogs.h"
+#include "paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,7 +45,9 @@ void CodePicker::load()
     const QString fileName = codeListFileName(lista);
     if (fileName.isEmpty())
         return;
-    const QString path = QDir(m_folder).filePath(fileName);
+    // the file name is matched without regard to case, as the tables are
+    // downloaded from outside
+    const QString path = localPath(QDir(m_folder).filePath(fileName));
 
     if (QFileInfo(path).isFile()) {
         MemTable loaded;
