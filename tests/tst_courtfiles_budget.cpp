@@ -47,6 +47,8 @@ private slots:
     void orcamentoWithoutRow();
     void orcamentoInvalidDatesAndLaws();
     void orcamentoSeveralLawRows();
+    void orcamentoCheck_data();
+    void orcamentoCheck();
     void unidadeOrcamentaria();
     void unidadeOrcamentariaMissingFormerUnit();
     void programas();
@@ -61,10 +63,14 @@ private slots:
     void elencoContas();
     void elencoContasJanuary();
     void elencoContasChecks();
+    void elencoContasCheck_data();
+    void elencoContasCheck();
     void contaCaixaSagres_data();
     void contaCaixaSagres();
     void cadastroContas();
     void cadastroContasChecks();
+    void cadastroContasCheck_data();
+    void cadastroContasCheck();
     void referenceDate_data();
     void referenceDate();
     void layoutsRegistered();
@@ -167,6 +173,49 @@ void TstCourtFilesBudget::orcamentoSeveralLawRows()
     QCOMPARE(out.status, QStringLiteral("1"));
     QCOMPARE(out.bytes.size(), 67);
     QVERIFY(!out.bytes.contains("\r\n"));
+}
+
+// Each check of the laws alone: its own error row, the record written all
+// the same.
+void TstCourtFilesBudget::orcamentoCheck_data()
+{
+    QTest::addColumn<QString>("ppa"); // INSERT values of the plan's row
+    QTest::addColumn<QString>("ldo"); // of the guidelines' row; empty: none
+    QTest::addColumn<QString>("erro");
+    const QString ppaSol = QStringLiteral("|INFORME NO MODULO PPA/LDO MENU PROGRAMAS DO PPA, LEI DO PPA");
+    const QString ldoSol = QStringLiteral("|INFORME NO MODULO PPA/LDO MENU PROGRAMAS DA LDO, LEI DA LDO");
+    const QString ppa = QStringLiteral("(1, '1234', '2009-12-20', 'NV', 'PPA')");
+    const QString ldo = QStringLiteral("(2, '567', '2011-06-30', 'NV', 'LDO')");
+    QTest::newRow("all valid") << ppa << ldo << QString();
+    QTest::newRow("guidelines without date")
+        << ppa << "(2, '567', NULL, 'NV', 'LDO')" << QStringLiteral("DATA DA APROVAÇÃO DA LDO INVALIDA") + ldoSol;
+    QTest::newRow("no current guidelines")
+        << ppa << "(2, '567', '2011-06-30', 'AL', 'LDO')" << QStringLiteral("DATA DA APROVAÇÃO DA LDO INVALIDA") + ldoSol;
+    QTest::newRow("plan law empty")
+        << "(1, '', '2009-12-20', 'NV', 'PPA')" << ldo << QStringLiteral("NUMERO DA LEI ORCAMENTARIA INVALIDO") + ppaSol;
+    QTest::newRow("plan law null")
+        << "(1, NULL, '2009-12-20', 'NV', 'PPA')" << ldo << QStringLiteral("NUMERO DA LEI ORCAMENTARIA INVALIDO") + ppaSol;
+    QTest::newRow("guidelines law blank")
+        << ppa << "(2, ' ', '2011-06-30', 'NV', 'LDO')" << QStringLiteral("NUMERO DA LEI LDO INVALIDO") + ldoSol;
+}
+
+void TstCourtFilesBudget::orcamentoCheck()
+{
+    QFETCH(QString, ppa);
+    QFETCH(QString, ldo);
+    QFETCH(QString, erro);
+    m_fx->exec(QStringLiteral("INSERT INTO PPA_CADASTRO VALUES ") + ppa);
+    m_fx->exec(QStringLiteral("INSERT INTO PPA_CADASTRO VALUES ") + ldo);
+    m_fx->exec(QStringLiteral("INSERT INTO PARAMORC VALUES ('890', NULL)"));
+    const auto out = m_fx->run(writeOrcamento, 1, 3);
+    QCOMPARE(out.bytes.size(), 67);
+    if (erro.isEmpty()) {
+        QCOMPARE(out.status, QStringLiteral("1"));
+        QVERIFY(out.errors.isEmpty());
+    } else {
+        QCOMPARE(out.status, QStringLiteral("0"));
+        QCOMPARE(out.errors, QStringList{QStringLiteral("1|PPA/LDO||") + erro});
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -489,6 +538,46 @@ void TstCourtFilesBudget::elencoContasChecks()
                                                     "INVALIDO|INFORME NO MODULO DIARIO/RAZAO MENU PLANO DE CONTAS")});
 }
 
+// Each check of an account alone (the entity's and the consolidated row share
+// the ID: one error row).
+void TstCourtFilesBudget::elencoContasCheck_data()
+{
+    QTest::addColumn<QString>("balco");
+    QTest::addColumn<QVariant>("titco");
+    QTest::addColumn<QVariant>("dc");
+    QTest::addColumn<QString>("erro");
+    QTest::newRow("valid") << "411101" << QVariant("CAIXA") << QVariant("C") << QString();
+    // The title is measured after cleaning: eight characters, three left.
+    QTest::newRow("title short once cleaned")
+        << "111101" << QVariant("  AB-C  ") << QVariant("D") << QStringLiteral("TITULO DA CONTA CONTABIL INVALIDO");
+    QTest::newRow("no title") << "111101" << QVariant() << QVariant("D")
+                              << QStringLiteral("TITULO DA CONTA CONTABIL INVALIDO");
+    QTest::newRow("no nature") << "111101" << QVariant("CAIXA GERAL") << QVariant()
+                               << QStringLiteral("NATUREZA DO SALDO INVALIDO");
+    QTest::newRow("first digit 5") << "511101" << QVariant("CONTROLES") << QVariant("D")
+                                   << QStringLiteral("NATUREZA DO SALDO INVALIDO");
+}
+
+void TstCourtFilesBudget::elencoContasCheck()
+{
+    QFETCH(QString, balco);
+    QFETCH(QVariant, titco);
+    QFETCH(QVariant, dc);
+    QFETCH(QString, erro);
+    entities();
+    m_fx->exec(QStringLiteral("INSERT INTO CONPLA_DRUX VALUES (1, ?, ?, ?, '2012-03-01')"), {balco, titco, dc});
+    const auto out = m_fx->run(writeElencoContas, 6, 3);
+    QCOMPARE(out.lines().size(), 2); // written all the same
+    if (erro.isEmpty()) {
+        QCOMPARE(out.status, QStringLiteral("1"));
+        QVERIFY(out.errors.isEmpty());
+    } else {
+        QCOMPARE(out.status, QStringLiteral("0"));
+        QCOMPARE(out.errors, QStringList{QStringLiteral("6|ELENCO CONTA CONTABIL|") + balco + QLatin1Char('|') + erro +
+                                         QStringLiteral("|INFORME NO MODULO DIARIO/RAZAO MENU PLANO DE CONTAS")});
+    }
+}
+
 void TstCourtFilesBudget::contaCaixaSagres_data()
 {
     QTest::addColumn<qint64>("code");
@@ -557,6 +646,60 @@ void TstCourtFilesBudget::cadastroContasChecks()
     // One row per account: the first problem found.
     QCOMPARE(out.errors, (QStringList{QStringLiteral("7|CADASTRO DE CONTA BANCARIA|1234|NUMERO DO BANCO INVALIDO") + sol,
                                       QStringLiteral("7|CADASTRO DE CONTA BANCARIA|77777|CLASSIF. QJ NÃO INFORMADA") + sol}));
+}
+
+// Each check of a bank account alone.
+void TstCourtFilesBudget::cadastroContasCheck_data()
+{
+    QTest::addColumn<QString>("conta");
+    QTest::addColumn<QVariant>("banco");
+    QTest::addColumn<QVariant>("agencia");
+    QTest::addColumn<QVariant>("recur");
+    QTest::addColumn<QVariant>("classvk");
+    QTest::addColumn<QString>("erro");
+    const QVariant n;
+    QTest::newRow("valid") << "77777" << QVariant("001") << QVariant("1") << QVariant("ROYALTIES") << QVariant("2") << QString();
+    QTest::newRow("bank 0") << "77777" << QVariant("0") << QVariant("1") << QVariant("ROYALTIES") << QVariant("2")
+                            << QStringLiteral("NUMERO DO BANCO INVALIDO");
+    // No digits at all is no bank number 0.
+    QTest::newRow("bank letters") << "77777" << QVariant("XX") << QVariant("1") << QVariant("ROYALTIES") << QVariant("2")
+                                  << QString();
+    QTest::newRow("no bank") << "77777" << n << QVariant("1") << QVariant("ROYALTIES") << QVariant("2") << QString();
+    QTest::newRow("account of 4") << "7777" << QVariant("001") << QVariant("1") << QVariant("ROYALTIES") << QVariant("2")
+                                  << QStringLiteral("NÚMERO DA CONTA INVALIDO(MENOR QUE 5 CARACTERES)");
+    QTest::newRow("no agency") << "77777" << QVariant("001") << n << QVariant("ROYALTIES") << QVariant("2")
+                               << QStringLiteral("NUMERO DA AGENCIA INVALIDO");
+    QTest::newRow("blank agency") << "77777" << QVariant("001") << QVariant(" ") << QVariant("ROYALTIES") << QVariant("2")
+                                  << QStringLiteral("NUMERO DA AGENCIA INVALIDO");
+    QTest::newRow("no title") << "77777" << QVariant("001") << QVariant("1") << n << QVariant("2")
+                              << QStringLiteral("TITULO DA CONTA INVALIDO");
+    QTest::newRow("title of 4") << "77777" << QVariant("001") << QVariant("1") << QVariant("FUND") << QVariant("2")
+                                << QStringLiteral("TITULO DA CONTA INVALIDO");
+    QTest::newRow("no class") << "77777" << QVariant("001") << QVariant("1") << QVariant("ROYALTIES") << n
+                              << QStringLiteral("CLASSIF. QJ NÃO INFORMADA");
+}
+
+void TstCourtFilesBudget::cadastroContasCheck()
+{
+    QFETCH(QString, conta);
+    QFETCH(QVariant, banco);
+    QFETCH(QVariant, agencia);
+    QFETCH(QVariant, recur);
+    QFETCH(QVariant, classvk);
+    QFETCH(QString, erro);
+    entities();
+    bankAccount(*m_fx, conta, banco, agencia, recur, QStringLiteral("311401"), 1, classvk);
+    const auto out = m_fx->run(writeCadastroContas, 7, 3);
+    QCOMPARE(out.lines().size(), 1); // written all the same
+    QCOMPARE(out.lines().first().size(), 120);
+    if (erro.isEmpty()) {
+        QCOMPARE(out.status, QStringLiteral("1"));
+        QVERIFY(out.errors.isEmpty());
+    } else {
+        QCOMPARE(out.status, QStringLiteral("0"));
+        QCOMPARE(out.errors, QStringList{QStringLiteral("7|CADASTRO DE CONTA BANCARIA|") + conta + QLatin1Char('|') + erro +
+                                         QStringLiteral("|INFORME NO MODULO CONTAS MENU CONTAS CORRENTES, MANUTENCAO")});
+    }
 }
 
 // ---------------------------------------------------------------------------
