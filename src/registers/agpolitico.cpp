@@ -28,17 +28,6 @@ QStringList tiposAgenteValores()
             QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")};
 }
 
-namespace {
-
-QLineEdit *edit(QWidget *parent, const QString &name)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
-}
-
-} // namespace
-
 TFrmAgPolitico::TFrmAgPolitico(QWidget *parent) : TFrmAgPolitico(*dm, parent) {}
 
 TFrmAgPolitico::TFrmAgPolitico(Tdm &d, QWidget *parent) : RegisterWindow(d, d.cdsAGENTE, parent)
@@ -48,24 +37,18 @@ TFrmAgPolitico::TFrmAgPolitico(Tdm &d, QWidget *parent) : RegisterWindow(d, d.cd
     resize(760, 520);
     helpTopic = QStringLiteral("::/IDH_Topic40.htm");
 
-    PageControl1 = new QTabWidget(this);
-    tsCadastro = new QWidget(PageControl1);
-    createSearch();
-    tsVisualizar = listPanel(PageControl1);
-    PageControl1->addTab(tsCadastro, QStringLiteral(" Cadastro "));
-    PageControl1->addTab(tsVisualizar, QStringLiteral(" Visualizar "));
-    PageControl1->setCurrentWidget(tsVisualizar);
+    PageControl1 = createPages(tsCadastro, tsVisualizar, false);
 
-    DBEdit1 = edit(tsCadastro, QStringLiteral("DBEdit1"));
+    DBEdit1 = namedEdit(tsCadastro, QStringLiteral("DBEdit1"));
     JwDBDateEdit1 = new DateBox(tsCadastro);
     JwDBDateEdit1->setObjectName(QStringLiteral("JwDBDateEdit1"));
-    DBEdit9 = edit(tsCadastro, QStringLiteral("DBEdit9"));
-    DBEdit3 = edit(tsCadastro, QStringLiteral("DBEdit3"));
-    DBEdit4 = edit(tsCadastro, QStringLiteral("DBEdit4"));
-    DBEdit2 = edit(tsCadastro, QStringLiteral("DBEdit2"));
-    DBEdit10 = edit(tsCadastro, QStringLiteral("DBEdit10"));
-    DBEdit5 = edit(tsCadastro, QStringLiteral("DBEdit5"));
-    DBEdit6 = edit(tsCadastro, QStringLiteral("DBEdit6"));
+    DBEdit9 = namedEdit(tsCadastro, QStringLiteral("DBEdit9"));
+    DBEdit3 = namedEdit(tsCadastro, QStringLiteral("DBEdit3"));
+    DBEdit4 = namedEdit(tsCadastro, QStringLiteral("DBEdit4"));
+    DBEdit2 = namedEdit(tsCadastro, QStringLiteral("DBEdit2"));
+    DBEdit10 = namedEdit(tsCadastro, QStringLiteral("DBEdit10"));
+    DBEdit5 = namedEdit(tsCadastro, QStringLiteral("DBEdit5"));
+    DBEdit6 = namedEdit(tsCadastro, QStringLiteral("DBEdit6"));
     RzDBComboBox1 = new QComboBox(tsCadastro);
     RzDBComboBox1->setObjectName(QStringLiteral("RzDBComboBox1"));
 

@@ -54,13 +54,6 @@ const QString kNomeUnidade = QStringLiteral("NOME_UNIDADE");
 const QString kDtIni = QStringLiteral("DTINI");
 const QString kDtFim = QStringLiteral("DTFIM");
 
-QLineEdit *edit(QWidget *parent, const QString &name)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
-}
-
 QPushButton *button(QWidget *parent, const QString &name, const QString &text, bool editOnly)
 {
     auto *b = new QPushButton(text, parent);
@@ -100,13 +93,13 @@ TFrmAgPoliticoPorUnidade::TFrmAgPoliticoPorUnidade(Tdm &d, DataSet &rec, const R
     helpTopic = texts.helpTopic;
     displayOnly(record, {kCpf, kNome, kNomeUnidade});
 
-    DBEdit1 = edit(this, QStringLiteral("DBEdit1"));
+    DBEdit1 = namedEdit(this, QStringLiteral("DBEdit1"));
     DBEdit1->setValidator(new QIntValidator(0, INT_MAX, DBEdit1));
-    DBEdit3 = edit(this, QStringLiteral("DBEdit3"));
-    DBEdit4 = edit(this, QStringLiteral("DBEdit4"));
+    DBEdit3 = namedEdit(this, QStringLiteral("DBEdit3"));
+    DBEdit4 = namedEdit(this, QStringLiteral("DBEdit4"));
     btnPasta = button(this, QStringLiteral("btnPasta"), QStringLiteral("..."), true);
-    DBEdit2 = edit(this, QStringLiteral("DBEdit2"));
-    DBEdit5 = edit(this, QStringLiteral("DBEdit5"));
+    DBEdit2 = namedEdit(this, QStringLiteral("DBEdit2"));
+    DBEdit5 = namedEdit(this, QStringLiteral("DBEdit5"));
     btnPasta1 = button(this, QStringLiteral("btnPasta1"), QStringLiteral("..."), true);
     JwDBDateEdit1 = new DateBox(this);
     JwDBDateEdit1->setObjectName(QStringLiteral("JwDBDateEdit1"));

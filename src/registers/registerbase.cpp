@@ -738,4 +738,23 @@ bool RegisterWindow::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+QLineEdit *RegisterWindow::namedEdit(QWidget *parent, const QString &name)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    return e;
+}
+
+QTabWidget *RegisterWindow::createPages(QWidget *&record, QWidget *&list, bool recordFirst)
+{
+    auto *pages = new QTabWidget(this);
+    record = new QWidget(pages);
+    createSearch();
+    list = listPanel(pages);
+    pages->addTab(record, QStringLiteral(" Cadastro "));
+    pages->addTab(list, QStringLiteral(" Visualizar "));
+    pages->setCurrentWidget(recordFirst ? record : list);
+    return pages;
+}
+
 } // namespace divuv

@@ -189,6 +189,11 @@ protected:
 
     // Builds the search controls (edPesquisar, options, button).
     void createSearch();
+    // A line edit with its object name (the browse and edit modes key on it).
+    static QLineEdit *namedEdit(QWidget *parent, const QString &name);
+    // The record page " Cadastro " and the list page " Visualizar " (with the
+    // search), in a tab widget; recordFirst chooses the page shown at first.
+    QTabWidget *createPages(QWidget *&record, QWidget *&list, bool recordFirst);
     // The row of buttons: navigation, the commands (with extra ones before
     // "&Voltar") and help.
     QHBoxLayout *commandBar(const QList<QWidget *> &extra = {});

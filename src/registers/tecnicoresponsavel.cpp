@@ -15,17 +15,6 @@
 
 namespace divuv {
 
-namespace {
-
-QLineEdit *edit(QWidget *parent, const QString &name)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
-}
-
-} // namespace
-
 TFrmTecnicoResponsavel::TFrmTecnicoResponsavel(QWidget *parent) : TFrmTecnicoResponsavel(*dm, parent) {}
 
 TFrmTecnicoResponsavel::TFrmTecnicoResponsavel(Tdm &d, QWidget *parent) : RegisterWindow(d, d.cdsRESPO, parent)
@@ -35,13 +24,7 @@ TFrmTecnicoResponsavel::TFrmTecnicoResponsavel(Tdm &d, QWidget *parent) : Regist
     resize(800, 560);
     helpTopic = QStringLiteral("::/IDH_Topic40.htm");
 
-    PageControl1 = new QTabWidget(this);
-    tsCadastro = new QWidget(PageControl1);
-    createSearch();
-    tsVisualizar = listPanel(PageControl1);
-    PageControl1->addTab(tsCadastro, QStringLiteral(" Cadastro "));
-    PageControl1->addTab(tsVisualizar, QStringLiteral(" Visualizar "));
-    PageControl1->setCurrentWidget(tsCadastro);
+    PageControl1 = createPages(tsCadastro, tsVisualizar, true);
 
     struct Field {
         QLineEdit *&edit;
@@ -70,7 +53,7 @@ TFrmTecnicoResponsavel::TFrmTecnicoResponsavel(Tdm &d, QWidget *parent) : Regist
     };
     auto *form = new QFormLayout;
     for (const Field &f : fields) {
-        f.edit = edit(tsCadastro, QLatin1String(f.name));
+        f.edit = namedEdit(tsCadastro, QLatin1String(f.name));
         binder->bind(f.edit, QLatin1String(f.field));
         form->addRow(QString::fromUtf8(f.label), f.edit);
         if (f.edit == DBEdit2) {
