@@ -10,17 +10,24 @@
 #include <QApplication>
 #include <QSocketNotifier>
 
-#include <sys/socket.h>
+#include <csignal>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 namespace {
 
-int g_signalPipe[2] = {-1, -1};
-
-void onTerminationSignal(int)
+// Ctrl+C and termination requests are blocked in every thread (the database
+// client's threads are created with this mask) and read from a descriptor by
+// the event loop, so no thread is interrupted in the middle of its work and
+// the program ends the ordinary way, closing its connections as on "Sair".
+int blockTerminationSignals()
 {
-    const char c = 1;
-    [[maybe_unused]] const auto n = ::write(g_signalPipe[0], &c, 1);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    return signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
 }
 
 // An error that escapes a window's handler is shown to the user instead of
@@ -43,6 +50,7 @@ public:
 
 int main(int argc, char *argv[])
 {
+    const int signalFd = blockTerminationSignals(); // before any thread starts
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DIV-UV"));
     QApplication::setApplicationDisplayName(QStringLiteral("DIV-UV"));
@@ -54,16 +62,13 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    // Ctrl+C or a termination request end the program the ordinary way, so
-    // the connections are closed as on "Sair".
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) == 0) {
-        auto *notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
-        QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
-            char c;
-            if (::read(g_signalPipe[1], &c, 1) > 0)
+    if (signalFd >= 0) {
+        auto *notifier = new QSocketNotifier(signalFd, QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [signalFd] {
+            signalfd_siginfo info;
+            if (::read(signalFd, &info, sizeof info) == sizeof info)
                 QCoreApplication::quit();
         });
-        divuv::db::setTerminationSignalHandler(onTerminationSignal);
     }
 
     divuv::Tdm dataModule;

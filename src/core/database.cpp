@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include <csignal>
 #include <cstring>
 #include <vector>
 
@@ -67,30 +66,6 @@ QByteArray tpb()
 }
 
 } // namespace
-
-namespace {
-
-void (*g_terminationHandler)(int) = nullptr;
-
-void reclaimTerminationSignals()
-{
-    if (!g_terminationHandler)
-        return;
-    struct sigaction sa {};
-    sa.sa_handler = g_terminationHandler;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
-}
-
-} // namespace
-
-void setTerminationSignalHandler(void (*handler)(int))
-{
-    g_terminationHandler = handler;
-    reclaimTerminationSignals();
-}
 
 DbError::DbError(const QString &message, int sqlCode, qint64 gdsCode)
     : std::runtime_error(message.toStdString()), m_message(message), m_sqlCode(sqlCode), m_gdsCode(gdsCode)
@@ -286,7 +261,6 @@ void Connection::open(const ConnectParams &params)
         try {
             const QByteArray path = toCp1252(params.database);
             d->att = prov->attachDatabase(&st, path.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-            reclaimTerminationSignals();
         } catch (...) {
             dpb->dispose();
             prov->release();
@@ -312,7 +286,6 @@ void Connection::createDatabase(const ConnectParams &params, const QString &defa
             dpb->insertInt(&st, isc_dpb_force_write, 0);
             const QByteArray path = toCp1252(params.database);
             d->att = prov->createDatabase(&st, path.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-            reclaimTerminationSignals();
         } catch (...) {
             dpb->dispose();
             prov->release();

@@ -52,11 +52,6 @@ struct ConnectParams {
 class Query;
 class ConnectionPrivate;
 
-// The client library takes SIGINT and SIGTERM for itself when it first
-// attaches, and then swallows them: the program would go on with dead
-// attachments. A program that wants those signals back names its handler
-// here; it is put back after every attach.
-void setTerminationSignalHandler(void (*handler)(int));
 
 class Connection {
 public:
