@@ -30,7 +30,6 @@
 #include <memory>
 
 using namespace divuv;
-using report::Currency;
 
 namespace {
 
@@ -156,7 +155,7 @@ struct Expect {
     bool receita;
     QString code;
     int column;
-    Currency amount;
+    Money amount;
 };
 
 QList<Expect> parse(const QStringList &lines)
@@ -164,12 +163,12 @@ QList<Expect> parse(const QStringList &lines)
     QList<Expect> out;
     for (const QString &l : lines) {
         const QStringList p = l.split(u' ');
-        out.append({p[0] == QLatin1String("R"), p[1], p[2].toInt(), Currency::fromVariant(p[3])});
+        out.append({p[0] == QLatin1String("R"), p[1], p[2].toInt(), Money::fromVariant(p[3])});
     }
     return out;
 }
 
-Currency col(const AnexoIRow &r, int c)
+Money col(const AnexoIRow &r, int c)
 {
     return c == 1 ? r.valor1 : c == 2 ? r.valor2 : r.valor3;
 }
@@ -180,7 +179,7 @@ void checkRows(const AnexoIResult &res, const QStringList &expected)
         const AnexoIRow *row = res.find(e.receita ? res.receita : res.despesa, e.code);
         QVERIFY2(row, qPrintable(QStringLiteral("no row ") + e.code));
         for (int c = 1; c <= 3; ++c) {
-            const Currency want = c == e.column ? e.amount : Currency();
+            const Money want = c == e.column ? e.amount : Money();
             QVERIFY2(col(*row, c) == want,
                      qPrintable(QStringLiteral("%1 %2 column %3: %4, expected %5")
                                     .arg(e.receita ? "R" : "D", e.code)
@@ -582,8 +581,8 @@ private slots:
         QCOMPARE(r.receita.at(0).nomeConta, QStringLiteral("ORÇAMENTÁRIO"));
         QCOMPARE(r.despesa.at(10).nomeConta, QStringLiteral(" Saúde"));
         checkRows(r, rows);
-        QCOMPARE(r.totalReceita, Currency::fromVariant(totalReceita));
-        QCOMPARE(r.totalDespesa, Currency::fromVariant(totalDespesa));
+        QCOMPARE(r.totalReceita, Money::fromVariant(totalReceita));
+        QCOMPARE(r.totalDespesa, Money::fromVariant(totalDespesa));
     }
 
     void tc01FuncaoGrupo_data()
@@ -617,8 +616,8 @@ private slots:
         AnexoI calc(dm->Conexao.db(), d(2012, 3, 1), d(2012, 3, 31), 3);
         const AnexoIResult r = calc.anexoI_financeiro_funcao_ou_grupo(tipo);
         checkRows(r, rows);
-        QCOMPARE(r.totalReceita, Currency::fromUnits(4430));
-        QCOMPARE(r.totalDespesa, Currency::fromUnits(3909));
+        QCOMPARE(r.totalReceita, Money::fromUnits(4430));
+        QCOMPARE(r.totalDespesa, Money::fromUnits(3909));
         QCOMPARE(r.receita.first().nomeConta, QStringLiteral("ORÇAMENTÁRIO"));
         QVERIFY(r.receita.first().valor3.isZero());
         const AnexoIRow *extra = r.find(r.receita, QStringLiteral("999"));

@@ -82,7 +82,7 @@ void TestDataPacket::roundTrip_data()
     QTest::newRow("r8 16 significant digits") << FieldKind::Float << QVariant(-1.0 / 3) << QByteArray("-0.3333333333333333");
     QTest::newRow("r8 large") << FieldKind::Float << QVariant(2.5e20) << QByteArray("2.5e+20");
     QTest::newRow("r8 negative zero") << FieldKind::Float << QVariant(-0.0) << QByteArray("0");
-    QTest::newRow("currency") << FieldKind::Currency << QVariant(-1234.56) << QByteArray("-1234.56");
+    QTest::newRow("currency") << FieldKind::Money << QVariant(-1234.56) << QByteArray("-1234.56");
     QTest::newRow("fixed decimal") << FieldKind::Fixed << QVariant(99999999.99) << QByteArray("99999999.99");
     QTest::newRow("memo with CR LF tab backslash ampersand")
         << FieldKind::Memo << QVariant(QStringLiteral("a\r\nb\tc\\d&e"))
@@ -137,7 +137,7 @@ void TestDataPacket::roundTrip()
     const QVariant got = back.value(0, 1);
     if (written.isNull()) {
         QVERIFY(!got.isValid());
-    } else if (kind == FieldKind::Float || kind == FieldKind::Currency || kind == FieldKind::Fixed) {
+    } else if (kind == FieldKind::Float || kind == FieldKind::Money || kind == FieldKind::Fixed) {
         QCOMPARE(got.toDouble(), value.toDouble());
     } else if (kind == FieldKind::DateTime || kind == FieldKind::SqlTimeStamp) {
         QCOMPARE(got.toDateTime(), value.toDateTime());
@@ -183,7 +183,7 @@ void TestDataPacket::fieldAttributes()
     nome.hidden = true;
     FieldDef valor{QStringLiteral("VALOR"), FieldKind::Fixed, 15, 2};
     MemTable t({id, nome, valor, FieldDef::of(QStringLiteral("OBS"), FieldKind::Memo),
-                FieldDef::of(QStringLiteral("TOTAL"), FieldKind::Currency)});
+                FieldDef::of(QStringLiteral("TOTAL"), FieldKind::Money)});
     t.params = {{QStringLiteral("LCID"), QStringLiteral("1046")}, {QStringLiteral("DEFAULT_ORDER"), QStringLiteral("1")}};
     const QByteArray bytes = DataPacket::write(t);
     QVERIFY(bytes.contains("<FIELD attrname=\"ID\" fieldtype=\"i4\" required=\"true\"/>"));

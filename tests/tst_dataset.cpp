@@ -553,9 +553,9 @@ void TestDataSet::resolverSql()
     }
     const SqlStatement st = statementFor(ds, row);
     QCOMPARE(st.sql, sql);
-    QCOMPARE(st.params, params);
+    QCOMPARE(st.values, params);
     // Values are bound, never written into the text.
-    QCOMPARE(int(st.sql.count(u'?')), int(st.params.size()));
+    QCOMPARE(int(st.sql.count(u'?')), int(st.values.size()));
 }
 
 void TestDataSet::resolverNeedsAKey()

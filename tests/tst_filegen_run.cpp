@@ -396,7 +396,7 @@ void TstFilegenRun::januaryResetsBeforeFirstFile()
     GeraArquivoRun run([this]() -> db::Connection & { return m_db; });
     run.setObserver(&rec);
     int resetDesdis = -1, resetDescon = -1, resetConpla = -1, nullClass = -1;
-    SqlFilter dt;
+    BoundSql dt;
     run.setFiles(fakeFiles([&](CourtFile &f) {
         if (f.number() != 1 && f.number() != 2)
             return;
@@ -466,7 +466,7 @@ void TstFilegenRun::entityFilter()
 
     RecordingDialogs dlg;
     GeraArquivoRun run([this]() -> db::Connection & { return m_db; });
-    QList<SqlFilter> seen;
+    QList<BoundSql> seen;
     int rows = -1;
     run.setFiles(fakeFiles([&](CourtFile &f) {
         seen.append(f.EF(QStringLiteral("D")));
@@ -481,7 +481,7 @@ void TstFilegenRun::entityFilter()
     p.somentePrefeitura = somentePrefeitura;
     QCOMPARE(run.run(p), GeraArquivoRun::Outcome::Completed);
     QVERIFY(!seen.isEmpty());
-    for (const SqlFilter &f : seen) { // the same in the three phases
+    for (const BoundSql &f : seen) { // the same in the three phases
         QCOMPARE(f.sql, sql);
         QCOMPARE(f.values.size(), values.size());
         for (int i = 0; i < values.size(); ++i)

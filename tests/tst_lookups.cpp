@@ -87,7 +87,7 @@ void TestLookups::accountSearchSql()
     QFETCH(QVariantList, values);
     ContaSearch s{fields[0], fields[1], fields[2], fields[3].isEmpty() ? QStringList{} : fields[3].split(','),
                   fields[4], fields[5], fields[6]};
-    const SqlFilter f = contaSearchSql(s);
+    const BoundSql f = contaSearchSql(s);
     QCOMPARE(f.sql, sql);
     QCOMPARE(f.values, values);
 }
@@ -307,7 +307,7 @@ void TestLookups::generalQuery()
     TfrmCosulta w(d.Conexao);
     w.filtro = QStringLiteral("SELECT A.EMPRESA, A.NOME FROM TABEMPRESA A");
     w.campo = QStringLiteral(" where UPPER(A.NOME) LIKE ");
-    const SqlFilter f = consultaSql(w.filtro, w.campo, QStringLiteral("prefeitura"));
+    const BoundSql f = consultaSql(w.filtro, w.campo, QStringLiteral("prefeitura"));
     QCOMPARE(f.sql, QStringLiteral("SELECT A.EMPRESA, A.NOME FROM TABEMPRESA A where UPPER(A.NOME) LIKE CAST(? AS VARCHAR(1024))"));
     QCOMPARE(f.values, QVariantList{QStringLiteral("%PREFEITURA%")});
     QCOMPARE(consultaSql(w.filtro, w.campo, QString()).sql, w.filtro);

@@ -2,7 +2,7 @@
 // layout (page breaks, groups, stretching, sections, side-by-side tables),
 // the template override and the PDF output.
 #include "courtheader.h"
-#include "currency.h"
+#include "money.h"
 #include "database.h"
 #include "dialogs.h"
 #include "pagemodel.h"
@@ -110,12 +110,12 @@ private slots:
         QTest::newRow("zero padded") << QVariant(42) << QStringLiteral("00000") << false << "00042";
         QTest::newRow("literal prefix") << QVariant(42) << QStringLiteral("OC 00000") << false << "OC 00042";
         QTest::newRow("zero section") << QVariant(0.0) << QStringLiteral("#,0.00;-#,0.00;'-'") << false << "-";
-        QTest::newRow("currency tie") << QVariant::fromValue(Currency::fromTicks(1250)) << kMoney << false << "0,13";
+        QTest::newRow("currency tie") << QVariant::fromValue(Money::fromTicks(1250)) << kMoney << false << "0,13";
         QTest::newRow("currency negative tie")
-            << QVariant::fromValue(Currency::fromTicks(-50)) << kMoney << false << "-0,01";
+            << QVariant::fromValue(Money::fromTicks(-50)) << kMoney << false << "-0,01";
         QTest::newRow("currency below half cent blank")
-            << QVariant::fromValue(Currency::fromTicks(49)) << kMoney << true << "";
-        QTest::newRow("currency no mask") << QVariant::fromValue(Currency::fromDouble(-1234.5)) << QString() << false
+            << QVariant::fromValue(Money::fromTicks(49)) << kMoney << true << "";
+        QTest::newRow("currency no mask") << QVariant::fromValue(Money::fromDouble(-1234.5)) << QString() << false
                                           << "-1234,50";
         QTest::newRow("date default") << QVariant(QDate(2012, 3, 5)) << QString() << false << "05/03/2012";
         QTest::newRow("date long month")
@@ -139,33 +139,33 @@ private slots:
 
     void currency()
     {
-        QCOMPARE(Currency::fromDouble(0.00005).ticks(), 1);
-        QCOMPARE(Currency::fromDouble(-0.00005).ticks(), -1);
-        QCOMPARE(Currency::fromDouble(0.00004).ticks(), 0);
-        QCOMPARE(Currency::fromDouble(1.23456).ticks(), 12346);
-        QCOMPARE(Currency::fromDouble(qQNaN()).ticks(), 0);
+        QCOMPARE(Money::fromDouble(0.00005).ticks(), 1);
+        QCOMPARE(Money::fromDouble(-0.00005).ticks(), -1);
+        QCOMPARE(Money::fromDouble(0.00004).ticks(), 0);
+        QCOMPARE(Money::fromDouble(1.23456).ticks(), 12346);
+        QCOMPARE(Money::fromDouble(qQNaN()).ticks(), 0);
 
         // Ten times 0.1 is exactly 1, unlike doubles.
-        Currency sum;
+        Money sum;
         for (int i = 0; i < 10; ++i)
-            sum += Currency::fromDouble(0.1);
-        QCOMPARE(sum, Currency::fromUnits(1));
+            sum += Money::fromDouble(0.1);
+        QCOMPARE(sum, Money::fromUnits(1));
 
-        const Currency a = Currency::fromDouble(12.3456);
+        const Money a = Money::fromDouble(12.3456);
         QCOMPARE((a * 3).ticks(), 370368);
         QCOMPARE((3 * a - a).ticks(), 246912);
         QCOMPARE((-a).ticks(), -123456);
-        QVERIFY(a > Currency());
+        QVERIFY(a > Money());
 
         // Printing rounds half away from zero at the cent.
-        QCOMPARE(Currency::fromTicks(50).toString(), QStringLiteral("0,01"));
-        QCOMPARE(Currency::fromTicks(-50).toString(), QStringLiteral("-0,01"));
-        QCOMPARE(Currency::fromTicks(49).toString(), QStringLiteral("0,00"));
-        QCOMPARE(Currency::fromTicks(-49).toString(), QStringLiteral("0,00"));
+        QCOMPARE(Money::fromTicks(50).toString(), QStringLiteral("0,01"));
+        QCOMPARE(Money::fromTicks(-50).toString(), QStringLiteral("-0,01"));
+        QCOMPARE(Money::fromTicks(49).toString(), QStringLiteral("0,00"));
+        QCOMPARE(Money::fromTicks(-49).toString(), QStringLiteral("0,00"));
 
-        QCOMPARE(Currency::fromVariant(QVariant(7)).ticks(), 70000);
-        QCOMPARE(Currency::fromVariant(QVariant(QStringLiteral("1,5"))).ticks(), 15000);
-        QCOMPARE(Currency::fromVariant(QVariant()).ticks(), 0);
+        QCOMPARE(Money::fromVariant(QVariant(7)).ticks(), 70000);
+        QCOMPARE(Money::fromVariant(QVariant(QStringLiteral("1,5"))).ticks(), 15000);
+        QCOMPARE(Money::fromVariant(QVariant()).ticks(), 0);
     }
 
     // 60 rows of 10 mm on a 257 mm body: 25 + 25 + 10 rows on three pages,

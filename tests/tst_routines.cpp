@@ -60,7 +60,7 @@ class TestRoutines : public QObject {
             c.execute(QStringLiteral("INSERT INTO NOMES (ID, NOME, TIPO) VALUES (?, ?, ?)"), {id, nome, tipo});
     }
 
-    QList<int> idsWhere(db::Connection &c, const SqlFilter &f)
+    QList<int> idsWhere(db::Connection &c, const BoundSql &f)
     {
         db::Query q(c, QStringLiteral("SELECT ID FROM NOMES WHERE") + f.sql + QStringLiteral(" ORDER BY ID"));
         q.exec(f.values);
@@ -265,7 +265,7 @@ void TestRoutines::filtroLike()
     QFETCH(QString, text);
     QFETCH(QString, sql);
     QFETCH(QStringList, values);
-    const SqlFilter f = FiltroLike(field, text);
+    const BoundSql f = FiltroLike(field, text);
     QCOMPARE(f.sql, sql);
     QStringList got;
     for (const QVariant &v : f.values)
@@ -300,7 +300,7 @@ void TestRoutines::filtroCheckList()
     QFETCH(QStringList, ticked);
     QFETCH(QString, sql);
     QFETCH(QStringList, values);
-    const SqlFilter f = FiltroCheckList(ticked, QStringLiteral("DESCON.TIPO"));
+    const BoundSql f = FiltroCheckList(ticked, QStringLiteral("DESCON.TIPO"));
     QCOMPARE(f.sql, sql);
     QCOMPARE(f.isEmpty(), ticked.isEmpty());
     QStringList got;
@@ -319,7 +319,7 @@ void TestRoutines::filtroCheckListFromBox()
     }
     box.item(3)->setCheckState(Qt::Checked);
     box.item(1)->setCheckState(Qt::Checked);
-    const SqlFilter f = FiltroCheckList(&box, QStringLiteral("DESCON.TIPO"));
+    const BoundSql f = FiltroCheckList(&box, QStringLiteral("DESCON.TIPO"));
     QCOMPARE(f.values, (QVariantList{QStringLiteral("FO"), QStringLiteral("EF")})); // list order
     QVERIFY(FiltroCheckList(static_cast<const QListWidget *>(nullptr), QStringLiteral("X")).isEmpty());
 }
@@ -353,7 +353,7 @@ void TestRoutines::filtersAgainstDatabase()
         m_db = std::make_unique<db::Connection>();
         createNamesDb(*m_db);
     }
-    const SqlFilter f = kind == 0 ? FiltroLike(QStringLiteral("NOME"), text)
+    const BoundSql f = kind == 0 ? FiltroLike(QStringLiteral("NOME"), text)
                                   : FiltroCheckList(text.split(QStringLiteral("|")), QStringLiteral("TIPO"));
     QCOMPARE(idsWhere(*m_db, f), ids);
 }

@@ -477,7 +477,7 @@ constexpr TypeWord kTypeWords[] = {
     {u"i4", u"", FieldKind::Integer},
     {u"i2", u"", FieldKind::SmallInt},
     {u"r8", u"", FieldKind::Float},
-    {u"r8", u"Money", FieldKind::Currency},
+    {u"r8", u"Money", FieldKind::Money},
     {u"fixed", u"", FieldKind::Fixed},
     {u"bin.hex", u"Text", FieldKind::Memo},
     {u"date", u"", FieldKind::Date},
@@ -568,7 +568,7 @@ bool parseValue(const FieldDef &f, const QString &text, QVariant &out)
         return ok;
     }
     case FieldKind::Float:
-    case FieldKind::Currency:
+    case FieldKind::Money:
     case FieldKind::Fixed: {
         const double v = text.toDouble(&ok);
         out = v;
@@ -623,7 +623,7 @@ QString formatValue(const FieldDef &f, const QVariant &v)
     case FieldKind::SmallInt:
         return QString::number(v.toLongLong());
     case FieldKind::Float:
-    case FieldKind::Currency:
+    case FieldKind::Money:
     case FieldKind::Fixed:
         return DataPacket::formatFloat(v.toDouble());
     case FieldKind::Date: {

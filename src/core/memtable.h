@@ -20,7 +20,7 @@ enum class FieldKind {
     Integer,      // 32-bit integer
     SmallInt,     // 16-bit integer
     Float,        // floating number
-    Currency,     // currency, held as a floating number
+    Money,     // currency, held as a floating number
     Fixed,        // fixed decimal (WIDTH = precision, DECIMALS = scale), held as a floating number
     Memo,         // long text
     Date,         // QDate

@@ -95,7 +95,7 @@ SqlStatement insertStatement(const DataSet &ds, int storeIndex)
             continue;
         cols << quoted(ds, d.name);
         marks << QStringLiteral("?");
-        st.params << vals.at(f);
+        st.values << vals.at(f);
     }
     // Key fields that are not written (read-only keys) are still read back.
     for (int f = 0; f < ds.fieldCount(); ++f)
@@ -124,12 +124,12 @@ SqlStatement updateStatement(const DataSet &ds, int storeIndex)
         if (!ds.isWritable(f) || !changed(ds, storeIndex, f))
             continue;
         sets << quoted(ds, ds.fieldDef(f).name) + QStringLiteral(" = ?");
-        st.params << vals.at(f);
+        st.values << vals.at(f);
     }
     if (sets.isEmpty())
         return {}; // only read-only or computed values changed: nothing to write
     QStringList conds;
-    appendWhere(ds, storeIndex, false, conds, st.params);
+    appendWhere(ds, storeIndex, false, conds, st.values);
     st.sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                  .arg(tableName(ds), sets.join(QStringLiteral(", ")), conds.join(QStringLiteral(" AND ")));
     return st;
@@ -139,7 +139,7 @@ SqlStatement deleteStatement(const DataSet &ds, int storeIndex)
 {
     SqlStatement st;
     QStringList conds;
-    appendWhere(ds, storeIndex, true, conds, st.params);
+    appendWhere(ds, storeIndex, true, conds, st.values);
     st.sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(tableName(ds), conds.join(QStringLiteral(" AND ")));
     return st;
 }
@@ -187,7 +187,7 @@ ApplyResult applyUpdates(DataSet &ds, db::Connection &conn, int maxErrors)
             if (st.sql.isEmpty())
                 continue;
             db::Query q(conn, st.sql);
-            q.exec(st.params);
+            q.exec(st.values);
             if (kind != UpdateStatus::Inserted) {
                 const qint64 n = q.rowsAffected();
                 if (n == 0)

@@ -13,6 +13,7 @@
 // caller has committed and calls mergeApplied(); after a rollback they are
 // still there to be saved again.
 
+#include "boundsql.h"
 #include "dataset.h"
 
 #include <QString>
@@ -27,10 +28,10 @@ class Connection;
 
 namespace divuv {
 
-struct SqlStatement {
-    QString sql;          // empty when there is nothing to write
-    QVariantList params;  // bound in order to the '?' markers
-    QStringList returning; // fields read back
+// A statement of the resolver: empty when there is nothing to write; the
+// fields it reads back (RETURNING) beside it.
+struct SqlStatement : BoundSql {
+    QStringList returning;
 };
 
 // Statements for one stored row of the change log (DataSet::storeStatus).

@@ -49,14 +49,14 @@ QString upperAscii(const QString &text)
     return out;
 }
 
-SqlFilter FiltroLike(const QString &field, const QString &text)
+BoundSql FiltroLike(const QString &field, const QString &text)
 {
     // The database would describe a bare parameter with the column's own
     // length, and a search text longer than the column (or as long, once the
     // "%" are added) would fail instead of finding nothing.
     constexpr int patternLength = 1024;
     const QStringList parts = text.split(u';');
-    SqlFilter f;
+    BoundSql f;
     for (qsizetype i = 0; i < parts.size(); ++i) {
         // Parts before a ";" are trimmed; the last one is taken as typed.
         const QString part = upperAscii(i + 1 < parts.size() ? parts[i].trimmed() : parts[i]).left(patternLength - 2);
@@ -69,9 +69,9 @@ SqlFilter FiltroLike(const QString &field, const QString &text)
     return f;
 }
 
-SqlFilter FiltroCheckList(const QStringList &tickedItems, const QString &field)
+BoundSql FiltroCheckList(const QStringList &tickedItems, const QString &field)
 {
-    SqlFilter f;
+    BoundSql f;
     if (tickedItems.isEmpty())
         return f;
     QStringList conditions;
@@ -92,7 +92,7 @@ SqlFilter FiltroCheckList(const QStringList &tickedItems, const QString &field)
     return f;
 }
 
-SqlFilter FiltroCheckList(const QListWidget *box, const QString &field)
+BoundSql FiltroCheckList(const QListWidget *box, const QString &field)
 {
     QStringList ticked;
     if (box)

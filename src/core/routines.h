@@ -4,6 +4,8 @@
 // the register windows, the help opener, and text, number and date utilities.
 // None keeps state between calls.
 
+#include "boundsql.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -25,15 +27,6 @@ class DataSet;
 // ---------------------------------------------------------------------------
 // SQL filters
 
-// A piece of a WHERE clause with '?' markers and the values bound to them, in
-// order. Typed text never goes into the SQL itself.
-struct SqlFilter {
-    QString sql;
-    QVariantList values;
-
-    bool isEmpty() const { return sql.isEmpty(); }
-};
-
 // Upper-cases the letters a to z only; accented letters keep their case (the
 // database compares the same way).
 QString upperAscii(const QString &text);
@@ -43,14 +36,14 @@ QString upperAscii(const QString &text);
 // "%TEXT%" (upper-cased). Each part gives
 // " (Upper(field) like CAST(? AS VARCHAR(1024)))"; the parts are joined by
 // " AND ". field is a column name written by the program, never user text.
-SqlFilter FiltroLike(const QString &field, const QString &text);
+BoundSql FiltroLike(const QString &field, const QString &text);
 
 // An equality filter over the ticked items of a check list: " field = ?" per
 // item, " field IS NULL" for an empty item, each preceded by a space, joined by
 // " or " and wrapped in "(" ")". Nothing ticked gives an empty filter.
-SqlFilter FiltroCheckList(const QStringList &tickedItems, const QString &field);
+BoundSql FiltroCheckList(const QStringList &tickedItems, const QString &field);
 // The same over the checked items of a list widget, in list order.
-SqlFilter FiltroCheckList(const QListWidget *box, const QString &field);
+BoundSql FiltroCheckList(const QListWidget *box, const QString &field);
 
 // ---------------------------------------------------------------------------
 // Grid sorting by column title

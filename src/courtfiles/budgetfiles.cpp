@@ -20,9 +20,9 @@ QString s(const char *text)
 
 // " WHERE (column >= ? AND column <= ?)" outside January, for a query with no
 // condition of its own; nothing in January.
-SqlFilter whereDT(const CourtFile &file, const QString &column)
+BoundSql whereDT(const CourtFile &file, const QString &column)
 {
-    SqlFilter f = file.DT(column);
+    BoundSql f = file.DT(column);
     if (!f.isEmpty())
         f.sql = QStringLiteral(" WHERE ") + f.sql.mid(QStringLiteral(" AND ").size());
     return f;
@@ -298,7 +298,7 @@ void writeUnidadeOrcamentaria(CourtFile &file)
     const QString nameAndCode = QStringLiteral(
         "   CAST(SUBSTRING(COALESCE(T.NOME,'') FROM 1 FOR 60) AS VARCHAR(60)) AS \"NOME\", "
         "   CAST(COALESCE(E.CODAUDESP,'0') AS INTEGER) AS \"CODAUDESP\" ");
-    const SqlFilter dt = file.DT(QStringLiteral("T.DT_INSERIR"));
+    const BoundSql dt = file.DT(QStringLiteral("T.DT_INSERIR"));
     BoundSql sql;
     // Units of the budget lines.
     sql += QStringLiteral("SELECT DISTINCT    T.CODLO AS \"UNIDADE\", ") + nameAndCode +
@@ -421,7 +421,7 @@ void writeDotacao(CourtFile &file)
 {
     // Budget lines proper in every month; outside January only those whose
     // reference date lies in the month.
-    SqlFilter dt = file.DT(QStringLiteral("D.DT_INSERIR"));
+    BoundSql dt = file.DT(QStringLiteral("D.DT_INSERIR"));
     dt.sql += QStringLiteral(" AND (D.EXTRA = 'N') ");
 
     BoundSql sql("SELECT DISTINCT "
@@ -506,8 +506,8 @@ void writeDotacao(CourtFile &file)
 
 void writeElencoContas(CourtFile &file)
 {
-    const SqlFilter dt = file.DT(QStringLiteral("CONPLA_DRUX.DT_INSERIR"));
-    const SqlFilter ef = file.EF(QStringLiteral("CONPLA_DRUX"));
+    const BoundSql dt = file.DT(QStringLiteral("CONPLA_DRUX.DT_INSERIR"));
+    const BoundSql ef = file.EF(QStringLiteral("CONPLA_DRUX"));
     // The journal lines of an account add no column and no row to these
     // DISTINCT selects, so the accounts are read without joining them.
     BoundSql sql;

@@ -32,7 +32,7 @@ Field commitmentNumber(const QString &name)
 }
 
 // " AND (column >= ? AND column <= ?) " with the month bound (every month).
-SqlFilter period(const CourtFile &file, const QString &column)
+BoundSql period(const CourtFile &file, const QString &column)
 {
     return {QStringLiteral(" AND (") + column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" <= ?) "),
             {file.dtIni(), file.dtFim()}};
@@ -390,7 +390,7 @@ void writeEmpenhos(CourtFile &file)
 
 void writeEmpenhoEstorno(CourtFile &file)
 {
-    const SqlFilter ef = file.EF(QStringLiteral("B"));
+    const BoundSql ef = file.EF(QStringLiteral("B"));
     BoundSql sql("SELECT DISTINCT "
                  "  B.CODLO AS \"UNIDADE\", A.NEMPG, A.DATAE, A.DTLIQ, A.PKEMPA, A.FICHA, "
                  "  (SELECT FIRST 1 H.PRODU FROM DESPES H WHERE H.NEMPG = A.NEMPG AND H.FICHA = A.FICHA "

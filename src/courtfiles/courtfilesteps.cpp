@@ -11,9 +11,9 @@ namespace divuv {
 // ---------------------------------------------------------------------------
 // Entity filter
 
-SqlFilter EntityFilter::on(const QString &alias) const
+BoundSql EntityFilter::on(const QString &alias) const
 {
-    SqlFilter f;
+    BoundSql f;
     const QString column = alias + QStringLiteral(".EMPRESA");
     f.sql = QStringLiteral(" AND (") + column + QStringLiteral(" IN (0");
     for (qint64 code : m_codes) {
@@ -125,7 +125,7 @@ QString CourtFile::sDtFim() const
     return dateLiteral(m_run.dtFim);
 }
 
-SqlFilter CourtFile::DT(const QString &column) const
+BoundSql CourtFile::DT(const QString &column) const
 {
     if (janeiro())
         return {};

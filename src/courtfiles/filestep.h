@@ -42,7 +42,7 @@
 // stays at "2".
 
 #include "recordwriter.h"
-#include "routines.h" // SqlFilter
+#include "boundsql.h"
 
 #include <QDate>
 #include <QHash>
@@ -58,42 +58,6 @@ class TErrorList;
 namespace db {
 class Connection;
 }
-
-// ---------------------------------------------------------------------------
-// SQL with its bound values, built piece by piece in order.
-
-struct BoundSql {
-    QString sql;
-    QVariantList values;
-
-    BoundSql() = default;
-    BoundSql(const QString &text) : sql(text) {}
-    BoundSql(const char *text) : sql(QString::fromUtf8(text)) {}
-
-    BoundSql &operator+=(const QString &text)
-    {
-        sql += text;
-        return *this;
-    }
-    BoundSql &operator+=(const char *text)
-    {
-        sql += QString::fromUtf8(text);
-        return *this;
-    }
-    BoundSql &operator+=(const SqlFilter &filter)
-    {
-        sql += filter.sql;
-        values += filter.values;
-        return *this;
-    }
-    // Appends text holding one '?' per value and binds the values.
-    BoundSql &add(const QString &text, const QVariantList &bound)
-    {
-        sql += text;
-        values += bound;
-        return *this;
-    }
-};
 
 // ---------------------------------------------------------------------------
 // What the user chose in the window, frozen when the run starts.
@@ -118,7 +82,7 @@ public:
 
     // The filter on the entity column of alias (a table name or alias of the
     // query): "D" gives " AND (D.EMPRESA IN (0,?) ) " and its values.
-    SqlFilter on(const QString &alias) const;
+    BoundSql on(const QString &alias) const;
     const QList<qint64> &codes() const { return m_codes; }
     bool includesNull() const { return m_includeNull; }
 
@@ -200,10 +164,10 @@ public:
     // The client's commitment-number format for FormataEmpenho.
     const QString &tipoNEMPG() const { return m_run.tipoNEMPG; }
     // EF(alias): the entity filter on the query's entity column.
-    SqlFilter EF(const QString &alias) const { return m_run.entityFilter.on(alias); }
+    BoundSql EF(const QString &alias) const { return m_run.entityFilter.on(alias); }
     // DT(column): empty in January; otherwise
     // " AND (column >= ? AND column <= ?)" with the period bound.
-    SqlFilter DT(const QString &column) const;
+    BoundSql DT(const QString &column) const;
     // The court expense-element table (fields CODIGO, DESCRICAO), or nullptr
     // when its file was missing.
     const MemTable *elementTable() const { return m_run.elementTable; }

@@ -102,7 +102,7 @@ TFrmAgPolitico::TFrmAgPolitico(Tdm &d, QWidget *parent) : RegisterWindow(d, d.cd
                  {QStringLiteral("TIPO"), RzDBComboBox1, QStringLiteral("Tipo de Agente Político")}};
 }
 
-SqlFilter TFrmAgPolitico::listSql(const SqlFilter &condition) const
+BoundSql TFrmAgPolitico::listSql(const BoundSql &condition) const
 {
     return {QStringLiteral("SELECT CODIGO, CPF, NOME, ") + tipoAgenteSql()
                 + QStringLiteral(" FROM TCEVK_AGENTEPOLITICO") + condition.sql + QStringLiteral(" ORDER BY CODIGO"),

@@ -48,7 +48,7 @@ public:
     void Excluir() override;
 
 protected:
-    SqlFilter listSql(const SqlFilter &condition) const override;
+    BoundSql listSql(const BoundSql &condition) const override;
     QWidget *firstInput() const override { return JwDBDateEdit1; }
     void rowChosen() override;
     void showRecordFields() override;

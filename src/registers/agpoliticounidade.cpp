@@ -165,7 +165,7 @@ QWidget *TFrmAgPoliticoPorUnidade::firstInput() const
     return DBEdit1;
 }
 
-SqlFilter TFrmAgPoliticoPorUnidade::listSql(const SqlFilter &condition) const
+BoundSql TFrmAgPoliticoPorUnidade::listSql(const BoundSql &condition) const
 {
     return {QStringLiteral("SELECT DISTINCT X.CODIGO, X.CODIGO_AG, A.CPF, A.NOME, X.UNIDADE, T.NOME AS NOME_UNIDADE, "
                            "X.DTINI, X.DTFIM FROM ")

@@ -74,7 +74,7 @@ public:
     void Excluir() override;
 
 protected:
-    SqlFilter listSql(const SqlFilter &condition) const override;
+    BoundSql listSql(const BoundSql &condition) const override;
     QWidget *firstInput() const override;
     // Agent, unit and start date are required; typed codes must exist.
     bool validate() override;

@@ -189,27 +189,27 @@ QList<VinculoGroup> buildVinculoTree(DataSet &ds)
     return groups;
 }
 
-SqlFilter contaSearchSql(const ContaSearch &s)
+BoundSql contaSearchSql(const ContaSearch &s)
 {
-    QList<SqlFilter> parts;
+    QList<BoundSql> parts;
     if (filled(s.conta))
         parts << FiltroLike(QStringLiteral("DESCON.CONTA"), s.conta);
     if (filled(s.recur))
         parts << FiltroLike(QStringLiteral("DESCON.RECUR"), s.recur);
     if (filled(s.banco))
-        parts << SqlFilter{QStringLiteral("DESCON.BANCO = CAST(? AS VARCHAR(1024))"), {s.banco.left(1024)}};
+        parts << BoundSql{QStringLiteral("DESCON.BANCO = CAST(? AS VARCHAR(1024))"), {s.banco.left(1024)}};
     if (!s.tipos.isEmpty())
         parts << FiltroCheckList(s.tipos, QStringLiteral("DESCON.TIPO"));
     if (filled(s.vingrupo))
-        parts << SqlFilter{QStringLiteral("DESCON.VINGRUPO LIKE CAST(? AS VARCHAR(1024))"), {likePrefix(s.vingrupo, true)}};
+        parts << BoundSql{QStringLiteral("DESCON.VINGRUPO LIKE CAST(? AS VARCHAR(1024))"), {likePrefix(s.vingrupo, true)}};
     if (filled(s.vincodigo))
-        parts << SqlFilter{QStringLiteral("DESCON.VINCODIGO LIKE CAST(? AS VARCHAR(1024))"), {likePrefix(s.vincodigo, true)}};
+        parts << BoundSql{QStringLiteral("DESCON.VINCODIGO LIKE CAST(? AS VARCHAR(1024))"), {likePrefix(s.vincodigo, true)}};
     if (filled(s.balco))
-        parts << SqlFilter{QStringLiteral("DESCON.BALCO LIKE CAST(? AS VARCHAR(1024))"), {likePrefix(s.balco, false)}};
+        parts << BoundSql{QStringLiteral("DESCON.BALCO LIKE CAST(? AS VARCHAR(1024))"), {likePrefix(s.balco, false)}};
 
-    SqlFilter out{QStringLiteral("SELECT * FROM DESCON "), {}};
+    BoundSql out{QStringLiteral("SELECT * FROM DESCON "), {}};
     QStringList conditions;
-    for (const SqlFilter &p : parts) {
+    for (const BoundSql &p : parts) {
         if (p.isEmpty())
             continue;
         conditions << p.sql;
@@ -226,7 +226,7 @@ QString &ultimaContaEscolhida()
     return conta;
 }
 
-SqlFilter consultaSql(const QString &filtro, const QString &campo, const QString &text)
+BoundSql consultaSql(const QString &filtro, const QString &campo, const QString &text)
 {
     if (text.isEmpty())
         return {filtro, {}};
@@ -511,7 +511,7 @@ ContaSearch TFrmpesqconta::search() const
 
 void TFrmpesqconta::Procurar()
 {
-    const SqlFilter sql = contaSearchSql(search());
+    const BoundSql sql = contaSearchSql(search());
     openWithValues(cdsLocDescon, m_conn, sql.sql, sql.values);
     cdsLocDescon.setIndexFieldNames(QStringLiteral("RECUR"));
     cdsLocDescon.first();
@@ -620,7 +620,7 @@ TfrmCosulta::TfrmCosulta(DataConnection &connection, QWidget *parent)
     connect(grid, &QTableView::doubleClicked, btnOK, &QPushButton::click);
 }
 
-void TfrmCosulta::reopen(const SqlFilter &sql)
+void TfrmCosulta::reopen(const BoundSql &sql)
 {
     openWithValues(cds, m_conn, sql.sql, sql.values);
 }

@@ -70,7 +70,7 @@ struct ContaSearch {
 
 // The command text of the search and its bound values. A field counts when
 // its trimmed text is not empty; the text as typed is used.
-SqlFilter contaSearchSql(const ContaSearch &search);
+BoundSql contaSearchSql(const ContaSearch &search);
 
 // The CONTA last chosen with OK in the account lookup (for the life of the program).
 QString &ultimaContaEscolhida();
@@ -78,7 +78,7 @@ QString &ultimaContaEscolhida();
 // ---------------------------------------------------------------------------
 // General query search: filtro alone, or filtro + campo + a bound
 // "%TEXT%" (letters a to z upper-cased) when text is not empty.
-SqlFilter consultaSql(const QString &filtro, const QString &campo, const QString &text);
+BoundSql consultaSql(const QString &filtro, const QString &campo, const QString &text);
 
 // ---------------------------------------------------------------------------
 
@@ -204,7 +204,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void reopen(const SqlFilter &sql);
+    void reopen(const BoundSql &sql);
     DataConnection &m_conn;
     DataSetModel *m_model;
 };

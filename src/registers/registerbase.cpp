@@ -255,7 +255,7 @@ DataSetModel *setUpListGrid(QTableView *grid, DataSet &ds, const QStringList &fi
     return model;
 }
 
-void openList(DataSet &ds, Tdm &data, const SqlFilter &sql)
+void openList(DataSet &ds, Tdm &data, const BoundSql &sql)
 {
     ds.close();
     db::Query q(data.Conexao.db(), sql.sql);
@@ -466,7 +466,7 @@ void RegisterWindow::focusInput(QWidget *w)
         w->setFocus(Qt::OtherFocusReason);
 }
 
-void RegisterWindow::AbreLista(const SqlFilter &condition)
+void RegisterWindow::AbreLista(const BoundSql &condition)
 {
     m_condition = condition;
     openList(cdsLista, data, listSql(condition));
@@ -657,7 +657,7 @@ bool RegisterWindow::Pesquisar()
 {
     if (m_editing || !edPesquisar)
         return false;
-    SqlFilter condition;
+    BoundSql condition;
     if (rdCodigo->isChecked()) {
         qint64 codigo = 0;
         if (!codigoPesquisa(edPesquisar->text(), codigo))

@@ -105,7 +105,7 @@ DataSetModel *setUpListGrid(QTableView *grid, DataSet &ds, const QStringList &fi
 
 // Runs sql with its bound values on the data module's year connection and
 // loads the rows into ds (closed first).
-void openList(DataSet &ds, Tdm &data, const SqlFilter &sql);
+void openList(DataSet &ds, Tdm &data, const BoundSql &sql);
 
 // The message of an empty mandatory field.
 QString campoObrigatorio(const QString &label);
@@ -171,13 +171,13 @@ public:
     void done(int result) override;
 
     // Reads the list with a condition (" WHERE ..." with bound values).
-    void AbreLista(const SqlFilter &condition = {});
+    void AbreLista(const BoundSql &condition = {});
 
 protected:
     RegisterWindow(Tdm &data, DataSet &record, QWidget *parent);
 
     // The list's SQL with a condition in its place.
-    virtual SqlFilter listSql(const SqlFilter &condition) const = 0;
+    virtual BoundSql listSql(const BoundSql &condition) const = 0;
     virtual QWidget *firstInput() const = 0;
     // The tests of "&Ok" before saving; the default tests the mandatory fields.
     virtual bool validate();
@@ -238,7 +238,7 @@ private:
 
     bool m_editing = false;
     bool m_shown = false;
-    SqlFilter m_condition;
+    BoundSql m_condition;
     DataSetModel *m_listModel = nullptr;
     QList<QWidget *> m_inputs;
     QList<std::pair<QPointer<QWidget>, std::function<bool()>>> m_keyChecks;

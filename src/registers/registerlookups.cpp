@@ -27,9 +27,9 @@ QString tipoAgenteSql()
                           "WHEN '6' THEN 'OUTROS' END AS VARCHAR(20)) AS TIPO");
 }
 
-SqlFilter unidadesSql(int year, const SqlFilter &condition, bool joinUnitInLastPart)
+BoundSql unidadesSql(int year, const BoundSql &condition, bool joinUnitInLastPart)
 {
-    SqlFilter f;
+    BoundSql f;
     f.sql = QStringLiteral("SELECT DISTINCT T.PODER, T.CODLO, T.NOME FROM TABUNIDADE T "
                            "INNER JOIN DESDIS D ON D.CODLO = T.CODLO "
                            "INNER JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA "
@@ -178,7 +178,7 @@ bool PesquisaDialog::Pesquisar()
     const Opcao opcao = rbCodigo->isChecked() ? Opcao::Codigo : rbContem->isChecked() ? Opcao::Contem : Opcao::Comeca;
     try {
         bool refused = false;
-        const SqlFilter sql = searchSql(opcao, MaskEdit1->text(), refused);
+        const BoundSql sql = searchSql(opcao, MaskEdit1->text(), refused);
         if (refused)
             return false;
         openList(cdsPesquisa, m_data, sql);
@@ -228,13 +228,13 @@ TFrmPesqAgentePublico::TFrmPesqAgentePublico(Tdm &data, QWidget *parent)
                {QStringLiteral("COD"), QStringLiteral("CPF"), QStringLiteral("NOME"), QStringLiteral("TIPO")});
 }
 
-SqlFilter TFrmPesqAgentePublico::searchSql(Opcao opcao, const QString &text, bool &refused) const
+BoundSql TFrmPesqAgentePublico::searchSql(Opcao opcao, const QString &text, bool &refused) const
 {
-    SqlFilter f{QStringLiteral("SELECT CODIGO, CPF, NOME, ") + tipoAgenteSql()
+    BoundSql f{QStringLiteral("SELECT CODIGO, CPF, NOME, ") + tipoAgenteSql()
                     + QStringLiteral(" FROM TCEVK_AGENTEPOLITICO"),
                 {}};
     if (!text.trimmed().isEmpty()) {
-        SqlFilter condition;
+        BoundSql condition;
         if (opcao == Opcao::Codigo) {
             qint64 codigo = 0;
             if (!codigoPesquisa(text, codigo)) {
@@ -262,16 +262,16 @@ TFrmPesqUnidadeOrc::TFrmPesqUnidadeOrc(Tdm &data, QWidget *parent)
                {QStringLiteral("UNIDADE"), QStringLiteral("DESCRIÇÃO DA UNIDADE")});
 }
 
-SqlFilter TFrmPesqUnidadeOrc::searchSql(Opcao opcao, const QString &text, bool &) const
+BoundSql TFrmPesqUnidadeOrc::searchSql(Opcao opcao, const QString &text, bool &) const
 {
-    SqlFilter condition;
+    BoundSql condition;
     const QString typed = text.trimmed();
     if (!typed.isEmpty()) {
         if (opcao == Opcao::Codigo) {
             // the whole unit code
             condition = {QStringLiteral(" AND T.CODLO = CAST(? AS VARCHAR(1024))"), {typed.left(1024)}};
         } else {
-            const SqlFilter like =
+            const BoundSql like =
                 FiltroLike(QStringLiteral("T.NOME"), opcao == Opcao::Contem ? QStringLiteral(";") + text : text);
             condition = {QStringLiteral(" AND ") + like.sql, like.values};
         }

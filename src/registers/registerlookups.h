@@ -33,7 +33,7 @@ QString tipoAgenteSql();
 // commitments still payable on 1 January of year; columns PODER, CODLO, NOME,
 // in power order. condition (" AND ..." with its values) restricts each part.
 // joinUnitInLastPart: the last part takes only units that exist.
-SqlFilter unidadesSql(int year, const SqlFilter &condition, bool joinUnitInLastPart);
+BoundSql unidadesSql(int year, const BoundSql &condition, bool joinUnitInLastPart);
 
 // The exercise year of the client record (the data module's qrCliente).
 int anoExercicio(Tdm &data);
@@ -67,7 +67,7 @@ protected:
     PesquisaDialog(Tdm &data, const QString &caption, QWidget *parent);
     // The search's SQL for a trimmed text (empty: no condition).
     enum class Opcao { Codigo, Comeca, Contem };
-    virtual SqlFilter searchSql(Opcao opcao, const QString &text, bool &refused) const = 0;
+    virtual BoundSql searchSql(Opcao opcao, const QString &text, bool &refused) const = 0;
     void setColumns(const QStringList &fields, const QStringList &titles);
 
     void showEvent(QShowEvent *event) override;
@@ -85,7 +85,7 @@ public:
     explicit TFrmPesqAgentePublico(Tdm &data, QWidget *parent = nullptr);
 
 protected:
-    SqlFilter searchSql(Opcao opcao, const QString &text, bool &refused) const override;
+    BoundSql searchSql(Opcao opcao, const QString &text, bool &refused) const override;
 };
 
 class TFrmPesqUnidadeOrc : public PesquisaDialog {
@@ -94,7 +94,7 @@ public:
     explicit TFrmPesqUnidadeOrc(Tdm &data, QWidget *parent = nullptr);
 
 protected:
-    SqlFilter searchSql(Opcao opcao, const QString &text, bool &refused) const override;
+    BoundSql searchSql(Opcao opcao, const QString &text, bool &refused) const override;
 };
 
 } // namespace divuv

@@ -95,7 +95,7 @@ QWidget *TFrmTecnicoResponsavel::firstInput() const
     return DBEdit9;
 }
 
-SqlFilter TFrmTecnicoResponsavel::listSql(const SqlFilter &condition) const
+BoundSql TFrmTecnicoResponsavel::listSql(const BoundSql &condition) const
 {
     return {QStringLiteral("SELECT   CODIGO, CPF, NOME,   CASE TIPO     WHEN '1' THEN 'CONTADOR'     WHEN '2' THEN "
                            "'TÉCNICO DE CONTABILIDADE'   END AS TIPO FROM TCEVK_RESPOSANVEL ")

@@ -53,7 +53,7 @@ public:
     void Excluir() override;
 
 protected:
-    SqlFilter listSql(const SqlFilter &condition) const override;
+    BoundSql listSql(const BoundSql &condition) const override;
     QWidget *firstInput() const override;
     void rowChosen() override;
     void showRecordFields() override;

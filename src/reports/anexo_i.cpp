@@ -19,7 +19,6 @@
 
 namespace divuv {
 
-using report::Currency;
 
 namespace {
 
@@ -116,14 +115,14 @@ void sumIntoGroup(QList<AnexoIRow> &rows, const QString &group, const QStringLis
     AnexoIRow *g = findRow(rows, group);
     if (!g)
         return;
-    Currency s;
+    Money s;
     for (const QString &m : members)
         if (const AnexoIRow *r = findRow(rows, m))
             s += r->valor2;
     g->valor3 = s;
 }
 
-void setColumn(AnexoIRow &row, int coluna, Currency value)
+void setColumn(AnexoIRow &row, int coluna, Money value)
 {
     switch (coluna) {
     case 3: row.valor3 = value; break;
@@ -159,10 +158,10 @@ double AnexoI::sum(const QString &sql, const QVariantList &params)
     return v;
 }
 
-Currency AnexoI::signedValue(const QString &codigo, double debit, double credit)
+Money AnexoI::signedValue(const QString &codigo, double debit, double credit)
 {
-    const Currency deb = Currency::fromDouble(debit);
-    const Currency cre = Currency::fromDouble(credit);
+    const Money deb = Money::fromDouble(debit);
+    const Money cre = Money::fromDouble(credit);
     const QChar second = codigo.size() > 1 ? codigo.at(1) : QChar();
     if (second == u'2' || second == u'4') {
         if (codigo == QLatin1String("243") || codigo == QLatin1String("244"))
@@ -184,9 +183,9 @@ int AnexoI::columnOf(const QString &codigo)
     return 1;
 }
 
-Currency AnexoI::total(const QList<AnexoIRow> &rows)
+Money AnexoI::total(const QList<AnexoIRow> &rows)
 {
-    Currency s;
+    Money s;
     for (const AnexoIRow &r : rows)
         s += r.valor3;
     return s;
@@ -269,15 +268,15 @@ void AnexoI::Incluir_Conta2(const Filtro &filtro, const QString &codigo, int col
             params << m_inicio << m_fim;
         }
         sql += filtro.sql;
-        params += filtro.params;
-        setColumn(row, coluna, Currency::fromDouble(sum(sql, params)));
+        params += filtro.values;
+        setColumn(row, coluna, Money::fromDouble(sum(sql, params)));
     }
     rows.append(row);
 }
 
 void AnexoI::corrige_empenhos_a_pagar(AnexoIResult &r)
 {
-    Currency aPagar, pagos;
+    Money aPagar, pagos;
     if (m_mes != 0) {
         const QVariantList mm{m_mes, m_mes};
         // Commitments of the month still unpaid at its end.
@@ -297,7 +296,7 @@ void AnexoI::corrige_empenhos_a_pagar(AnexoIResult &r)
                                                        "where dd.extra = 'N' and extract(month from ds.dtpag) = ? "
                                                        "and extract(month from dp.datae) = ?"),
                                         mm);
-        aPagar = Currency::fromDouble(empenhado) - Currency::fromDouble(pagoNoMes) - Currency::fromDouble(subPagoNoMes);
+        aPagar = Money::fromDouble(empenhado) - Money::fromDouble(pagoNoMes) - Money::fromDouble(subPagoNoMes);
         // Payments in the month of commitments of earlier months.
         const double pagoAnterior = sum(QStringLiteral("select cast(sum(dp.vapag) as numeric(14,2)) as nomes from despes dp "
                                                        "inner join desdis dd on dd.ficha = dp.ficha "
@@ -311,7 +310,7 @@ void AnexoI::corrige_empenhos_a_pagar(AnexoIResult &r)
                                                           "where dd.extra = 'N' and extract(month from ds.dtpag) = ? "
                                                           "and extract(month from ds.datae) < ?"),
                                            mm);
-        pagos = Currency::fromDouble(pagoAnterior) + Currency::fromDouble(subPagoAnterior);
+        pagos = Money::fromDouble(pagoAnterior) + Money::fromDouble(subPagoAnterior);
     }
     if (AnexoIRow *row = findRow(r.receita, QStringLiteral("242")))
         row->valor2 = aPagar;

@@ -18,7 +18,8 @@
 // ppLabel15 (expenditure total).
 
 #include "annexwindow.h"
-#include "currency.h"
+#include "boundsql.h"
+#include "money.h"
 #include "report.h"
 
 #include <QDate>
@@ -42,7 +43,7 @@ class Connection;
 struct AnexoIRow {
     QString balco;     // the row's code (its kind decides sign and column)
     QString nomeConta; // the title as printed, indentation included (40 characters at most)
-    report::Currency valor1, valor2, valor3; // zero prints blank
+    Money valor1, valor2, valor3; // zero prints blank
 };
 
 enum class AnexoIVariant { Orcamentario = 0, Funcao = 1, Grupo = 2 };
@@ -50,8 +51,8 @@ enum class AnexoIVariant { Orcamentario = 0, Funcao = 1, Grupo = 2 };
 struct AnexoIResult {
     QList<AnexoIRow> receita; // the receipts side, in printing order
     QList<AnexoIRow> despesa; // the expenditure side
-    report::Currency totalReceita; // sum of VALOR3 of the receipts
-    report::Currency totalDespesa; // sum of VALOR3 of the expenditure
+    Money totalReceita; // sum of VALOR3 of the receipts
+    Money totalDespesa; // sum of VALOR3 of the expenditure
 
     // The first row of a side with that code, or nullptr.
     const AnexoIRow *find(const QList<AnexoIRow> &side, const QString &balco) const;
@@ -62,13 +63,8 @@ class AnexoI {
 public:
     enum class Side { Receita, Despesa };
 
-    // A condition on the journal or the entries: SQL with '?' markers and
-    // their values (never values written into the text).
-    struct Filtro {
-        QString sql;
-        QVariantList params;
-        bool isEmpty() const { return sql.isEmpty(); }
-    };
+    // A condition on the journal or the entries, with its values bound.
+    using Filtro = BoundSql;
 
     // inicio / fim: the period (inclusive); mes: the reference month (the
     // window's Tag; 0 for a period without a month).
@@ -92,11 +88,11 @@ public:
     // Sign rule: receipts codes (second character "2" or "4") take credit
     // minus debit ("243" and "244" credit alone); every other code debit minus
     // credit ("233" and "234" debit alone).
-    static report::Currency signedValue(const QString &codigo, double debit, double credit);
+    static Money signedValue(const QString &codigo, double debit, double credit);
     // Column rule: a code of 2 characters goes to the third value column, of
     // 3 to 5 to the second, any other length to the first.
     static int columnOf(const QString &codigo);
-    static report::Currency total(const QList<AnexoIRow> &rows);
+    static Money total(const QList<AnexoIRow> &rows);
 
 private:
     double sum(const QString &sql, const QVariantList &params);

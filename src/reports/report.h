@@ -24,7 +24,7 @@
 //   r.setText("Nome", entityName);
 //   preview(r);                                 // reportrender.h
 
-#include "currency.h"
+#include "money.h"
 #include "pagemodel.h"
 #include "pipeline.h"
 
@@ -205,13 +205,13 @@ public:
     virtual QVariant value(const QString &field) const = 0;
     virtual bool hasField(const QString &field) const = 0;
     // Current value of the Calc item called name in this section (or in the
-    // page header/footer): a Currency for sums, an int for counts.
+    // page header/footer): a Money for sums, an int for counts.
     virtual QVariant calc(const QString &name) const = 0;
     virtual int page() const = 0;      // 1-based
     virtual int pageCount() const = 0; // 0 during the first pass
     virtual int recordNumber() const = 0; // rows read so far in this section
     virtual int pass() const = 0;      // 1 or 2
-    Currency money(const QString &field) const { return Currency::fromVariant(value(field)); }
+    Money money(const QString &field) const { return Money::fromVariant(value(field)); }
 };
 
 class BandContext : public Context {

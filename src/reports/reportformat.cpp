@@ -1,6 +1,6 @@
 #include "reportformat.h"
 
-#include "currency.h"
+#include "money.h"
 #include "core/numeric.h"
 
 #include <QStringList>
@@ -149,8 +149,8 @@ const char *const kDaysShort[] = {"seg", "ter", "qua", "qui", "sex", "sáb", "do
 
 double toDouble(const QVariant &v)
 {
-    if (v.metaType() == QMetaType::fromType<Currency>())
-        return v.value<Currency>().toDouble();
+    if (v.metaType() == QMetaType::fromType<Money>())
+        return v.value<Money>().toDouble();
     return v.toDouble();
 }
 
@@ -158,7 +158,7 @@ double toDouble(const QVariant &v)
 
 bool isNumeric(const QVariant &v)
 {
-    if (v.metaType() == QMetaType::fromType<Currency>())
+    if (v.metaType() == QMetaType::fromType<Money>())
         return true;
     switch (v.metaType().id()) {
     case QMetaType::Int:
@@ -212,8 +212,8 @@ QString formatNumber(const QVariant &value, const QString &mask)
 {
     if (!value.isValid() || value.isNull())
         return QString();
-    if (mask.isEmpty() && value.metaType() == QMetaType::fromType<Currency>())
-        return value.value<Currency>().toString(u',');
+    if (mask.isEmpty() && value.metaType() == QMetaType::fromType<Money>())
+        return value.value<Money>().toString(u',');
     if (mask.isEmpty() && isNumeric(value) && value.metaType().id() != QMetaType::Double
         && value.metaType().id() != QMetaType::Float)
         return QString::number(value.toLongLong());
@@ -306,7 +306,7 @@ QString formatValue(const QVariant &value, const QString &mask, bool blankWhenZe
             int decimals = 0;
             if (!mask.isEmpty())
                 decimals = parseSection(splitSections(mask).at(0)).maxDec;
-            else if (value.metaType() == QMetaType::fromType<Currency>())
+            else if (value.metaType() == QMetaType::fromType<Money>())
                 decimals = 2;
             else
                 decimals = 15;

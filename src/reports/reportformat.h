@@ -24,7 +24,7 @@
 
 namespace divuv::report {
 
-// Number (double, integer or Currency in a QVariant) through a mask. An empty
+// Number (double, integer or Money in a QVariant) through a mask. An empty
 // mask prints the value with ',' as the decimal separator and no grouping.
 QString formatNumber(const QVariant &value, const QString &mask);
 QString formatNumber(double value, const QString &mask);
@@ -33,11 +33,11 @@ QString formatNumber(double value, const QString &mask);
 QString formatDate(const QDate &date, const QString &mask = QString());
 
 // Whatever a data item holds, as the report prints it: null -> "";
-// numbers and Currency through formatNumber; dates through formatDate; text as
+// numbers and Money through formatNumber; dates through formatDate; text as
 // is. blankWhenZero prints "" for a number that rounds to zero under the mask.
 QString formatValue(const QVariant &value, const QString &mask = QString(), bool blankWhenZero = false);
 
-// True when v holds a number (integer, floating point or Currency).
+// True when v holds a number (integer, floating point or Money).
 bool isNumeric(const QVariant &v);
 
 // Month name 1..12 in lower case as dates print it ("março").

@@ -17,7 +17,7 @@ using RowData = QHash<QString, QVariant>;
 
 // Running value of a Calc item.
 struct Acc {
-    Currency sum;
+    Money sum;
     qint64 count = 0;
     QVariant last;
 
@@ -26,7 +26,7 @@ struct Acc {
         switch (kind) {
         case CalcKind::Sum:
             if (v.isValid() && !v.isNull())
-                sum += Currency::fromVariant(v);
+                sum += Money::fromVariant(v);
             break;
         case CalcKind::Count:
             ++count;

@@ -1,10 +1,10 @@
-#include "currency.h"
+#include "money.h"
 
-#include "core/numeric.h"
+#include "numeric.h"
 
 #include <cmath>
 
-namespace divuv::report {
+namespace divuv {
 
 namespace {
 
@@ -25,19 +25,19 @@ qint64 ticksOfFixedText(const QString &text)
 
 } // namespace
 
-Currency Currency::fromDouble(double value)
+Money Money::fromDouble(double value)
 {
     if (!std::isfinite(value))
         return {};
     return fromTicks(ticksOfFixedText(formatFixed(value, 4, u'.')));
 }
 
-Currency Currency::fromVariant(const QVariant &value)
+Money Money::fromVariant(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return {};
-    if (value.metaType() == QMetaType::fromType<Currency>())
-        return value.value<Currency>();
+    if (value.metaType() == QMetaType::fromType<Money>())
+        return value.value<Money>();
     switch (value.metaType().id()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -55,17 +55,17 @@ Currency Currency::fromVariant(const QVariant &value)
         s.replace(u',', u'.');
         bool ok = false;
         const double d = s.toDouble(&ok);
-        return ok ? fromDouble(d) : Currency();
+        return ok ? fromDouble(d) : Money();
     }
     default: {
         bool ok = false;
         const double d = value.toDouble(&ok);
-        return ok ? fromDouble(d) : Currency();
+        return ok ? fromDouble(d) : Money();
     }
     }
 }
 
-Currency Currency::roundedToCents() const
+Money Money::roundedToCents() const
 {
     constexpr qint64 step = Scale / 100; // 100 ticks per cent
     const qint64 a = m_ticks < 0 ? -m_ticks : m_ticks;
@@ -73,7 +73,7 @@ Currency Currency::roundedToCents() const
     return fromTicks(m_ticks < 0 ? -r : r);
 }
 
-QString Currency::toString(QChar decimalSeparator) const
+QString Money::toString(QChar decimalSeparator) const
 {
     const qint64 cents = roundedToCents().ticks() / 100;
     const qint64 a = cents < 0 ? -cents : cents;
@@ -83,4 +83,4 @@ QString Currency::toString(QChar decimalSeparator) const
     return out;
 }
 
-} // namespace divuv::report
+} // namespace divuv
