@@ -5,8 +5,15 @@
 #include "database.h"
 #include "dataset.h"
 #include "datasetmodel.h"
+#include "browseedit.h"
+#include "checklistfilter.h"
+#include "dates.h"
 #include "dialogs.h"
-#include "routines.h"
+#include "gridsorting.h"
+#include "help.h"
+#include "numbers.h"
+#include "sqlfilters.h"
+#include "text.h"
 
 #include <QCheckBox>
 #include <QComboBox>

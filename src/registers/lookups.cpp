@@ -3,8 +3,12 @@
 #include "database.h"
 #include "dataconnection.h"
 #include "datasetmodel.h"
+#include "checklistfilter.h"
 #include "dialogs.h"
+#include "gridsorting.h"
 #include "numeric.h"
+#include "sqlfilters.h"
+#include "text.h"
 
 #include <QBrush>
 #include <QColor>

@@ -1,9 +1,12 @@
 #include "registerbase.h"
 
+#include "browseedit.h"
 #include "database.h"
 #include "datasetmodel.h"
 #include "dialogs.h"
 #include "dm.h"
+#include "gridsorting.h"
+#include "help.h"
 #include "savepattern.h"
 #include "trataerros.h"
 

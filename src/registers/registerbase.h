@@ -8,8 +8,8 @@
 // Every action is a public function, so tests drive a window without showing
 // it; the buttons only call them.
 
+#include "boundsql.h"
 #include "dataset.h"
-#include "routines.h"
 
 #include <QDate>
 #include <QDateEdit>

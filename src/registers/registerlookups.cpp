@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "dm.h"
 #include "registerbase.h"
+#include "sqlfilters.h"
 #include "trataerros.h"
 
 #include <QGroupBox>
