@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -197,39 +196,6 @@ void FieldBinder::refresh()
 // ---------------------------------------------------------------------------
 // Lists
 
-namespace {
-
-// Paints the rows by record number. A delegate rather than a proxy model: the
-// grid's model stays the data set's own, which keeps the current row and the
-// title sorting tied to the data set.
-class StripedDelegate : public QStyledItemDelegate {
-public:
-    StripedDelegate(const RowColours &colours, QObject *parent) : QStyledItemDelegate(parent), m_colours(colours) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->backgroundBrush = QBrush((index.row() + 1) % 2 ? m_colours.odd : m_colours.even);
-        option->palette.setColor(QPalette::Text, Qt::black);
-    }
-
-private:
-    RowColours m_colours;
-};
-
-void paintSelection(QAbstractItemView *view, const QColor &colour)
-{
-    QPalette p = view->palette();
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
-        p.setColor(g, QPalette::Highlight, colour);
-        p.setColor(g, QPalette::HighlightedText, Qt::black);
-    }
-    view->setPalette(p);
-}
-
-} // namespace
-
 RowColours registerListColours()
 {
     return {QColor(218, 218, 197), QColor(249, 249, 247), QColor(255, 182, 108)};
@@ -243,17 +209,7 @@ RowColours lookupListColours()
 DataSetModel *setUpListGrid(QTableView *grid, DataSet &ds, const QStringList &fields, const QStringList &titles,
                             const RowColours &colours)
 {
-    auto *model = new DataSetModel(&ds, grid);
-    model->setColumns(fields, titles);
-    model->setEditable(false);
-    model->connectView(grid); // the grid shows the model
-    grid->setItemDelegate(new StripedDelegate(colours, grid));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setStretchLastSection(true);
-    paintSelection(grid, colours.selected);
+    DataSetModel *model = showStripedList(grid, ds, fields, titles, colours);
     connectTitleSorting(grid);
     return model;
 }

@@ -10,6 +10,7 @@
 
 #include "boundsql.h"
 #include "dataset.h"
+#include "stripedrows.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -91,9 +92,6 @@ private:
 };
 
 // Rows painted by record number (odd, even) with the colour of the selection.
-struct RowColours {
-    QColor odd, even, selected;
-};
 // The registers' lists.
 RowColours registerListColours();
 // The lookups' lists.
