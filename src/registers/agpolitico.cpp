@@ -2,8 +2,8 @@
 
 #include "dialogs.h"
 #include "dm.h"
-#include "documents.h"
 #include "registerlookups.h"
+#include "taxid.h"
 
 #include <QComboBox>
 #include <QFormLayout>

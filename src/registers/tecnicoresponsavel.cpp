@@ -2,7 +2,7 @@
 
 #include "dialogs.h"
 #include "dm.h"
-#include "documents.h"
+#include "taxid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
