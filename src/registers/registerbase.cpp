@@ -8,6 +8,7 @@
 #include "gridsorting.h"
 #include "help.h"
 #include "savepattern.h"
+#include "taxid.h"
 #include "trataerros.h"
 
 #include <QAbstractItemView>
@@ -240,12 +241,7 @@ bool codigoPesquisa(const QString &text, qint64 &codigo)
     return true;
 }
 
-// ---------------------------------------------------------------------------
-// RegisterWindow
-
-namespace {
-
-QPushButton *button(QWidget *parent, const QString &name, const QString &text)
+QPushButton *registerButton(QWidget *parent, const QString &name, const QString &text)
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
@@ -253,7 +249,7 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text)
     return b;
 }
 
-QToolButton *toolButton(QWidget *parent, const QString &name, Qt::ArrowType arrow, const QString &text = {})
+QToolButton *registerToolButton(QWidget *parent, const QString &name, Qt::ArrowType arrow, const QString &text)
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(name);
@@ -263,6 +259,11 @@ QToolButton *toolButton(QWidget *parent, const QString &name, Qt::ArrowType arro
         b->setText(text);
     return b;
 }
+
+// ---------------------------------------------------------------------------
+// RegisterWindow
+
+namespace {
 
 // The message of an error that escaped an action.
 QString errorText(const std::exception &e)
@@ -282,19 +283,19 @@ RegisterWindow::RegisterWindow(Tdm &d, DataSet &rec, QWidget *parent)
     cdsLista.setReadOnly(true);
     binder = new FieldBinder(record, this);
 
-    BitInsirir = button(this, QStringLiteral("BitInsirir"), QStringLiteral("&Inserir"));
-    BitAlterar = button(this, QStringLiteral("BitAlterar"), QStringLiteral("&Alterar"));
-    BitExcluir = button(this, QStringLiteral("BitExcluir"), QStringLiteral("&Excluir"));
-    BitOk = button(this, QStringLiteral("BitOk"), QStringLiteral("&Ok"));
-    BitCancelar = button(this, QStringLiteral("BitCancelar"), QStringLiteral("&Cancelar"));
-    BitSair = button(this, QStringLiteral("BitSair"), QStringLiteral("&Voltar"));
+    BitInsirir = registerButton(this, QStringLiteral("BitInsirir"), QStringLiteral("&Inserir"));
+    BitAlterar = registerButton(this, QStringLiteral("BitAlterar"), QStringLiteral("&Alterar"));
+    BitExcluir = registerButton(this, QStringLiteral("BitExcluir"), QStringLiteral("&Excluir"));
+    BitOk = registerButton(this, QStringLiteral("BitOk"), QStringLiteral("&Ok"));
+    BitCancelar = registerButton(this, QStringLiteral("BitCancelar"), QStringLiteral("&Cancelar"));
+    BitSair = registerButton(this, QStringLiteral("BitSair"), QStringLiteral("&Voltar"));
     BitOk->setProperty("tag", 55);
     BitCancelar->setProperty("tag", 55);
-    spFirst = toolButton(this, QStringLiteral("spFirst"), Qt::NoArrow, QStringLiteral("|<"));
-    spPrior = toolButton(this, QStringLiteral("spPrior"), Qt::LeftArrow);
-    spNext = toolButton(this, QStringLiteral("spNext"), Qt::RightArrow);
-    spLast = toolButton(this, QStringLiteral("spLast"), Qt::NoArrow, QStringLiteral(">|"));
-    spHelp = toolButton(this, QStringLiteral("spHelp"), Qt::NoArrow, QStringLiteral("?"));
+    spFirst = registerToolButton(this, QStringLiteral("spFirst"), Qt::NoArrow, QStringLiteral("|<"));
+    spPrior = registerToolButton(this, QStringLiteral("spPrior"), Qt::LeftArrow);
+    spNext = registerToolButton(this, QStringLiteral("spNext"), Qt::RightArrow);
+    spLast = registerToolButton(this, QStringLiteral("spLast"), Qt::NoArrow, QStringLiteral(">|"));
+    spHelp = registerToolButton(this, QStringLiteral("spHelp"), Qt::NoArrow, QStringLiteral("?"));
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     pnMsg = new QLabel(this);
@@ -324,7 +325,7 @@ void RegisterWindow::createSearch()
     rdCodigo = new QRadioButton(QStringLiteral("&Código"), this);
     rdDescricao = new QRadioButton(QStringLiteral("&Descrição"), this);
     rdDescricao->setChecked(true);
-    BitPesquisar = button(this, QStringLiteral("BitPesquisar"), QStringLiteral("Pesquisar"));
+    BitPesquisar = registerButton(this, QStringLiteral("BitPesquisar"), QStringLiteral("Pesquisar"));
     connect(BitPesquisar, &QPushButton::clicked, this, [this] { Pesquisar(); });
 }
 
@@ -714,6 +715,39 @@ QTabWidget *RegisterWindow::createPages(QWidget *&record, QWidget *&list, bool r
     pages->addTab(list, QStringLiteral(" Visualizar "));
     pages->setCurrentWidget(recordFirst ? record : list);
     return pages;
+}
+
+// ---------------------------------------------------------------------------
+// PersonRegisterWindow
+
+PersonRegisterWindow::PersonRegisterWindow(Tdm &data, DataSet &record, const QString &invalidCpf, QWidget *parent)
+    : RegisterWindow(data, record, parent), m_invalidCpf(invalidCpf)
+{
+}
+
+bool PersonRegisterWindow::ChecaCPF()
+{
+    if (ValidaCPF(DBEdit9->text()))
+        return true;
+    ShowMessage(m_invalidCpf);
+    focusInput(DBEdit9);
+    return false;
+}
+
+void PersonRegisterWindow::rowChosen()
+{
+    PageControl1->setCurrentWidget(tsCadastro);
+}
+
+void PersonRegisterWindow::showRecordFields()
+{
+    PageControl1->setCurrentWidget(tsCadastro);
+}
+
+bool PersonRegisterWindow::validate()
+{
+    // an invalid CPF is not saved, however the box was left
+    return RegisterWindow::validate() && ChecaCPF();
 }
 
 } // namespace divuv
