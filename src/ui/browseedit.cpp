@@ -143,6 +143,21 @@ void collectMenuActions(const QList<QAction *> &actions, QList<QAction *> &out)
     }
 }
 
+// Edit mode disables an enabled entry (a menu item or a button) and marks it;
+// browse mode enables again the marked ones.
+template <typename Entry> void lockEntry(Entry *entry, Mode mode)
+{
+    if (mode == Mode::Edit) {
+        if (entry->isEnabled()) {
+            entry->setProperty(kEditLocked, true);
+            entry->setEnabled(false);
+        }
+    } else if (entry->property(kEditLocked).toBool()) {
+        entry->setProperty(kEditLocked, QVariant());
+        entry->setEnabled(true);
+    }
+}
+
 // While a child window edits, the main window's menu items and tool buttons
 // are disabled; the ones that were enabled are marked so browse mode gives
 // back exactly those (entries disabled for other reasons stay disabled).
@@ -161,17 +176,8 @@ void lockMainWindow(QWidget *form, Mode mode)
     QList<QAction *> actions;
     if (main->menuBar())
         collectMenuActions(main->menuBar()->actions(), actions);
-    for (QAction *a : actions) {
-        if (mode == Mode::Edit) {
-            if (a->isEnabled()) {
-                a->setProperty(kEditLocked, true);
-                a->setEnabled(false);
-            }
-        } else if (a->property(kEditLocked).toBool()) {
-            a->setProperty(kEditLocked, QVariant());
-            a->setEnabled(true);
-        }
-    }
+    for (QAction *a : actions)
+        lockEntry(a, mode);
 
     const auto buttons = main->findChildren<QToolButton *>();
     for (QToolButton *b : buttons) {
@@ -182,15 +188,7 @@ void lockMainWindow(QWidget *form, Mode mode)
             inDocumentArea = qobject_cast<QMdiArea *>(p) != nullptr;
         if (inDocumentArea)
             continue;
-        if (mode == Mode::Edit) {
-            if (b->isEnabled()) {
-                b->setProperty(kEditLocked, true);
-                b->setEnabled(false);
-            }
-        } else if (b->property(kEditLocked).toBool()) {
-            b->setProperty(kEditLocked, QVariant());
-            b->setEnabled(true);
-        }
+        lockEntry(b, mode);
     }
 }
 
