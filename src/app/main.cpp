@@ -4,6 +4,7 @@
 #include "dm.h"
 #include "focuscolor.h"
 #include "principal.h"
+#include "qtdialogs.h"
 #include "startup.h"
 #include "uimg.h"
 
@@ -54,6 +55,9 @@ int main(int argc, char *argv[])
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DIV-UV"));
     QApplication::setApplicationDisplayName(QStringLiteral("DIV-UV"));
+
+    divuv::QtDialogs dialogs; // the boxes of the windows
+    divuv::Dialogs::install(&dialogs);
 
     const QStringList args = app.arguments().mid(1);
     // The launch guard comes before any window and any database work.

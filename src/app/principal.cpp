@@ -6,7 +6,7 @@
 #include "mainvalues.h"
 #include "modalhost.h"
 #include "paths.h"
-#include "routines.h"
+#include "help.h"
 #include "startup.h"
 #include "uimg.h"
 

@@ -1,63 +1,39 @@
 #include "dialogs.h"
 
-#include <QApplication>
-#include <QFileDialog>
-#include <QInputDialog>
-#include <QMessageBox>
-#include <QPushButton>
+#include <cstdio>
 
 namespace divuv {
 namespace {
 
 Dialogs *g_installed = nullptr;
 
-QtDialogs &qtDialogs()
-{
-    static QtDialogs q;
-    return q;
-}
-
-struct ButtonDef {
-    int result;
-    QString text;
-    QMessageBox::ButtonRole role;
+// What a program without windows shows: the box on the standard error,
+// answered as if Enter were pressed.
+class ConsoleDialogs : public Dialogs {
+public:
+    int message(const MessageRequest &r) override
+    {
+        QString text = r.text;
+        text.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\r'), QLatin1Char(' '));
+        const QString caption = r.caption.isEmpty() ? applicationTitle() : r.caption;
+        std::fprintf(stderr, "[%s] %s\n", qPrintable(caption), qPrintable(text));
+        return defaultResult(r);
+    }
+    QString file(const FileRequest &) override { return {}; }
+    bool inputText(const QString &, const QString &, QString &) override { return false; }
 };
 
-QList<ButtonDef> buttonsOf(MsgButtons b)
+ConsoleDialogs &consoleDialogs()
 {
-    const ButtonDef ok{mrOk, QStringLiteral("OK"), QMessageBox::AcceptRole};
-    const ButtonDef cancel{mrCancel, QStringLiteral("Cancelar"), QMessageBox::RejectRole};
-    const ButtonDef yes{mrYes, QStringLiteral("&Sim"), QMessageBox::YesRole};
-    const ButtonDef no{mrNo, QStringLiteral("&Não"), QMessageBox::NoRole};
-    const ButtonDef retry{mrRetry, QStringLiteral("&Repetir"), QMessageBox::AcceptRole};
-    const ButtonDef abort{mrAbort, QStringLiteral("&Anular"), QMessageBox::RejectRole};
-    const ButtonDef ignore{mrIgnore, QStringLiteral("&Ignorar"), QMessageBox::AcceptRole};
-    switch (b) {
-    case MsgButtons::Ok: return {ok};
-    case MsgButtons::OkCancel: return {ok, cancel};
-    case MsgButtons::YesNo: return {yes, no};
-    case MsgButtons::YesNoCancel: return {yes, no, cancel};
-    case MsgButtons::RetryCancel: return {retry, cancel};
-    case MsgButtons::AbortRetryIgnore: return {abort, retry, ignore};
-    }
-    return {ok};
-}
-
-int closedResult(MsgButtons b)
-{
-    switch (b) {
-    case MsgButtons::Ok: return mrOk;
-    case MsgButtons::YesNo: return mrNo;
-    case MsgButtons::AbortRetryIgnore: return mrAbort;
-    default: return mrCancel;
-    }
+    static ConsoleDialogs c;
+    return c;
 }
 
 } // namespace
 
 Dialogs &Dialogs::instance()
 {
-    return g_installed ? *g_installed : qtDialogs();
+    return g_installed ? *g_installed : consoleDialogs();
 }
 
 void Dialogs::install(Dialogs *d)
@@ -70,72 +46,54 @@ QString applicationTitle()
     return QStringLiteral("DIV-UV");
 }
 
-int QtDialogs::message(const MessageRequest &r)
+QList<MsgButton> buttonsOf(MsgButtons b)
 {
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(r.caption.isEmpty() ? applicationTitle() : r.caption);
-    // The texts break lines with a carriage return, as the platform's boxes did.
-    QString shown = r.text;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    box.setText(shown);
-    switch (r.icon) {
-    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
-    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    const MsgButton ok{mrOk, QStringLiteral("OK")};
+    const MsgButton cancel{mrCancel, QStringLiteral("Cancelar")};
+    const MsgButton yes{mrYes, QStringLiteral("&Sim")};
+    const MsgButton no{mrNo, QStringLiteral("&Não")};
+    const MsgButton retry{mrRetry, QStringLiteral("&Repetir")};
+    const MsgButton abort{mrAbort, QStringLiteral("&Anular")};
+    const MsgButton ignore{mrIgnore, QStringLiteral("&Ignorar")};
+    switch (b) {
+    case MsgButtons::Ok: return {ok};
+    case MsgButtons::OkCancel: return {ok, cancel};
+    case MsgButtons::YesNo: return {yes, no};
+    case MsgButtons::YesNoCancel: return {yes, no, cancel};
+    case MsgButtons::RetryCancel: return {retry, cancel};
+    case MsgButtons::AbortRetryIgnore: return {abort, retry, ignore};
     }
-    QList<std::pair<QAbstractButton *, int>> map;
-    const auto defs = buttonsOf(r.buttons);
-    for (const ButtonDef &def : defs) {
-        QPushButton *b = box.addButton(def.text, def.role);
-        map.append({b, def.result});
-        if (def.result == r.defaultButton || (r.defaultButton == mrNone && map.size() == 1))
-            box.setDefaultButton(b);
-    }
-    box.exec();
-    for (const auto &[button, result] : map)
-        if (box.clickedButton() == button)
-            return result;
-    return closedResult(r.buttons);
+    return {ok};
 }
 
-QString QtDialogs::file(const FileRequest &r)
+int defaultResult(const MessageRequest &request)
 {
-    QWidget *parent = QApplication::activeWindow();
-    switch (r.kind) {
-    case FileRequest::Open:
-        return QFileDialog::getOpenFileName(parent, r.caption, r.directory, r.filter);
-    case FileRequest::Save: {
-        QString start = r.directory;
-        if (!r.fileName.isEmpty())
-            start = start.isEmpty() ? r.fileName : start + QLatin1Char('/') + r.fileName;
-        return QFileDialog::getSaveFileName(parent, r.caption, start, r.filter);
-    }
-    case FileRequest::Directory:
-        return QFileDialog::getExistingDirectory(parent, r.caption, r.directory);
-    }
-    return {};
+    const QList<MsgButton> buttons = buttonsOf(request.buttons);
+    for (const MsgButton &b : buttons)
+        if (b.result == request.defaultButton)
+            return b.result;
+    return buttons.first().result;
 }
 
-bool QtDialogs::inputText(const QString &caption, const QString &prompt, QString &value)
+int closedResult(MsgButtons b)
 {
-    bool ok = false;
-    const QString v = QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, value, &ok);
-    if (ok)
-        value = v;
-    return ok;
+    switch (b) {
+    case MsgButtons::Ok: return mrOk;
+    case MsgButtons::YesNo: return mrNo;
+    case MsgButtons::AbortRetryIgnore: return mrAbort;
+    default: return mrCancel;
+    }
 }
 
-RecordingDialogs::RecordingDialogs()
+RecordingDialogs::RecordingDialogs() : m_previous(g_installed)
 {
     Dialogs::install(this);
 }
 
 RecordingDialogs::~RecordingDialogs()
 {
-    if (&Dialogs::instance() == this)
-        Dialogs::install(nullptr);
+    if (g_installed == this)
+        Dialogs::install(m_previous);
 }
 
 int RecordingDialogs::message(const MessageRequest &request)

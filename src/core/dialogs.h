@@ -1,13 +1,15 @@
 #pragma once
 // The one seam through which the program shows message boxes, asks questions
-// and picks files. Windows call the free functions below; the program installs
-// the Qt implementation, tests install a recording fake with scripted answers.
+// and picks files. Windows and engines call the free functions below; the
+// program installs the windowed implementation (QtDialogs, in the ui library),
+// tests install a recording fake with scripted answers. With nothing
+// installed, a box is written to the standard error and answered with its
+// default button, and file and text questions are cancelled, so a console
+// program needs no installation.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-class QWidget;
 
 namespace divuv {
 
@@ -46,25 +48,32 @@ public:
     // A one-line text question; false when cancelled. value holds the default on entry.
     virtual bool inputText(const QString &caption, const QString &prompt, QString &value) = 0;
 
-    // The installed implementation (the Qt one unless a test installed another).
+    // The installed implementation (the console one when none is installed).
     static Dialogs &instance();
-    // Installs d (not owned); nullptr restores the Qt implementation.
+    // Installs d (not owned); nullptr restores the console implementation.
     static void install(Dialogs *d);
 };
 
-// Qt message boxes and file dialogs, parented to the active window.
-class QtDialogs : public Dialogs {
-public:
-    int message(const MessageRequest &request) override;
-    QString file(const FileRequest &request) override;
-    bool inputText(const QString &caption, const QString &prompt, QString &value) override;
+// One button of a box: its modal result and its caption.
+struct MsgButton {
+    int result;
+    QString text;
 };
+// The buttons of a set, in the order shown: "OK", "Cancelar", "&Sim", "&Não",
+// "&Repetir", "&Anular", "&Ignorar".
+QList<MsgButton> buttonsOf(MsgButtons buttons);
+// The result of the button a box answers with when Enter is pressed: the
+// request's default button when it is one of its set, else the first.
+int defaultResult(const MessageRequest &request);
+// The result of a box closed without a button: mrOk for a box with only OK,
+// mrNo for Yes/No, mrAbort for Abort/Retry/Ignore, else mrCancel.
+int closedResult(MsgButtons buttons);
 
 // Records every request and answers from a script (tests).
 class RecordingDialogs : public Dialogs {
 public:
     RecordingDialogs();  // installs itself
-    ~RecordingDialogs() override; // restores the Qt implementation
+    ~RecordingDialogs() override; // restores the implementation installed before
 
     QList<MessageRequest> messages;
     QList<FileRequest> files;
@@ -84,6 +93,9 @@ public:
     // Texts of the recorded boxes, in order.
     QStringList texts() const;
     void clear();
+
+private:
+    Dialogs *m_previous;
 };
 
 // The application title used as the caption of plain boxes ("DIV-UV").

@@ -2,6 +2,7 @@
 
 #include "apperror.h"
 #include "dialogs.h"
+#include "text.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,15 +14,6 @@ namespace divuv {
 namespace {
 
 const QString kBack = QStringLiteral("\\");
-
-QString asciiUpper(const QString &s)
-{
-    QString out = s;
-    for (QChar &c : out)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 'a' + 'A');
-    return out;
-}
 
 bool isAsciiLetter(QChar c)
 {
@@ -274,7 +266,7 @@ QString productRoot(const QString &path)
 {
     static const QString marker = QStringLiteral("DRUX_8");
     for (qsizetype i = 0; i + marker.size() <= path.size(); ++i)
-        if (asciiUpper(path.mid(i, marker.size())) == marker)
+        if (upperAscii(path.mid(i, marker.size())) == marker)
             return path.left(i) + marker;
     return path;
 }
@@ -284,7 +276,7 @@ QString productRoot(const QString &path)
 QString RetornaDiretorio(const QString &Code)
 {
     const DruxConfig cfg = DruxConfig::read();
-    const QString code = asciiUpper(Code);
+    const QString code = upperAscii(Code);
     const QString &Y = cfg.ano;
     // Y - n, with n from the third character of the code (1 when none).
     auto yearBack = [&](int n) { return QString::number(toInteger(Y) - n); };

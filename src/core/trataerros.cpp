@@ -3,22 +3,12 @@
 #include "appexit.h"
 #include "database.h"
 #include "dialogs.h"
+#include "text.h"
 
 #include <QCoreApplication>
 
 namespace divuv {
 namespace {
-
-// Upper case of the letters a to z only; accented letters keep their case, and
-// positions in the result match those of the original text.
-QString asciiUpper(const QString &s)
-{
-    QString out = s;
-    for (QChar &c : out)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 'a' + 'A');
-    return out;
-}
 
 int showBox(const QString &text, const QString &caption, MsgIcon icon)
 {
@@ -75,7 +65,7 @@ bool lockCheck(const QString &msg)
 
 bool TrataErroBanco(const QString &Msg)
 {
-    const QString up = asciiUpper(Msg);
+    const QString up = upperAscii(Msg);
     bool handled = false;
     bool endProgram = false;
     qsizetype at = -1;

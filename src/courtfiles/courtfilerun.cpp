@@ -6,7 +6,8 @@
 #include "dialogs.h"
 #include "encoders.h"
 #include "paths.h"
-#include "routines.h"
+#include "dates.h"
+#include "numbers.h"
 #include "trataerros.h"
 
 #include <QDir>

@@ -10,7 +10,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "routines.h" // SoNumeros: the one routine shared with the rest of the program
+#include "text.h" // SoNumeros: the one routine shared with the rest of the program
 
 namespace divuv {
 

@@ -2,7 +2,7 @@
 
 #include "apperror.h"
 #include "paths.h"
-#include "routines.h"
+#include "numbers.h"
 
 #include <QDate>
 #include <QFile>

@@ -2,7 +2,6 @@
 
 #include "dialogs.h"
 #include "dm.h"
-#include "documents.h"
 #include "registerlookups.h"
 
 #include <QComboBox>
@@ -30,7 +29,7 @@ QStringList tiposAgenteValores()
 
 TFrmAgPolitico::TFrmAgPolitico(QWidget *parent) : TFrmAgPolitico(*dm, parent) {}
 
-TFrmAgPolitico::TFrmAgPolitico(Tdm &d, QWidget *parent) : RegisterWindow(d, d.cdsAGENTE, parent)
+TFrmAgPolitico::TFrmAgPolitico(Tdm &d, QWidget *parent) : PersonRegisterWindow(d, d.cdsAGENTE, CPFAgenteInvalido, parent)
 {
     setObjectName(QStringLiteral("FrmAgPolitico"));
     setWindowTitle(QStringLiteral("Cadastro de Agente Político"));
@@ -107,31 +106,6 @@ BoundSql TFrmAgPolitico::listSql(const BoundSql &condition) const
     return {QStringLiteral("SELECT CODIGO, CPF, NOME, ") + tipoAgenteSql()
                 + QStringLiteral(" FROM TCEVK_AGENTEPOLITICO") + condition.sql + QStringLiteral(" ORDER BY CODIGO"),
             condition.values};
-}
-
-void TFrmAgPolitico::showRecordFields()
-{
-    PageControl1->setCurrentWidget(tsCadastro);
-}
-
-bool TFrmAgPolitico::validate()
-{
-    // an invalid CPF is not saved, however the box was left
-    return RegisterWindow::validate() && ChecaCPF();
-}
-
-void TFrmAgPolitico::rowChosen()
-{
-    PageControl1->setCurrentWidget(tsCadastro);
-}
-
-bool TFrmAgPolitico::ChecaCPF()
-{
-    if (ValidaCPF(DBEdit9->text()))
-        return true;
-    ShowMessage(CPFAgenteInvalido);
-    focusInput(DBEdit9);
-    return false;
 }
 
 void TFrmAgPolitico::Excluir()

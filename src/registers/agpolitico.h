@@ -21,19 +21,15 @@ QStringList tiposAgenteValores();
 
 inline const QString CPFAgenteInvalido = QStringLiteral("CPF do Agente Político Inválido!");
 
-class TFrmAgPolitico : public RegisterWindow {
+class TFrmAgPolitico : public PersonRegisterWindow {
     Q_OBJECT
 public:
     // Over the program's data module.
     explicit TFrmAgPolitico(QWidget *parent = nullptr);
     explicit TFrmAgPolitico(Tdm &data, QWidget *parent = nullptr);
 
-    QTabWidget *PageControl1;
-    QWidget *tsCadastro;
-    QWidget *tsVisualizar;
     QLineEdit *DBEdit1;          // CODIGO, shown only
     DateBox *JwDBDateEdit1;      // DATA
-    QLineEdit *DBEdit9;          // CPF
     QLineEdit *DBEdit3;          // RG
     QLineEdit *DBEdit4;          // ORGAO
     QLineEdit *DBEdit2;          // NOME
@@ -42,18 +38,11 @@ public:
     QLineEdit *DBEdit6;          // EMAIL
     QComboBox *RzDBComboBox1;    // TIPO
 
-    // The CPF check of Enter and the arrows in the CPF box: false (after its
-    // box) when the CPF typed is not valid.
-    bool ChecaCPF();
     void Excluir() override;
 
 protected:
     BoundSql listSql(const BoundSql &condition) const override;
     QWidget *firstInput() const override { return JwDBDateEdit1; }
-    void rowChosen() override;
-    void showRecordFields() override;
-    // The mandatory fields, then the CPF's check digits.
-    bool validate() override;
 };
 
 } // namespace divuv

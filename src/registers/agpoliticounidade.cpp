@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "dm.h"
 #include "modalhost.h"
+#include "registerbase.h"
 #include "registerlookups.h"
 #include "savepattern.h"
 #include "trataerros.h"
@@ -56,9 +57,7 @@ const QString kDtFim = QStringLiteral("DTFIM");
 
 QPushButton *button(QWidget *parent, const QString &name, const QString &text, bool editOnly)
 {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
+    QPushButton *b = registerButton(parent, name, text);
     if (editOnly)
         b->setProperty("tag", 55);
     return b;

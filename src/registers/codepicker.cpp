@@ -3,20 +3,12 @@
 #include "datapacket.h"
 #include "dialogs.h"
 #include "paths.h"
+#include "text.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace divuv {
-
-QString CodePicker::asciiUpper(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 32);
-    return out;
-}
 
 bool CodePicker::passes(const QString &codigoValue, const QString &descricaoValue, const QString &codigoBox,
                         const QString &pesquisaBox)
@@ -24,7 +16,7 @@ bool CodePicker::passes(const QString &codigoValue, const QString &descricaoValu
     if (!codigoBox.isEmpty())
         return codigoValue.startsWith(codigoBox);
     if (!pesquisaBox.isEmpty())
-        return asciiUpper(descricaoValue).contains(asciiUpper(pesquisaBox));
+        return upperAscii(descricaoValue).contains(upperAscii(pesquisaBox));
     return true;
 }
 

@@ -54,7 +54,6 @@ public:
     // upper-cased on both sides, else every row.
     static bool passes(const QString &codigoValue, const QString &descricaoValue, const QString &codigoBox,
                        const QString &pesquisaBox);
-    static QString asciiUpper(const QString &text);
 
 private:
     void load();

@@ -3,8 +3,13 @@
 #include "database.h"
 #include "dataconnection.h"
 #include "datasetmodel.h"
+#include "checklistfilter.h"
 #include "dialogs.h"
+#include "gridsorting.h"
 #include "numeric.h"
+#include "registerbase.h"
+#include "sqlfilters.h"
+#include "text.h"
 
 #include <QBrush>
 #include <QColor>
@@ -17,7 +22,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -27,13 +31,6 @@
 
 namespace divuv {
 namespace {
-
-// Colours of the lists: odd and even rows by record number and the selection.
-struct ListColours {
-    QColor odd, even, selected;
-};
-const ListColours kGreyList{QColor(239, 239, 230), QColor(247, 247, 239), QColor(247, 222, 156)};
-const ListColours kSandList{QColor(218, 218, 197), QColor(249, 249, 247), QColor(255, 182, 108)};
 
 // An amount as "#,0.00;-#,0.00" shows it: "." between thousands, "," before
 // the two decimals, rounded half away from zero.
@@ -50,24 +47,6 @@ QString amountText(double value)
         grouped.insert(at, QLatin1Char('.'));
     return (negative ? QStringLiteral("-") : QString()) + grouped + digits.mid(comma);
 }
-
-// Paints the rows of a grid by record number (the grid shows its data set
-// model directly, so the grid stays tied to the data set's current row).
-class StripedDelegate : public QStyledItemDelegate {
-public:
-    StripedDelegate(const ListColours &colours, QObject *parent) : QStyledItemDelegate(parent), m_colours(colours) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->backgroundBrush = QBrush((index.row() + 1) % 2 ? m_colours.odd : m_colours.even);
-        option->palette.setColor(QPalette::Text, Qt::black);
-    }
-
-private:
-    ListColours m_colours;
-};
 
 // The amount columns: "#,0.00;-#,0.00".
 class AmountDelegate : public StripedDelegate {
@@ -89,37 +68,17 @@ protected:
     }
 };
 
-void paintSelection(QAbstractItemView *view, const QColor &colour)
-{
-    QPalette p = view->palette();
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
-        p.setColor(g, QPalette::Highlight, colour);
-        p.setColor(g, QPalette::HighlightedText, Qt::black);
-    }
-    view->setPalette(p);
-}
-
 // A read-only grid over ds showing fields; the model is returned. The
 // fields in amountFields are shown as amounts.
 DataSetModel *makeGrid(QTableView *grid, DataSet &ds, const QStringList &fields, const QStringList &titles,
-                       const ListColours &colours, const QStringList &amountFields = {})
+                       const RowColours &colours, const QStringList &amountFields = {})
 {
-    auto *model = new DataSetModel(&ds, grid);
-    model->setColumns(fields, titles);
-    model->setEditable(false);
-    model->connectView(grid);
-    grid->setItemDelegate(new StripedDelegate(colours, grid));
+    DataSetModel *model = showStripedList(grid, ds, fields, titles, colours);
     for (const QString &f : amountFields) {
         const int column = int(fields.indexOf(f));
         if (column >= 0)
             grid->setItemDelegateForColumn(column, new AmountDelegate(colours, grid));
     }
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setStretchLastSection(true);
-    paintSelection(grid, colours.selected);
     return model;
 }
 
@@ -246,7 +205,7 @@ TFRMBancos::TFRMBancos(DataConnection &connection, QWidget *parent)
     cdsBancos.setConnection(&connection);
     cdsBancos.setReadOnly(true);
     grid = new QTableView(this);
-    makeGrid(grid, cdsBancos, {"BANCO", "SIGLA", "NOME", "DTINIC", "CONVENIO"}, {}, kGreyList);
+    makeGrid(grid, cdsBancos, {"BANCO", "SIGLA", "NOME", "DTINIC", "CONVENIO"}, {}, lookupListColours());
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(grid, 1);
     addButtons(this, layout, btnOK, btnCancelar);
@@ -275,7 +234,7 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(DataConnection &connection, QWidget *pa
     cdsLocEmpresa.setCommandText(QStringLiteral("select EMPRESA, NOME, CODAUDESP \r\nfrom TABEMPRESA \r\norder by EMPRESA"));
     grid = new QTableView(this);
     makeGrid(grid, cdsLocEmpresa, {"EMPRESA", "NOME", "CODAUDESP"},
-             {QStringLiteral("EMPRESA"), QStringLiteral("NOME"), QStringLiteral("SAGRES")}, kSandList);
+             {QStringLiteral("EMPRESA"), QStringLiteral("NOME"), QStringLiteral("SAGRES")}, registerListColours());
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(grid, 1);
     addButtons(this, layout, btnOK, btnCancelar);
@@ -311,7 +270,7 @@ TFrmPesquisaVinculo::TFrmPesquisaVinculo(DataConnection &connection, QWidget *pa
     TreeView1 = new QTreeWidget(this);
     TreeView1->setHeaderHidden(true);
     TreeView1->setColumnCount(1);
-    paintSelection(TreeView1, kGreyList.selected);
+    paintSelection(TreeView1, lookupListColours().selected);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title);
@@ -469,7 +428,7 @@ TFrmpesqconta::TFrmpesqconta(DataConnection &connection, QWidget *parent)
     DataSetModel *model =
         makeGrid(grid, cdsLocDescon,
                  {"BANCO", "CONTA", "RECUR", "DEBIT", "CREDI", "SALDO", "BALCO", "TIPO", "VINGRUPO", "VINCODIGO"}, {},
-                 kGreyList, {"DEBIT", "CREDI", "SALDO"});
+                 lookupListColours(), {"DEBIT", "CREDI", "SALDO"});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(grid, 1);
@@ -609,7 +568,7 @@ TfrmCosulta::TfrmCosulta(DataConnection &connection, QWidget *parent)
     searchRow->addWidget(ED, 1);
     searchRow->addWidget(btnPesquisar);
     grid = new QTableView(this);
-    m_model = makeGrid(grid, cds, {}, {}, kSandList);
+    m_model = makeGrid(grid, cds, {}, {}, registerListColours());
     connectTitleSorting(grid);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(searchRow);

@@ -8,8 +8,8 @@
 // types goes into the SQL itself. The values are cast to a long text, so a
 // text longer than the column finds nothing instead of failing.
 
+#include "boundsql.h"
 #include "dataset.h"
-#include "routines.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,10 +1,14 @@
 #include "registerbase.h"
 
+#include "browseedit.h"
 #include "database.h"
 #include "datasetmodel.h"
 #include "dialogs.h"
 #include "dm.h"
+#include "gridsorting.h"
+#include "help.h"
 #include "savepattern.h"
+#include "taxid.h"
 #include "trataerros.h"
 
 #include <QAbstractItemView>
@@ -21,7 +25,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -194,39 +197,6 @@ void FieldBinder::refresh()
 // ---------------------------------------------------------------------------
 // Lists
 
-namespace {
-
-// Paints the rows by record number. A delegate rather than a proxy model: the
-// grid's model stays the data set's own, which keeps the current row and the
-// title sorting tied to the data set.
-class StripedDelegate : public QStyledItemDelegate {
-public:
-    StripedDelegate(const RowColours &colours, QObject *parent) : QStyledItemDelegate(parent), m_colours(colours) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->backgroundBrush = QBrush((index.row() + 1) % 2 ? m_colours.odd : m_colours.even);
-        option->palette.setColor(QPalette::Text, Qt::black);
-    }
-
-private:
-    RowColours m_colours;
-};
-
-void paintSelection(QAbstractItemView *view, const QColor &colour)
-{
-    QPalette p = view->palette();
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
-        p.setColor(g, QPalette::Highlight, colour);
-        p.setColor(g, QPalette::HighlightedText, Qt::black);
-    }
-    view->setPalette(p);
-}
-
-} // namespace
-
 RowColours registerListColours()
 {
     return {QColor(218, 218, 197), QColor(249, 249, 247), QColor(255, 182, 108)};
@@ -240,17 +210,7 @@ RowColours lookupListColours()
 DataSetModel *setUpListGrid(QTableView *grid, DataSet &ds, const QStringList &fields, const QStringList &titles,
                             const RowColours &colours)
 {
-    auto *model = new DataSetModel(&ds, grid);
-    model->setColumns(fields, titles);
-    model->setEditable(false);
-    model->connectView(grid); // the grid shows the model
-    grid->setItemDelegate(new StripedDelegate(colours, grid));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setStretchLastSection(true);
-    paintSelection(grid, colours.selected);
+    DataSetModel *model = showStripedList(grid, ds, fields, titles, colours);
     connectTitleSorting(grid);
     return model;
 }
@@ -281,12 +241,7 @@ bool codigoPesquisa(const QString &text, qint64 &codigo)
     return true;
 }
 
-// ---------------------------------------------------------------------------
-// RegisterWindow
-
-namespace {
-
-QPushButton *button(QWidget *parent, const QString &name, const QString &text)
+QPushButton *registerButton(QWidget *parent, const QString &name, const QString &text)
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
@@ -294,7 +249,7 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text)
     return b;
 }
 
-QToolButton *toolButton(QWidget *parent, const QString &name, Qt::ArrowType arrow, const QString &text = {})
+QToolButton *registerToolButton(QWidget *parent, const QString &name, Qt::ArrowType arrow, const QString &text)
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(name);
@@ -304,6 +259,11 @@ QToolButton *toolButton(QWidget *parent, const QString &name, Qt::ArrowType arro
         b->setText(text);
     return b;
 }
+
+// ---------------------------------------------------------------------------
+// RegisterWindow
+
+namespace {
 
 // The message of an error that escaped an action.
 QString errorText(const std::exception &e)
@@ -323,19 +283,19 @@ RegisterWindow::RegisterWindow(Tdm &d, DataSet &rec, QWidget *parent)
     cdsLista.setReadOnly(true);
     binder = new FieldBinder(record, this);
 
-    BitInsirir = button(this, QStringLiteral("BitInsirir"), QStringLiteral("&Inserir"));
-    BitAlterar = button(this, QStringLiteral("BitAlterar"), QStringLiteral("&Alterar"));
-    BitExcluir = button(this, QStringLiteral("BitExcluir"), QStringLiteral("&Excluir"));
-    BitOk = button(this, QStringLiteral("BitOk"), QStringLiteral("&Ok"));
-    BitCancelar = button(this, QStringLiteral("BitCancelar"), QStringLiteral("&Cancelar"));
-    BitSair = button(this, QStringLiteral("BitSair"), QStringLiteral("&Voltar"));
+    BitInsirir = registerButton(this, QStringLiteral("BitInsirir"), QStringLiteral("&Inserir"));
+    BitAlterar = registerButton(this, QStringLiteral("BitAlterar"), QStringLiteral("&Alterar"));
+    BitExcluir = registerButton(this, QStringLiteral("BitExcluir"), QStringLiteral("&Excluir"));
+    BitOk = registerButton(this, QStringLiteral("BitOk"), QStringLiteral("&Ok"));
+    BitCancelar = registerButton(this, QStringLiteral("BitCancelar"), QStringLiteral("&Cancelar"));
+    BitSair = registerButton(this, QStringLiteral("BitSair"), QStringLiteral("&Voltar"));
     BitOk->setProperty("tag", 55);
     BitCancelar->setProperty("tag", 55);
-    spFirst = toolButton(this, QStringLiteral("spFirst"), Qt::NoArrow, QStringLiteral("|<"));
-    spPrior = toolButton(this, QStringLiteral("spPrior"), Qt::LeftArrow);
-    spNext = toolButton(this, QStringLiteral("spNext"), Qt::RightArrow);
-    spLast = toolButton(this, QStringLiteral("spLast"), Qt::NoArrow, QStringLiteral(">|"));
-    spHelp = toolButton(this, QStringLiteral("spHelp"), Qt::NoArrow, QStringLiteral("?"));
+    spFirst = registerToolButton(this, QStringLiteral("spFirst"), Qt::NoArrow, QStringLiteral("|<"));
+    spPrior = registerToolButton(this, QStringLiteral("spPrior"), Qt::LeftArrow);
+    spNext = registerToolButton(this, QStringLiteral("spNext"), Qt::RightArrow);
+    spLast = registerToolButton(this, QStringLiteral("spLast"), Qt::NoArrow, QStringLiteral(">|"));
+    spHelp = registerToolButton(this, QStringLiteral("spHelp"), Qt::NoArrow, QStringLiteral("?"));
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     pnMsg = new QLabel(this);
@@ -365,7 +325,7 @@ void RegisterWindow::createSearch()
     rdCodigo = new QRadioButton(QStringLiteral("&Código"), this);
     rdDescricao = new QRadioButton(QStringLiteral("&Descrição"), this);
     rdDescricao->setChecked(true);
-    BitPesquisar = button(this, QStringLiteral("BitPesquisar"), QStringLiteral("Pesquisar"));
+    BitPesquisar = registerButton(this, QStringLiteral("BitPesquisar"), QStringLiteral("Pesquisar"));
     connect(BitPesquisar, &QPushButton::clicked, this, [this] { Pesquisar(); });
 }
 
@@ -755,6 +715,39 @@ QTabWidget *RegisterWindow::createPages(QWidget *&record, QWidget *&list, bool r
     pages->addTab(list, QStringLiteral(" Visualizar "));
     pages->setCurrentWidget(recordFirst ? record : list);
     return pages;
+}
+
+// ---------------------------------------------------------------------------
+// PersonRegisterWindow
+
+PersonRegisterWindow::PersonRegisterWindow(Tdm &data, DataSet &record, const QString &invalidCpf, QWidget *parent)
+    : RegisterWindow(data, record, parent), m_invalidCpf(invalidCpf)
+{
+}
+
+bool PersonRegisterWindow::ChecaCPF()
+{
+    if (ValidaCPF(DBEdit9->text()))
+        return true;
+    ShowMessage(m_invalidCpf);
+    focusInput(DBEdit9);
+    return false;
+}
+
+void PersonRegisterWindow::rowChosen()
+{
+    PageControl1->setCurrentWidget(tsCadastro);
+}
+
+void PersonRegisterWindow::showRecordFields()
+{
+    PageControl1->setCurrentWidget(tsCadastro);
+}
+
+bool PersonRegisterWindow::validate()
+{
+    // an invalid CPF is not saved, however the box was left
+    return RegisterWindow::validate() && ChecaCPF();
 }
 
 } // namespace divuv

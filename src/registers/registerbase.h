@@ -8,8 +8,9 @@
 // Every action is a public function, so tests drive a window without showing
 // it; the buttons only call them.
 
+#include "boundsql.h"
 #include "dataset.h"
-#include "routines.h"
+#include "stripedrows.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -90,11 +91,7 @@ private:
     QWidget *m_writing = nullptr;
 };
 
-// Rows painted by record number (odd, even) with the colour of the selection.
-struct RowColours {
-    QColor odd, even, selected;
-};
-// The registers' lists.
+// The stripes of the registers' lists.
 RowColours registerListColours();
 // The lookups' lists.
 RowColours lookupListColours();
@@ -102,6 +99,11 @@ RowColours lookupListColours();
 // colours, sorted by a click on a column title; returns the data set's model.
 DataSetModel *setUpListGrid(QTableView *grid, DataSet &ds, const QStringList &fields, const QStringList &titles,
                             const RowColours &colours);
+
+// A push button of a register window; Enter does not press it.
+QPushButton *registerButton(QWidget *parent, const QString &name, const QString &text);
+// A tool button of a register window showing text, or arrow when text is empty.
+QToolButton *registerToolButton(QWidget *parent, const QString &name, Qt::ArrowType arrow, const QString &text = {});
 
 // Runs sql with its bound values on the data module's year connection and
 // loads the rows into ds (closed first).
@@ -242,6 +244,35 @@ private:
     DataSetModel *m_listModel = nullptr;
     QList<QWidget *> m_inputs;
     QList<std::pair<QPointer<QWidget>, std::function<bool()>>> m_keyChecks;
+};
+
+// A register of people: the record on a page of its own beside the list page,
+// and a CPF box whose check digits are checked when the box is left with Enter
+// or an arrow and before the record is saved. The window creates the pages
+// and the CPF box.
+class PersonRegisterWindow : public RegisterWindow {
+    Q_OBJECT
+public:
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *tsCadastro = nullptr;
+    QWidget *tsVisualizar = nullptr;
+    QLineEdit *DBEdit9 = nullptr; // CPF
+
+    // The CPF check: false (after its box, with the CPF box focused) when the
+    // CPF typed is not valid.
+    bool ChecaCPF();
+
+protected:
+    // invalidCpf: the box of a CPF that is not valid.
+    PersonRegisterWindow(Tdm &data, DataSet &record, const QString &invalidCpf, QWidget *parent);
+
+    void rowChosen() override;
+    void showRecordFields() override;
+    // The mandatory fields, then the CPF's check digits.
+    bool validate() override;
+
+private:
+    QString m_invalidCpf;
 };
 
 } // namespace divuv

@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "dm.h"
 #include "registerbase.h"
+#include "sqlfilters.h"
 #include "trataerros.h"
 
 #include <QGroupBox>
@@ -69,26 +70,6 @@ int anoExercicio(Tdm &data)
 
 // ---------------------------------------------------------------------------
 
-namespace {
-
-QPushButton *button(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QToolButton *navButton(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    return b;
-}
-
-} // namespace
-
 PesquisaDialog::PesquisaDialog(Tdm &data, const QString &caption, QWidget *parent)
     : QDialog(parent), cdsPesquisa(QStringLiteral("cdsPesquisa")), m_data(data)
 {
@@ -109,15 +90,15 @@ PesquisaDialog::PesquisaDialog(Tdm &data, const QString &caption, QWidget *paren
 
     MaskEdit1 = new QLineEdit(this);
     MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
-    BitBtn3 = button(this, QStringLiteral("BitBtn3"), QStringLiteral("&Pesquisar"));
+    BitBtn3 = registerButton(this, QStringLiteral("BitBtn3"), QStringLiteral("&Pesquisar"));
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    BitBtn1 = button(this, QStringLiteral("BitBtn1"), QStringLiteral("&OK"));
-    BitBtn2 = button(this, QStringLiteral("BitBtn2"), QStringLiteral("&Voltar"));
-    spFirst = navButton(this, QStringLiteral("spFirst"), QStringLiteral("|<"));
-    spPrior = navButton(this, QStringLiteral("spPrior"), QStringLiteral("<"));
-    spNext = navButton(this, QStringLiteral("spNext"), QStringLiteral(">"));
-    spLast = navButton(this, QStringLiteral("spLast"), QStringLiteral(">|"));
+    BitBtn1 = registerButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&OK"));
+    BitBtn2 = registerButton(this, QStringLiteral("BitBtn2"), QStringLiteral("&Voltar"));
+    spFirst = registerToolButton(this, QStringLiteral("spFirst"), Qt::NoArrow, QStringLiteral("|<"));
+    spPrior = registerToolButton(this, QStringLiteral("spPrior"), Qt::NoArrow, QStringLiteral("<"));
+    spNext = registerToolButton(this, QStringLiteral("spNext"), Qt::NoArrow, QStringLiteral(">"));
+    spLast = registerToolButton(this, QStringLiteral("spLast"), Qt::NoArrow, QStringLiteral(">|"));
     StatusBar1 = new QLabel(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setFrameShape(QFrame::StyledPanel);

@@ -7,8 +7,8 @@
 // Searches bind what the user typed as values; a code search with text that
 // is not a number shows a box and searches nothing.
 
+#include "boundsql.h"
 #include "dataset.h"
-#include "routines.h"
 
 #include <QDialog>
 

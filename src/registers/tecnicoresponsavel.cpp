@@ -2,7 +2,6 @@
 
 #include "dialogs.h"
 #include "dm.h"
-#include "documents.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,7 +16,7 @@ namespace divuv {
 
 TFrmTecnicoResponsavel::TFrmTecnicoResponsavel(QWidget *parent) : TFrmTecnicoResponsavel(*dm, parent) {}
 
-TFrmTecnicoResponsavel::TFrmTecnicoResponsavel(Tdm &d, QWidget *parent) : RegisterWindow(d, d.cdsRESPO, parent)
+TFrmTecnicoResponsavel::TFrmTecnicoResponsavel(Tdm &d, QWidget *parent) : PersonRegisterWindow(d, d.cdsRESPO, CPFResponsavelInvalido, parent)
 {
     setObjectName(QStringLiteral("FrmTecnicoResponsavel"));
     setWindowTitle(QStringLiteral("Cadastro do Técnico Responsável pelo Envio"));
@@ -101,31 +100,6 @@ BoundSql TFrmTecnicoResponsavel::listSql(const BoundSql &condition) const
                            "'TÉCNICO DE CONTABILIDADE'   END AS TIPO FROM TCEVK_RESPOSANVEL ")
                 + condition.sql + QStringLiteral(" ORDER BY CODIGO"),
             condition.values};
-}
-
-void TFrmTecnicoResponsavel::showRecordFields()
-{
-    PageControl1->setCurrentWidget(tsCadastro);
-}
-
-bool TFrmTecnicoResponsavel::validate()
-{
-    // an invalid CPF is not saved, however the box was left
-    return RegisterWindow::validate() && ChecaCPF();
-}
-
-void TFrmTecnicoResponsavel::rowChosen()
-{
-    PageControl1->setCurrentWidget(tsCadastro);
-}
-
-bool TFrmTecnicoResponsavel::ChecaCPF()
-{
-    if (ValidaCPF(DBEdit9->text()))
-        return true;
-    ShowMessage(CPFResponsavelInvalido);
-    focusInput(DBEdit9);
-    return false;
 }
 
 void TFrmTecnicoResponsavel::Excluir()

@@ -20,17 +20,13 @@ class Tdm;
 
 inline const QString CPFResponsavelInvalido = QStringLiteral("CPF do Responsável Inválido!");
 
-class TFrmTecnicoResponsavel : public RegisterWindow {
+class TFrmTecnicoResponsavel : public PersonRegisterWindow {
     Q_OBJECT
 public:
     explicit TFrmTecnicoResponsavel(QWidget *parent = nullptr);
     explicit TFrmTecnicoResponsavel(Tdm &data, QWidget *parent = nullptr);
 
-    QTabWidget *PageControl1;
-    QWidget *tsCadastro;
-    QWidget *tsVisualizar;
     QLineEdit *DBEdit1;       // CODIGO, shown only
-    QLineEdit *DBEdit9;       // CPF
     QLineEdit *DBEdit3;       // CRC
     QLineEdit *DBEdit2;       // NOME
     QComboBox *RzDBComboBox1; // TIPO
@@ -49,16 +45,11 @@ public:
     QLineEdit *DBEdit17;      // CEP
     QCheckBox *RzDBCheckBox1; // ATIVO
 
-    bool ChecaCPF();
     void Excluir() override;
 
 protected:
     BoundSql listSql(const BoundSql &condition) const override;
     QWidget *firstInput() const override;
-    void rowChosen() override;
-    void showRecordFields() override;
-    // The mandatory fields, then the CPF's check digits.
-    bool validate() override;
 };
 
 } // namespace divuv

@@ -1,6 +1,6 @@
 #include "annexperiod.h"
 
-#include "routines.h"
+#include "dates.h"
 
 namespace divuv {
 

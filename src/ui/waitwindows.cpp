@@ -135,6 +135,19 @@ QLabel *captionLabel(QWidget *parent)
     return l;
 }
 
+// The picture beside the caption, the progress bar below them.
+void layOut(QWidget *window, QLabel *picture, QLabel *caption, QWidget *progress)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(picture);
+    row->addWidget(caption, 1);
+    auto *col = new QVBoxLayout(window);
+    col->setContentsMargins(16, 12, 16, 12);
+    col->addLayout(row);
+    col->addWidget(progress);
+    window->resize(280, 90);
+}
+
 } // namespace
 
 TFrmAguarde::TFrmAguarde(QWidget *parent)
@@ -150,15 +163,7 @@ TFrmAguarde::TFrmAguarde(QWidget *parent)
     PROGRESS->setValue(0);
     PROGRESS->setTextVisible(true);
     PROGRESS->setFormat(QStringLiteral("%p%"));
-
-    auto *row = new QHBoxLayout;
-    row->addWidget(Image1);
-    row->addWidget(lblCaption, 1);
-    auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(16, 12, 16, 12);
-    col->addLayout(row);
-    col->addWidget(PROGRESS);
-    resize(280, 90);
+    layOut(this, Image1, lblCaption, PROGRESS);
 }
 
 void TFrmAguarde::StepIt()
@@ -188,15 +193,7 @@ TfrmAguardeVista::TfrmAguardeVista(QWidget *parent)
     PROGRESS = new BarGauge(this);
     PROGRESS->setObjectName(QStringLiteral("PROGRESS"));
     PROGRESS->setFixedHeight(10);
-
-    auto *row = new QHBoxLayout;
-    row->addWidget(Image1);
-    row->addWidget(lblCaption, 1);
-    auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(16, 12, 16, 12);
-    col->addLayout(row);
-    col->addWidget(PROGRESS);
-    resize(280, 90);
+    layOut(this, Image1, lblCaption, PROGRESS);
 }
 
 void TfrmAguardeVista::showEvent(QShowEvent *event)

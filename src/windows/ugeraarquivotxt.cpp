@@ -8,7 +8,8 @@
 #include "modalhost.h"
 #include "paths.h"
 #include "picturehelp.h"
-#include "routines.h"
+#include "help.h"
+#include "text.h"
 #include "trataerros.h"
 #include "waitwindows.h"
 

@@ -4,6 +4,7 @@
 #include "database.h"
 #include "dbgen.h"
 #include "productfixture.h"
+#include "text.h"
 
 #include <QtTest>
 
@@ -13,16 +14,6 @@ using namespace divuv;
 using namespace divuv::db;
 
 namespace {
-
-// Upper-casing of ASCII letters only, as the error translation does.
-QString asciiUpper(const QString &s)
-{
-    QString r = s;
-    for (QChar &c : r)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 32);
-    return r;
-}
 
 // The engine's message of a statement that must fail.
 QString failureOf(Connection &c, const QString &sql, const QVariantList &params = {})
@@ -219,9 +210,9 @@ void TstSchema::constraintNamesInMessages()
     QVERIFY2(msg.contains(QLatin1Char('"') + constraint + QLatin1Char('"')), qPrintable(msg));
     // A foreign-key message must not look like a primary-key one, and back.
     if (constraint.startsWith(QLatin1String("FK_")))
-        QVERIFY2(!asciiUpper(msg).contains(QLatin1String("PK_")), qPrintable(msg));
+        QVERIFY2(!upperAscii(msg).contains(QLatin1String("PK_")), qPrintable(msg));
     else
-        QVERIFY2(!asciiUpper(msg).contains(QLatin1String("FK_")), qPrintable(msg));
+        QVERIFY2(!upperAscii(msg).contains(QLatin1String("FK_")), qPrintable(msg));
 }
 
 void TstSchema::lockBlocksTheModulesWrites_data()
@@ -252,7 +243,7 @@ void TstSchema::lockBlocksTheModulesWrites()
     m_fx->applyFault(dbgen::Fault::DatabaseLocked);
     const QString msg = failureOf(c, sql);
     QVERIFY2(msg.contains(QStringLiteral("Operação não permitida, banco de dados bloqueado!")), qPrintable(msg));
-    QVERIFY2(asciiUpper(msg).contains(QStringLiteral("OPERAçãO NãO PERMITIDA, BANCO DE DADOS BLOQUEADO!")),
+    QVERIFY2(upperAscii(msg).contains(QStringLiteral("OPERAçãO NãO PERMITIDA, BANCO DE DADOS BLOQUEADO!")),
              qPrintable(msg));
     // The lock check reads who locked it.
     Query q(c, QStringLiteral("SELECT BLOQBANCO, BLOQNOME, BLOQMSG FROM CADCLI"));
@@ -270,7 +261,7 @@ void TstSchema::commitmentBelowItsAnnulments()
                                                 "ORDER BY PKEMP"));
     QVERIFY(pk.isValid() && !pk.isNull());
     const QString msg = failureOf(c, QStringLiteral("UPDATE DESPES SET VADEM = 0.01 WHERE PKEMP = ?"), {pk});
-    QVERIFY2(asciiUpper(msg).contains(QLatin1String("VALOR_MENOR_ANULADO")), qPrintable(msg));
+    QVERIFY2(upperAscii(msg).contains(QLatin1String("VALOR_MENOR_ANULADO")), qPrintable(msg));
     // Raising the value is allowed.
     QCOMPARE(c.execute(QStringLiteral("UPDATE DESPES SET VADEM = VADEM + 1 WHERE PKEMP = ?"), {pk}), qint64(1));
 }

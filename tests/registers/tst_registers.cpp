@@ -9,10 +9,10 @@
 #include "database.h"
 #include "dialogs.h"
 #include "dm.h"
-#include "documents.h"
 #include "principal.h"
 #include "productfixture.h"
 #include "registerlookups.h"
+#include "taxid.h"
 #include "tecnicoresponsavel.h"
 
 #include <QCheckBox>

@@ -3,6 +3,7 @@
 
 #include "appexit.h"
 #include "database.h"
+#include "dbgen.h"
 #include "dialogs.h"
 #include "productfixture.h"
 #include "trataerros.h"
@@ -249,22 +250,22 @@ private slots:
     {
         NoDatabase env;
         QTemporaryDir dir;
-        db::ConnectParams p;
-        p.database = dir.filePath(QStringLiteral("deadlock.fdb"));
+        const QString file = dir.filePath(QStringLiteral("deadlock.fdb"));
+        dbgen::createDatabase(file);
+        const db::ConnectParams p = dbgen::connectParams(file);
         db::Connection first;
-        first.createDatabase(p);
-        first.executeScript(QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, V INTEGER);\n"
-                                           "INSERT INTO T VALUES (1, 0);"));
+        first.open(p);
+        first.execute(QStringLiteral("INSERT INTO TABPODER (PODER, NOME) VALUES ('1', 'LEGISLATIVO')"));
         db::Connection second;
         second.open(p);
 
         first.startTransaction();
-        first.execute(QStringLiteral("UPDATE T SET V = 1 WHERE ID = 1"));
+        first.execute(QStringLiteral("UPDATE TABPODER SET NOME = 'A' WHERE PODER = '1'"));
         second.startTransaction();
         QString msg;
         std::thread waiting([&] {
             try {
-                second.execute(QStringLiteral("UPDATE T SET V = 2 WHERE ID = 1"));
+                second.execute(QStringLiteral("UPDATE TABPODER SET NOME = 'B' WHERE PODER = '1'"));
                 second.commit();
             } catch (const db::DbError &e) {
                 msg = e.message();

@@ -4,6 +4,8 @@
 // set's row and posts it at once; the change stays pending until saved.
 // Selecting a row in the view moves the data set to it (connectView).
 
+#include "dataset.h"
+
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QStringList>
@@ -11,8 +13,6 @@
 class QAbstractItemView;
 
 namespace divuv {
-
-class DataSet;
 
 class DataSetModel : public QAbstractTableModel {
     Q_OBJECT

@@ -1,6 +1,7 @@
 // The Firebird layer against throw-away databases of the embedded engine.
 #include "cp1252.h"
 #include "database.h"
+#include "dbgen.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -21,41 +22,22 @@ class TstDatabase : public QObject {
         return p;
     }
 
-    // A fresh database with one table of every type the programs read.
-    void createTypesDb(Connection &c, const QString &file, const QString &charset)
+    // A fresh database of the product's schema with the given default charset.
+    void createProductDb(Connection &c, const QString &file, const QString &charset)
     {
         c.createDatabase(paramsFor(file), charset);
-        c.executeScript(QStringLiteral(R"(
-            CREATE TABLE T (
-                ID INTEGER NOT NULL,
-                VC VARCHAR(40),
-                CH CHAR(5),
-                SM SMALLINT,
-                BI BIGINT,
-                N2 NUMERIC(14,2),
-                N4 NUMERIC(9,4),
-                DP DOUBLE PRECISION,
-                FL FLOAT,
-                DT DATE,
-                TM TIME,
-                TS TIMESTAMP,
-                BL BLOB SUB_TYPE TEXT,
-                BO BOOLEAN,
-                CONSTRAINT PK_T PRIMARY KEY (ID));
-            CREATE TABLE CHILD (ID INTEGER NOT NULL, T_ID INTEGER,
-                CONSTRAINT PK_CHILD PRIMARY KEY (ID),
-                CONSTRAINT FK_CHILD_1 FOREIGN KEY (T_ID) REFERENCES T (ID));
-            CREATE GENERATOR GEN_REG;
-            CREATE TABLE REG (CODIGO INTEGER NOT NULL, NOME VARCHAR(60),
-                CONSTRAINT PK_REG PRIMARY KEY (CODIGO));
-            SET TERM ^ ;
-            CREATE TRIGGER REG_BI FOR REG BEFORE INSERT AS
-            BEGIN
-              IF (NEW.CODIGO IS NULL OR NEW.CODIGO = 0) THEN
-                NEW.CODIGO = GEN_ID(GEN_REG, 1); /* the database gives the key */
-            END^
-            SET TERM ; ^
-        )"));
+        c.executeScript(dbgen::schemaScript());
+    }
+
+    // One row of every type the programs read, as the engine returns it: the
+    // bound values cast to each type.
+    static QString typedRow()
+    {
+        return QStringLiteral("SELECT CAST(? AS INTEGER) AS ID, CAST(? AS VARCHAR(40)) AS VC, CAST(? AS CHAR(5)) AS CH, "
+                              "CAST(? AS SMALLINT) AS SM, CAST(? AS BIGINT) AS BI, CAST(? AS NUMERIC(14,2)) AS N2, "
+                              "CAST(? AS NUMERIC(9,4)) AS N4, CAST(? AS DOUBLE PRECISION) AS DP, CAST(? AS FLOAT) AS FL, "
+                              "CAST(? AS DATE) AS DT, CAST(? AS TIME) AS TM, CAST(? AS TIMESTAMP) AS TS, "
+                              "CAST(? AS BLOB SUB_TYPE TEXT) AS BL, CAST(? AS BOOLEAN) AS BO FROM RDB$DATABASE");
     }
 
 private slots:
@@ -72,28 +54,18 @@ private slots:
     {
         QFETCH(QString, charset);
         Connection c;
-        createTypesDb(c, QStringLiteral("types_%1.fdb").arg(charset), charset);
+        createProductDb(c, QStringLiteral("types_%1.fdb").arg(charset), charset);
 
         const QString texts[] = {QStringLiteral("MARÇO"), QStringLiteral("CONCEIÇÃO"), QStringLiteral("a – b"),
                                  QStringLiteral("€ 10"), QStringLiteral("x\u4E2Dy")};
         const QString bigBlob = QString(40000, QChar(u'Ç')) + QStringLiteral("fim");
         const QDate day(2012, 3, 31);
         const QDateTime stamp(QDate(2012, 12, 31), QTime(23, 59, 58, 123));
-        int id = 0;
-        for (const QString &t : texts) {
-            ++id;
-            c.execute(QStringLiteral("INSERT INTO T (ID, VC, CH, SM, BI, N2, N4, DP, FL, DT, TM, TS, BL, BO) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {id, t, QStringLiteral("AB"), -7, qint64(9007199254740993LL), 1234567.89, -0.0125, 10.125,
-                       1.5, day, QTime(13, 14, 15, 160), stamp, id == 1 ? bigBlob : t, id % 2 == 0});
-        }
-        // A row of nulls.
-        c.execute(QStringLiteral("INSERT INTO T (ID) VALUES (?)"), {99});
-        c.execute(QStringLiteral("UPDATE T SET VC = ? WHERE ID = ?"), {QVariant(), 98}); // touches nothing
-
-        Query q(c, QStringLiteral("SELECT id, vc, ch, sm, bi, n2, n4, dp, fl, dt, tm, ts, bl, bo FROM T ORDER BY ID"));
-        q.exec();
+        Query q(c, typedRow());
         for (int i = 0; i < 5; ++i) {
+            const int id = i + 1;
+            q.exec({id, texts[i], QStringLiteral("AB"), -7, qint64(9007199254740993LL), 1234567.89, -0.0125, 10.125,
+                    1.5, day, QTime(13, 14, 15, 160), stamp, id == 1 ? bigBlob : texts[i], id % 2 == 0});
             QVERIFY(q.next());
             const QString expected = fromCp1252(toCp1252(texts[i])); // outside CP1252 -> '?'
             QCOMPARE(q.value(QStringLiteral("Vc")).toString(), expected);
@@ -109,8 +81,13 @@ private slots:
             QCOMPARE(q.value(11).toDateTime(), stamp);
             QCOMPARE(q.value(12).toString(), i == 0 ? bigBlob : expected);
             QCOMPARE(q.value(13).toBool(), (i + 1) % 2 == 0);
+            QVERIFY(!q.next());
         }
         QCOMPARE(fromCp1252(toCp1252(texts[4])), QStringLiteral("x?y"));
+        // A row of nulls.
+        QVariantList nulls(14);
+        nulls[0] = 99;
+        q.exec(nulls);
         QVERIFY(q.next());
         QCOMPARE(q.integer(0), 99);
         for (int col = 1; col < q.columnCount(); ++col) {
@@ -123,38 +100,43 @@ private slots:
         QVERIFY(!q.isActive());
 
         // The bytes stored are CP1252, whatever the database's charset.
-        const QVariant len = c.scalar(QStringLiteral("SELECT OCTET_LENGTH(VC) FROM T WHERE ID = 1"));
+        c.execute(QStringLiteral("INSERT INTO TABPODER (PODER, NOME) VALUES (?, ?)"), {QStringLiteral("1"), texts[0]});
+        c.execute(QStringLiteral("UPDATE TABPODER SET NOME = ? WHERE PODER = ?"), {QVariant(), QStringLiteral("98")}); // touches nothing
+        const QVariant len = c.scalar(QStringLiteral("SELECT OCTET_LENGTH(NOME) FROM TABPODER WHERE PODER = '1'"));
         QCOMPARE(len.toInt(), 5);
 
         // A typed apostrophe is a value, never SQL.
-        c.execute(QStringLiteral("INSERT INTO T (ID, VC) VALUES (?, ?)"), {100, QStringLiteral("SANT'ANA'); DROP TABLE T; --")});
-        QCOMPARE(c.scalar(QStringLiteral("SELECT VC FROM T WHERE VC LIKE ?"), {QStringLiteral("SANT'ANA%")}).toString(),
-                 QStringLiteral("SANT'ANA'); DROP TABLE T; --"));
-        QCOMPARE(c.execute(QStringLiteral("DELETE FROM T WHERE ID >= ?"), {99}), qint64(2));
+        c.execute(QStringLiteral("INSERT INTO TABPODER (PODER, NOME) VALUES (?, ?)"),
+                  {QStringLiteral("2"), QStringLiteral("SANT'ANA'); DROP TABLE TABPODER; --")});
+        QCOMPARE(c.scalar(QStringLiteral("SELECT NOME FROM TABPODER WHERE NOME LIKE ?"), {QStringLiteral("SANT'ANA%")}).toString(),
+                 QStringLiteral("SANT'ANA'); DROP TABLE TABPODER; --"));
+        QCOMPARE(c.execute(QStringLiteral("DELETE FROM TABPODER WHERE PODER >= ?"), {QStringLiteral("1")}), qint64(2));
     }
 
     void returningAndKeys()
     {
         Connection c;
-        createTypesDb(c, QStringLiteral("keys.fdb"), QStringLiteral("WIN1252"));
-        Query ins(c, QStringLiteral("INSERT INTO REG (CODIGO, NOME) VALUES (?, ?) RETURNING CODIGO"));
+        createProductDb(c, QStringLiteral("keys.fdb"), QStringLiteral("WIN1252"));
+        // The agents' register: its trigger gives the key of a row posted with 0 or null.
+        Query ins(c, QStringLiteral("INSERT INTO TCEVK_AGENTEPOLITICO (CODIGO, NOME) VALUES (?, ?) RETURNING CODIGO"));
         ins.exec({0, QStringLiteral("JOSÉ")});
         QVERIFY(ins.hasReturning());
         QCOMPARE(ins.integer(QStringLiteral("codigo")), 1);
         QCOMPARE(ins.rowsAffected(), qint64(1));
         ins.exec({QVariant(), QStringLiteral("MARIA")});
         QCOMPARE(ins.integer(0), 2);
-        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM REG")).toInt(), 2);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM TCEVK_AGENTEPOLITICO")).toInt(), 2);
     }
 
     void constraintNamesInErrors_data()
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("constraint");
-        QTest::newRow("primary key") << QStringLiteral("INSERT INTO T (ID) VALUES (1)") << QStringLiteral("PK_T");
-        QTest::newRow("foreign key") << QStringLiteral("INSERT INTO CHILD (ID, T_ID) VALUES (1, 77)")
-                                     << QStringLiteral("FK_CHILD_1");
-        QTest::newRow("unknown column") << QStringLiteral("SELECT NOPE FROM T") << QStringLiteral("Column unknown");
+        QTest::newRow("primary key") << QStringLiteral("INSERT INTO TABPODER (PODER) VALUES ('1')")
+                                     << QStringLiteral("PK_TABPODER");
+        QTest::newRow("foreign key") << QStringLiteral("INSERT INTO DESCON (CONTA, EMPRESA) VALUES ('1', 77)")
+                                     << QStringLiteral("FK_DESCON_1");
+        QTest::newRow("unknown column") << QStringLiteral("SELECT NOPE FROM TABPODER") << QStringLiteral("Column unknown");
     }
 
     void constraintNamesInErrors()
@@ -163,7 +145,7 @@ private slots:
         QFETCH(QString, constraint);
         Connection c;
         c.open(paramsFor(QStringLiteral("keys.fdb")));
-        c.execute(QStringLiteral("UPDATE OR INSERT INTO T (ID) VALUES (1) MATCHING (ID)"));
+        c.execute(QStringLiteral("UPDATE OR INSERT INTO TABPODER (PODER) VALUES ('1') MATCHING (PODER)"));
         try {
             c.execute(sql);
             QFAIL("no error");
@@ -181,11 +163,11 @@ private slots:
         a.open(paramsFor(QStringLiteral("keys.fdb")));
         Connection b;
         b.open(paramsFor(QStringLiteral("keys.fdb")));
-        const QString count = QStringLiteral("SELECT COUNT(*) FROM REG WHERE NOME = ?");
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM TCEVK_AGENTEPOLITICO WHERE NOME = ?");
 
         a.startTransaction();
         QVERIFY(a.inTransaction());
-        a.execute(QStringLiteral("INSERT INTO REG (CODIGO, NOME) VALUES (0, ?)"), {QStringLiteral("ROLLED")});
+        a.execute(QStringLiteral("INSERT INTO TCEVK_AGENTEPOLITICO (CODIGO, NOME) VALUES (0, ?)"), {QStringLiteral("ROLLED")});
         QCOMPARE(a.scalar(count, {QStringLiteral("ROLLED")}).toInt(), 1);
         QCOMPARE(b.scalar(count, {QStringLiteral("ROLLED")}).toInt(), 0);
         a.rollback();
@@ -193,7 +175,7 @@ private slots:
         QCOMPARE(b.scalar(count, {QStringLiteral("ROLLED")}).toInt(), 0);
 
         a.startTransaction();
-        a.execute(QStringLiteral("INSERT INTO REG (CODIGO, NOME) VALUES (0, ?)"), {QStringLiteral("KEPT")});
+        a.execute(QStringLiteral("INSERT INTO TCEVK_AGENTEPOLITICO (CODIGO, NOME) VALUES (0, ?)"), {QStringLiteral("KEPT")});
         // read committed: b sees it once a commits, within b's own open transaction
         b.startTransaction();
         QCOMPARE(b.scalar(count, {QStringLiteral("KEPT")}).toInt(), 0);
@@ -202,7 +184,7 @@ private slots:
         b.commit();
 
         // Without an explicit transaction every statement commits on its own.
-        a.execute(QStringLiteral("INSERT INTO REG (CODIGO, NOME) VALUES (0, ?)"), {QStringLiteral("AUTO")});
+        a.execute(QStringLiteral("INSERT INTO TCEVK_AGENTEPOLITICO (CODIGO, NOME) VALUES (0, ?)"), {QStringLiteral("AUTO")});
         QCOMPARE(b.scalar(count, {QStringLiteral("AUTO")}).toInt(), 1);
     }
 
@@ -210,12 +192,12 @@ private slots:
     {
         Connection c;
         c.open(paramsFor(QStringLiteral("keys.fdb")));
-        Query q(c, QStringLiteral("SELECT CODIGO FROM REG"));
+        Query q(c, QStringLiteral("SELECT CODIGO FROM TCEVK_AGENTEPOLITICO"));
         q.exec();
         QVERIFY(q.next());
         c.startTransaction();
-        c.execute(QStringLiteral("INSERT INTO REG (CODIGO, NOME) VALUES (0, ?)"), {QStringLiteral("LOST")});
-        Query open(c, QStringLiteral("SELECT CODIGO FROM REG"));
+        c.execute(QStringLiteral("INSERT INTO TCEVK_AGENTEPOLITICO (CODIGO, NOME) VALUES (0, ?)"), {QStringLiteral("LOST")});
+        Query open(c, QStringLiteral("SELECT CODIGO FROM TCEVK_AGENTEPOLITICO"));
         open.exec();
         QVERIFY(open.next());
         c.close(); // rolls back and releases both cursors
@@ -225,10 +207,10 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, q.exec());
 
         c.open(paramsFor(QStringLiteral("keys.fdb")));
-        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM REG WHERE NOME = 'LOST'")).toInt(), 0);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM TCEVK_AGENTEPOLITICO WHERE NOME = 'LOST'")).toInt(), 0);
         // committing the explicit transaction ends the cursors opened in it
         c.startTransaction();
-        Query inTx(c, QStringLiteral("SELECT CODIGO FROM REG"));
+        Query inTx(c, QStringLiteral("SELECT CODIGO FROM TCEVK_AGENTEPOLITICO"));
         inTx.exec();
         QVERIFY(inTx.next());
         c.commit();
@@ -281,7 +263,7 @@ private slots:
     {
         Connection c;
         c.open(paramsFor(QStringLiteral("keys.fdb")));
-        QVERIFY_THROWS_EXCEPTION(DbError, c.execute(QStringLiteral("SELECT 1 FROM REG WHERE CODIGO = ?"), {}));
+        QVERIFY_THROWS_EXCEPTION(DbError, c.execute(QStringLiteral("SELECT 1 FROM TCEVK_AGENTEPOLITICO WHERE CODIGO = ?"), {}));
         QVERIFY(!c.inTransaction());
     }
 };

@@ -1,4 +1,6 @@
-#include "documents.h"
+#include "taxid.h"
+
+#include "numbers.h"
 
 #include <QVector>
 
@@ -10,7 +12,7 @@ namespace {
 bool digitsOf(const QString &text, QVector<int> &digits)
 {
     for (const QChar ch : text) {
-        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
+        if (EhDigito(ch))
             digits.append(ch.unicode() - '0');
         else if (ch != QLatin1Char(' ') && ch != QLatin1Char('-') && ch != QLatin1Char('.') && ch != QLatin1Char('/')
                  && ch != QLatin1Char('_'))

@@ -1,0 +1,14 @@
+#include "dates.h"
+
+#include <QDate>
+
+namespace divuv {
+
+int UltimoDiaMes(int month, int year)
+{
+    if (month < 1 || month > 12)
+        return 0;
+    return QDate(year, month, 1).daysInMonth();
+}
+
+} // namespace divuv

@@ -1,0 +1,82 @@
+#include "qtdialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace divuv {
+namespace {
+
+QMessageBox::ButtonRole roleOf(int result)
+{
+    switch (result) {
+    case mrCancel:
+    case mrAbort: return QMessageBox::RejectRole;
+    case mrYes: return QMessageBox::YesRole;
+    case mrNo: return QMessageBox::NoRole;
+    default: return QMessageBox::AcceptRole; // OK, Retry, Ignore
+    }
+}
+
+} // namespace
+
+int QtDialogs::message(const MessageRequest &r)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(r.caption.isEmpty() ? applicationTitle() : r.caption);
+    // The texts break lines with a carriage return, as the platform's boxes did.
+    QString shown = r.text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    box.setText(shown);
+    switch (r.icon) {
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    QList<std::pair<QAbstractButton *, int>> map;
+    const auto defs = buttonsOf(r.buttons);
+    for (const MsgButton &def : defs) {
+        QPushButton *b = box.addButton(def.text, roleOf(def.result));
+        map.append({b, def.result});
+        if (def.result == r.defaultButton || (r.defaultButton == mrNone && map.size() == 1))
+            box.setDefaultButton(b);
+    }
+    box.exec();
+    for (const auto &[button, result] : map)
+        if (box.clickedButton() == button)
+            return result;
+    return closedResult(r.buttons);
+}
+
+QString QtDialogs::file(const FileRequest &r)
+{
+    QWidget *parent = QApplication::activeWindow();
+    switch (r.kind) {
+    case FileRequest::Open:
+        return QFileDialog::getOpenFileName(parent, r.caption, r.directory, r.filter);
+    case FileRequest::Save: {
+        QString start = r.directory;
+        if (!r.fileName.isEmpty())
+            start = start.isEmpty() ? r.fileName : start + QLatin1Char('/') + r.fileName;
+        return QFileDialog::getSaveFileName(parent, r.caption, start, r.filter);
+    }
+    case FileRequest::Directory:
+        return QFileDialog::getExistingDirectory(parent, r.caption, r.directory);
+    }
+    return {};
+}
+
+bool QtDialogs::inputText(const QString &caption, const QString &prompt, QString &value)
+{
+    bool ok = false;
+    const QString v = QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, value, &ok);
+    if (ok)
+        value = v;
+    return ok;
+}
+
+} // namespace divuv

@@ -1,0 +1,44 @@
+#pragma once
+// Read-only lists painted in stripes: odd and even rows by record number in
+// two colours, the selected row in a third.
+
+#include <QColor>
+#include <QStringList>
+#include <QStyledItemDelegate>
+
+class QAbstractItemView;
+class QTableView;
+
+namespace divuv {
+
+class DataSet;
+class DataSetModel;
+
+struct RowColours {
+    QColor odd, even, selected;
+};
+
+// Paints the rows by record number. A delegate rather than a proxy model: the
+// grid's model stays the data set's own, which keeps the current row and the
+// title sorting tied to the data set.
+class StripedDelegate : public QStyledItemDelegate {
+public:
+    StripedDelegate(const RowColours &colours, QObject *parent) : QStyledItemDelegate(parent), m_colours(colours) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
+private:
+    RowColours m_colours;
+};
+
+// The selected row of view in colour, its text black.
+void paintSelection(QAbstractItemView *view, const QColor &colour);
+
+// Shows ds in grid, read-only, one row selected at a time, with the given
+// columns and titles (empty: every field), painted by colours, without row
+// headers and with the last column stretched; returns the data set's model.
+DataSetModel *showStripedList(QTableView *grid, DataSet &ds, const QStringList &fields, const QStringList &titles,
+                              const RowColours &colours);
+
+} // namespace divuv
