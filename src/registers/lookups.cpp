@@ -4,7 +4,7 @@
 #include "dataconnection.h"
 #include "datasetmodel.h"
 #include "dialogs.h"
-#include "numeric.h"
+#include "money.h"
 
 #include <QBrush>
 #include <QColor>
@@ -23,7 +23,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace divuv {
 namespace {
@@ -37,11 +36,9 @@ const ListColours kSandList{QColor(218, 218, 197), QColor(249, 249, 247), QColor
 
 // An amount as "#,0.00;-#,0.00" shows it: "." between thousands, "," before
 // the two decimals, rounded half away from zero.
-QString amountText(double value)
+QString amountText(Money value)
 {
-    const QString fixed = formatFixed(value, 2);
-    if (!std::isfinite(value))
-        return fixed;
+    const QString fixed = value.toString(2, u',');
     const bool negative = fixed.startsWith(QLatin1Char('-'));
     const QString digits = fixed.mid(negative ? 1 : 0);
     const qsizetype comma = digits.indexOf(QLatin1Char(','));
@@ -75,9 +72,18 @@ public:
     using StripedDelegate::StripedDelegate;
     QString displayText(const QVariant &value, const QLocale &locale) const override
     {
+        if (value.metaType() == QMetaType::fromType<Money>())
+            return amountText(value.value<Money>());
         const QMetaType::Type t = QMetaType::Type(value.typeId());
-        if (t == QMetaType::Double || t == QMetaType::Float || t == QMetaType::Int || t == QMetaType::LongLong)
-            return amountText(value.toDouble());
+        if (t == QMetaType::Int || t == QMetaType::LongLong)
+            return amountText(Money::fromUnits(value.toLongLong()));
+        if (t == QMetaType::Double || t == QMetaType::Float) {
+            // The product keeps these amounts in DOUBLE PRECISION columns.
+            bool ok = false;
+            const Money amount = Money::fromDouble(value.toDouble(), &ok);
+            if (ok)
+                return amountText(amount);
+        }
         return QStyledItemDelegate::displayText(value, locale);
     }
 

@@ -2,6 +2,7 @@
 // Money without passing through double, DOUBLE PRECISION becomes Money only
 // through Money::fromDouble, and Money is bound exactly.
 #include "database.h"
+#include "dataset.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -133,6 +134,23 @@ private slots:
         // A null Money is a null parameter.
         QCOMPARE(m_c.execute(QStringLiteral("UPDATE A SET %1 = ?").arg(column), {QVariant(QMetaType::fromType<Money>())}), 1);
         QVERIFY(m_c.scalar(QStringLiteral("SELECT %1 FROM A").arg(column)).isNull());
+    }
+
+    // A data set over a NUMERIC column takes it as a number and keeps it exact.
+    void dataSetKeepsNumericAmounts()
+    {
+        m_c.execute(QStringLiteral("INSERT INTO A (ID, N2) VALUES (1, 98765432109876.55)"));
+        m_c.execute(QStringLiteral("INSERT INTO A (ID, N2) VALUES (2, -0.01)"));
+        Query q(m_c, QStringLiteral("SELECT ID, N2 FROM A ORDER BY N2"));
+        q.exec();
+        DataSet ds;
+        ds.open(q);
+        QCOMPARE(ds.fieldDef(QStringLiteral("N2")).type, FieldType::Float);
+        ds.first();
+        QCOMPARE(ds.money(QStringLiteral("N2")), m("-0.01"));
+        QCOMPARE(ds.number(QStringLiteral("N2")), -0.01);
+        ds.next();
+        QCOMPARE(ds.money(QStringLiteral("N2")), m("98765432109876.55"));
     }
 
     void amountBeyondMoneyIsAnError()
