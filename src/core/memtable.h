@@ -78,7 +78,8 @@ public:
     // Text of the value ("" for null).
     QString text(int row, QStringView fieldName) const;
     // A value set into (or appended to) a currency column is kept as Money:
-    // a double enters through Money::fromDouble, text through Money::fromText.
+    // a double enters through Money::fromDouble, text through Money::fromText;
+    // one Money cannot hold (beyond its range, not a number) stays as given.
     void setValue(int row, int field, const QVariant &value);
     void setValue(int row, QStringView fieldName, const QVariant &value);
     // The amount of a column (0 for null).
