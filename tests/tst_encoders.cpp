@@ -31,6 +31,7 @@ private slots:
     void valorTexto();
     void roundHalfAwayFromZero_data();
     void roundHalfAwayFromZero();
+    void amountBeyondRangeIsAnError();
     void amountsIgnoreLocale_data();
     void amountsIgnoreLocale();
     void datas_data();
@@ -183,9 +184,11 @@ void TstEncoders::valorTexto()
     QFETCH(QString, text);
     QFETCH(QString, unsignedField);
     QFETCH(QString, signedField);
-    QCOMPARE(ValorTexto(casas, value), text);
-    QCOMPARE(CampoTexto(16, CampoNumerico(ValorTexto(casas, value), 16)), unsignedField);
-    QCOMPARE(CampoTexto(16, CampoNumericoSinal(ValorTexto(casas, value), 16)), signedField);
+    // The amounts come as the doubles the product stores; they enter as Money.
+    const Money amount = Money::fromDouble(value);
+    QCOMPARE(ValorTexto(casas, amount), text);
+    QCOMPARE(CampoTexto(16, CampoNumerico(ValorTexto(casas, amount), 16)), unsignedField);
+    QCOMPARE(CampoTexto(16, CampoNumericoSinal(ValorTexto(casas, amount), 16)), signedField);
 }
 
 void TstEncoders::roundHalfAwayFromZero_data()
@@ -216,6 +219,18 @@ void TstEncoders::roundHalfAwayFromZero()
     QVERIFY2(got == expected, qPrintable(QString::number(got, 'g', 17)));
 }
 
+// An amount Money cannot hold stops the record instead of writing a wrong figure.
+void TstEncoders::amountBeyondRangeIsAnError()
+{
+    RecordWriter writer;
+    const RecordLayout layout("amount", {Field::value("V", 16, {step::ValorTexto(2), step::CampoNumerico(16)})});
+    QString record;
+    QVERIFY(!writer.render(layout, {{QStringLiteral("V"), 1e20}}, &record));
+    QVERIFY2(writer.errorString().contains(QStringLiteral("beyond the range")), qPrintable(writer.errorString()));
+    QVERIFY(writer.render(layout, {{QStringLiteral("V"), 922337203685.47}}, &record));
+    QCOMPARE(record, QStringLiteral("0922337203685,47"));
+}
+
 void TstEncoders::amountsIgnoreLocale_data()
 {
     QTest::addColumn<QString>("locale");
@@ -232,8 +247,9 @@ void TstEncoders::amountsIgnoreLocale()
     // The C library's locale too, where the machine has it.
     std::setlocale(LC_ALL, (locale + QStringLiteral(".UTF-8")).toLatin1().constData());
 
-    QCOMPARE(ValorTexto(2, 1234567.5), QStringLiteral("1234567,50"));
-    QCOMPARE(ValorTexto(2, -0.5), QStringLiteral("-0,50"));
+    QCOMPARE(ValorTexto(2, Money::fromDouble(1234567.5)), QStringLiteral("1234567,50"));
+    QCOMPARE(ValorTexto(2, Money::fromDouble(-0.5)), QStringLiteral("-0,50"));
+    QCOMPARE(recordValueText(QVariant::fromValue(Money::fromDouble(-1234.5))), QStringLiteral("-1234,5"));
     QCOMPARE(formatFixed(1234.5, 2, u'.'), QStringLiteral("1234.50"));
     QCOMPARE(recordValueText(QVariant(12.5)), QStringLiteral("12,5"));
     QCOMPARE(recordValueText(QVariant(1234567.0)), QStringLiteral("1234567"));
@@ -519,6 +535,16 @@ void TstEncoders::writerEncodingChain_data()
         << S{step::ValorTexto(2), step::CampoNumerico(16)} << 16 << QVariant() << "0000000000000,00";
     QTest::newRow("absolute value")
         << S{step::Absolute(), step::ValorTexto(2), step::CampoNumericoSinal(16)} << 16 << QVariant(-5.0) << "0000000000005,00";
+    QTest::newRow("amount held as Money")
+        << S{step::ValorTexto(2), step::CampoNumericoSinal(16)} << 16
+        << QVariant::fromValue(Money::fromScaled(-1012500, 5)) << "-000000000010,13";
+    QTest::newRow("absolute value of Money, then its text")
+        << S{step::Absolute(), step::Trim()} << 8 << QVariant::fromValue(Money::fromScaled(-12345, 3)) << "12,345  ";
+    QTest::newRow("integer amount") << S{step::ValorTexto(2)} << 8 << QVariant(-7) << "-7,00   ";
+    QTest::newRow("amount from text")
+        << S{step::Trim(), step::ValorTexto(2)} << 8 << QVariant(QStringLiteral(" 1 234,565 ")) << "1234,57 ";
+    QTest::newRow("unreadable text is zero") << S{step::ValorTexto(2)} << 8 << QVariant(QStringLiteral("1.234,5"))
+                                             << "0,00    ";
     QTest::newRow("date") << S{step::DataDDMMAAAA()} << 8 << QVariant(QDate(2012, 2, 29)) << "29022012";
     QTest::newRow("null date") << S{step::DataDDMMAAAA()} << 8 << QVariant(QMetaType(QMetaType::QDate)) << "30121899";
     QTest::newRow("law number followed by the year")

@@ -117,6 +117,16 @@ private slots:
             << QVariant::fromValue(Money::fromTicks(49)) << kMoney << true << "";
         QTest::newRow("currency no mask") << QVariant::fromValue(Money::fromDouble(-1234.5)) << QString() << false
                                           << "-1234,50";
+        // Money prints from its own decimals: a double of this amount would end in ",55".
+        QTest::newRow("currency beyond a double's digits")
+            << QVariant::fromValue(Money::fromText(QStringLiteral("98765432109876.5449"))) << kMoney << false
+            << "98.765.432.109.876,54";
+        QTest::newRow("currency four places")
+            << QVariant::fromValue(Money::fromTicks(-12345)) << QStringLiteral("0.0000") << false << "-1,2345";
+        QTest::newRow("currency parentheses")
+            << QVariant::fromValue(Money::fromTicks(-5000)) << kMoneyParens << false << "(0,50)";
+        QTest::newRow("currency rounds to zero section")
+            << QVariant::fromValue(Money::fromTicks(-49)) << QStringLiteral("#,0.00;-#,0.00;'-'") << false << "-";
         QTest::newRow("date default") << QVariant(QDate(2012, 3, 5)) << QString() << false << "05/03/2012";
         QTest::newRow("date long month")
             << QVariant(QDate(2012, 3, 15)) << QStringLiteral("dd\" de \"mmmm\" de \"yyyy") << false

@@ -1,6 +1,7 @@
 #include "database.h"
 
 #include "cp1252.h"
+#include "money.h"
 
 #include <firebird/Interface.h>
 
@@ -558,6 +559,13 @@ void QueryPrivate::buildInput(const QVariantList &params, ITransaction *tra, IMe
             b->setType(&st, i, declared | 1);
             continue;
         }
+        if (v.metaType() == QMetaType::fromType<Money>()) {
+            // Exact: its ticks as a NUMERIC(18,4); the server converts to the column's type.
+            b->setType(&st, i, SQL_INT64 + 1);
+            b->setLength(&st, i, sizeof(ISC_INT64));
+            b->setScale(&st, i, -Money::Decimals);
+            continue;
+        }
         switch (v.typeId()) {
         case QMetaType::Bool:
             b->setType(&st, i, SQL_BOOLEAN + 1);
@@ -627,7 +635,7 @@ void QueryPrivate::buildInput(const QVariantList &params, ITransaction *tra, IMe
         switch (meta->getType(&st, i) & ~1u) {
         case SQL_BOOLEAN: *p = v.toBool() ? 1 : 0; break;
         case SQL_INT64: {
-            const ISC_INT64 x = v.toLongLong();
+            const ISC_INT64 x = v.metaType() == QMetaType::fromType<Money>() ? v.value<Money>().ticks() : v.toLongLong();
             std::memcpy(p, &x, sizeof x);
             break;
         }
@@ -877,6 +885,7 @@ bool Query::isNull(const QString &name) const
 
 namespace {
 
+// Scales finer than Money's four decimals (rates, quantities) are read as double.
 double scaled(qint64 v, int scale)
 {
     static const double pow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
@@ -889,6 +898,29 @@ double scaled(qint64 v, int scale)
     for (int i = 0; i > s; --i)
         r *= 10;
     return r;
+}
+
+bool isIntegerColumn(const Column &c)
+{
+    return c.type == SQL_SHORT || c.type == SQL_LONG || c.type == SQL_INT64;
+}
+
+// The stored integer of a SMALLINT/INTEGER/BIGINT or NUMERIC/DECIMAL column.
+qint64 integerAt(const Column &c, const unsigned char *p)
+{
+    if (c.type == SQL_SHORT) {
+        short s;
+        std::memcpy(&s, p, sizeof s);
+        return s;
+    }
+    if (c.type == SQL_LONG) {
+        ISC_LONG l;
+        std::memcpy(&l, p, sizeof l);
+        return l;
+    }
+    qint64 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
 }
 
 } // namespace
@@ -914,19 +946,15 @@ QVariant Query::value(int index) const
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64: {
-        qint64 v = 0;
-        if (!null) {
-            if (c.type == SQL_SHORT) {
-                short s;
-                std::memcpy(&s, p, sizeof s);
-                v = s;
-            } else if (c.type == SQL_LONG) {
-                ISC_LONG l;
-                std::memcpy(&l, p, sizeof l);
-                v = l;
-            } else {
-                std::memcpy(&v, p, sizeof v);
-            }
+        const qint64 v = null ? 0 : integerAt(c, p);
+        if (c.scale < 0 && -c.scale <= Money::Decimals) {
+            if (null)
+                return QVariant(QMetaType::fromType<Money>());
+            bool ok = false;
+            const Money m = Money::fromScaled(v, -c.scale, &ok);
+            if (ok)
+                return QVariant::fromValue(m);
+            return QVariant(scaled(v, c.scale)); // beyond Money's range
         }
         if (c.scale < 0)
             return null ? QVariant(QMetaType::fromType<double>()) : QVariant(scaled(v, c.scale));
@@ -1003,6 +1031,8 @@ QString Query::string(int index) const
         return {};
     if (v.typeId() == QMetaType::Double)
         return QString::number(v.toDouble(), 'g', 15);
+    if (v.metaType() == QMetaType::fromType<Money>())
+        return v.value<Money>().toPlainString(u'.');
     return v.toString();
 }
 
@@ -1039,6 +1069,35 @@ double Query::number(int index) const
 double Query::number(const QString &name) const
 {
     return number(d->indexOf(name));
+}
+
+Money Query::money(int index) const
+{
+    const Column &c = d->col(index);
+    if (d->nullAt(c))
+        return {};
+    if (isIntegerColumn(c)) {
+        const qint64 v = integerAt(c, d->outBuf.data() + c.offset);
+        bool ok = false;
+        const Money m = Money::fromScaled(v, c.scale < 0 ? -c.scale : 0, &ok);
+        if (!ok)
+            throw DbError(QStringLiteral("Valor fora da faixa de um montante: coluna %1").arg(c.name));
+        return m;
+    }
+    const QVariant v = value(index);
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+        bool ok = false;
+        const Money m = Money::fromDouble(v.toDouble(), &ok);
+        if (!ok)
+            throw DbError(QStringLiteral("Valor fora da faixa de um montante: coluna %1").arg(c.name));
+        return m;
+    }
+    return Money::fromVariant(v);
+}
+
+Money Query::money(const QString &name) const
+{
+    return money(d->indexOf(name));
 }
 
 QDate Query::date(int index) const

@@ -19,6 +19,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include "money.h"
+
 #include <memory>
 #include <stdexcept>
 
@@ -99,14 +101,17 @@ private:
 class QueryPrivate;
 
 // A prepared statement with its cursor. Parameters are '?' markers bound by
-// position; values of type QString, int, qint64, double, QDate, QDateTime,
-// QTime, bool and null (an invalid or null QVariant) are accepted.
+// position; values of type QString, int, qint64, double, Money, QDate,
+// QDateTime, QTime, bool and null (an invalid or null QVariant) are accepted.
+// Money is sent exactly, as a NUMERIC(18,4), never through double.
 //
 // Rows are fetched one at a time from the server; nothing is buffered beyond
 // the current row. Values come back as QVariant: text as QString, integers
-// without scale as int/qint64, scaled numerics and floats as double, DATE as
-// QDate, TIME as QTime, TIMESTAMP as QDateTime, text blobs as QString,
-// BOOLEAN as bool, NULL as a null QVariant of the column's type.
+// without scale as int/qint64, NUMERIC/DECIMAL with one to four decimals as
+// Money (exact; finer scales, and amounts beyond Money's range, as double),
+// FLOAT and DOUBLE PRECISION as double, DATE as QDate, TIME as QTime,
+// TIMESTAMP as QDateTime, text blobs as QString, BOOLEAN as bool, NULL as a
+// null QVariant of the column's type.
 class Query {
 public:
     explicit Query(Connection &connection);
@@ -142,6 +147,12 @@ public:
     qint64 integer(const QString &name) const;
     double number(int index) const;
     double number(const QString &name) const;
+    // An amount: NUMERIC/DECIMAL and integer columns exactly (finer scales
+    // rounded half away from zero at the fourth decimal), DOUBLE PRECISION
+    // through Money::fromDouble, numeric text through Money::fromVariant.
+    // Throws DbError for a value beyond Money's range.
+    Money money(int index) const;
+    Money money(const QString &name) const;
     QDate date(int index) const;
     QDate date(const QString &name) const;
 

@@ -567,8 +567,19 @@ bool parseValue(const FieldDef &f, const QString &text, QVariant &out)
         out = int(v);
         return ok;
     }
+    case FieldKind::Money: {
+        // Exact from the text; only what Money cannot hold ("1e20", "INF")
+        // is kept as the double the text reads as.
+        const Money m = Money::fromText(text, &ok);
+        if (ok) {
+            out = QVariant::fromValue(m);
+            return true;
+        }
+        const double v = text.toDouble(&ok);
+        out = v;
+        return ok;
+    }
     case FieldKind::Float:
-    case FieldKind::Money:
     case FieldKind::Fixed: {
         const double v = text.toDouble(&ok);
         out = v;
@@ -622,8 +633,13 @@ QString formatValue(const FieldDef &f, const QVariant &v)
     case FieldKind::Integer:
     case FieldKind::SmallInt:
         return QString::number(v.toLongLong());
-    case FieldKind::Float:
     case FieldKind::Money:
+        // Every significant decimal: the text a double of the same amount
+        // writes below, for any amount a double holds to its last decimal.
+        if (v.metaType() == QMetaType::fromType<Money>())
+            return v.value<Money>().toPlainString(u'.');
+        return DataPacket::formatFloat(v.toDouble());
+    case FieldKind::Float:
     case FieldKind::Fixed:
         return DataPacket::formatFloat(v.toDouble());
     case FieldKind::Date: {

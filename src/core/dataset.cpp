@@ -89,6 +89,8 @@ bool isTextType(FieldType t)
 
 FieldType typeOfVariant(const QVariant &v)
 {
+    if (v.metaType() == QMetaType::fromType<Money>())
+        return FieldType::Float; // a NUMERIC column: kept exact, read as a number
     switch (v.metaType().id()) {
     case QMetaType::Int:
     case QMetaType::Short:
@@ -928,6 +930,28 @@ double DataSet::number(const QString &field) const
     if (!ok)
         throw DataSetError(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
     return x;
+}
+
+Money DataSet::money(const QString &field) const
+{
+    const QVariant v = value(field);
+    if (isNullValue(v))
+        return {};
+    if (v.metaType() == QMetaType::fromType<Money>())
+        return v.value<Money>();
+    if (v.metaType().id() == QMetaType::QString) {
+        bool ok = false;
+        const Money m = Money::fromText(v.toString(), &ok);
+        if (!ok)
+            throw DataSetError(QStringLiteral("'%1' is not a valid amount").arg(v.toString()));
+        return m;
+    }
+    bool ok = false;
+    const double x = v.toDouble(&ok);
+    const Money m = ok ? Money::fromDouble(x, &ok) : Money();
+    if (!ok)
+        throw DataSetError(QStringLiteral("'%1' is not a valid amount").arg(v.toString()));
+    return m;
 }
 
 QDate DataSet::date(const QString &field) const

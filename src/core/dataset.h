@@ -17,6 +17,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include "money.h"
+
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -190,6 +192,10 @@ public:
     QString string(const QString &field) const;
     qint64 integer(const QString &field) const;
     double number(const QString &field) const;
+    // An amount (0 for null): Money as it is, a double through
+    // Money::fromDouble, text exactly; throws DataSetError when the value is
+    // no amount or beyond Money's range.
+    Money money(const QString &field) const;
     QDate date(const QString &field) const;
     // The value as read from the database (for rows changed since).
     QVariant oldValue(const QString &field) const;

@@ -62,11 +62,30 @@ QString MemTable::text(int row, QStringView fieldName) const
     return v.isValid() ? v.toString() : QString();
 }
 
+QVariant MemTable::stored(int field, const QVariant &value) const
+{
+    if (m_fields.at(field).kind != FieldKind::Money || !value.isValid() || value.isNull()
+        || value.metaType() == QMetaType::fromType<Money>())
+        return value;
+    bool ok = false;
+    Money m;
+    if (value.typeId() == QMetaType::QString)
+        m = Money::fromText(value.toString(), &ok);
+    else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        m = Money::fromDouble(value.toDouble(), &ok);
+    else {
+        m = Money::fromVariant(value);
+        ok = true;
+    }
+    // What Money cannot hold (beyond its range, not a number) stays as given.
+    return ok ? QVariant::fromValue(m) : value;
+}
+
 void MemTable::setValue(int row, int field, const QVariant &value)
 {
     if (row < 0 || row >= m_rows.size() || field < 0 || field >= m_fields.size())
         return;
-    m_rows[row][field] = value;
+    m_rows[row][field] = stored(field, value);
 }
 
 void MemTable::setValue(int row, QStringView fieldName, const QVariant &value)
@@ -82,6 +101,8 @@ int MemTable::appendRow(QVariantList values)
 int MemTable::appendRow(QVariantList values, RowMark mark)
 {
     values.resize(m_fields.size());
+    for (int f = 0; f < values.size(); ++f)
+        values[f] = stored(f, values.at(f));
     m_rows.append(std::move(values));
     m_marks.append(mark);
     return int(m_rows.size() - 1);

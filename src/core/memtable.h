@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "money.h"
+
 #include <utility>
 
 namespace divuv {
@@ -20,7 +22,7 @@ enum class FieldKind {
     Integer,      // 32-bit integer
     SmallInt,     // 16-bit integer
     Float,        // floating number
-    Money,     // currency, held as a floating number
+    Money,        // currency, held as Money (four decimals; see money.h)
     Fixed,        // fixed decimal (WIDTH = precision, DECIMALS = scale), held as a floating number
     Memo,         // long text
     Date,         // QDate
@@ -75,8 +77,13 @@ public:
     QVariant value(int row, QStringView fieldName) const;
     // Text of the value ("" for null).
     QString text(int row, QStringView fieldName) const;
+    // A value set into (or appended to) a currency column is kept as Money:
+    // a double enters through Money::fromDouble, text through Money::fromText;
+    // one Money cannot hold (beyond its range, not a number) stays as given.
     void setValue(int row, int field, const QVariant &value);
     void setValue(int row, QStringView fieldName, const QVariant &value);
+    // The amount of a column (0 for null).
+    Money money(int row, QStringView fieldName) const { return Money::fromVariant(value(row, fieldName)); }
     const QVariantList &row(int row) const { return m_rows.at(row); }
 
     // Appends a row (missing trailing values are null) marked Inserted; returns its index.
@@ -97,6 +104,8 @@ public:
     QList<std::pair<QString, QString>> params;
 
 private:
+    QVariant stored(int field, const QVariant &value) const;
+
     QList<FieldDef> m_fields;
     QList<QVariantList> m_rows;
     QList<RowMark> m_marks;

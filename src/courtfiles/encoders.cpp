@@ -73,9 +73,9 @@ QString CampoNumericoSinal(const QString &texto, int n)
     return u'-' + ZerosEsquerda(numericCleaned(texto), n - 1);
 }
 
-QString ValorTexto(int casas, double valor)
+QString ValorTexto(int casas, Money valor)
 {
-    return formatFixed(valor, casas, u',');
+    return valor.toString(casas, u',');
 }
 
 namespace {

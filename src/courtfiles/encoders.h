@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include "text.h" // SoNumeros: the one routine shared with the rest of the program
+#include "money.h"
 
 namespace divuv {
 
@@ -36,8 +37,9 @@ QString CampoNumerico(const QString &texto, int n);
 QString CampoNumericoSinal(const QString &texto, int n);
 
 // Amount as fixed-point text with `casas` decimals, ',' as decimal separator,
-// no grouping, '-' when negative; rounded half away from zero.
-QString ValorTexto(int casas, double valor);
+// no grouping, '-' when negative; rounded half away from zero. An amount held
+// as a double enters through Money::fromDouble.
+QString ValorTexto(int casas, Money valor);
 
 // "ddmmyyyy"; the empty date gives "30121899".
 QString DataDDMMAAAA(const QDate &data);

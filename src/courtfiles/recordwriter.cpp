@@ -53,32 +53,45 @@ QString shortestDecimal(double value)
     return text;
 }
 
-bool isNumber(const QVariant &v)
+bool isInteger(const QVariant &v)
 {
     switch (v.typeId()) {
     case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
     case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
-    case QMetaType::Double: case QMetaType::Float:
         return true;
     default:
         return false;
     }
 }
 
-// A value as a number: numbers as they are, text read with ',' or '.' as
-// decimal separator; null or unreadable text is 0.
-double numberOf(const QVariant &v)
+// A value as an amount: Money as it is, integers as units, a double through
+// Money::fromDouble, text read with ',' or '.' as decimal separator; null or
+// unreadable text is 0. False for a number beyond Money's range.
+bool amountOf(const QVariant &v, Money *out)
 {
+    *out = Money();
     if (v.isNull())
-        return 0.0;
-    if (isNumber(v))
-        return v.toDouble();
-    QString t = v.toString().trimmed();
+        return true;
+    if (v.metaType() == QMetaType::fromType<Money>()) {
+        *out = v.value<Money>();
+        return true;
+    }
+    if (isInteger(v)) {
+        *out = Money::fromUnits(v.toLongLong());
+        return true;
+    }
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+        bool ok = false;
+        *out = Money::fromDouble(v.toDouble(), &ok);
+        return ok;
+    }
+    QString t = v.toString();
     t.remove(u' ');
-    t.replace(u',', u'.');
     bool ok = false;
-    const double d = t.toDouble(&ok);
-    return ok ? d : 0.0;
+    const Money m = Money::fromText(t, &ok);
+    if (ok)
+        *out = m;
+    return true;
 }
 
 } // namespace
@@ -87,6 +100,8 @@ QString recordValueText(const QVariant &value)
 {
     if (value.isNull())
         return QString();
+    if (value.metaType() == QMetaType::fromType<Money>())
+        return value.value<Money>().toPlainString(u',');
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
@@ -189,13 +204,21 @@ bool RecordWriter::encodeField(const Field &field, const RecordValues &values, Q
         case EncoderKind::ZerosEsquerda: asText() = ZerosEsquerda(asText(), s.n); break;
         case EncoderKind::CampoTexto: asText() = CampoTexto(s.n, asText()); break;
         case EncoderKind::ValorTexto:
-            text = ValorTexto(s.n, numberOf(asVariant()));
-            isText = true;
+        case EncoderKind::Absolute: {
+            Money amount;
+            if (!amountOf(asVariant(), &amount)) {
+                m_error = QStringLiteral("%1 is beyond the range of an amount").arg(recordValueText(asVariant()));
+                return false;
+            }
+            if (s.kind == EncoderKind::ValorTexto) {
+                text = ValorTexto(s.n, amount);
+                isText = true;
+            } else {
+                current = QVariant::fromValue(amount.abs());
+                isText = false;
+            }
             break;
-        case EncoderKind::Absolute:
-            current = std::fabs(numberOf(asVariant()));
-            isText = false;
-            break;
+        }
         case EncoderKind::DataDDMMAAAA:
             // A date turned into text earlier in the chain is no date any more.
             text = DataDDMMAAAA(isText ? QVariant() : current);

@@ -114,8 +114,8 @@ struct RecordLayout {
 using RecordValues = QHash<QString, QVariant>;
 
 // Text of one value as the encoders see it: null gives "", an integral number
-// its digits, another number its shortest decimal form with ',', a date
-// "dd/MM/yyyy".
+// its digits, another number (Money or double) its shortest decimal form with
+// ',', a date "dd/MM/yyyy".
 QString recordValueText(const QVariant &value);
 
 // Writes records to a device as Windows-1252 bytes, one record per call.

@@ -10,6 +10,7 @@
 #include "registerbase.h"
 #include "sqlfilters.h"
 #include "text.h"
+#include "money.h"
 
 #include <QBrush>
 #include <QColor>
@@ -27,18 +28,15 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace divuv {
 namespace {
 
 // An amount as "#,0.00;-#,0.00" shows it: "." between thousands, "," before
 // the two decimals, rounded half away from zero.
-QString amountText(double value)
+QString amountText(Money value)
 {
-    const QString fixed = formatFixed(value, 2);
-    if (!std::isfinite(value))
-        return fixed;
+    const QString fixed = value.toString(2, u',');
     const bool negative = fixed.startsWith(QLatin1Char('-'));
     const QString digits = fixed.mid(negative ? 1 : 0);
     const qsizetype comma = digits.indexOf(QLatin1Char(','));
@@ -54,9 +52,18 @@ public:
     using StripedDelegate::StripedDelegate;
     QString displayText(const QVariant &value, const QLocale &locale) const override
     {
+        if (value.metaType() == QMetaType::fromType<Money>())
+            return amountText(value.value<Money>());
         const QMetaType::Type t = QMetaType::Type(value.typeId());
-        if (t == QMetaType::Double || t == QMetaType::Float || t == QMetaType::Int || t == QMetaType::LongLong)
-            return amountText(value.toDouble());
+        if (t == QMetaType::Int || t == QMetaType::LongLong)
+            return amountText(Money::fromUnits(value.toLongLong()));
+        if (t == QMetaType::Double || t == QMetaType::Float) {
+            // The product keeps these amounts in DOUBLE PRECISION columns.
+            bool ok = false;
+            const Money amount = Money::fromDouble(value.toDouble(), &ok);
+            if (ok)
+                return amountText(amount);
+        }
         return QStyledItemDelegate::displayText(value, locale);
     }
 

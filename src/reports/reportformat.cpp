@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <optional>
 
 namespace divuv::report {
 
@@ -92,16 +93,29 @@ NumberSection parseSection(const QString &s)
     return sec;
 }
 
+// A number to print: a double, or Money printed from its exact decimals.
+struct Amount {
+    double d = 0;
+    std::optional<Money> money;
+
+    bool negative() const { return money ? money->sign() < 0 : d < 0; }
+    // |value| rounded half away from zero at `decimals`, '.' before the decimals.
+    QString fixedAbs(int decimals) const
+    {
+        return money ? money->abs().toString(decimals, u'.') : formatFixed(std::fabs(d), decimals, u'.');
+    }
+};
+
 // Digits of |value| rounded at `decimals`: integer part and decimal part.
-void roundedParts(double value, int decimals, QString &intPart, QString &decPart)
+void roundedParts(const Amount &value, int decimals, QString &intPart, QString &decPart)
 {
-    const QString fixed = formatFixed(std::fabs(value), decimals, u'.');
+    const QString fixed = value.fixedAbs(decimals);
     const qsizetype dot = fixed.indexOf(u'.');
     intPart = dot < 0 ? fixed : fixed.left(dot);
     decPart = dot < 0 ? QString() : fixed.mid(dot + 1);
 }
 
-bool roundsToZero(double value, int decimals)
+bool roundsToZero(const Amount &value, int decimals)
 {
     QString i, d;
     roundedParts(value, decimals, i, d);
@@ -111,12 +125,13 @@ bool roundsToZero(double value, int decimals)
     return true;
 }
 
-QString applySection(double absValue, const NumberSection &sec)
+// The section applied to |value| (the sign is the caller's).
+QString applySection(const Amount &value, const NumberSection &sec)
 {
     if (!sec.hasPlaceholder)
         return sec.prefix + sec.suffix;
     QString intPart, decPart;
-    roundedParts(absValue, sec.maxDec, intPart, decPart);
+    roundedParts(value, sec.maxDec, intPart, decPart);
     while (decPart.size() > sec.minDec && decPart.endsWith(u'0'))
         decPart.chop(1);
     if (intPart == QLatin1String("0") && sec.minInt == 0)
@@ -139,6 +154,38 @@ QString applySection(double absValue, const NumberSection &sec)
     return out + sec.suffix;
 }
 
+QString formatMasked(const Amount &value, const QString &mask)
+{
+    const Amount zero;
+    const QStringList sections = splitSections(mask);
+    const NumberSection first = parseSection(sections.at(0));
+    if (roundsToZero(value, first.maxDec)) {
+        if (sections.size() >= 3)
+            return applySection(zero, parseSection(sections.at(2)));
+        return applySection(zero, first);
+    }
+    if (value.negative()) {
+        if (sections.size() >= 2 && !sections.at(1).isEmpty()) {
+            const NumberSection neg = parseSection(sections.at(1));
+            if (roundsToZero(value, neg.maxDec))
+                return applySection(zero, sections.size() >= 3 ? parseSection(sections.at(2)) : first);
+            return applySection(value, neg);
+        }
+        return u'-' + applySection(value, first);
+    }
+    return applySection(value, first);
+}
+
+Amount amountOf(const QVariant &v)
+{
+    Amount a;
+    if (v.metaType() == QMetaType::fromType<Money>())
+        a.money = v.value<Money>();
+    else
+        a.d = v.toDouble();
+    return a;
+}
+
 const char *const kMonths[] = {"janeiro", "fevereiro", "março", "abril", "maio", "junho",
                                "julho", "agosto", "setembro", "outubro", "novembro", "dezembro"};
 const char *const kMonthsShort[] = {"jan", "fev", "mar", "abr", "mai", "jun", "jul", "ago", "set", "out", "nov", "dez"};
@@ -146,13 +193,6 @@ const char *const kMonthsShort[] = {"jan", "fev", "mar", "abr", "mai", "jun", "j
 const char *const kDays[] = {"segunda-feira", "terça-feira", "quarta-feira", "quinta-feira",
                              "sexta-feira", "sábado", "domingo"};
 const char *const kDaysShort[] = {"seg", "ter", "qua", "qui", "sex", "sáb", "dom"};
-
-double toDouble(const QVariant &v)
-{
-    if (v.metaType() == QMetaType::fromType<Money>())
-        return v.value<Money>().toDouble();
-    return v.toDouble();
-}
 
 } // namespace
 
@@ -189,35 +229,30 @@ QString formatNumber(double value, const QString &mask)
         s.replace(u'.', u',');
         return s == QLatin1String("-0") ? QStringLiteral("0") : s;
     }
-    const QStringList sections = splitSections(mask);
-    const NumberSection first = parseSection(sections.at(0));
-    if (roundsToZero(value, first.maxDec)) {
-        if (sections.size() >= 3)
-            return applySection(0.0, parseSection(sections.at(2)));
-        return applySection(0.0, first);
-    }
-    if (value < 0) {
-        if (sections.size() >= 2 && !sections.at(1).isEmpty()) {
-            const NumberSection neg = parseSection(sections.at(1));
-            if (roundsToZero(value, neg.maxDec))
-                return applySection(0.0, sections.size() >= 3 ? parseSection(sections.at(2)) : first);
-            return applySection(-value, neg);
-        }
-        return u'-' + applySection(-value, first);
-    }
-    return applySection(value, first);
+    Amount a;
+    a.d = value;
+    return formatMasked(a, mask);
+}
+
+QString formatNumber(Money value, const QString &mask)
+{
+    if (mask.isEmpty())
+        return value.toString(u',');
+    Amount a;
+    a.money = value;
+    return formatMasked(a, mask);
 }
 
 QString formatNumber(const QVariant &value, const QString &mask)
 {
     if (!value.isValid() || value.isNull())
         return QString();
-    if (mask.isEmpty() && value.metaType() == QMetaType::fromType<Money>())
-        return value.value<Money>().toString(u',');
+    if (value.metaType() == QMetaType::fromType<Money>())
+        return formatNumber(value.value<Money>(), mask);
     if (mask.isEmpty() && isNumeric(value) && value.metaType().id() != QMetaType::Double
         && value.metaType().id() != QMetaType::Float)
         return QString::number(value.toLongLong());
-    return formatNumber(toDouble(value), mask);
+    return formatNumber(value.toDouble(), mask);
 }
 
 QString monthNameLower(int month)
@@ -310,7 +345,7 @@ QString formatValue(const QVariant &value, const QString &mask, bool blankWhenZe
                 decimals = 2;
             else
                 decimals = 15;
-            if (roundsToZero(toDouble(value), decimals))
+            if (roundsToZero(amountOf(value), decimals))
                 return QString();
         }
         return formatNumber(value, mask);

@@ -22,12 +22,17 @@
 #include <QString>
 #include <QVariant>
 
+#include "money.h"
+
 namespace divuv::report {
 
 // Number (double, integer or Money in a QVariant) through a mask. An empty
 // mask prints the value with ',' as the decimal separator and no grouping.
+// Money is printed from its exact decimals, never through double; an empty
+// mask prints it with two decimals.
 QString formatNumber(const QVariant &value, const QString &mask);
 QString formatNumber(double value, const QString &mask);
+QString formatNumber(Money value, const QString &mask);
 
 // Date (or the date of a date-time) through a date mask; empty mask: dd/mm/yyyy.
 QString formatDate(const QDate &date, const QString &mask = QString());

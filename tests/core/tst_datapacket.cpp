@@ -61,6 +61,8 @@ private slots:
     void loadNamesFileAndLeavesItAlone();
     void saveToUnwritableFolder();
     void hasFields();
+    void currencyHoldsMoney_data();
+    void currencyHoldsMoney();
 };
 
 void TestDataPacket::roundTrip_data()
@@ -464,6 +466,53 @@ void TestDataPacket::hasFields()
     QVERIFY(!DataPacket::hasFields(t, {FieldDef::fixedChar(QStringLiteral("DESCRICAO"), 256)}, &error));
     QVERIFY(error.contains(QStringLiteral("DESCRICAO")));
     QVERIFY(!DataPacket::hasFields(t, {FieldDef::of(QStringLiteral("N"), FieldKind::Float)}, &error));
+}
+
+// A currency column keeps Money, read exactly from the file's text and
+// written back as the same text a double of the amount gave.
+void TestDataPacket::currencyHoldsMoney_data()
+{
+    QTest::addColumn<QVariant>("value");     // as set into the column
+    QTest::addColumn<QByteArray>("written"); // the attribute in the file
+    QTest::addColumn<bool>("holdsMoney");
+    QTest::newRow("double with cents") << QVariant(-1234.56) << QByteArray("-1234.56") << true;
+    QTest::newRow("double sum with drift") << QVariant(0.1 + 0.2) << QByteArray("0.3") << true;
+    QTest::newRow("whole double") << QVariant(100.0) << QByteArray("100") << true;
+    QTest::newRow("four decimals") << QVariant(-0.0125) << QByteArray("-0.0125") << true;
+    QTest::newRow("16 significant digits") << QVariant(123456789012.3456) << QByteArray("123456789012.3456") << true;
+    QTest::newRow("negative zero") << QVariant(-0.0) << QByteArray("0") << true;
+    QTest::newRow("money") << QVariant::fromValue(Money::fromTicks(-1)) << QByteArray("-0.0001") << true;
+    QTest::newRow("text") << QVariant(QStringLiteral("12,50")) << QByteArray("12.5") << true;
+    QTest::newRow("integer") << QVariant(7) << QByteArray("7") << true;
+    QTest::newRow("text, fifth decimal rounds") << QVariant(QStringLiteral("-0.33335")) << QByteArray("-0.3334") << true;
+    QTest::newRow("fifth decimal rounds") << QVariant(2.00005) << QByteArray("2.0001") << true;
+    QTest::newRow("beyond Money, kept as a double") << QVariant(2.5e20) << QByteArray("2.5e+20") << false;
+}
+
+void TestDataPacket::currencyHoldsMoney()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QByteArray, written);
+    QFETCH(bool, holdsMoney);
+    MemTable t({FieldDef::of(QStringLiteral("V"), FieldKind::Money)});
+    t.appendRow({value});
+    QCOMPARE(t.value(0, 0).metaType() == QMetaType::fromType<Money>(), holdsMoney);
+    // setValue keeps the same form as appendRow.
+    t.appendRow({});
+    t.setValue(1, 0, value);
+    QCOMPARE(t.value(1, 0), t.value(0, 0));
+    // Code reading the column as a double sees the amount.
+    QCOMPARE(t.value(0, 0).toDouble(), QString::fromLatin1(written).toDouble());
+
+    const QByteArray bytes = DataPacket::write(t);
+    QVERIFY2(bytes.contains("<ROW RowState=\"4\" V=\"" + written + "\"/>"), bytes.constData());
+    MemTable back;
+    QString error;
+    QVERIFY2(DataPacket::read(bytes, back, &error), qPrintable(error));
+    QCOMPARE(back.value(0, 0).metaType() == QMetaType::fromType<Money>(), holdsMoney);
+    if (holdsMoney)
+        QCOMPARE(back.money(0, u"V"), t.value(0, 0).value<Money>());
+    QCOMPARE(DataPacket::write(back), bytes);
 }
 
 QTEST_GUILESS_MAIN(TestDataPacket)

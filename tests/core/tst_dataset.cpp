@@ -46,6 +46,7 @@ private slots:
     void statesAndNavigation();
     void requiredFieldRefusesPost();
     void valuesAreConvertedAndCut();
+    void amounts();
     void changeLog();
     void cancelAndRevert();
     void mergeKeepsRefusedRowsPending();
@@ -190,6 +191,32 @@ void TestDataSet::valuesAreConvertedAndCut()
     QCOMPARE(ds.value(QStringLiteral("CODIGO")), QVariant(7));
     ds.cancel();
     QCOMPARE(ds.integer(QStringLiteral("CODIGO")), 1);
+}
+
+// Amount fields read as Money: a double through Money::fromDouble, text
+// exactly; what is no amount is an error, not a zero.
+void TestDataSet::amounts()
+{
+    DataSet ds;
+    ds.setFieldDefs({DataField::key(QStringLiteral("ID")), DataField::number(QStringLiteral("VALOR")),
+                     DataField::text(QStringLiteral("OBS"), 20)});
+    ds.createDataSet();
+    ds.loadRow({1, 0.1 + 0.2, QStringLiteral("-1234,565")});
+    ds.loadRow({2, QVariant(), QStringLiteral("x")});
+    ds.loadRow({3, 1e20, QStringLiteral("")});
+    ds.first();
+    QCOMPARE(ds.money(QStringLiteral("VALOR")), Money::fromTicks(3000));
+    QCOMPARE(ds.money(QStringLiteral("OBS")), Money::fromTicks(-12345650));
+    QCOMPARE(ds.money(QStringLiteral("ID")), Money::fromUnits(1));
+    ds.edit();
+    ds.setValue(QStringLiteral("VALOR"), QStringLiteral("2,675"));
+    QCOMPARE(ds.money(QStringLiteral("VALOR")).toString(), QStringLiteral("2,68"));
+    ds.cancel();
+    ds.next();
+    QCOMPARE(ds.money(QStringLiteral("VALOR")), Money());
+    QVERIFY_THROWS_EXCEPTION(DataSetError, ds.money(QStringLiteral("OBS")));
+    ds.next();
+    QVERIFY_THROWS_EXCEPTION(DataSetError, ds.money(QStringLiteral("VALOR")));
 }
 
 void TestDataSet::changeLog()

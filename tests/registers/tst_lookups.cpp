@@ -189,6 +189,15 @@ void TestLookups::accountAmounts()
     QCOMPARE(shown(3), QStringLiteral("1.234.567,90"));
     QCOMPARE(shown(4), QString());
     QCOMPARE(shown(5), QStringLiteral("-0,50"));
+    {
+        // The same columns holding Money (a NUMERIC column) or whole units.
+        auto *delegate = qobject_cast<QStyledItemDelegate *>(w.grid->itemDelegateForIndex(m->index(row, 3)));
+        QVERIFY(delegate);
+        QCOMPARE(delegate->displayText(QVariant::fromValue(Money::fromTicks(-12345678950)), QLocale::c()),
+                 QStringLiteral("-1.234.567,90"));
+        QCOMPARE(delegate->displayText(QVariant::fromValue(Money::fromTicks(-49)), QLocale::c()), QStringLiteral("0,00"));
+        QCOMPARE(delegate->displayText(QVariant(1234), QLocale::c()), QStringLiteral("1.234,00"));
+    }
     QCOMPARE(shown(1), conta); // other columns as they are
 
     // the grid follows the data set, and a title click orders by its column
