@@ -1,6 +1,6 @@
 #include "budgetfiles.h"
 
-#include "courtfilerows.h"
+#include "filequery.h"
 #include "encoders.h"
 #include "layoutregistry.h"
 #include "memtable.h"

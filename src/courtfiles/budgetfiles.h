@@ -5,7 +5,7 @@
 // accounts. Each file is a record layout and a writer of the monthly run
 // (filestep.h).
 
-#include "filestep.h"
+#include "courtfile.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "commitmentfiles.h"
 
 #include "courtcodetables.h"
-#include "courtfilerows.h"
+#include "filequery.h"
 #include "encoders.h"
 #include "layoutregistry.h"
 #include "memtable.h"

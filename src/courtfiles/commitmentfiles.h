@@ -4,7 +4,7 @@
 // layout and a writer of the monthly run (filestep.h). The commitment rules
 // below are shared with the files of remainders to pay.
 
-#include "filestep.h"
+#include "courtfile.h"
 
 #include <QString>
 

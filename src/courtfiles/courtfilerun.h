@@ -6,7 +6,7 @@
 // benchmark drives it with no window.
 
 #include "errorlist.h"
-#include "filestep.h"
+#include "courtfile.h"
 #include "memtable.h"
 #include "statuslist.h"
 

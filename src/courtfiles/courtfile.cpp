@@ -1,4 +1,4 @@
-#include "filestep.h"
+#include "courtfile.h"
 
 #include "apperror.h"
 #include "errorlist.h"

@@ -3,7 +3,7 @@
 // at a time, each as the named values of its record.
 
 #include "database.h"
-#include "filestep.h"
+#include "courtfile.h"
 #include "recordwriter.h"
 
 #include <QStringList>
