@@ -1,51 +1,41 @@
 #pragma once
-// One court data file of the monthly run, as its writer sees it.
+// One court data file of the monthly run: its entry in the list of files
+// (courtfileregistry.h) and the file as its writer sees it.
 //
-// The run (courtfilerun.h) owns the frame of every file: the status line, the
-// deletion and creation of the file, the caption, the skip options, the
-// progress, the final status code and the cancel test after the file. A file
-// is written by a CourtFileWriter, a function given a CourtFile: everything
-// the file needs (connection, frozen choices, period, entity filter with its
-// bound values, record writer already open on the file, error sink) and
-// nothing of any window.
+// An entry holds everything the run knows of a file: number, file name,
+// caption, skip option, record layouts, an optional gate (a test that can
+// stop the whole run before the file), an optional step before the file, and
+// the writer. The run has no code of its own for any file.
 //
-// A writer, in full:
+// The run owns the frame of every file: the status line, the creation of the
+// file, the caption, the skip options, the progress, the final status code
+// and the cancel test after the file. A writer is a function given a
+// CourtFile: everything the file needs (connection, frozen choices, period,
+// entity filter with its bound values, the frame open on the file) and
+// nothing of any window. A file of one query and one record per row is
+// written by writeRows() (filequery.h) with a row mapper:
 //
-//   void writeUnidadeOrcamentaria(CourtFile &file)
+//   void writeAcao(CourtFile &file)
 //   {
-//       BoundSql q;
-//       q += "SELECT ... FROM TABUNIDADE T INNER JOIN DESDIS D ON D.CODLO = T.CODLO "
-//            "WHERE (D.EXTRA = 'N')";
-//       q += file.EF("D");                 // entity filter, values bound
-//       q += file.DT("T.DT_INSERIR");      // reference-date filter (none in January)
-//       db::Query rows(file.connection());
-//       rows.prepare(q.sql);
-//       rows.exec(q.values);
-//       while (rows.next()) {
-//           file.rowFound();               // data found; status "1" unless an error
-//           if (rows.string("NOME").trimmed().isEmpty())
-//               file.erro(2, "UNIDADE ORCAMENTARIA", rows.string("UNIDADE"), "...", "...");
-//           file.write(unidadeLayout(), {{"UNIDADE", rows.value("UNIDADE")}, ...});
-//       }
+//       BoundSql sql("SELECT ... FROM TABPROJATIV ");
+//       sql += file.period(QStringLiteral("TABPROJATIV.DT_INSERIR"), Period::ReferenceDate, Clause::Where);
+//       writeRows(file, sql, acaoLayout(), [&](RecordValues &row) {
+//           if (vazio(row, QStringLiteral("NOME")))
+//               file.erro(4, QStringLiteral("ACAO"), ...);
+//           return true;                     // false leaves the row out
+//       });
 //   }
 //
-// and one line in registerCourtFileWriters() (courtfilewriters.cpp):
-//
-//   writers.insert(2, writeUnidadeOrcamentaria);
-//
-// Status codes at the end of the file, decided by the frame: "3" when no row
-// was found (rowFound() never called, or rowsFound(0)), else "0" when erro()
-// was called, else "1". setStatus() overrides this for a file whose Part says
-// otherwise. A writer that must end the whole run (a failed write, a database
-// error) throws: db::DbError is shown through TrataErroBanco, AppError through
-// reportError; the file stays as far as it was written and its status line
-// stays at "2".
+// A writer that must end the whole run (a failed write, a database error)
+// throws: the run reports db::DbError and AppError to its observer; the file
+// stays as far as it was written and its status line stays at "2".
 
-#include "recordwriter.h"
 #include "boundsql.h"
+#include "fileframe.h"
+#include "recordwriter.h"
 
 #include <QDate>
-#include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariantList>
 
@@ -91,34 +81,21 @@ private:
     bool m_includeNull = false;
 };
 
-// ---------------------------------------------------------------------------
-// The files of the run.
-
-class CourtFile;
-using CourtFileWriter = std::function<void(CourtFile &file)>;
-
-struct CourtFileDef {
-    enum Skip {
-        Never,
-        Iniciais, // skipped when "Não Exportar Arquivos Iniciais" is ticked (1, 11, 27)
-        Elenco,   // written only when "Exportar Elenco Contábil" is ticked (6)
-    };
-    int number = 0;
-    QString name;    // file name after the prefix: "Orcamento.txt"
-    QString caption; // shown while the file is written: "1. ORCAMENTO"
-    Skip skip = Never;
-    CourtFileWriter write; // empty: the file is not part of this build yet
+// First and last day of a month.
+struct MonthPeriod {
+    QDate first;
+    QDate last;
 };
+MonthPeriod monthPeriod(int year, int month);
 
-// The 40 files in run order, each with the writer registered for it.
-QList<CourtFileDef> courtFileDefs();
-// Writers by file number; a file adds itself in registerCourtFileWriters().
-using CourtFileWriters = QHash<int, CourtFileWriter>;
-void registerCourtFileWriters(CourtFileWriters &writers);
-
-// Files 8, 9 and 10 count the export-marked rows without a court code before
-// anything is written; a count above zero stops the run.
-bool hasRelationshipCheck(int fileNumber);
+// Which dates a period condition looks at.
+enum class Period {
+    Month,         // the month, in every month
+    ReferenceDate, // a row's reference date (DT_INSERIR): the month, none in January
+};
+// How a period condition joins the query: " AND (...)" after conditions of
+// its own, " WHERE (...)" for a query that has none.
+enum class Clause { And, Where };
 
 // ---------------------------------------------------------------------------
 // The run's state shared by every file (owned by the run).
@@ -136,18 +113,59 @@ struct RunState {
     const MemTable *elementTable = nullptr; // court expense elements; nullptr when missing
     TErrorList *errors = nullptr;
     bool *cancel = nullptr;
+
+    // The period as a condition on column (see Period and Clause): for
+    // instance " AND (A.DATAE >= ? AND A.DATAE <= ?) " with the first and last
+    // day bound; empty for a reference date in January.
+    BoundSql period(const QString &column, Period kind = Period::Month, Clause clause = Clause::And) const;
 };
 
+// ---------------------------------------------------------------------------
+// The files of the run.
+
+class CourtFile;
+using CourtFileWriter = std::function<void(CourtFile &file)>;
+// A test before the file that can stop the whole run: the message that
+// explains the stop, or an empty text to go on.
+using CourtFileGate = std::function<QString(const RunState &run)>;
+// Work before the file is written (after its gate), on the run's database.
+using CourtFileStep = std::function<void(const RunState &run)>;
+
+// A record layout of a file with the record length (line end excluded) and
+// field count of the file's published layout.
+struct FileLayout {
+    const RecordLayout *layout = nullptr;
+    int length = 0;
+    int fields = 0;
+};
+
+struct CourtFileDef {
+    enum Skip {
+        Never,
+        Iniciais, // skipped when "Não Exportar Arquivos Iniciais" is ticked (1, 11, 27)
+        Elenco,   // written only when "Exportar Elenco Contábil" is ticked (6)
+    };
+    int number = 0;
+    QString name;    // file name after the prefix: "Orcamento.txt"
+    QString caption; // shown while the file is written: "1. ORCAMENTO"
+    Skip skip = Never;
+    QList<FileLayout> layouts;
+    CourtFileGate gate;    // empty: nothing can stop the run here
+    CourtFileStep before;  // empty: nothing to do first
+    CourtFileWriter write; // empty: the file is not part of this build yet
+};
+
+// ---------------------------------------------------------------------------
+
 // One file being written. Created by the run for each file, with the file
-// already created (empty) and the record writer open on it.
-class CourtFile {
+// already created (empty) and the frame open on it.
+class CourtFile : public FileFrame {
 public:
     CourtFile(const RunState &run, const CourtFileDef &def, QIODevice *device);
-    CourtFile(const CourtFile &) = delete;
-    CourtFile &operator=(const CourtFile &) = delete;
 
     // ---- the run ----
     db::Connection &connection() const;
+    const RunState &run() const { return m_run; }
     const GeraArquivoParams &params() const { return m_run.params; }
     // Exercise year as text ("2012") and as a number.
     const QString &ano() const { return m_run.ano; }
@@ -165,15 +183,14 @@ public:
     const QString &tipoNEMPG() const { return m_run.tipoNEMPG; }
     // EF(alias): the entity filter on the query's entity column.
     BoundSql EF(const QString &alias) const { return m_run.entityFilter.on(alias); }
-    // DT(column): empty in January; otherwise
-    // " AND (column >= ? AND column <= ?)" with the period bound.
-    BoundSql DT(const QString &column) const;
+    // The period as a condition on column (RunState::period).
+    BoundSql period(const QString &column, Period kind = Period::Month, Clause clause = Clause::And) const
+    {
+        return m_run.period(column, kind, clause);
+    }
     // The court expense-element table (fields CODIGO, DESCRICAO), or nullptr
     // when its file was missing.
     const MemTable *elementTable() const { return m_run.elementTable; }
-    // A cancel request that arrived while the file is written (the run itself
-    // tests it after the file; a long file may end early on it).
-    bool cancelRequested() const { return m_run.cancel && *m_run.cancel; }
 
     // ---- this file ----
     const CourtFileDef &def() const { return m_def; }
@@ -183,46 +200,9 @@ public:
     // The file on this machine.
     QString path() const;
 
-    // Records: the layout's record, Windows-1252, with the layout's line end.
-    // Shared values "ANO" (year text) and "TipoNEMPG" are set. Throws AppError
-    // when the record cannot be written (the run ends).
-    void write(const RecordLayout &layout, const RecordValues &values = {});
-    RecordWriter &writer() { return m_writer; }
-    QIODevice *device() const { return m_writer.device(); }
-
-    // ---- outcome ----
-    // A row of the file's query was found (sets the run's data-found flag).
-    void rowFound();
-    // The query found count rows (for the row progress); 0 means none.
-    void rowsFound(int count);
-    // One row processed (row progress).
-    void rowDone();
-    // ESCREVE_ERRO: one row per (TIPO, ID) in the error list; the file's
-    // status becomes "0" and the run's error flag is set.
-    void erro(int seq, const QString &tipo, const QString &id, const QString &erro, const QString &solucao);
-    // Forces the final status code ("0", "1" or "3").
-    void setStatus(const QString &code) { m_forcedStatus = code; }
-
-    // The status the frame writes at the end.
-    QString finalStatus() const;
-    bool anyRow() const { return m_rows; }
-    int rowCount() const { return m_rowCount; }
-    int rowsDone() const { return m_done; }
-
-    // Row progress (set by the run).
-    std::function<void(int max)> onRange;
-    std::function<void(int position)> onProgress;
-    std::function<void()> onDataFound;
-
 private:
     const RunState &m_run;
     const CourtFileDef &m_def;
-    RecordWriter m_writer;
-    bool m_rows = false;
-    bool m_errors = false;
-    int m_rowCount = 0;
-    int m_done = 0;
-    QString m_forcedStatus;
 };
 
 // A date as the quoted Firebird literal the files use: '01.03.2012'.
