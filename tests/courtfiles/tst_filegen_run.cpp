@@ -7,6 +7,7 @@
 #include "courtfilerun.h"
 #include "database.h"
 #include "datapacket.h"
+#include "dbgen.h"
 #include "dialogs.h"
 #include "errorlistreports.h"
 #include "geraarquivotxt.h"
@@ -43,52 +44,39 @@ const QString kNothingMsg = QStringLiteral("Nenhum Arquivo para Ser Exportado...
 const QString kCashMsg =
     QStringLiteral("Não Esqueça de Relacionar a Conta Caixa no Sagres como Mostra a Figura a Seguir!");
 
-// The tables the run reads and changes, with a few rows: entity 1 (type 1,
-// the town hall), 2 (type 2, the chamber), 3 (type 3) and 4 (no type).
-const char *kSchema = R"(
-CREATE TABLE TABEMPRESA (EMPRESA INTEGER NOT NULL, NOME VARCHAR(80), CODAUDESP INTEGER, TIPO SMALLINT,
-    CONSTRAINT PK_TABEMPRESA PRIMARY KEY (EMPRESA));
-CREATE TABLE CADCLI (CGC VARCHAR(18) NOT NULL, EMPRESA INTEGER, MEXER SMALLINT, CLNT1 VARCHAR(80),
-    FORMATO_EMP VARCHAR(1), CONSTRAINT PK_CADCLI PRIMARY KEY (CGC));
-CREATE TABLE TABUNIDADE (CODLO VARCHAR(8) NOT NULL, NOME VARCHAR(60), DT_INSERIR DATE,
-    CONSTRAINT PK_TABUNIDADE PRIMARY KEY (CODLO));
-CREATE TABLE DESDIS (FICHA INTEGER NOT NULL, EMPRESA INTEGER, EXTRA VARCHAR(1), BALCO VARCHAR(6),
-    CODLO VARCHAR(8), COD_TCE VARCHAR(18), EXP_TCE VARCHAR(1), DT_INSERIR DATE,
-    CONSTRAINT PK_DESDIS PRIMARY KEY (FICHA));
-CREATE TABLE RECTAB (CODRE VARCHAR(13) NOT NULL, NOMRE VARCHAR(60), CONSTRAINT PK_RECTAB PRIMARY KEY (CODRE));
-CREATE TABLE RECDIS (FICHA INTEGER NOT NULL, EMPRESA INTEGER, EXTRA VARCHAR(1), CODRE VARCHAR(13),
-    BALCO VARCHAR(6), COD_TCE VARCHAR(18), EXP_TCE VARCHAR(1), CONSTRAINT PK_RECDIS PRIMARY KEY (FICHA));
-CREATE TABLE DESCON (CONTA VARCHAR(12) NOT NULL, EMPRESA INTEGER, CLASSVK VARCHAR(2), DT_INSERIR DATE,
-    CONSTRAINT PK_DESCON PRIMARY KEY (CONTA));
-CREATE TABLE CONPLA_DRUX (EMPRESA INTEGER NOT NULL, BALCO VARCHAR(6) NOT NULL, DT_INSERIR DATE,
-    CONSTRAINT PK_CONPLA_DRUX PRIMARY KEY (EMPRESA, BALCO));
-CREATE TABLE DESPES (PKEMP INTEGER NOT NULL, NEMPG INTEGER, FICHA INTEGER, CODLO_ANT VARCHAR(8), DTEMP DATE,
-    CONSTRAINT PK_DESPES PRIMARY KEY (PKEMP));
-SET TERM ^ ;
-CREATE PROCEDURE CALCULA_APAGAR (DATA DATE) RETURNS (FICHA INTEGER, PKEMP INTEGER) AS
-BEGIN
-  FOR SELECT FICHA, PKEMP FROM DESPES WHERE DTEMP < :DATA INTO :FICHA, :PKEMP DO SUSPEND;
-END^
-CREATE PROCEDURE RECEITA_NIVEL (INICIO DATE, FIM DATE) RETURNS (FICHA INTEGER, N6 VARCHAR(13)) AS
-BEGIN
-  FOR SELECT FICHA, CODRE FROM RECDIS WHERE EXTRA = 'N' INTO :FICHA, :N6 DO SUSPEND;
-END^
-SET TERM ; ^
-INSERT INTO TABEMPRESA VALUES (1, 'PREFEITURA', 1234, 1);
-INSERT INTO TABEMPRESA VALUES (2, 'CAMARA', 1235, 2);
-INSERT INTO TABEMPRESA VALUES (3, 'FUNDO', 1236, 3);
-INSERT INTO TABEMPRESA VALUES (4, 'SEM TIPO', 1237, NULL);
-INSERT INTO CADCLI VALUES ('00000000000100', 1, 2012, 'MUNICIPIO', NULL);
-INSERT INTO TABUNIDADE VALUES ('0201', 'GABINETE', '2012-05-05');
-INSERT INTO DESDIS VALUES (1, 1, 'N', '331901', '0201', '1', 'S', '2012-05-05');
-INSERT INTO DESDIS VALUES (2, 3, 'S', '211101', '0201', NULL, 'S', '2012-06-06');
-INSERT INTO RECTAB VALUES ('1112.04.10', 'IRRF');
-INSERT INTO RECDIS VALUES (1, 1, 'N', '1112.04.10', '411101', '11120410', 'S');
-INSERT INTO RECDIS VALUES (2, 3, 'S', '1112.04.10', '211201', NULL, 'S');
-INSERT INTO DESCON VALUES ('1', 1, NULL, '2012-05-05');
-INSERT INTO DESCON VALUES ('2', 3, '3', '2012-05-05');
-INSERT INTO CONPLA_DRUX VALUES (1, '111101', '2012-07-07');
+// The rows the run reads and changes, in a database made from the product's
+// schema: entity 1 (type 1, the town hall), 2 (type 2, the chamber), 3 (type
+// 3) and 4 (no type).
+const char *kRows = R"(
+INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (1, 'PREFEITURA', 1234, 1);
+INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (2, 'CAMARA', 1235, 2);
+INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (3, 'FUNDO', 1236, 3);
+INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (4, 'SEM TIPO', 1237, NULL);
+INSERT INTO CADCLI (CGC, EMPRESA, MEXER, CLNT1, FORMATO_EMP) VALUES ('00000000000100', 1, 2012, 'MUNICIPIO', NULL);
+INSERT INTO TABUNIDADE (CODLO, NOME, DT_INSERIR) VALUES ('0201', 'GABINETE', '2012-05-05');
+INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, CODLO, COD_TCE, EXP_TCE, DT_INSERIR)
+    VALUES (1, 1, 'N', '331901', '0201', '1', 'S', '2012-05-05');
+INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, CODLO, COD_TCE, EXP_TCE, DT_INSERIR)
+    VALUES (2, 3, 'S', '211101', '0201', NULL, 'S', '2012-06-06');
+INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1112.04.10', 'IRRF');
+INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, BALCO, COD_TCE, EXP_TCE)
+    VALUES (1, 1, 'N', '1112.04.10', '411101', '11120410', 'S');
+INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, BALCO, COD_TCE, EXP_TCE)
+    VALUES (2, 3, 'S', '1112.04.10', '211201', NULL, 'S');
+INSERT INTO DESCON (CONTA, EMPRESA, CLASSVK, DT_INSERIR) VALUES ('1', 1, NULL, '2012-05-05');
+INSERT INTO DESCON (CONTA, EMPRESA, CLASSVK, DT_INSERIR) VALUES ('2', 3, '3', '2012-05-05');
+INSERT INTO CONPLA_DRUX (EMPRESA, BALCO, DT_INSERIR) VALUES (1, '111101', '2012-07-07');
 )";
+
+// A commitment of 100 on budget line 1: number, former unit, date.
+QString commitment(int pkemp, int nempg, const char *codloAnt, const char *datae)
+{
+    return QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODLO_ANT, DATAE, VADEM) VALUES (%1, %2, 1, %3, '%4', 100)")
+        .arg(pkemp)
+        .arg(nempg)
+        .arg(codloAnt ? QStringLiteral("'%1'").arg(QLatin1String(codloAnt)) : QStringLiteral("NULL"))
+        .arg(QLatin1String(datae));
+}
 
 struct Recorder : GeraArquivoObserver {
     QList<RunMessage> messages;
@@ -232,10 +220,10 @@ void TstFilegenRun::init()
     elements.appendRow({QStringLiteral("319011"), QStringLiteral("VENCIMENTOS")});
     QVERIFY(DataPacket::save(QDir(m_prog).filePath(QStringLiteral("TABDEF/TCEQJ_ELEMENTODESP_2012.XML")), elements));
 
-    db::ConnectParams p;
-    p.database = QDir(dataDir()).filePath(QStringLiteral("RUN.FDB"));
-    m_db.createDatabase(p);
-    m_db.executeScript(QString::fromUtf8(kSchema));
+    const QString database = QDir(dataDir()).filePath(QStringLiteral("RUN.FDB"));
+    dbgen::createDatabase(database);
+    m_db.open(dbgen::connectParams(database));
+    m_db.executeScript(QString::fromUtf8(kRows));
 }
 
 void TstFilegenRun::cleanup()
@@ -942,10 +930,10 @@ void TstFilegenRun::budgetUnitCheck()
 {
     // payables of 2011 (before 1 January of the exercise): a former unit that
     // no longer exists, one that exists and one without a former unit
-    m_db.execute(QStringLiteral("INSERT INTO DESPES VALUES (1, 101, 1, '0999', '2011-05-01')"));
-    m_db.execute(QStringLiteral("INSERT INTO DESPES VALUES (2, 102, 1, '0201', '2011-05-01')"));
-    m_db.execute(QStringLiteral("INSERT INTO DESPES VALUES (3, 103, 1, NULL, '2011-05-01')"));
-    m_db.execute(QStringLiteral("INSERT INTO DESPES VALUES (4, 104, 1, '0888', '2012-02-01')")); // this year's
+    m_db.execute(commitment(1, 101, "0999", "2011-05-01"));
+    m_db.execute(commitment(2, 102, "0201", "2011-05-01"));
+    m_db.execute(commitment(3, 103, nullptr, "2011-05-01"));
+    m_db.execute(commitment(4, 104, "0888", "2012-02-01")); // this year's
     const MemTable rows = verificaUnidadesOrcamentarias(m_db, 2012);
     QCOMPARE(rows.rowCount(), 1);
     QCOMPARE(rows.text(0, QStringLiteral("CHAVE")), QStringLiteral("101"));
@@ -981,7 +969,7 @@ void TstFilegenRun::printedReports()
     QVERIFY(doc.pages.last().texts().contains(QStringLiteral("UNIDADE ORCAMENTARIA")));
     QCOMPARE(doc.pages.first().find(QStringLiteral("Caixa"))->fill, QColor(0xD8, 0xD8, 0xD8));
 
-    m_db.execute(QStringLiteral("INSERT INTO DESPES VALUES (1, 101, 1, '0999', '2011-05-01')"));
+    m_db.execute(commitment(1, 101, "0999", "2011-05-01"));
     report::Report u = relatorioUnidadesSagres(h, verificaUnidadesOrcamentarias(m_db, 2012));
     const QStringList texts = report::layoutReport(u).pages.first().texts();
     for (const QString &t : {QStringLiteral("RELAÇÃO DE PROBLEMAS ENCONTRADOS"), QStringLiteral("CAMPO:"),
