@@ -146,13 +146,13 @@ struct CourtFileDef {
         Elenco,   // written only when "Exportar Elenco Contábil" is ticked (6)
     };
     int number = 0;
-    QString name;    // file name after the prefix: "Orcamento.txt"
-    QString caption; // shown while the file is written: "1. ORCAMENTO"
+    QString name{};    // file name after the prefix: "Orcamento.txt"
+    QString caption{}; // shown while the file is written: "1. ORCAMENTO"
     Skip skip = Never;
-    QList<FileLayout> layouts;
-    CourtFileGate gate;    // empty: nothing can stop the run here
-    CourtFileStep before;  // empty: nothing to do first
-    CourtFileWriter write; // empty: the file is not part of this build yet
+    QList<FileLayout> layouts{};
+    CourtFileGate gate{};    // empty: nothing can stop the run here
+    CourtFileStep before{};  // empty: nothing to do first
+    CourtFileWriter write{}; // empty: the file is not part of this build yet
 };
 
 // ---------------------------------------------------------------------------
