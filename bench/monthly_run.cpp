@@ -18,10 +18,9 @@
 // the run resets the reference dates first, so its queries also pay for
 // collecting the old record versions, which the queries alone do not.
 
-#include "courtfilerows.h"
 #include "courtfilerun.h"
 #include "dbgen.h"
-#include "dialogs.h"
+#include "filequery.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,18 +44,6 @@ long peakRssKb()
     return u.ru_maxrss;
 }
 
-// Boxes of the run go to the console; every question is answered OK.
-class ConsoleDialogs : public Dialogs {
-public:
-    int message(const MessageRequest &r) override
-    {
-        std::fprintf(stderr, "[box] %s\n", qPrintable(QString(r.text).replace(QLatin1Char('\r'), QLatin1Char(' '))));
-        return mrOk;
-    }
-    QString file(const FileRequest &) override { return {}; }
-    bool inputText(const QString &, const QString &, QString &) override { return false; }
-};
-
 struct FileTiming {
     QString name;
     double seconds = 0;
@@ -67,6 +54,12 @@ public:
     QMap<int, FileTiming> files;
     int current = 0;
     QElapsedTimer timer;
+
+    // The run's messages go to the console.
+    void message(const RunMessage &m) override
+    {
+        std::fprintf(stderr, "[box] %s\n", qPrintable(QString(m.text).replace(QLatin1Char('\r'), QLatin1Char(' '))));
+    }
 
     void fileStarted(const CourtFileDef &def) override
     {
@@ -180,8 +173,6 @@ int main(int argc, char *argv[])
         product = QFileInfo(QFileInfo(dbFile).absolutePath()).absolutePath();
     qputenv("DIVUV_PROGRAM_DIR", QFile::encodeName(QDir(product).absolutePath()));
     QDir().mkpath(folder);
-    ConsoleDialogs dialogs;
-    Dialogs::install(&dialogs);
 
     db::Connection conn;
     cp.database = dbFile;
@@ -243,10 +234,8 @@ int main(int argc, char *argv[])
         }
     }
 
-    QDate ini, fim;
     const QString year = conn.scalar(QStringLiteral("SELECT MEXER FROM CADCLI")).toString();
-    GeraArquivoRun::periodo(year.toInt(), month, &ini, &fim);
-    const QString prefix = GeraArquivoRun::prefixo(unit, fim);
+    const QString prefix = GeraArquivoRun::prefixo(unit, monthPeriod(year.toInt(), month).last);
 
     std::printf("%-40s %10s %12s %10s %10s %8s\n", "file", "rows", "bytes", "run s", "query s", "ratio");
     double runMeasured = 0, queriesMeasured = 0;
@@ -269,6 +258,5 @@ int main(int argc, char *argv[])
                 runMeasured, queriesMeasured, queriesTotal, queriesMeasured > 0 ? runMeasured / queriesMeasured : 0.0);
     std::printf("peak memory: %.1f MB\n", peakRssKb() / 1024.0);
     conn.close();
-    Dialogs::install(nullptr);
     return measured.outcome == GeraArquivoRun::Outcome::Completed ? 0 : 1;
 }

@@ -1,11 +1,10 @@
 // The windows the main window opens, by class name.
 #include "agpolitico.h"
 #include "agpoliticounidade.h"
+#include "geraarquivotxt.h"
 #include "principal.h"
 #include "qj_anexos.h"
-#include "relerrossagres.h"
 #include "tecnicoresponsavel.h"
-#include "ugeraarquivotxt.h"
 
 #include <QHash>
 
@@ -24,7 +23,7 @@ const QHash<QString, Factory> &factories()
         {QStringLiteral("TFrmAgPoliticoOrdenador"), [](QWidget *p) -> QWidget * { return new TFrmAgPoliticoOrdenador(p); }},
         {QStringLiteral("TFrmTecnicoResponsavel"), [](QWidget *p) -> QWidget * { return new TFrmTecnicoResponsavel(p); }},
         {QStringLiteral("TfrmQJ_ANEXOS"), [](QWidget *p) -> QWidget * { return new TfrmQJ_ANEXOS(p); }},
-        {QStringLiteral("TfrmGeraArquivoTXT"), [](QWidget *p) -> QWidget * { installGeraArquivoServices(); return new TfrmGeraArquivoTXT(p); }},
+        {QStringLiteral("TfrmGeraArquivoTXT"), [](QWidget *p) -> QWidget * { return new TfrmGeraArquivoTXT(p); }},
     };
     return table;
 }

@@ -1,8 +1,10 @@
 #include "budgetfiles.h"
 
-#include "courtfilerows.h"
+#include "accountrules.h"
+#include "commitmentrules.h"
 #include "encoders.h"
-#include "layoutregistry.h"
+#include "fields.h"
+#include "filequery.h"
 #include "memtable.h"
 
 #include <QSet>
@@ -11,36 +13,9 @@ namespace divuv {
 
 namespace {
 
-const QString kFrame = QStringLiteral("000000");
-
 QString s(const char *text)
 {
     return QString::fromUtf8(text);
-}
-
-// " WHERE (column >= ? AND column <= ?)" outside January, for a query with no
-// condition of its own; nothing in January.
-BoundSql whereDT(const CourtFile &file, const QString &column)
-{
-    BoundSql f = file.DT(column);
-    if (!f.isEmpty())
-        f.sql = QStringLiteral(" WHERE ") + f.sql.mid(QStringLiteral(" AND ").size());
-    return f;
-}
-
-// Court expense elements by code (trailing blanks dropped), built once per
-// file from the run's table; empty when the table is missing.
-QSet<QString> elementCodes(const MemTable *table)
-{
-    QSet<QString> codes;
-    if (!table)
-        return codes;
-    const int field = table->fieldIndex(u"CODIGO");
-    if (field < 0)
-        return codes;
-    for (int r = 0; r < table->rowCount(); ++r)
-        codes.insert(trimRight(table->value(r, field).toString()));
-    return codes;
 }
 
 } // namespace
@@ -48,34 +23,48 @@ QSet<QString> elementCodes(const MemTable *table)
 // ---------------------------------------------------------------------------
 // Layouts
 
+namespace {
+
+QString n(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+// A law: its number as five digits followed by the year.
+Field lei(const QString &name)
+{
+    return Field::value(name, 9, {step::CampoNumerico(5), step::Append(QStringLiteral("ANO"))});
+}
+
+} // namespace
+
 const RecordLayout &orcamentoLayout()
 {
-    static const RecordLayout layout(
-        QStringLiteral("Orcamento.txt"),
-        {
-            Field::constant(kFrame),
-            Field::value(QStringLiteral("ANO"), 4),
-            Field::value(QStringLiteral("DTVIGENCIA_LOA"), 8, {step::DataDDMMAAAA()}),
-            Field::value(QStringLiteral("LEI_ORC"), 9, {step::CampoNumerico(5), step::Append(QStringLiteral("ANO"))}),
-            Field::value(QStringLiteral("DTVIGENCIA_LDO"), 8, {step::DataDDMMAAAA()}),
-            Field::value(QStringLiteral("LEI_LDO"), 9, {step::CampoNumerico(5), step::Append(QStringLiteral("ANO"))}),
-            Field::value(QStringLiteral("DTVIGENCIA_PPA"), 8, {step::DataDDMMAAAA()}),
-            Field::value(QStringLiteral("LEI_PPA"), 9, {step::CampoNumerico(5), step::Append(QStringLiteral("ANO"))}),
-            Field::constant(kFrame),
-        },
-        QByteArray());
+    static const RecordLayout layout(n("Orcamento.txt"),
+                                     {
+                                         field::frame(),
+                                         field::plain(n("ANO"), 4),
+                                         field::date(n("DTVIGENCIA_LOA")),
+                                         lei(n("LEI_ORC")),
+                                         field::date(n("DTVIGENCIA_LDO")),
+                                         lei(n("LEI_LDO")),
+                                         field::date(n("DTVIGENCIA_PPA")),
+                                         lei(n("LEI_PPA")),
+                                         field::frame(),
+                                     },
+                                     QByteArray());
     return layout;
 }
 
 const RecordLayout &unidadeOrcamentariaLayout()
 {
-    static const RecordLayout layout(QStringLiteral("UnidadeOrcamentaria.txt"),
+    static const RecordLayout layout(n("UnidadeOrcamentaria.txt"),
                                      {
-                                         Field::constant(kFrame),
-                                         Field::value(QStringLiteral("UNIDADE"), 10, {step::CampoZerosEsquerda(10)}),
-                                         Field::value(QStringLiteral("NOME"), 50, {step::LimpaTexto()}),
-                                         Field::value(QStringLiteral("CODAUDESP"), 6, {step::CampoNumerico(6)}),
-                                         Field::constant(kFrame),
+                                         field::frame(),
+                                         field::zerosLeft(n("UNIDADE"), 10),
+                                         field::text(n("NOME"), 50),
+                                         field::numeric(n("CODAUDESP"), 6),
+                                         field::frame(),
                                      });
     return layout;
 }
@@ -83,92 +72,90 @@ const RecordLayout &unidadeOrcamentariaLayout()
 const RecordLayout &programasLayout()
 {
     static const RecordLayout layout(
-        QStringLiteral("Programas.txt"),
+        n("Programas.txt"),
         {
-            Field::constant(kFrame),
-            Field::value(QStringLiteral("PROGRAMA"), 4, {step::CampoNumerico(4)}),
+            field::frame(),
+            field::numeric(n("PROGRAMA"), 4),
             // Cut one short of the width: the last position is always a space.
-            Field::value(QStringLiteral("NOME"), 70, {step::LimpaTexto(), step::TiraQuebraLinha(), step::Left(69)}),
-            Field::value(QStringLiteral("OBJETIVOS"), 150,
+            Field::value(n("NOME"), 70, {step::LimpaTexto(), step::TiraQuebraLinha(), step::Left(69)}),
+            Field::value(n("OBJETIVOS"), 150,
                          {step::IfEmpty(QStringLiteral("NADA INFORMADO")), step::LimpaTexto(), step::TiraQuebraLinha(),
                           step::Left(149)}),
-            Field::constant(kFrame),
+            field::frame(),
         });
     return layout;
 }
 
 const RecordLayout &acaoLayout()
 {
-    static const RecordLayout layout(QStringLiteral("Acao.txt"),
+    static const RecordLayout layout(n("Acao.txt"),
                                      {
-                                         Field::constant(kFrame),
-                                         Field::value(QStringLiteral("PROJATIV"), 6, {step::CampoNumerico(6)}),
-                                         Field::value(QStringLiteral("NOME"), 70, {step::LimpaTexto()}),
-                                         Field::value(QStringLiteral("TIPO"), 1),
-                                         Field::constant(kFrame),
+                                         field::frame(),
+                                         field::numeric(n("PROJATIV"), 6),
+                                         field::text(n("NOME"), 70),
+                                         field::plain(n("TIPO"), 1),
+                                         field::frame(),
                                      });
     return layout;
 }
 
 const RecordLayout &dotacaoLayout()
 {
-    static const RecordLayout layout(
-        QStringLiteral("Dotacao.txt"),
-        {
-            Field::constant(kFrame),
-            Field::value(QStringLiteral("ANO"), 4),
-            Field::value(QStringLiteral("UNIDADE"), 10, {step::CampoZerosEsquerda(10)}),
-            Field::value(QStringLiteral("FUNCAO"), 2, {step::CampoNumerico(2)}),
-            Field::value(QStringLiteral("SUBFUNCAO"), 3, {step::CampoNumerico(3)}),
-            Field::value(QStringLiteral("PROGRAMA"), 4, {step::CampoNumerico(4)}),
-            Field::value(QStringLiteral("PROJATIV"), 6, {step::CampoNumerico(6)}),
-            Field::value(QStringLiteral("TIPO_ACAO"), 1, {step::CampoNumerico(1)}),
-            Field::value(QStringLiteral("VINCODIGO_TCE"), 2, {step::CampoNumerico(2)}),
-            Field::constant(kFrame),
-            Field::value(QStringLiteral("CATEGORIA"), 1),
-            Field::value(QStringLiteral("GRUPO"), 1),
-            Field::value(QStringLiteral("MODALIDADE"), 2, {step::CampoNumerico(2)}),
-            Field::value(QStringLiteral("ELEMENTO"), 2, {step::CampoNumerico(2)}),
-            Field::value(QStringLiteral("VALOR"), 16, {step::ValorTexto(2), step::CampoNumerico(16)}),
-            // The record ends with 38 zeros instead of the closing frame.
-            Field::constant(CampoNumerico(QStringLiteral("0"), 38)),
-        });
+    static const RecordLayout layout(n("Dotacao.txt"),
+                                     {
+                                         field::frame(),
+                                         field::plain(n("ANO"), 4),
+                                         field::zerosLeft(n("UNIDADE"), 10),
+                                         field::numeric(n("FUNCAO"), 2),
+                                         field::numeric(n("SUBFUNCAO"), 3),
+                                         field::numeric(n("PROGRAMA"), 4),
+                                         field::numeric(n("PROJATIV"), 6),
+                                         field::numeric(n("TIPO_ACAO"), 1),
+                                         field::numeric(n("VINCODIGO_TCE"), 2),
+                                         field::frame(),
+                                         field::plain(n("CATEGORIA"), 1),
+                                         field::plain(n("GRUPO"), 1),
+                                         field::numeric(n("MODALIDADE"), 2),
+                                         field::numeric(n("ELEMENTO"), 2),
+                                         amountField(n("VALOR")),
+                                         // The record ends with 38 zeros instead of the closing frame.
+                                         field::zeros(38),
+                                     });
     return layout;
 }
 
 const RecordLayout &elencoContasLayout()
 {
-    static const RecordLayout layout(
-        QStringLiteral("ElencoContas.txt"),
-        {
-            Field::constant(kFrame),
-            Field::value(QStringLiteral("ANO"), 4),
-            Field::value(QStringLiteral("CODIGO"), 20, {step::CampoZerosDireita(20)}),
-            Field::value(QStringLiteral("TITCO"), 80, {step::LimpaTexto()}),
-            Field::value(QStringLiteral("CODIGO"), 8, {step::CampoNumerico(8)}),
-            Field::value(QStringLiteral("PAI"), 120, {step::LimpaTexto()}),
-            Field::value(QStringLiteral("NATUREZA"), 1),
-            // No text of the account belongs here: 200 spaces.
-            Field::constant(QString(), 200),
-            Field::value(QStringLiteral("ESCRITURADA_SN"), 1),
-            Field::value(QStringLiteral("CONTABIL_1A4"), 1),
-            Field::value(QStringLiteral("BALCO"), 1, {step::ClasseConta()}),
-            Field::value(QStringLiteral("PAI"), 20, {step::CampoZerosDireita(20)}),
-            Field::value(QStringLiteral("NIVEL"), 2, {step::CampoNumerico(2)}),
-            Field::constant(kFrame),
-        });
+    static const RecordLayout layout(n("ElencoContas.txt"),
+                                     {
+                                         field::frame(),
+                                         field::plain(n("ANO"), 4),
+                                         field::zerosRight(n("CODIGO"), 20),
+                                         field::text(n("TITCO"), 80),
+                                         field::numeric(n("CODIGO"), 8),
+                                         field::text(n("PAI"), 120),
+                                         field::plain(n("NATUREZA"), 1),
+                                         // No text of the account belongs here: 200 spaces.
+                                         Field::constant(QString(), 200),
+                                         field::plain(n("ESCRITURADA_SN"), 1),
+                                         field::plain(n("CONTABIL_1A4"), 1),
+                                         Field::value(n("BALCO"), 1, {step::ClasseConta()}),
+                                         field::zerosRight(n("PAI"), 20),
+                                         field::numeric(n("NIVEL"), 2),
+                                         field::frame(),
+                                     });
     return layout;
 }
 
 const RecordLayout &caixaSagresLayout()
 {
-    static const RecordLayout layout(QStringLiteral("ElencoContas.txt (CAIXA SAGRES)"),
+    static const RecordLayout layout(n("ElencoContas.txt (CAIXA SAGRES)"),
                                      {
-                                         Field::constant(kFrame),
-                                         Field::value(QStringLiteral("ANO"), 4),
-                                         Field::value(QStringLiteral("BALCO"), 20),
-                                         Field::value(QStringLiteral("NOME"), 80),
-                                         Field::value(QStringLiteral("BALCO"), 8, {step::Left(8)}),
+                                         field::frame(),
+                                         field::plain(n("ANO"), 4),
+                                         field::plain(n("BALCO"), 20),
+                                         field::plain(n("NOME"), 80),
+                                         Field::value(n("BALCO"), 8, {step::Left(8)}),
                                          Field::constant(QStringLiteral("31110100"), 120),
                                          Field::constant(QStringLiteral("0"), 1),
                                          Field::constant(QStringLiteral("CAIXA SAGRES"), 200),
@@ -177,7 +164,7 @@ const RecordLayout &caixaSagresLayout()
                                          Field::constant(QStringLiteral("1"), 1),
                                          Field::constant(QStringLiteral("31110100000000000000"), 20),
                                          Field::constant(QStringLiteral("06"), 2),
-                                         Field::constant(kFrame),
+                                         field::frame(),
                                      });
     return layout;
 }
@@ -185,59 +172,19 @@ const RecordLayout &caixaSagresLayout()
 const RecordLayout &cadastroContasLayout()
 {
     static const RecordLayout layout(
-        QStringLiteral("CadastroContas.txt"),
+        n("CadastroContas.txt"),
         {
-            Field::constant(kFrame),
-            Field::value(QStringLiteral("CONTA"), 12, {step::Trim(), step::CampoNumerico(12)}),
-            Field::value(QStringLiteral("BANCO"), 3, {step::CampoNumerico(3)}),
-            Field::value(QStringLiteral("AGENCIA"), 6, {step::CampoNumerico(6)}),
-            Field::value(QStringLiteral("RECUR"), 60, {step::LimpaTexto()}),
-            Field::value(QStringLiteral("BALCO"), 20,
-                         {step::Append(QStringLiteral("EMPRESA2")), step::CampoZerosDireita(20)}),
-            Field::value(QStringLiteral("BALCO"), 1, {step::ClasseContaBancaria(QStringLiteral("CLASSVK"))}),
-            Field::value(QStringLiteral("CODAUDESP"), 6, {step::CampoNumerico(6)}),
-            Field::constant(kFrame),
+            field::frame(),
+            field::numeric(n("CONTA"), 12, {step::Trim()}),
+            field::numeric(n("BANCO"), 3),
+            field::numeric(n("AGENCIA"), 6),
+            field::text(n("RECUR"), 60),
+            field::zerosRight(n("BALCO"), 20, {step::Append(QStringLiteral("EMPRESA2"))}),
+            Field::value(n("BALCO"), 1, {step::ClasseContaBancaria(QStringLiteral("CLASSVK"))}),
+            field::numeric(n("CODAUDESP"), 6),
+            field::frame(),
         });
     return layout;
-}
-
-// ---------------------------------------------------------------------------
-// Shared rules
-
-QString empresaDoisDigitos(qint64 empresa)
-{
-    return QString::number(empresa).rightJustified(2, QLatin1Char('0'));
-}
-
-ContaPaiNivel contaPaiNivel(const QString &balco, qint64 empresa)
-{
-    const QString a = balco;
-    ContaPaiNivel r;
-    if (empresa == 0) {
-        r = {a.left(4) + QStringLiteral("0000"), QStringLiteral("5")};
-    } else {
-        r = {a + QStringLiteral("00"), QStringLiteral("6")};
-    }
-    if (a.mid(4, 2) == QLatin1String("00"))
-        r = {a.left(3) + QStringLiteral("00000"), QStringLiteral("4")};
-    if (a.mid(3, 3) == QLatin1String("000"))
-        r = {a.left(2) + QStringLiteral("000000"), QStringLiteral("3")};
-    if (a.mid(2, 4) == QLatin1String("0000"))
-        r = {a.left(1) + QStringLiteral("0000000"), QStringLiteral("2")};
-    if (a.mid(1, 5) == QLatin1String("00000"))
-        r = {QStringLiteral("00000000"), QStringLiteral("1")};
-    return r;
-}
-
-QString contaCaixaSagres(qint64 codaudesp)
-{
-    // The code as six digits (LPAD: padded on the left, cut to six).
-    const QString code = QString::number(codaudesp).rightJustified(6, QLatin1Char('0'), true);
-    const int lastTwo = code.mid(4, 2).toInt();
-    if (lastTwo == 0)
-        return QString();
-    return QStringLiteral("311101") + QString::number(100 - lastTwo).rightJustified(2, QLatin1Char('0')) +
-           QStringLiteral("000000000000");
 }
 
 // ---------------------------------------------------------------------------
@@ -298,7 +245,7 @@ void writeUnidadeOrcamentaria(CourtFile &file)
     const QString nameAndCode = QStringLiteral(
         "   CAST(SUBSTRING(COALESCE(T.NOME,'') FROM 1 FOR 60) AS VARCHAR(60)) AS \"NOME\", "
         "   CAST(COALESCE(E.CODAUDESP,'0') AS INTEGER) AS \"CODAUDESP\" ");
-    const BoundSql dt = file.DT(QStringLiteral("T.DT_INSERIR"));
+    const BoundSql dt = file.period(QStringLiteral("T.DT_INSERIR"), Period::ReferenceDate);
     BoundSql sql;
     // Units of the budget lines.
     sql += QStringLiteral("SELECT DISTINCT    T.CODLO AS \"UNIDADE\", ") + nameAndCode +
@@ -346,10 +293,7 @@ void writeUnidadeOrcamentaria(CourtFile &file)
     }
 
     const QString tipo = QStringLiteral("UNIDADE ORCAMENTARIA");
-    FileQuery q(file.connection(), sql);
-    while (q.next()) {
-        file.rowFound();
-        const RecordValues v = q.values();
+    writeRows(file, sql, unidadeOrcamentariaLayout(), [&](RecordValues &v) {
         const QString unidade = texto(v, QStringLiteral("UNIDADE"));
         if (unidade.trimmed().isEmpty()) {
             file.erro(2, tipo, QString(), QStringLiteral("CODIGO DA UNIDADE ORCAMENTARIA INVALIDO"),
@@ -362,9 +306,8 @@ void writeUnidadeOrcamentaria(CourtFile &file)
                       QStringLiteral("DENOMINACAO DA UNIDADE ORCAMENTARIA INVALIDO"),
                       QStringLiteral("INFORME OU CADASTRE-A NO MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA DA DESPESA"));
         }
-        file.write(unidadeOrcamentariaLayout(), v);
-        file.rowDone();
-    }
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -374,17 +317,13 @@ void writeProgramas(CourtFile &file)
 {
     BoundSql sql("SELECT DISTINCT A.PROGRAMA, A.NOME, B.OBJETIVOS FROM TABPROGRAMA A "
                  "LEFT JOIN PPATABPROGRAMAS B ON B.PROGRAMA = A.PROGRAMA ");
-    sql += whereDT(file, QStringLiteral("A.DT_INSERIR"));
-    FileQuery q(file.connection(), sql);
-    while (q.next()) {
-        file.rowFound();
-        const RecordValues v = q.values();
+    sql += file.period(QStringLiteral("A.DT_INSERIR"), Period::ReferenceDate, Clause::Where);
+    writeRows(file, sql, programasLayout(), [&](RecordValues &v) {
         if (vazio(v, QStringLiteral("NOME")))
             file.erro(3, QStringLiteral("PROGRAMAS"), QString(), QStringLiteral("DENOMINACAO DO PROGRAMA INVALIDO"),
                       QStringLiteral("INFORME NO MODULO PPA/LDO MENU CADASTRO, TABELA DE PROGRAMAS"));
-        file.write(programasLayout(), v);
-        file.rowDone();
-    }
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -392,26 +331,18 @@ void writeProgramas(CourtFile &file)
 
 void writeAcao(CourtFile &file)
 {
-    BoundSql sql("SELECT DISTINCT TABPROJATIV.PROJATIV, TABPROJATIV.NOME, "
-                 " CASE "
-                 " WHEN TABPROJATIV.TIPO = '1' THEN '1' "
-                 " WHEN TABPROJATIV.TIPO = '2' THEN '2' "
-                 " WHEN TABPROJATIV.TIPO IN (3,4) THEN '9' "
-                 " END AS TIPO "
-                 " FROM TABPROJATIV "
-                 " LEFT JOIN DESORC ON DESORC.PROJATIV = TABPROJATIV.PROJATIV ");
-    sql += whereDT(file, QStringLiteral("TABPROJATIV.DT_INSERIR"));
-    FileQuery q(file.connection(), sql);
-    while (q.next()) {
-        file.rowFound();
-        const RecordValues v = q.values();
+    BoundSql sql(QStringLiteral("SELECT DISTINCT TABPROJATIV.PROJATIV, TABPROJATIV.NOME, ") +
+                 tipoAcaoSql(QStringLiteral("TABPROJATIV.TIPO"), QStringLiteral("TIPO")) +
+                 QStringLiteral(" FROM TABPROJATIV "
+                                " LEFT JOIN DESORC ON DESORC.PROJATIV = TABPROJATIV.PROJATIV "));
+    sql += file.period(QStringLiteral("TABPROJATIV.DT_INSERIR"), Period::ReferenceDate, Clause::Where);
+    writeRows(file, sql, acaoLayout(), [&](RecordValues &v) {
         if (vazio(v, QStringLiteral("NOME")))
             file.erro(4, QStringLiteral("ACAO"), texto(v, QStringLiteral("PROJATIV")),
                       QStringLiteral("DENOMINACAO DA ACAO INVALIDA"),
                       QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA DA DESPESA, PROJETO"));
-        file.write(acaoLayout(), v);
-        file.rowDone();
-    }
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -421,24 +352,20 @@ void writeDotacao(CourtFile &file)
 {
     // Budget lines proper in every month; outside January only those whose
     // reference date lies in the month.
-    BoundSql dt = file.DT(QStringLiteral("D.DT_INSERIR"));
+    BoundSql dt = file.period(QStringLiteral("D.DT_INSERIR"), Period::ReferenceDate);
     dt.sql += QStringLiteral(" AND (D.EXTRA = 'N') ");
 
     BoundSql sql("SELECT DISTINCT "
                  "      T.CODLO AS \"UNIDADE\", D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV, "
-                 "      D.CATEGORIA, D.GRUPO, D.MODALIDADE, D.ELEMENTO, V.VINCODIGO_TCE, "
-                 "      CASE "
-                 "        WHEN A.TIPO = '1'  THEN '1' "
-                 "        WHEN A.TIPO = '2'  THEN '2' "
-                 "        WHEN A.TIPO IN (3,4) THEN '9' "
-                 "      END AS \"TIPO_ACAO\", "
-                 "      SUM(COALESCE(D.DOTAC,0)) AS \"VALOR\" "
+                 "      D.CATEGORIA, D.GRUPO, D.MODALIDADE, D.ELEMENTO, V.VINCODIGO_TCE, ");
+    sql += tipoAcaoSql(QStringLiteral("A.TIPO"), QStringLiteral("TIPO_ACAO"));
+    sql += ", SUM(COALESCE(D.DOTAC,0)) AS \"VALOR\" "
                  " FROM DESDIS D "
                  " INNER JOIN TABUNIDADE T  ON T.CODLO = D.CODLO "
                  " INNER JOIN TABPROJATIV A ON A.PROJATIV = D.PROJATIV "
                  " INNER JOIN VINCODIGO V   ON V.VINGRUPO = D.VINGRUPO AND V.VINCODIGO = D.VINCODIGO "
                  " WHERE "
-                 "    (NOT D.FUNCAO IS NULL) ");
+                 "    (NOT D.FUNCAO IS NULL) ";
     sql += file.EF(QStringLiteral("D"));
     sql += dt;
     sql += " GROUP BY "
@@ -451,25 +378,18 @@ void writeDotacao(CourtFile &file)
     const bool checkElements = file.elementTable() != nullptr;
     const QSet<QString> elements = elementCodes(file.elementTable());
 
-    {
-        FileQuery q(file.connection(), sql);
-        while (q.next()) {
-            file.rowFound();
-            const RecordValues v = q.values();
-            const QString elemento = texto(v, QStringLiteral("ELEMENTO")).trimmed();
-            if (checkElements && !elemento.isEmpty() && !elements.contains(elemento))
-                file.erro(22, s("DOTAÇÃO"),
-                          QStringLiteral("CATEC: ") + texto(v, QStringLiteral("CATEGORIA")) + QLatin1Char('.') +
-                              texto(v, QStringLiteral("GRUPO")) + QLatin1Char('.') +
-                              texto(v, QStringLiteral("MODALIDADE")) + QLatin1Char('.') +
-                              texto(v, QStringLiteral("ELEMENTO")) + QStringLiteral("  - UNIDADE: ") +
-                              texto(v, QStringLiteral("UNIDADE")),
-                          s("ELEMENTO DE DESPESA INVÁLIDO"),
-                          s("INFORME NO MODULO CONTAS, DESPESA, MANUTENÇÃO DAS FICHAS"));
-            file.write(dotacaoLayout(), v);
-            file.rowDone();
-        }
-    }
+    writeRows(file, sql, dotacaoLayout(), [&](RecordValues &v) {
+        const QString elemento = texto(v, QStringLiteral("ELEMENTO")).trimmed();
+        if (checkElements && !elemento.isEmpty() && !elements.contains(elemento))
+            file.erro(22, s("DOTAÇÃO"),
+                      QStringLiteral("CATEC: ") + texto(v, QStringLiteral("CATEGORIA")) + QLatin1Char('.') +
+                          texto(v, QStringLiteral("GRUPO")) + QLatin1Char('.') +
+                          texto(v, QStringLiteral("MODALIDADE")) + QLatin1Char('.') +
+                          texto(v, QStringLiteral("ELEMENTO")) + QStringLiteral("  - UNIDADE: ") +
+                          texto(v, QStringLiteral("UNIDADE")),
+                      s("ELEMENTO DE DESPESA INVÁLIDO"), s("INFORME NO MODULO CONTAS, DESPESA, MANUTENÇÃO DAS FICHAS"));
+        return true;
+    });
 
     // The government functions of the budget lines: a function above 28
     // other than 99 is not in the court's table. Nothing is written.
@@ -506,7 +426,7 @@ void writeDotacao(CourtFile &file)
 
 void writeElencoContas(CourtFile &file)
 {
-    const BoundSql dt = file.DT(QStringLiteral("CONPLA_DRUX.DT_INSERIR"));
+    const BoundSql dt = file.period(QStringLiteral("CONPLA_DRUX.DT_INSERIR"), Period::ReferenceDate);
     const BoundSql ef = file.EF(QStringLiteral("CONPLA_DRUX"));
     // The journal lines of an account add no column and no row to these
     // DISTINCT selects, so the accounts are read without joining them.
@@ -549,47 +469,39 @@ void writeElencoContas(CourtFile &file)
     const QString solucao = QStringLiteral("INFORME NO MODULO DIARIO/RAZAO MENU PLANO DE CONTAS");
     // (account, entity) pairs already written.
     QSet<QString> written;
-    {
-        FileQuery q(file.connection(), sql);
-        while (q.next()) {
-            file.rowFound();
-            RecordValues v = q.values();
-            const QString balco = texto(v, QStringLiteral("BALCO")).left(20);
-            const qint64 empresa = v.value(QStringLiteral("EMPRESA")).toLongLong();
-            const QString key = balco + QChar(0x1F) + QString::number(empresa).left(2);
-            if (written.contains(key)) {
-                file.rowDone();
-                continue;
-            }
-            written.insert(key);
+    writeRows(file, sql, elencoContasLayout(), [&](RecordValues &v) {
+        const QString balco = texto(v, QStringLiteral("BALCO")).left(20);
+        const qint64 empresa = v.value(QStringLiteral("EMPRESA")).toLongLong();
+        const QString key = balco + QChar(0x1F) + QString::number(empresa).left(2);
+        if (written.contains(key))
+            return false;
+        written.insert(key);
 
-            const QString dc = texto(v, QStringLiteral("D_C"));
-            const QString contabil = texto(v, QStringLiteral("CONTABIL"));
-            if (LimpaTexto(texto(v, QStringLiteral("TITCO"))).size() < 5)
-                file.erro(6, tipo, balco, QStringLiteral("TITULO DA CONTA CONTABIL INVALIDO"), solucao);
-            if (dc.trimmed().isEmpty())
-                file.erro(6, tipo, balco, QStringLiteral("NATUREZA DO SALDO INVALIDO"), solucao);
-            bool digit = false;
-            const int classe = contabil.toInt(&digit);
-            if (!digit || classe > 4)
-                file.erro(6, tipo, balco, QStringLiteral("NATUREZA DO SALDO INVALIDO"), solucao);
+        const QString dc = texto(v, QStringLiteral("D_C"));
+        const QString contabil = texto(v, QStringLiteral("CONTABIL"));
+        if (LimpaTexto(texto(v, QStringLiteral("TITCO"))).size() < 5)
+            file.erro(6, tipo, balco, QStringLiteral("TITULO DA CONTA CONTABIL INVALIDO"), solucao);
+        if (dc.trimmed().isEmpty())
+            file.erro(6, tipo, balco, QStringLiteral("NATUREZA DO SALDO INVALIDO"), solucao);
+        bool digit = false;
+        const int classe = contabil.toInt(&digit);
+        if (!digit || classe > 4)
+            file.erro(6, tipo, balco, QStringLiteral("NATUREZA DO SALDO INVALIDO"), solucao);
 
-            const ContaPaiNivel pai = contaPaiNivel(balco, empresa);
-            v.insert(QStringLiteral("CODIGO"), balco + empresaDoisDigitos(empresa));
-            v.insert(QStringLiteral("PAI"), pai.pai);
-            v.insert(QStringLiteral("NIVEL"), pai.nivel);
-            v.insert(QStringLiteral("NATUREZA"), dc == QLatin1String("D")   ? QStringLiteral("0")
-                                                 : dc == QLatin1String("C") ? QStringLiteral("1")
-                                                                            : QStringLiteral("2"));
-            v.insert(QStringLiteral("ESCRITURADA_SN"),
-                     texto(v, QStringLiteral("ESCRITURADA")) == QLatin1String("00") ? QStringLiteral("N")
-                                                                                     : QStringLiteral("S"));
-            const bool oneToFour = contabil.size() == 1 && contabil >= QLatin1String("1") && contabil <= QLatin1String("4");
-            v.insert(QStringLiteral("CONTABIL_1A4"), oneToFour ? contabil : QStringLiteral("1"));
-            file.write(elencoContasLayout(), v);
-            file.rowDone();
-        }
-    }
+        const ContaPaiNivel pai = contaPaiNivel(balco, empresa);
+        v.insert(QStringLiteral("CODIGO"), balco + empresaDoisDigitos(empresa));
+        v.insert(QStringLiteral("PAI"), pai.pai);
+        v.insert(QStringLiteral("NIVEL"), pai.nivel);
+        v.insert(QStringLiteral("NATUREZA"), dc == QLatin1String("D")   ? QStringLiteral("0")
+                                             : dc == QLatin1String("C") ? QStringLiteral("1")
+                                                                        : QStringLiteral("2"));
+        v.insert(QStringLiteral("ESCRITURADA_SN"),
+                 texto(v, QStringLiteral("ESCRITURADA")) == QLatin1String("00") ? QStringLiteral("N")
+                                                                                 : QStringLiteral("S"));
+        const bool oneToFour = contabil.size() == 1 && contabil >= QLatin1String("1") && contabil <= QLatin1String("4");
+        v.insert(QStringLiteral("CONTABIL_1A4"), oneToFour ? contabil : QStringLiteral("1"));
+        return true;
+    });
 
     // January: one cash account per entity court code, written only when the
     // accounts were found; they are no rows of the file for its status.
@@ -628,15 +540,12 @@ void writeCadastroContas(CourtFile &file)
                  "FROM DESCON "
                  "INNER JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = DESCON.EMPRESA "
                  " WHERE DESCON.BALCO NOT LIKE '3111%' ");
-    sql += file.DT(QStringLiteral("DESCON.DT_INSERIR"));
+    sql += file.period(QStringLiteral("DESCON.DT_INSERIR"), Period::ReferenceDate);
     sql += file.EF(QStringLiteral("DESCON"));
 
     const QString tipo = QStringLiteral("CADASTRO DE CONTA BANCARIA");
     const QString solucao = QStringLiteral("INFORME NO MODULO CONTAS MENU CONTAS CORRENTES, MANUTENCAO");
-    FileQuery q(file.connection(), sql);
-    while (q.next()) {
-        file.rowFound();
-        RecordValues v = q.values();
+    writeRows(file, sql, cadastroContasLayout(), [&](RecordValues &v) {
         const QString conta = texto(v, QStringLiteral("CONTA"));
         const QString banco = SoNumeros(texto(v, QStringLiteral("BANCO")));
         if (!banco.isEmpty() && banco.toLongLong() == 0)
@@ -653,34 +562,8 @@ void writeCadastroContas(CourtFile &file)
         if (vazio(v, QStringLiteral("CLASSVK")))
             file.erro(7, tipo, conta, s("CLASSIF. QJ NÃO INFORMADA"), solucao);
         v.insert(QStringLiteral("EMPRESA2"), empresaDoisDigitos(v.value(QStringLiteral("EMPRESA")).toLongLong()));
-        file.write(cadastroContasLayout(), v);
-        file.rowDone();
-    }
-}
-
-// ---------------------------------------------------------------------------
-
-void registerBudgetFileLayouts(LayoutRegistry &registry)
-{
-    registry.add(orcamentoLayout(), 67, 9);
-    registry.add(unidadeOrcamentariaLayout(), 78, 5);
-    registry.add(programasLayout(), 236, 5);
-    registry.add(acaoLayout(), 89, 5);
-    registry.add(dotacaoLayout(), 104, 16);
-    registry.add(elencoContasLayout(), 470, 14);
-    registry.add(caixaSagresLayout(), 470, 14);
-    registry.add(cadastroContasLayout(), 120, 9);
-}
-
-void registerBudgetFileWriters(CourtFileWriters &writers)
-{
-    writers.insert(1, writeOrcamento);
-    writers.insert(2, writeUnidadeOrcamentaria);
-    writers.insert(3, writeProgramas);
-    writers.insert(4, writeAcao);
-    writers.insert(5, writeDotacao);
-    writers.insert(6, writeElencoContas);
-    writers.insert(7, writeCadastroContas);
+        return true;
+    });
 }
 
 } // namespace divuv

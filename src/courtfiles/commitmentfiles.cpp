@@ -1,10 +1,9 @@
 #include "commitmentfiles.h"
 
 #include "courtcodetables.h"
-#include "courtfilerows.h"
 #include "encoders.h"
-#include "layoutregistry.h"
-#include "memtable.h"
+#include "fields.h"
+#include "filequery.h"
 #include "paths.h"
 
 #include <QHash>
@@ -14,41 +13,14 @@ namespace divuv {
 
 namespace {
 
-const QString kFrame = QStringLiteral("000000");
-
 QString s(const char *text)
 {
     return QString::fromUtf8(text);
 }
 
-Field amount(const QString &name)
+QString n(const char *name)
 {
-    return Field::value(name, 16, {step::ValorTexto(2), step::CampoNumerico(16)});
-}
-
-Field commitmentNumber(const QString &name)
-{
-    return Field::value(name, 7, {step::FormataEmpenho(QStringLiteral("TipoNEMPG")), step::CampoNumerico(7)});
-}
-
-// " AND (column >= ? AND column <= ?) " with the month bound (every month).
-BoundSql period(const CourtFile &file, const QString &column)
-{
-    return {QStringLiteral(" AND (") + column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" <= ?) "),
-            {file.dtIni(), file.dtFim()}};
-}
-
-QSet<QString> elementCodes(const MemTable *table)
-{
-    QSet<QString> codes;
-    if (!table)
-        return codes;
-    const int field = table->fieldIndex(u"CODIGO");
-    if (field < 0)
-        return codes;
-    for (int r = 0; r < table->rowCount(); ++r)
-        codes.insert(trimRight(table->value(r, field).toString()));
-    return codes;
+    return QString::fromLatin1(name);
 }
 
 const QString kFundingLinkSolucao = s(
@@ -59,111 +31,40 @@ const QString kEmpenhosSolucao = QStringLiteral("INFORME NO MODULO CONTAS MENU \
 } // namespace
 
 // ---------------------------------------------------------------------------
-// Commitment rules
-
-QString numeroLicitacao(const QString &numlic)
-{
-    if (numlic.isEmpty())
-        return QString();
-    const qsizetype slash = numlic.indexOf(QLatin1Char('/'));
-    if (slash < 0)
-        return ZerosEsquerda(numlic, 9);
-    const QString ano = numlic.mid(slash + 1, 10).trimmed();
-    QString numero = numlic.left(slash);
-    if (numero.size() > 5)
-        numero = numero.right(5);
-    const bool fourDigits = ano.size() == 4 && SoNumeros(ano) == ano;
-    if (fourDigits)
-        return ZerosEsquerda(numero + ano, 9);
-    if (ano.startsWith(QLatin1Char('0')) || ano.startsWith(QLatin1Char('1')))
-        return ZerosEsquerda(numero + QStringLiteral("20") + ano, 9);
-    if (ano.startsWith(QLatin1Char('9')))
-        return ZerosEsquerda(numero + QStringLiteral("19") + ano, 9);
-    return numero;
-}
-
-QString modalidadeLicitacao(const QString &licit)
-{
-    static const std::pair<const char *, const char *> table[] = {
-        {"PREG", "0"},     {"CONCORR", "1"}, {"TOMADA", "2"},   {"CONVITE", "3"},
-        {"CONCURSO", "4"}, {"LEIL", "5"},    {"DISPENSA", "6"}, {"INEXI", "8"},
-    };
-    for (const auto &[text, code] : table)
-        if (licit.contains(QLatin1String(text)))
-            return QLatin1String(code);
-    return QStringLiteral("9");
-}
-
-QString numeroLicitacaoGravado(const QString &numero, const QString &modalidade)
-{
-    if (modalidade == QLatin1String("6") || modalidade == QLatin1String("9"))
-        return QString();
-    return CampoNumerico(numero, 9);
-}
-
-QString tipoEmpenho(const QString &tpem)
-{
-    if (tpem == QLatin1String("OR") || tpem == QLatin1String("AD"))
-        return QStringLiteral("1");
-    if (tpem == QLatin1String("ES") || tpem == QLatin1String("RD"))
-        return QStringLiteral("2");
-    if (tpem == QLatin1String("GL"))
-        return QStringLiteral("3");
-    return QString();
-}
-
-QString historicoEmpenho(const QString &produ, const QString &seVazio)
-{
-    const QString h = LimpaTexto(TiraQuebraLinha(produ)).left(510);
-    return h.isEmpty() ? seVazio : h;
-}
-
-bool elementoDePessoal(const QString &chaveElemento)
-{
-    static const QSet<QString> pessoal = {
-        QStringLiteral("3.1.90.01"), QStringLiteral("3.1.90.03"), QStringLiteral("3.1.90.04"),
-        QStringLiteral("3.1.90.05"), QStringLiteral("3.1.90.08"), QStringLiteral("3.1.90.09"),
-        QStringLiteral("3.1.90.11"), QStringLiteral("3.1.90.16"), QStringLiteral("3.1.90.91"),
-        QStringLiteral("3.1.90.92"),
-    };
-    return pessoal.contains(chaveElemento);
-}
-
-// ---------------------------------------------------------------------------
 // Layouts
 
 const RecordLayout &empenhosLayout()
 {
     static const RecordLayout layout(
-        QStringLiteral("Empenhos.txt"),
+        n("Empenhos.txt"),
         {
-            Field::constant(kFrame),
-            Field::value(QStringLiteral("ANO_DATAE"), 4),
-            Field::value(QStringLiteral("UNIDADE"), 10, {step::CampoZerosEsquerda(10)}),
-            Field::value(QStringLiteral("FUNCAO"), 2, {step::CampoNumerico(2)}),
-            Field::value(QStringLiteral("SUBFUNCAO"), 3, {step::CampoNumerico(3)}),
-            Field::value(QStringLiteral("PROGRAMA"), 4, {step::CampoNumerico(4)}),
-            Field::value(QStringLiteral("PROJATIV"), 6, {step::CampoNumerico(6)}),
-            Field::value(QStringLiteral("TIPO_ACAO"), 1, {step::CampoNumerico(1)}),
-            Field::constant(kFrame),
-            Field::value(QStringLiteral("CATEGORIA"), 1, {step::CampoNumerico(1)}),
-            Field::value(QStringLiteral("GRUPO"), 1, {step::CampoNumerico(1)}),
-            Field::value(QStringLiteral("MODALIDADE"), 2, {step::CampoNumerico(2)}),
-            Field::value(QStringLiteral("ELEMENTO"), 2, {step::CampoNumerico(2)}),
-            Field::value(QStringLiteral("SUBELEMENTO"), 3),
-            Field::value(QStringLiteral("MODALIDADE_LICITACAO"), 2, {step::CampoNumerico(2)}),
-            commitmentNumber(QStringLiteral("NEMPG")),
-            Field::value(QStringLiteral("TIPO_EMPENHO"), 1),
-            Field::value(QStringLiteral("DATAE"), 8, {step::DataDDMMAAAA()}),
-            amount(QStringLiteral("VADEM")),
-            Field::value(QStringLiteral("HISTORICO"), 510),
-            Field::value(QStringLiteral("DOCUMENTO"), 14),
-            Field::value(QStringLiteral("NUMERO_LICITACAO"), 9),
-            Field::value(QStringLiteral("VINCODIGO_TCE"), 2),
-            Field::value(QStringLiteral("AG_CPF"), 11, {step::SoNumeros(), step::CampoNumerico(11)}),
-            Field::value(QStringLiteral("ELEMENTO"), 2, {step::CampoNumerico(2)}),
-            Field::value(QStringLiteral("REFORCO"), 7, {step::CampoNumerico(7)}),
-            Field::constant(kFrame),
+            field::frame(),
+            field::plain(n("ANO_DATAE"), 4),
+            field::zerosLeft(n("UNIDADE"), 10),
+            field::numeric(n("FUNCAO"), 2),
+            field::numeric(n("SUBFUNCAO"), 3),
+            field::numeric(n("PROGRAMA"), 4),
+            field::numeric(n("PROJATIV"), 6),
+            field::numeric(n("TIPO_ACAO"), 1),
+            field::frame(),
+            field::numeric(n("CATEGORIA"), 1),
+            field::numeric(n("GRUPO"), 1),
+            field::numeric(n("MODALIDADE"), 2),
+            field::numeric(n("ELEMENTO"), 2),
+            field::plain(n("SUBELEMENTO"), 3),
+            field::numeric(n("MODALIDADE_LICITACAO"), 2),
+            commitmentNumberField(n("NEMPG")),
+            field::plain(n("TIPO_EMPENHO"), 1),
+            field::date(n("DATAE")),
+            amountField(n("VADEM")),
+            field::plain(n("HISTORICO"), 510),
+            field::plain(n("DOCUMENTO"), 14),
+            field::plain(n("NUMERO_LICITACAO"), 9),
+            field::plain(n("VINCODIGO_TCE"), 2),
+            field::numeric(n("AG_CPF"), 11, {step::SoNumeros()}),
+            field::numeric(n("ELEMENTO"), 2),
+            field::numeric(n("REFORCO"), 7),
+            field::frame(),
         });
     return layout;
 }
@@ -171,38 +72,38 @@ const RecordLayout &empenhosLayout()
 const RecordLayout &empenhoEstornoLayout()
 {
     static const RecordLayout layout(
-        QStringLiteral("EmpenhoEstorno.txt"),
+        n("EmpenhoEstorno.txt"),
         {
-            Field::constant(kFrame),
-            Field::value(QStringLiteral("ANO"), 4),
-            Field::value(QStringLiteral("UNIDADE"), 10, {step::CampoZerosEsquerda(10)}),
-            commitmentNumber(QStringLiteral("NUMEST")),
-            commitmentNumber(QStringLiteral("NEMPG")),
-            Field::value(QStringLiteral("DATAE"), 8, {step::DataDDMMAAAA()}),
-            Field::value(QStringLiteral("VADEM"), 16, {step::Absolute(), step::ValorTexto(2), step::CampoNumerico(16)}),
+            field::frame(),
+            field::plain(n("ANO"), 4),
+            field::zerosLeft(n("UNIDADE"), 10),
+            commitmentNumberField(n("NUMEST")),
+            commitmentNumberField(n("NEMPG")),
+            field::date(n("DATAE")),
+            field::money(n("VADEM"), 16, {step::Absolute()}),
             Field::value(QStringLiteral("HISTORICO"), 150, {step::LimpaTexto(), step::Left(150)}),
-            Field::constant(kFrame),
+            field::frame(),
         });
     return layout;
 }
 
 const RecordLayout &liquidacaoLayout()
 {
-    static const RecordLayout layout(QStringLiteral("Liquidacao.txt"),
+    static const RecordLayout layout(n("Liquidacao.txt"),
                                      {
-                                         Field::constant(kFrame),
-                                         Field::value(QStringLiteral("ANO"), 4),
-                                         Field::value(QStringLiteral("UNIDADE"), 10, {step::CampoZerosEsquerda(10)}),
-                                         commitmentNumber(QStringLiteral("NEMPG")),
-                                         Field::value(QStringLiteral("NUMSUB"), 7, {step::CampoNumerico(7)}),
-                                         Field::value(QStringLiteral("DATAE"), 8, {step::DataDDMMAAAA()}),
-                                         amount(QStringLiteral("VADEM")),
+                                         field::frame(),
+                                         field::plain(n("ANO"), 4),
+                                         field::zerosLeft(n("UNIDADE"), 10),
+                                         commitmentNumberField(n("NEMPG")),
+                                         field::numeric(n("NUMSUB"), 7),
+                                         field::date(n("DATAE")),
+                                         amountField(n("VADEM")),
                                          Field::constant(QStringLiteral("9"), 1),
-                                         Field::constant(CampoNumerico(QStringLiteral("0"), 20), 20),
-                                         Field::constant(CampoNumerico(QStringLiteral("0"), 5), 5),
-                                         Field::constant(CampoNumerico(QStringLiteral("0"), 2), 2),
-                                         Field::value(QStringLiteral("HISTORICO"), 510),
-                                         Field::constant(kFrame),
+                                         field::zeros(20),
+                                         field::zeros(5),
+                                         field::zeros(2),
+                                         field::plain(n("HISTORICO"), 510),
+                                         field::frame(),
                                      });
     return layout;
 }
@@ -210,43 +111,42 @@ const RecordLayout &liquidacaoLayout()
 const RecordLayout &pagamentosLayout()
 {
     static const RecordLayout layout(
-        QStringLiteral("Pagamentos.txt"),
+        n("Pagamentos.txt"),
         {
-            Field::constant(kFrame),
-            Field::value(QStringLiteral("ANO"), 4),
-            Field::value(QStringLiteral("UNIDADE"), 10, {step::CampoZerosEsquerda(10)}),
-            commitmentNumber(QStringLiteral("NEMPG")),
-            Field::value(QStringLiteral("NUMSUB"), 7, {step::CampoNumerico(7)}),
-            Field::value(QStringLiteral("DTLAN"), 8, {step::DataDDMMAAAA()}),
-            amount(QStringLiteral("VALOR")),
-            Field::value(QStringLiteral("CONTA_GRAVADA"), 12),
-            Field::value(QStringLiteral("CHEQN"), 6, {step::CampoNumerico(6)}),
-            Field::constant(QStringLiteral("00000000000"), 11),
-            Field::constant(QStringLiteral("000"), 3),
-            Field::constant(QStringLiteral("000000"), 6),
-            Field::constant(QStringLiteral("000000000000"), 12),
-            Field::value(QStringLiteral("VINCODIGO_TCE"), 2,
-                         {step::Trim(), step::IfEmpty(QStringLiteral("99")), step::CampoNumerico(2)}),
+            field::frame(),
+            field::plain(n("ANO"), 4),
+            field::zerosLeft(n("UNIDADE"), 10),
+            commitmentNumberField(n("NEMPG")),
+            field::numeric(n("NUMSUB"), 7),
+            field::date(n("DTLAN")),
+            amountField(n("VALOR")),
+            field::plain(n("CONTA_GRAVADA"), 12),
+            field::numeric(n("CHEQN"), 6),
+            field::zeros(11),
+            field::zeros(3),
+            field::zeros(6),
+            field::zeros(12),
+            field::numeric(n("VINCODIGO_TCE"), 2, {step::Trim(), step::IfEmpty(QStringLiteral("99"))}),
             Field::value(QStringLiteral("BALCO"), 1, {step::ClasseContaBancaria(QStringLiteral("CLASSVK"))}),
-            Field::value(QStringLiteral("SEQUENCIA"), 7, {step::CampoNumerico(7)}),
-            Field::constant(kFrame),
+            field::numeric(n("SEQUENCIA"), 7),
+            field::frame(),
         });
     return layout;
 }
 
 const RecordLayout &retencaoLayout()
 {
-    static const RecordLayout layout(QStringLiteral("Retencao.txt"),
+    static const RecordLayout layout(n("Retencao.txt"),
                                      {
-                                         Field::constant(kFrame),
-                                         Field::value(QStringLiteral("ANO"), 4),
-                                         Field::value(QStringLiteral("UNIDADE"), 10, {step::CampoZerosEsquerda(10)}),
-                                         commitmentNumber(QStringLiteral("NEMPG")),
-                                         Field::value(QStringLiteral("NUMSUB"), 7, {step::CampoNumerico(7)}),
-                                         amount(QStringLiteral("VAREC")),
-                                         Field::value(QStringLiteral("TIPO"), 2, {step::CampoNumerico(2)}),
-                                         Field::constant(CampoNumerico(QStringLiteral("0"), 7), 7),
-                                         Field::constant(kFrame),
+                                         field::frame(),
+                                         field::plain(n("ANO"), 4),
+                                         field::zerosLeft(n("UNIDADE"), 10),
+                                         commitmentNumberField(n("NEMPG")),
+                                         field::numeric(n("NUMSUB"), 7),
+                                         amountField(n("VAREC")),
+                                         field::numeric(n("TIPO"), 2),
+                                         field::zeros(7),
+                                         field::frame(),
                                      });
     return layout;
 }
@@ -261,12 +161,9 @@ void writeEmpenhos(CourtFile &file)
         "  B.CODLO AS \"UNIDADE\", B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, B.PROJATIV, "
         "  A.CATEGORIA, A.GRUPO, A.MODALIDADE, A.ELEMENTO, A.DESDOBRO, A.LICIT, "
         "  COALESCE(A.PROCLIC,'') AS \"NUMLIC\", "
-        "  A.NEMPG, A.TPEM, A.DATAE, A.VADEM, C.INSMF, O.NUMERO, O.ANO, C.CODIF, V.VINCODIGO_TCE, "
-        "  CASE "
-        "    WHEN E.TIPO = '1' THEN '1' "
-        "    WHEN E.TIPO = '2' THEN '2' "
-        "    WHEN E.TIPO IN (3,4) THEN '9' "
-        "  END AS \"TIPO_ACAO\", "
+        "  A.NEMPG, A.TPEM, A.DATAE, A.VADEM, C.INSMF, O.NUMERO, O.ANO, C.CODIF, V.VINCODIGO_TCE, ");
+    sql += tipoAcaoSql(QStringLiteral("E.TIPO"), QStringLiteral("TIPO_ACAO"));
+    sql += ", "
         "  CASE WHEN A.REFORCO = 'S' "
         "    THEN (SELECT FIRST 1 R.NEMPG FROM DESPES R WHERE R.PKEMP = A.PKEMPA) "
         "    ELSE 0 END AS \"REFORCO\", "
@@ -281,9 +178,9 @@ void writeEmpenhos(CourtFile &file)
         "  INNER JOIN VINCODIGO V   ON V.VINGRUPO = A.VINGRUPO AND V.VINCODIGO = A.VINCODIGO "
         "  INNER JOIN TABPROJATIV E ON E.PROJATIV = B.PROJATIV "
         "  LEFT JOIN CADOBRA O      ON O.SEQUENCIAL = A.CODOBRA "
-        "WHERE (A.VADEM > 0) AND (B.EXTRA = 'N') ");
+        "WHERE (A.VADEM > 0) AND (B.EXTRA = 'N') ";
     sql += file.EF(QStringLiteral("B"));
-    sql += period(file, QStringLiteral("A.DATAE"));
+    sql += file.period(QStringLiteral("A.DATAE"));
     sql += "ORDER BY 13";
 
     const QString tipo = QStringLiteral("EMPENHOS");
@@ -293,16 +190,13 @@ void writeEmpenhos(CourtFile &file)
     bool subLoaded = false;
     bool first = true;
 
-    FileQuery q(file.connection(), sql);
-    while (q.next()) {
+    writeRows(file, sql, empenhosLayout(), [&](RecordValues &v) {
         if (first) {
             first = false;
-            file.rowFound();
             // The sub-element table, when its file is in the auxiliary-tables folder.
             subLoaded = subElements.load(localPath(RetornaDiretorio(QStringLiteral("TD"))),
                                          QString::fromUtf16(kSubElemDespFile)) == CourtCodeTable::Loaded;
         }
-        RecordValues v = q.values();
         const QString nempg = texto(v, QStringLiteral("NEMPG"));
         const QString idEmpenho = QStringLiteral("EMPENHO: ") + nempg;
         const QString elemento = texto(v, QStringLiteral("ELEMENTO"));
@@ -380,9 +274,8 @@ void writeEmpenhos(CourtFile &file)
         v.insert(QStringLiteral("HISTORICO"), historico);
         v.insert(QStringLiteral("DOCUMENTO"), documento);
         v.insert(QStringLiteral("NUMERO_LICITACAO"), numeroLic);
-        file.write(empenhosLayout(), v);
-        file.rowDone();
-    }
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -401,7 +294,7 @@ void writeEmpenhoEstorno(CourtFile &file)
                  "  INNER JOIN DESFOR C ON C.CODIF = A.CODIF "
                  "WHERE (A.VADEM < 0)  AND (B.EXTRA = 'N') ");
     sql += ef;
-    sql += period(file, QStringLiteral("A.DATAE"));
+    sql += file.period(QStringLiteral("A.DATAE"));
     sql += "GROUP BY 1, 2, 3, 4, 5, 6";
 
     // The numbers of the reversed commitments, read once for the file.
@@ -410,23 +303,20 @@ void writeEmpenhoEstorno(CourtFile &file)
     auto numeroEstornado = [&](qint64 pkempa) {
         if (!lookedUp) {
             lookedUp = true;
-            BoundSql n("SELECT DISTINCT N.PKEMP, N.NEMPG FROM DESPES A "
+            BoundSql numbers("SELECT DISTINCT N.PKEMP, N.NEMPG FROM DESPES A "
                        "  INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
                        "  INNER JOIN DESPES N ON N.PKEMP = A.PKEMPA "
                        "WHERE (A.VADEM < 0) AND (B.EXTRA = 'N') ");
-            n += ef;
-            n += period(file, QStringLiteral("A.DATAE"));
-            FileQuery r(file.connection(), n);
+            numbers += ef;
+            numbers += file.period(QStringLiteral("A.DATAE"));
+            FileQuery r(file.connection(), numbers);
             while (r.next())
                 reversed.insert(r.query().integer(0), r.query().value(1));
         }
         return reversed.value(pkempa);
     };
 
-    FileQuery q(file.connection(), sql);
-    while (q.next()) {
-        file.rowFound();
-        RecordValues v = q.values();
+    writeRows(file, sql, empenhoEstornoLayout(), [&](RecordValues &v) {
         const QVariant pkempa = v.value(QStringLiteral("PKEMPA"));
         QVariant numest;
         if (pkempa.isNull()) {
@@ -441,9 +331,8 @@ void writeEmpenhoEstorno(CourtFile &file)
         v.insert(QStringLiteral("NUMEST"), numest);
         v.insert(QStringLiteral("HISTORICO"), produ.isEmpty() ? QStringLiteral("NAO INFORMADO")
                                                               : LimpaTexto(TiraQuebraLinha(produ)).left(510));
-        file.write(empenhoEstornoLayout(), v);
-        file.rowDone();
-    }
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -457,21 +346,17 @@ void writeLiquidacao(CourtFile &file)
                  "  INNER JOIN DESDIS B ON B.FICHA = P.FICHA "
                  "  INNER JOIN DESFOR C ON C.CODIF = P.CODIF "
                  "WHERE 1 = 1 ");
-    sql += period(file, QStringLiteral("A.DATAE"));
+    sql += file.period(QStringLiteral("A.DATAE"));
     sql += " AND (B.EXTRA = 'N') "
            "AND  (NOT B.BALCO LIKE '3211%' OR B.BALCO IS NULL) "
            " AND (A.VADEM > 0) ";
     sql += file.EF(QStringLiteral("B"));
     sql += " GROUP BY B.CODLO, P.NEMPG, A.NUMSUB, A.DATAE, A.PRODU ";
 
-    FileQuery q(file.connection(), sql);
-    while (q.next()) {
-        file.rowFound();
-        RecordValues v = q.values();
+    writeRows(file, sql, liquidacaoLayout(), [](RecordValues &v) {
         v.insert(QStringLiteral("HISTORICO"), historicoEmpenho(texto(v, QStringLiteral("PRODU"))));
-        file.write(liquidacaoLayout(), v);
-        file.rowDone();
-    }
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -492,7 +377,7 @@ void writePagamentos(CourtFile &file)
                "  INNER JOIN DESCON E    ON E.CONTA = A.CONTA "
                "  INNER JOIN VINCODIGO G ON B.VINGRUPO = G.VINGRUPO AND B.VINCODIGO = G.VINCODIGO "
                "WHERE 1 = 1 ";
-        sql += period(file, QStringLiteral("A.DTLAN"));
+        sql += file.period(QStringLiteral("A.DTLAN"));
         // Payments without a cheque number are payments too; only the
         // discount parts are left out.
         sql += " AND (C.EXTRA = 'N') "
@@ -512,10 +397,7 @@ void writePagamentos(CourtFile &file)
     const QString tipo = QStringLiteral("PAGAMENTOS");
     QString unidadeAnterior, empenhoAnterior, parcelaAnterior;
     int sequencia = 0;
-    FileQuery q(file.connection(), sql);
-    while (q.next()) {
-        file.rowFound();
-        RecordValues v = q.values();
+    writeRows(file, sql, pagamentosLayout(), [&](RecordValues &v) {
         const QString unidade = texto(v, QStringLiteral("UNIDADE"));
         const QString nempg = texto(v, QStringLiteral("NEMPG"));
         const QString numsub = texto(v, QStringLiteral("NUMSUB"));
@@ -536,9 +418,8 @@ void writePagamentos(CourtFile &file)
         v.insert(QStringLiteral("CONTA_GRAVADA"), caixa ? QStringLiteral("000000000000")
                                                         : CampoNumerico(texto(v, QStringLiteral("CONTA")).trimmed(), 12));
         v.insert(QStringLiteral("SEQUENCIA"), sequencia);
-        file.write(pagamentosLayout(), v);
-        file.rowDone();
-    }
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -561,7 +442,7 @@ void writeRetencao(CourtFile &file)
                  "  INNER JOIN RECDIS D ON D.FICHA = A.FICHA "
                  "  LEFT JOIN TABUNIDADE T ON T.CODLO = C.CODLO "
                  "WHERE 1 = 1 ");
-    sql += period(file, QStringLiteral("A.DTLAN"));
+    sql += file.period(QStringLiteral("A.DTLAN"));
     sql += file.EF(QStringLiteral("C"));
     // Ordered by the type as well, so that a parcel's retentions always come
     // in the same order.
@@ -569,32 +450,7 @@ void writeRetencao(CourtFile &file)
            "GROUP BY 1, 2, 3, 4 "
            "ORDER BY 1, 2, 3, 4";
 
-    FileQuery q(file.connection(), sql);
-    while (q.next()) {
-        file.rowFound();
-        file.write(retencaoLayout(), q.values());
-        file.rowDone();
-    }
-}
-
-// ---------------------------------------------------------------------------
-
-void registerCommitmentFileLayouts(LayoutRegistry &registry)
-{
-    registry.add(empenhosLayout(), 646, 27);
-    registry.add(empenhoEstornoLayout(), 214, 9);
-    registry.add(liquidacaoLayout(), 602, 13);
-    registry.add(pagamentosLayout(), 124, 17);
-    registry.add(retencaoLayout(), 65, 9);
-}
-
-void registerCommitmentFileWriters(CourtFileWriters &writers)
-{
-    writers.insert(14, writeEmpenhos);
-    writers.insert(15, writeEmpenhoEstorno);
-    writers.insert(16, writeLiquidacao);
-    writers.insert(17, writePagamentos);
-    writers.insert(18, writeRetencao);
+    writeRows(file, sql, retencaoLayout());
 }
 
 } // namespace divuv

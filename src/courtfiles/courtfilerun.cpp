@@ -1,14 +1,13 @@
 #include "courtfilerun.h"
 
 #include "apperror.h"
+#include "courtfileregistry.h"
 #include "database.h"
 #include "datapacket.h"
-#include "dialogs.h"
 #include "encoders.h"
 #include "paths.h"
 #include "dates.h"
 #include "numbers.h"
-#include "trataerros.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,8 +19,6 @@ namespace divuv {
 
 namespace {
 
-const QString Atencao = QStringLiteral("Atenção");
-
 // Clears the running flag however the run ends.
 struct RunningGuard {
     bool &flag;
@@ -29,20 +26,10 @@ struct RunningGuard {
     ~RunningGuard() { flag = false; }
 };
 
-bool allDigits(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (!EhDigito(c))
-            return false;
-    return true;
-}
-
 } // namespace
 
 GeraArquivoRun::GeraArquivoRun(std::function<db::Connection &()> connection, QObject *parent)
-    : QObject(parent), m_connection(std::move(connection)), m_files(courtFileDefs())
+    : QObject(parent), m_connection(std::move(connection)), m_files(courtFiles())
 {
     m_state.connection = m_connection;
     m_state.errors = &m_errors;
@@ -54,12 +41,6 @@ GeraArquivoRun::~GeraArquivoRun() = default;
 
 // ---------------------------------------------------------------------------
 // Rules
-
-void GeraArquivoRun::periodo(int year, int month, QDate *ini, QDate *fim)
-{
-    *ini = QDate(year, month, 1);
-    *fim = QDate(year, month, UltimoDiaMes(month, year));
-}
 
 QString GeraArquivoRun::prefixo(const QString &unidade, const QDate &dtFim)
 {
@@ -95,36 +76,14 @@ QString GeraArquivoRun::mensagemFinal(bool errorFlag, bool dataFound)
     return QStringLiteral("Nenhum Arquivo para Ser Exportado....!");
 }
 
-QString GeraArquivoRun::mensagemRelacionamento(int fileNumber)
+void GeraArquivoRun::box(const QString &text, const QString &caption, RunMessage::Icon icon)
 {
-    QString first;
-    QString menu;
-    switch (fileNumber) {
-    case 8:
-        first = QStringLiteral("Existem Registro Sem Relacionamento de Receita Orçamentária ");
-        menu = QStringLiteral("        11. Relacionamento Receita Orçamentária");
-        break;
-    case 9:
-        first = QStringLiteral("Existem Registro Sem Relacionamento de Receita Extra ");
-        menu = QStringLiteral("        09. Relacionamento Receita Extra");
-        break;
-    case 10:
-        first = QStringLiteral("Existem Registro Sem Relacionamento de Despesa Extra ");
-        menu = QStringLiteral("        10. Relacionamento Despesa Extra");
-        break;
-    default:
-        return {};
-    }
-    const QStringList lines = {first,
-                               QString(),
-                               QStringLiteral("Caso tenha Efetuado o Relacionamento Anteriormente basta acessar o Menu >>"),
-                               QStringLiteral("Relacionamento das Tabelas >>"),
-                               menu,
-                               QStringLiteral("então Será Exibido a Mensagem: "),
-                               QStringLiteral("        Informações Salvas Com Sucesso!"),
-                               QString(),
-                               QStringLiteral("Caso não tenha Relacionado Ainda Será Necessário Relacionar...")};
-    return lines.join(QLatin1Char('\r'));
+    observer().message({RunMessage::Kind::Box, text, caption, icon});
+}
+
+void GeraArquivoRun::notice(const QString &text)
+{
+    observer().message({RunMessage::Kind::Notice, text, {}, RunMessage::Icon::Information});
 }
 
 // ---------------------------------------------------------------------------
@@ -152,15 +111,19 @@ GeraArquivoRun::Outcome GeraArquivoRun::run(const GeraArquivoParams &params)
         }
         if (outcome == Outcome::Cancelled) {
             m_parar = false;
-            MessageBox(QStringLiteral("Operação Cancelada!!"), Atencao, MsgIcon::Information);
+            box(QStringLiteral("Operação Cancelada!!"));
         } else if (outcome == Outcome::Completed) {
             endOfRun();
         }
     } catch (const db::DbError &e) {
-        TrataErroBanco(e.message());
+        observer().message({RunMessage::Kind::DatabaseError, e.message(), {}, RunMessage::Icon::Information});
+        outcome = Outcome::Failed;
+    } catch (const AppError &e) {
+        if (!e.alreadyShown()) // its box was shown where it arose
+            observer().message({RunMessage::Kind::Error, e.message(), {}, RunMessage::Icon::Information});
         outcome = Outcome::Failed;
     } catch (const std::exception &e) {
-        reportError(e);
+        observer().message({RunMessage::Kind::Error, QString::fromUtf8(e.what()), {}, RunMessage::Icon::Information});
         outcome = Outcome::Failed;
     }
 
@@ -184,7 +147,7 @@ bool GeraArquivoRun::checks(const GeraArquivoParams &params)
 
     // 2. The month.
     if (params.mes < 1 || params.mes > 12) {
-        MessageBox(QStringLiteral("Escolha o Mês de Referência !"), Atencao, MsgIcon::Information);
+        box(QStringLiteral("Escolha o Mês de Referência !"));
         observer().focusControl(GeraArquivoObserver::Control::Mes);
         return false;
     }
@@ -193,15 +156,14 @@ bool GeraArquivoRun::checks(const GeraArquivoParams &params)
     bool yearOk = false;
     const int year = ano.toInt(&yearOk);
     if (ano.size() != 4 || !yearOk || year < 1) {
-        MessageBox(QStringLiteral("O Exercício (") + ano + QStringLiteral(") não é Válido!"), Atencao,
-                   MsgIcon::Information);
+        box(QStringLiteral("O Exercício (") + ano + QStringLiteral(") não é Válido!"));
         return false;
     }
 
     // 4. The entity.
     const QString empresa = params.empresa.trimmed();
     if (empresa.isEmpty()) {
-        MessageBox(QStringLiteral("Entidade Contábil, Não Pode Ficar Vázio!"), Atencao, MsgIcon::Information);
+        box(QStringLiteral("Entidade Contábil, Não Pode Ficar Vázio!"));
         observer().focusControl(GeraArquivoObserver::Control::Empresa);
         return false;
     }
@@ -211,8 +173,7 @@ bool GeraArquivoRun::checks(const GeraArquivoParams &params)
     const QString folder = pastaDeSaida(params.caminho);
     const QFileInfo folderInfo(folder);
     if (folder.isEmpty() || !folderInfo.isDir() || !folderInfo.isWritable()) {
-        MessageBox(QStringLiteral("Caminho Onde Serão Salvos o Arquivos Não Existe ou Está Inacessível!"), Atencao,
-                   MsgIcon::Information);
+        box(QStringLiteral("Caminho Onde Serão Salvos o Arquivos Não Existe ou Está Inacessível!"));
         observer().focusControl(GeraArquivoObserver::Control::Caminho);
         return false;
     }
@@ -220,7 +181,7 @@ bool GeraArquivoRun::checks(const GeraArquivoParams &params)
     // The unit becomes part of every file name: digits only.
     const QString unidade = params.unidade.trimmed();
     if (!unidade.isEmpty() && !allDigits(unidade)) {
-        MessageBox(QStringLiteral("Unidade Gestora Inválida!"), Atencao, MsgIcon::Information);
+        box(QStringLiteral("Unidade Gestora Inválida!"));
         return false;
     }
 
@@ -235,9 +196,9 @@ bool GeraArquivoRun::checks(const GeraArquivoParams &params)
         tipo = m_connection().scalar(QStringLiteral("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = ?"), {code});
     const QString tipoText = tipo.isValid() && !tipo.isNull() ? tipo.toString().trimmed() : QString();
     if (tipoText.isEmpty()) {
-        MessageBox(QStringLiteral("Tipo da Entidade Não Definido!\rEntre no módulo contas, no menu \"Cadastro "
-                                  "Auxiliares\" - \"14-Entidades Contábeis\" - \"TIPO DE ENTIDADE\""),
-                   QStringLiteral("Lançamento interrompido!!!"), MsgIcon::Warning);
+        box(QStringLiteral("Tipo da Entidade Não Definido!\rEntre no módulo contas, no menu \"Cadastro "
+                           "Auxiliares\" - \"14-Entidades Contábeis\" - \"TIPO DE ENTIDADE\""),
+            QStringLiteral("Lançamento interrompido!!!"), RunMessage::Icon::Warning);
         return false;
     }
 
@@ -246,7 +207,9 @@ bool GeraArquivoRun::checks(const GeraArquivoParams &params)
     m_state.params.empresa = empresa;
     m_state.params.unidade = unidade;
     m_state.ano = ano;
-    periodo(year, params.mes, &m_state.dtIni, &m_state.dtFim);
+    const MonthPeriod period = monthPeriod(year, params.mes);
+    m_state.dtIni = period.first;
+    m_state.dtFim = period.last;
     m_state.folderText = params.caminho;
     m_state.folder = folder;
     m_entityType = tipoText;
@@ -260,14 +223,14 @@ void GeraArquivoRun::loadElementTable()
     const QString dir = RetornaDiretorio(QStringLiteral("TD"));
     const QString file = localPath(dir + elementTableName());
     if (!QFileInfo::exists(file)) {
-        MessageBox(QStringLiteral("Arquivo XML não encontrado, faça o Download do Módulo:\r\rArquivos Auxiliares "
-                                  "(Tabdef)\r\rInstale a Atualização "),
-                   QStringLiteral("ATENÇÃO"), MsgIcon::Information);
+        box(QStringLiteral("Arquivo XML não encontrado, faça o Download do Módulo:\r\rArquivos Auxiliares "
+                           "(Tabdef)\r\rInstale a Atualização "),
+            QStringLiteral("ATENÇÃO"));
         return;
     }
     QString error;
     if (!DataPacket::load(file, m_elements, &error)) {
-        MessageBox(error, QStringLiteral("ATENÇÃO"), MsgIcon::Information);
+        box(error, QStringLiteral("ATENÇÃO"));
         return;
     }
     m_state.elementTable = &m_elements;
@@ -385,33 +348,30 @@ GeraArquivoRun::Step GeraArquivoRun::runFile(const CourtFileDef &def)
     m_status.ESCREVE_ESTATUS(listed, QStringLiteral("2"));
     observer().fileStarted(def);
 
-    QString status;
+    // A file of this build is created (emptied) before its gate; a file not
+    // yet part of it is not touched on disk.
+    QFile file(path);
+    if (def.write && !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw AppError(QStringLiteral("Não foi possível criar o arquivo ") + m_state.folderText + listed +
+                       QStringLiteral(": ") + file.errorString());
+
+    if (def.gate) {
+        const QString stopMessage = def.gate(m_state);
+        if (!stopMessage.isEmpty()) {
+            box(stopMessage, QStringLiteral("ATENÇÃO"));
+            return Step::Stop;
+        }
+    }
+
+    QString status = QStringLiteral("3");
     if (!def.write) {
-        // Not part of this build: nothing on disk is touched (files 8 to 10
-        // still make their stop test).
-        if (hasRelationshipCheck(def.number) && relationshipMissing(def.number)) {
-            MessageBox(mensagemRelacionamento(def.number), QStringLiteral("ATENÇÃO"), MsgIcon::Information);
-            return Step::Stop;
-        }
         m_status.setCurrentNote(QStringLiteral("Arquivo não disponível nesta versão"));
-        status = QStringLiteral("3");
     } else {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw AppError(QStringLiteral("Não foi possível criar o arquivo ") + m_state.folderText + listed +
-                           QStringLiteral(": ") + file.errorString());
-
-        if (hasRelationshipCheck(def.number) && relationshipMissing(def.number)) {
-            MessageBox(mensagemRelacionamento(def.number), QStringLiteral("ATENÇÃO"), MsgIcon::Information);
-            file.close();
-            return Step::Stop;
-        }
-
         const bool skipped = (def.skip == CourtFileDef::Iniciais && m_state.params.naoExportarIniciais)
                           || (def.skip == CourtFileDef::Elenco && !m_state.params.exportarElenco);
-        if (skipped) {
-            status = QStringLiteral("3");
-        } else {
+        if (!skipped) {
+            if (def.before)
+                def.before(m_state);
             CourtFile court(m_state, def, &file);
             court.onDataFound = [this] { m_dataFound = true; };
             court.onRange = [this](int max) {
@@ -434,36 +394,6 @@ GeraArquivoRun::Step GeraArquivoRun::runFile(const CourtFileDef &def)
     return m_parar ? Step::Cancel : Step::Next;
 }
 
-bool GeraArquivoRun::relationshipMissing(int fileNumber)
-{
-    BoundSql q;
-    switch (fileNumber) {
-    case 8:
-        q.add(QStringLiteral("SELECT COUNT(*) AS TOT FROM RECEITA_NIVEL(?,?) A  "), {m_state.dtIni, m_state.dtFim});
-        q += " INNER JOIN RECDIS R ON R.FICHA = A.FICHA  ";
-        q += " WHERE  (A.N6 <> '') ";
-        q += m_state.entityFilter.on(QStringLiteral("R"));
-        q += " AND (R.EXP_TCE = 'S')  AND (R.COD_TCE IS NULL)";
-        break;
-    case 9:
-        q += "SELECT COUNT(*) AS TOT FROM RECDIS INNER JOIN RECTAB ON RECTAB.CODRE=RECDIS.CODRE "
-             "WHERE (RECDIS.EXTRA='S') ";
-        q += m_state.entityFilter.on(QStringLiteral("RECDIS"));
-        q += " AND (RECDIS.EXP_TCE = 'S')  AND (RECDIS.COD_TCE IS NULL) ";
-        break;
-    case 10:
-        q += "SELECT COUNT(*)  AS TOT FROM DESDIS INNER JOIN TABUNIDADE ON TABUNIDADE.CODLO=DESDIS.CODLO "
-             "WHERE (DESDIS.EXTRA='S')  AND (DESDIS.EXP_TCE = 'S') ";
-        q += m_state.entityFilter.on(QStringLiteral("DESDIS"));
-        q += " AND (DESDIS.COD_TCE IS NULL)";
-        break;
-    default:
-        return false;
-    }
-    const QVariant tot = m_connection().scalar(q.sql, q.values);
-    return tot.toLongLong() > 0;
-}
-
 void GeraArquivoRun::stop()
 {
     m_status.clear();
@@ -475,10 +405,9 @@ void GeraArquivoRun::stop()
 
 void GeraArquivoRun::endOfRun()
 {
-    ShowMessage(mensagemFinal(m_errorFlag, m_dataFound));
+    notice(mensagemFinal(m_errorFlag, m_dataFound));
     if (m_state.params.mes == 1) {
-        ShowMessage(QStringLiteral(
-            "Não Esqueça de Relacionar a Conta Caixa no Sagres como Mostra a Figura a Seguir!"));
+        notice(QStringLiteral("Não Esqueça de Relacionar a Conta Caixa no Sagres como Mostra a Figura a Seguir!"));
         observer().showCashAccountHelp();
     }
 }

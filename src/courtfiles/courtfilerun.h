@@ -1,12 +1,13 @@
 #pragma once
 // The monthly run that writes the court data files: checks, set-up, the 40
-// files in order, cancellation, the stop for missing code relationships and
-// the end messages. A plain class over a database connection: the window
-// gathers the choices and shows progress through an observer; a test or a
-// benchmark drives it with no window.
+// files of the registry in order, cancellation, a file's gate stopping the
+// run, and the end messages. A plain class over a database connection that
+// shows nothing itself: it speaks only through its observer (progress, and
+// every message as data); the window turns those into boxes, a test or a
+// benchmark reads them.
 
+#include "courtfile.h"
 #include "errorlist.h"
-#include "filestep.h"
 #include "memtable.h"
 #include "statuslist.h"
 
@@ -16,6 +17,22 @@
 
 namespace divuv {
 
+// A message of the run for the user, in the order the run gives them.
+struct RunMessage {
+    enum class Kind {
+        Box,           // a box with `caption` and `icon`
+        Notice,        // a plain message under the program's title
+        DatabaseError, // a database error's text, for the database error handler
+        Error,         // any other error that ended the run, for the error box
+    };
+    enum class Icon { Information, Warning };
+
+    Kind kind = Kind::Box;
+    QString text;
+    QString caption;
+    Icon icon = Icon::Information;
+};
+
 // What the window does while a run goes on. Every method has an empty
 // default: a test observes nothing.
 class GeraArquivoObserver {
@@ -23,7 +40,11 @@ public:
     enum class Control { Mes, Empresa, Caminho };
 
     virtual ~GeraArquivoObserver() = default;
-    // A check failed: the control to give the focus to.
+    // A message: a check failed, the element table is missing, the run was
+    // cancelled or stopped by a file's gate, the end message, the January
+    // reminder, the text of the error that ended the run.
+    virtual void message(const RunMessage &) {}
+    // A check failed: the control to give the focus to (after its message).
     virtual void focusControl(Control) {}
     // Set-up: the screen is reset (error pane closed, lists and bars empty).
     virtual void runStarted() {}
@@ -36,12 +57,12 @@ public:
     virtual void filesProgress(int, int) {}
     // The message loop runs once (a cancel request may arrive).
     virtual void processEvents() {}
-    // The run stopped at files 8 to 10 (status list already cleared).
+    // A file's gate stopped the run (status list already cleared).
     virtual void stopped() {}
     // End-of-run clean-up (always): bars to 0, caption emptied, buttons back.
     // showErrors: the run ended with errors ("Imprimir Erros" visible).
     virtual void runEnded(bool showErrors) { Q_UNUSED(showErrors); }
-    // January: the picture of the cash-account link, after its message.
+    // January: the picture of the cash-account link, after its reminder.
     virtual void showCashAccountHelp() {}
 };
 
@@ -50,8 +71,8 @@ class GeraArquivoRun : public QObject {
 public:
     enum class Outcome {
         CheckFailed, // a check failed: nothing changed
-        Completed,   // every file written, end message shown
-        Stopped,     // files 8 to 10 found rows without a court code
+        Completed,   // every file written, end message given
+        Stopped,     // a file's gate stopped the run
         Cancelled,   // "Operação Cancelada!!"
         Failed,      // a database or file error ended the run
     };
@@ -61,7 +82,7 @@ public:
     ~GeraArquivoRun() override;
 
     void setObserver(GeraArquivoObserver *observer) { m_observer = observer; }
-    // The files of the run; courtFileDefs() unless set.
+    // The files of the run; the registry's (courtFiles()) unless set.
     void setFiles(QList<CourtFileDef> files) { m_files = std::move(files); }
     const QList<CourtFileDef> &files() const { return m_files; }
 
@@ -87,8 +108,6 @@ public:
 
     // ---- Rules shared with the window ----
 
-    // First and last day of month in year.
-    static void periodo(int year, int month, QDate *ini, QDate *fim);
     // ZerosEsquerda(unit, 6) + MM + YYYY of the period's last day.
     static QString prefixo(const QString &unidade, const QDate &dtFim);
     // The folder of an output folder text: the text without its final "\"
@@ -99,8 +118,6 @@ public:
     static QString unidadeSalva();
     // The end message for the pair of flags.
     static QString mensagemFinal(bool errorFlag, bool dataFound);
-    // The message of files 8 to 10 when rows lack their court code.
-    static QString mensagemRelacionamento(int fileNumber);
     // Name of the court expense-element table in the auxiliary-tables folder.
     static QString elementTableName() { return QStringLiteral("TCEQJ_ELEMENTODESP_2012.XML"); }
 
@@ -113,11 +130,13 @@ private:
     EntityFilter buildEntityFilter();
     bool runFiles(int firstNumber, int lastNumber);
     Step runFile(const CourtFileDef &def);
-    bool relationshipMissing(int fileNumber);
     bool cancelRequested();
     void stop();
     void endOfRun();
     void loadElementTable();
+    void box(const QString &text, const QString &caption = QStringLiteral("Atenção"),
+             RunMessage::Icon icon = RunMessage::Icon::Information);
+    void notice(const QString &text);
 
     std::function<db::Connection &()> m_connection;
     GeraArquivoObserver m_noObserver;

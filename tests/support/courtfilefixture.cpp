@@ -1,6 +1,7 @@
 #include "courtfilefixture.h"
 
 #include "courtcodetables.h"
+#include "courtfileregistry.h"
 #include "datapacket.h"
 #include "dbgen.h"
 #include "memtable.h"
@@ -29,6 +30,19 @@ CourtFileFixture::~CourtFileFixture()
 {
     if (m_product->connection().inTransaction())
         m_product->connection().rollback();
+}
+
+void CourtFileFixture::reset()
+{
+    end();
+    ano = QStringLiteral("2012");
+    tipoNEMPG = QStringLiteral("P");
+    entities = EntityFilter({1}, false);
+    elementCodes = {QStringLiteral("30"), QStringLiteral("39"), QStringLiteral("11"), QStringLiteral("14"),
+                    QStringLiteral("36")};
+    elementsMissing = false;
+    writeSubElements({});
+    begin();
 }
 
 void CourtFileFixture::begin()
@@ -76,9 +90,9 @@ CourtFileFixture::Output CourtFileFixture::run(const CourtFileWriter &writer, in
     st.params.mes = month;
     st.params.empresa = QStringLiteral("1");
     st.ano = ano;
-    const int year = ano.toInt();
-    st.dtIni = QDate(year, month, 1);
-    st.dtFim = QDate(year, month, st.dtIni.daysInMonth());
+    const MonthPeriod period = monthPeriod(ano.toInt(), month);
+    st.dtIni = period.first;
+    st.dtFim = period.last;
     st.tipoNEMPG = tipoNEMPG;
     st.entityFilter = entities;
     st.prefix = QStringLiteral("201001") + st.dtFim.toString(QStringLiteral("MMyyyy"));
@@ -88,9 +102,8 @@ CourtFileFixture::Output CourtFileFixture::run(const CourtFileWriter &writer, in
     st.errors = &errors;
 
     CourtFileDef def;
-    for (const CourtFileDef &d : courtFileDefs())
-        if (d.number == number)
-            def = d;
+    if (const CourtFileDef *entry = courtFile(number))
+        def = *entry;
     def.write = writer;
 
     QBuffer buffer;

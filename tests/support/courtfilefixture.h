@@ -5,9 +5,9 @@
 // writer run over them for a chosen month, with its bytes, final status and
 // error rows.
 
+#include "courtfile.h"
 #include "database.h"
 #include "errorlist.h"
-#include "filestep.h"
 #include "memtable.h"
 #include "productfixture.h"
 
@@ -28,6 +28,11 @@ public:
 
     db::Connection &db() { return m_product->connection(); }
     ProductFixture &product() { return *m_product; }
+
+    // Before each test: the choices back to their defaults, the test's rows
+    // of the last test rolled back, no sub-element table, and a transaction
+    // open for the next rows.
+    void reset();
 
     // Rows of a test: begin() opens the transaction the test's rows and the
     // writer share; end() rolls it back.
@@ -53,7 +58,8 @@ public:
         // Records split at CR LF (the last one without line end included).
         QList<QByteArray> lines() const;
     };
-    // Runs writer as file `number` for month (1-12) of the exercise year.
+    // Runs writer as file `number` (its registry entry) for month (1-12) of
+    // the exercise year.
     Output run(const CourtFileWriter &writer, int number, int month);
 
     // Writes the court sub-element table (ELEMENTO, SUB) into the

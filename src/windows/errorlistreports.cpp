@@ -1,10 +1,4 @@
-#include "relerrossagres.h"
-
-#include "dialogs.h"
-#include "dm.h"
-#include "lookups.h"
-#include "modalhost.h"
-#include "reportrender.h"
+#include "errorlistreports.h"
 
 namespace divuv {
 
@@ -109,32 +103,6 @@ Report relatorioUnidadesSagres(const ErrorReportHeader &header, const MemTable &
     s.pipeline = pipelineOf(rows);
     addBody(s, r.paper.contentWidth(), QStringLiteral("CHAVE"), QStringLiteral("VALOR"));
     return r;
-}
-
-void installGeraArquivoServices()
-{
-    setEntityLookup([](QWidget *parent, EntityChoice *choice) {
-        if (!dm)
-            return false;
-        TFrmPesquisaEmpresa lookup(dm->Conexao, parent);
-        if (MostraModalComFundo(&lookup) != mrOk)
-            return false;
-        choice->empresa = lookup.cdsLocEmpresa.string(QStringLiteral("EMPRESA"));
-        choice->nome = lookup.cdsLocEmpresa.string(QStringLiteral("NOME"));
-        choice->codaudesp = lookup.cdsLocEmpresa.string(QStringLiteral("CODAUDESP"));
-        return true;
-    });
-
-    CourtFileReports reports;
-    reports.relatorio = [](QWidget *parent, const ErrorReportHeader &h, const MemTable &errors) {
-        Report r = relatorioErrosSagres(h, errors);
-        preview(r, parent);
-    };
-    reports.relErro = [](QWidget *parent, const ErrorReportHeader &h, const MemTable &rows) {
-        Report r = relatorioUnidadesSagres(h, rows);
-        preview(r, parent);
-    };
-    setCourtFileReports(std::move(reports));
 }
 
 } // namespace divuv

@@ -1,15 +1,19 @@
-#include "ugeraarquivotxt.h"
+#include "geraarquivotxt.h"
 
+#include "apperror.h"
+#include "budgetunitcheck.h"
 #include "database.h"
 #include "dialogs.h"
 #include "dm.h"
 #include "folderpicker.h"
+#include "lookups.h"
 #include "mainvalues.h"
 #include "modalhost.h"
 #include "paths.h"
 #include "picturehelp.h"
 #include "help.h"
 #include "text.h"
+#include "reportrender.h"
 #include "trataerros.h"
 #include "waitwindows.h"
 
@@ -41,18 +45,6 @@ namespace divuv {
 
 namespace {
 
-CourtFileReports &reportsSlot()
-{
-    static CourtFileReports reports;
-    return reports;
-}
-
-EntityLookup &entityLookupSlot()
-{
-    static EntityLookup lookup;
-    return lookup;
-}
-
 const QString Atencao = QStringLiteral("Atenção");
 
 QString unidadeGestoraWarning()
@@ -77,56 +69,26 @@ QString textOf(const QVariant &v)
     return v.isValid() && !v.isNull() ? v.toString() : QString();
 }
 
+// The entity pick list on the data module's connection.
+bool pickEntity(QWidget *parent, EntityChoice *choice)
+{
+    if (!dm)
+        return false;
+    TFrmPesquisaEmpresa lookup(dm->Conexao, parent);
+    if (MostraModalComFundo(&lookup) != mrOk)
+        return false;
+    choice->empresa = lookup.cdsLocEmpresa.string(QStringLiteral("EMPRESA"));
+    choice->nome = lookup.cdsLocEmpresa.string(QStringLiteral("NOME"));
+    choice->codaudesp = lookup.cdsLocEmpresa.string(QStringLiteral("CODAUDESP"));
+    return true;
+}
+
 } // namespace
-
-void setCourtFileReports(CourtFileReports reports)
-{
-    reportsSlot() = std::move(reports);
-}
-
-const CourtFileReports &courtFileReports()
-{
-    return reportsSlot();
-}
-
-void setEntityLookup(EntityLookup lookup)
-{
-    entityLookupSlot() = std::move(lookup);
-}
-
-MemTable verificaUnidadesOrcamentarias(db::Connection &conn, int year)
-{
-    MemTable rows({FieldDef::of(QStringLiteral("EMPRESA"), FieldKind::Integer),
-                   FieldDef::string(QStringLiteral("TIPO"), 60), FieldDef::string(QStringLiteral("CHAVE"), 30),
-                   FieldDef::string(QStringLiteral("VALOR"), 30), FieldDef::string(QStringLiteral("ERRO"), 250),
-                   FieldDef::string(QStringLiteral("SOLUCAO"), 250)});
-    // Payables from 1 January of the exercise; a former unit that no
-    // longer exists (NOT EXISTS: a null code in the unit table must not hide
-    // every row).
-    db::Query q(conn);
-    q.prepare(QStringLiteral(
-        "SELECT DISTINCT  D.EMPRESA,  CAST('EMPENHO' AS VARCHAR(60)) AS \"TIPO\",  "
-        "CAST(P.NEMPG AS VARCHAR(30)) AS \"CHAVE\",  CAST(P.CODLO_ANT AS VARCHAR(30)) AS \"VALOR\",  "
-        "CAST('CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL' AS VARCHAR(250)) AS \"ERRO\",  "
-        "CAST('ALTERE O EMPENHO DE RESTOS A PAGAR INFORMANDO UMA UNIDADE EXISTENTE' AS VARCHAR(250)) AS \"SOLUCAO\" "
-        "FROM CALCULA_APAGAR(?) C INNER JOIN DESDIS D ON D.FICHA = C.FICHA "
-        "INNER JOIN DESPES P ON P.PKEMP = C.PKEMP "
-        "WHERE P.CODLO_ANT IS NOT NULL AND NOT EXISTS (SELECT 1 FROM TABUNIDADE T WHERE T.CODLO = P.CODLO_ANT) "
-        "ORDER BY 1, 2"));
-    q.exec({QDate(year, 1, 1)});
-    while (q.next()) {
-        QVariantList r;
-        for (int i = 0; i < 6; ++i)
-            r.append(q.value(i));
-        rows.appendRow(r);
-    }
-    return rows;
-}
 
 // ---------------------------------------------------------------------------
 
 TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(QWidget *parent, std::function<db::Connection &()> connection)
-    : QWidget(parent), m_connection(std::move(connection))
+    : QWidget(parent), m_connection(std::move(connection)), m_entityLookup(pickEntity)
 {
     if (!m_connection)
         m_connection = []() -> db::Connection & {
@@ -323,7 +285,13 @@ void TfrmGeraArquivoTXT::build()
         lstStatus->setFocus();
     });
     connect(m_run->errorList(), &TErrorList::rowAdded, this, [this] { errorRowAdded(); });
-    btnEntidade->setEnabled(bool(entityLookupSlot()));
+    btnEntidade->setEnabled(bool(m_entityLookup));
+}
+
+void TfrmGeraArquivoTXT::setEntityLookup(EntityLookup lookup)
+{
+    m_entityLookup = std::move(lookup);
+    btnEntidade->setEnabled(bool(m_entityLookup));
 }
 
 // ---------------------------------------------------------------------------
@@ -446,7 +414,7 @@ void TfrmGeraArquivoTXT::checkEntityType()
 
 void TfrmGeraArquivoTXT::btnEntidadeClick()
 {
-    const EntityLookup &lookup = entityLookupSlot();
+    const EntityLookup &lookup = m_entityLookup;
     if (!lookup) {
         edEmpresa->setFocus();
         return;
@@ -486,7 +454,7 @@ void TfrmGeraArquivoTXT::setInputsEnabled(bool enabled)
                                                        chINICIAL, chElenco, rzChEmpresa, BitVerificacao, btnGeraArq,
                                                        btnVisualizar, spHelp})
         w->setEnabled(enabled);
-    btnEntidade->setEnabled(enabled && bool(entityLookupSlot()));
+    btnEntidade->setEnabled(enabled && bool(m_entityLookup));
 }
 
 void TfrmGeraArquivoTXT::btnGeraArqClick()
@@ -601,16 +569,14 @@ ErrorReportHeader TfrmGeraArquivoTXT::reportHeader()
 
 void TfrmGeraArquivoTXT::btnVisualizarClick()
 {
-    const auto &print = courtFileReports().relatorio;
-    if (!print)
-        return;
     try {
         TFrmAguarde wait(this);
         wait.show();
         wait.repaint();
         const ErrorReportHeader header = reportHeader();
         wait.hide(); // it stays on top: it must not cover the preview
-        print(this, header, m_run->errorList()->table());
+        report::Report r = relatorioErrosSagres(header, m_run->errorList()->table());
+        preview(r, this);
     } catch (const db::DbError &e) {
         TrataErroBanco(e.message());
     } catch (const std::exception &e) {
@@ -628,9 +594,8 @@ void TfrmGeraArquivoTXT::BitVerificacaoClick()
             ShowMessage(QStringLiteral("Nenhuma Inconsistência Referente as Unidades Orçamentárias Encontrada!"));
             return;
         }
-        const auto &print = courtFileReports().relErro;
-        if (print)
-            print(this, reportHeader(), rows);
+        report::Report r = relatorioUnidadesSagres(reportHeader(), rows);
+        preview(r, this);
     } catch (const db::DbError &e) {
         TrataErroBanco(e.message());
     } catch (const std::exception &e) {
@@ -639,7 +604,25 @@ void TfrmGeraArquivoTXT::BitVerificacaoClick()
 }
 
 // ---------------------------------------------------------------------------
-// Progress of the run
+// Progress and messages of the run
+
+void TfrmGeraArquivoTXT::message(const RunMessage &m)
+{
+    switch (m.kind) {
+    case RunMessage::Kind::Box:
+        MessageBox(m.text, m.caption, m.icon == RunMessage::Icon::Warning ? MsgIcon::Warning : MsgIcon::Information);
+        break;
+    case RunMessage::Kind::Notice:
+        ShowMessage(m.text);
+        break;
+    case RunMessage::Kind::DatabaseError:
+        TrataErroBanco(m.text);
+        break;
+    case RunMessage::Kind::Error:
+        reportError(AppError(m.text));
+        break;
+    }
+}
 
 void TfrmGeraArquivoTXT::focusControl(Control c)
 {

@@ -2,16 +2,20 @@
 // every file, cancel, the stop at files 8 to 10, the end messages, and the
 // status and error lists. The files themselves are fakes that write one line.
 
+#include "budgetunitcheck.h"
+#include "courtfileregistry.h"
 #include "courtfilerun.h"
 #include "database.h"
 #include "datapacket.h"
+#include "dbgen.h"
 #include "dialogs.h"
+#include "errorlistreports.h"
+#include "geraarquivotxt.h"
 #include "ini.h"
 #include "paths.h"
 #include "productfixture.h"
-#include "relerrossagres.h"
+#include "relationshipfiles.h"
 #include "reportlayout.h"
-#include "ugeraarquivotxt.h"
 
 #include <QDir>
 #include <QCheckBox>
@@ -40,59 +44,56 @@ const QString kNothingMsg = QStringLiteral("Nenhum Arquivo para Ser Exportado...
 const QString kCashMsg =
     QStringLiteral("Não Esqueça de Relacionar a Conta Caixa no Sagres como Mostra a Figura a Seguir!");
 
-// The tables the run reads and changes, with a few rows: entity 1 (type 1,
-// the town hall), 2 (type 2, the chamber), 3 (type 3) and 4 (no type).
-const char *kSchema = R"(
-CREATE TABLE TABEMPRESA (EMPRESA INTEGER NOT NULL, NOME VARCHAR(80), CODAUDESP INTEGER, TIPO SMALLINT,
-    CONSTRAINT PK_TABEMPRESA PRIMARY KEY (EMPRESA));
-CREATE TABLE CADCLI (CGC VARCHAR(18) NOT NULL, EMPRESA INTEGER, MEXER SMALLINT, CLNT1 VARCHAR(80),
-    FORMATO_EMP VARCHAR(1), CONSTRAINT PK_CADCLI PRIMARY KEY (CGC));
-CREATE TABLE TABUNIDADE (CODLO VARCHAR(8) NOT NULL, NOME VARCHAR(60), DT_INSERIR DATE,
-    CONSTRAINT PK_TABUNIDADE PRIMARY KEY (CODLO));
-CREATE TABLE DESDIS (FICHA INTEGER NOT NULL, EMPRESA INTEGER, EXTRA VARCHAR(1), BALCO VARCHAR(6),
-    CODLO VARCHAR(8), COD_TCE VARCHAR(18), EXP_TCE VARCHAR(1), DT_INSERIR DATE,
-    CONSTRAINT PK_DESDIS PRIMARY KEY (FICHA));
-CREATE TABLE RECTAB (CODRE VARCHAR(13) NOT NULL, NOMRE VARCHAR(60), CONSTRAINT PK_RECTAB PRIMARY KEY (CODRE));
-CREATE TABLE RECDIS (FICHA INTEGER NOT NULL, EMPRESA INTEGER, EXTRA VARCHAR(1), CODRE VARCHAR(13),
-    BALCO VARCHAR(6), COD_TCE VARCHAR(18), EXP_TCE VARCHAR(1), CONSTRAINT PK_RECDIS PRIMARY KEY (FICHA));
-CREATE TABLE DESCON (CONTA VARCHAR(12) NOT NULL, EMPRESA INTEGER, CLASSVK VARCHAR(2), DT_INSERIR DATE,
-    CONSTRAINT PK_DESCON PRIMARY KEY (CONTA));
-CREATE TABLE CONPLA_DRUX (EMPRESA INTEGER NOT NULL, BALCO VARCHAR(6) NOT NULL, DT_INSERIR DATE,
-    CONSTRAINT PK_CONPLA_DRUX PRIMARY KEY (EMPRESA, BALCO));
-CREATE TABLE DESPES (PKEMP INTEGER NOT NULL, NEMPG INTEGER, FICHA INTEGER, CODLO_ANT VARCHAR(8), DTEMP DATE,
-    CONSTRAINT PK_DESPES PRIMARY KEY (PKEMP));
-SET TERM ^ ;
-CREATE PROCEDURE CALCULA_APAGAR (DATA DATE) RETURNS (FICHA INTEGER, PKEMP INTEGER) AS
-BEGIN
-  FOR SELECT FICHA, PKEMP FROM DESPES WHERE DTEMP < :DATA INTO :FICHA, :PKEMP DO SUSPEND;
-END^
-CREATE PROCEDURE RECEITA_NIVEL (INICIO DATE, FIM DATE) RETURNS (FICHA INTEGER, N6 VARCHAR(13)) AS
-BEGIN
-  FOR SELECT FICHA, CODRE FROM RECDIS WHERE EXTRA = 'N' INTO :FICHA, :N6 DO SUSPEND;
-END^
-SET TERM ; ^
-INSERT INTO TABEMPRESA VALUES (1, 'PREFEITURA', 1234, 1);
-INSERT INTO TABEMPRESA VALUES (2, 'CAMARA', 1235, 2);
-INSERT INTO TABEMPRESA VALUES (3, 'FUNDO', 1236, 3);
-INSERT INTO TABEMPRESA VALUES (4, 'SEM TIPO', 1237, NULL);
-INSERT INTO CADCLI VALUES ('00000000000100', 1, 2012, 'MUNICIPIO', NULL);
-INSERT INTO TABUNIDADE VALUES ('0201', 'GABINETE', '2012-05-05');
-INSERT INTO DESDIS VALUES (1, 1, 'N', '331901', '0201', '1', 'S', '2012-05-05');
-INSERT INTO DESDIS VALUES (2, 3, 'S', '211101', '0201', NULL, 'S', '2012-06-06');
-INSERT INTO RECTAB VALUES ('1112.04.10', 'IRRF');
-INSERT INTO RECDIS VALUES (1, 1, 'N', '1112.04.10', '411101', '11120410', 'S');
-INSERT INTO RECDIS VALUES (2, 3, 'S', '1112.04.10', '211201', NULL, 'S');
-INSERT INTO DESCON VALUES ('1', 1, NULL, '2012-05-05');
-INSERT INTO DESCON VALUES ('2', 3, '3', '2012-05-05');
-INSERT INTO CONPLA_DRUX VALUES (1, '111101', '2012-07-07');
+// The rows the run reads and changes, in a database made from the product's
+// schema: entity 1 (type 1, the town hall), 2 (type 2, the chamber), 3 (type
+// 3) and 4 (no type).
+const char *kRows = R"(
+INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (1, 'PREFEITURA', 1234, 1);
+INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (2, 'CAMARA', 1235, 2);
+INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (3, 'FUNDO', 1236, 3);
+INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (4, 'SEM TIPO', 1237, NULL);
+INSERT INTO CADCLI (CGC, EMPRESA, MEXER, CLNT1, FORMATO_EMP) VALUES ('00000000000100', 1, 2012, 'MUNICIPIO', NULL);
+INSERT INTO TABUNIDADE (CODLO, NOME, DT_INSERIR) VALUES ('0201', 'GABINETE', '2012-05-05');
+INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, CODLO, COD_TCE, EXP_TCE, DT_INSERIR)
+    VALUES (1, 1, 'N', '331901', '0201', '1', 'S', '2012-05-05');
+INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, CODLO, COD_TCE, EXP_TCE, DT_INSERIR)
+    VALUES (2, 3, 'S', '211101', '0201', NULL, 'S', '2012-06-06');
+INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1112.04.10', 'IRRF');
+INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, BALCO, COD_TCE, EXP_TCE)
+    VALUES (1, 1, 'N', '1112.04.10', '411101', '11120410', 'S');
+INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, BALCO, COD_TCE, EXP_TCE)
+    VALUES (2, 3, 'S', '1112.04.10', '211201', NULL, 'S');
+INSERT INTO DESCON (CONTA, EMPRESA, CLASSVK, DT_INSERIR) VALUES ('1', 1, NULL, '2012-05-05');
+INSERT INTO DESCON (CONTA, EMPRESA, CLASSVK, DT_INSERIR) VALUES ('2', 3, '3', '2012-05-05');
+INSERT INTO CONPLA_DRUX (EMPRESA, BALCO, DT_INSERIR) VALUES (1, '111101', '2012-07-07');
 )";
 
+// A commitment of 100 on budget line 1: number, former unit, date.
+QString commitment(int pkemp, int nempg, const char *codloAnt, const char *datae)
+{
+    return QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODLO_ANT, DATAE, VADEM) VALUES (%1, %2, 1, %3, '%4', 100)")
+        .arg(pkemp)
+        .arg(nempg)
+        .arg(codloAnt ? QStringLiteral("'%1'").arg(QLatin1String(codloAnt)) : QStringLiteral("NULL"))
+        .arg(QLatin1String(datae));
+}
+
 struct Recorder : GeraArquivoObserver {
+    QList<RunMessage> messages;
     QStringList events;
     QList<Control> focus;
     bool endedWithErrors = false;
     std::function<void()> onProcessEvents;
 
+    void message(const RunMessage &m) override { messages.append(m); }
+    QStringList texts() const
+    {
+        QStringList t;
+        for (const RunMessage &m : messages)
+            t << m.text;
+        return t;
+    }
+    void clear() { messages.clear(); }
     void focusControl(Control c) override { focus.append(c); }
     void runStarted() override { events << QStringLiteral("started"); }
     void fileStarted(const CourtFileDef &d) override { events << QStringLiteral("file %1").arg(d.number); }
@@ -142,7 +143,7 @@ class TstFilegenRun : public QObject {
     // Every file writes one line with its number; hooks run inside a file.
     QList<CourtFileDef> fakeFiles(std::function<void(CourtFile &)> hook = {})
     {
-        QList<CourtFileDef> defs = courtFileDefs();
+        QList<CourtFileDef> defs = courtFiles();
         for (CourtFileDef &d : defs) {
             d.write = [hook](CourtFile &f) {
                 f.rowFound();
@@ -162,12 +163,6 @@ class TstFilegenRun : public QObject {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
     int filesInOutput() const { return int(QDir(m_out).entryList(QDir::Files).size()); }
-    static QStringList textsWithout(const RecordingDialogs &dlg, const QString &drop)
-    {
-        QStringList t = dlg.texts();
-        t.removeIf([&](const QString &s) { return s.startsWith(drop); });
-        return t;
-    }
 
 private slots:
     void initTestCase();
@@ -198,6 +193,8 @@ private slots:
     void printedReports();
     void wholeRunOnTheTinyProduct();
     void windowEntityChoice();
+    void windowShowsRunMessages_data();
+    void windowShowsRunMessages();
 };
 
 void TstFilegenRun::initTestCase()
@@ -223,10 +220,10 @@ void TstFilegenRun::init()
     elements.appendRow({QStringLiteral("319011"), QStringLiteral("VENCIMENTOS")});
     QVERIFY(DataPacket::save(QDir(m_prog).filePath(QStringLiteral("TABDEF/TCEQJ_ELEMENTODESP_2012.XML")), elements));
 
-    db::ConnectParams p;
-    p.database = QDir(dataDir()).filePath(QStringLiteral("RUN.FDB"));
-    m_db.createDatabase(p);
-    m_db.executeScript(QString::fromUtf8(kSchema));
+    const QString database = QDir(dataDir()).filePath(QStringLiteral("RUN.FDB"));
+    dbgen::createDatabase(database);
+    m_db.open(dbgen::connectParams(database));
+    m_db.executeScript(QString::fromUtf8(kRows));
 }
 
 void TstFilegenRun::cleanup()
@@ -303,9 +300,9 @@ void TstFilegenRun::checksInOrderChangeNothing()
     p.caminho = caminho.isEmpty() ? outText() : QString(caminho).replace(QStringLiteral("$OUT"), m_out);
 
     QCOMPARE(run.run(p), GeraArquivoRun::Outcome::CheckFailed);
-    QCOMPARE(dlg.texts().size(), messages.size());
+    QCOMPARE(rec.texts().size(), messages.size());
     for (int i = 0; i < messages.size(); ++i)
-        QVERIFY2(dlg.texts().at(i).startsWith(messages.at(i)), qPrintable(dlg.texts().at(i)));
+        QVERIFY2(rec.texts().at(i).startsWith(messages.at(i)), qPrintable(rec.texts().at(i)));
     if (focus >= 0)
         QCOMPARE(rec.focus, QList<GeraArquivoObserver::Control>{GeraArquivoObserver::Control(focus)});
     else
@@ -357,6 +354,8 @@ void TstFilegenRun::period()
     m_db.execute(QStringLiteral("UPDATE CADCLI SET MEXER = ?"), {year});
     RecordingDialogs dlg;
     GeraArquivoRun run([this]() -> db::Connection & { return m_db; });
+    Recorder rec;
+    run.setObserver(&rec);
     QString seenIni, seenFim, seenName, seenPath, seenAno;
     run.setFiles(fakeFiles([&](CourtFile &f) {
         if (f.number() != 1)
@@ -406,7 +405,7 @@ void TstFilegenRun::januaryResetsBeforeFirstFile()
             resetConpla = scalar("SELECT COUNT(*) FROM CONPLA_DRUX WHERE DT_INSERIR = '2012-01-01'").toInt();
             nullClass = scalar("SELECT COUNT(*) FROM DESCON WHERE CLASSVK IS NULL").toInt();
         }
-        dt = f.DT(QStringLiteral("T.DT_INSERIR"));
+        dt = f.period(QStringLiteral("T.DT_INSERIR"), Period::ReferenceDate);
     }));
     QCOMPARE(run.run(params(month)), GeraArquivoRun::Outcome::Completed);
 
@@ -420,7 +419,7 @@ void TstFilegenRun::januaryResetsBeforeFirstFile()
     if (january) {
         QVERIFY(dt.isEmpty());
     } else {
-        QCOMPARE(dt.sql, QStringLiteral(" AND (T.DT_INSERIR >= ? AND T.DT_INSERIR <= ?)"));
+        QCOMPARE(dt.sql, QStringLiteral(" AND (T.DT_INSERIR >= ? AND T.DT_INSERIR <= ?) "));
         QCOMPARE(dt.values, (QVariantList{QDate(2012, 3, 1), QDate(2012, 3, 31)}));
     }
     // January: file 1 written (initial files not skipped), the cash-account
@@ -429,7 +428,7 @@ void TstFilegenRun::januaryResetsBeforeFirstFile()
     QStringList expected{kSuccessMsg};
     if (january)
         expected << kCashMsg;
-    QCOMPARE(dlg.texts(), expected);
+    QCOMPARE(rec.texts(), expected);
     QCOMPARE(rec.events.contains(QStringLiteral("help")), january);
     // the settings of the run
     IniFile ini(QDir(dataDir()).filePath(QStringLiteral("TCEQJPARAM.ini")));
@@ -466,6 +465,8 @@ void TstFilegenRun::entityFilter()
 
     RecordingDialogs dlg;
     GeraArquivoRun run([this]() -> db::Connection & { return m_db; });
+    Recorder rec;
+    run.setObserver(&rec);
     QList<BoundSql> seen;
     int rows = -1;
     run.setFiles(fakeFiles([&](CourtFile &f) {
@@ -494,6 +495,8 @@ void TstFilegenRun::skipsAndMissingFiles()
 {
     RecordingDialogs dlg;
     GeraArquivoRun run([this]() -> db::Connection & { return m_db; });
+    Recorder rec;
+    run.setObserver(&rec);
     QList<CourtFileDef> defs = fakeFiles();
     QList<int> called;
     for (CourtFileDef &d : defs) {
@@ -571,7 +574,7 @@ void TstFilegenRun::cancelAfterFile()
     GeraArquivoParams p = params(1); // January: no reminder either
     QCOMPARE(run.run(p), GeraArquivoRun::Outcome::Cancelled);
 
-    QCOMPARE(dlg.texts(), QStringList{kCancelMsg});
+    QCOMPARE(rec.texts(), QStringList{kCancelMsg});
     QCOMPARE(filesInOutput(), written);
     QCOMPARE(run.statusList()->count(), written);
     if (cancelAt > 0) {
@@ -586,9 +589,9 @@ void TstFilegenRun::cancelAfterFile()
     // the next run starts afresh
     rec.onProcessEvents = {};
     run.setFiles(fakeFiles());
-    dlg.clear();
+    rec.clear();
     QCOMPARE(run.run(params(3)), GeraArquivoRun::Outcome::Completed);
-    QCOMPARE(dlg.texts(), QStringList{kSuccessMsg});
+    QCOMPARE(rec.texts(), QStringList{kSuccessMsg});
 }
 
 void TstFilegenRun::stopAtRelationshipFiles_data()
@@ -631,24 +634,26 @@ void TstFilegenRun::stopAtRelationshipFiles()
         f.erro(f.number(), QStringLiteral("TIPO"), QString(), QStringLiteral("E"), QStringLiteral("S"));
     });
     for (CourtFileDef &d : defs)
-        if (hasRelationshipCheck(d.number) && !built)
+        if (d.gate && !built)
             d.write = {};
     run.setFiles(defs);
     const GeraArquivoRun::Outcome outcome = run.run(params(3));
 
     if (stopAt == 0) {
         QCOMPARE(outcome, GeraArquivoRun::Outcome::Completed);
-        QCOMPARE(dlg.texts(), QStringList{kErrorMsg});
+        QCOMPARE(rec.texts(), QStringList{kErrorMsg});
         // the three files are not built: nothing on disk
         QVERIFY(!QFile::exists(outFile(3, QStringLiteral("RelacionamentoDespesaExtra.txt"))));
         QCOMPARE(run.statusList()->line(9).estado, int(TStatusList::NenhumaInformacao));
         return;
     }
     QCOMPARE(outcome, GeraArquivoRun::Outcome::Stopped);
-    QCOMPARE(dlg.messages.size(), 1);
-    QCOMPARE(dlg.messages.first().text, GeraArquivoRun::mensagemRelacionamento(stopAt));
-    QCOMPARE(dlg.messages.first().caption, QStringLiteral("ATENÇÃO"));
-    QCOMPARE(dlg.messages.first().icon, MsgIcon::Information);
+    QCOMPARE(rec.messages.size(), 1);
+    QCOMPARE(rec.messages.first().text, courtFile(stopAt)->gate(run.state()));
+    QVERIFY(rec.messages.first().text.startsWith(QStringLiteral("Existem Registro Sem Relacionamento de ")));
+    QCOMPARE(rec.messages.first().caption, QStringLiteral("ATENÇÃO"));
+    QCOMPARE(rec.messages.first().icon, RunMessage::Icon::Information);
+    QVERIFY(dlg.messages.isEmpty()); // the run shows no box itself
     QCOMPARE(called.last(), built ? stopAt - 1 : 7);
     // a built file is created (empty) before its test; one not built is not
     QCOMPARE(QFile::exists(outFile(3, QStringLiteral("RelacionamentoDespesaExtra.txt"))), built);
@@ -682,7 +687,7 @@ void TstFilegenRun::endMessage()
     Recorder rec;
     GeraArquivoRun run([this]() -> db::Connection & { return m_db; });
     run.setObserver(&rec);
-    QList<CourtFileDef> defs = courtFileDefs();
+    QList<CourtFileDef> defs = courtFiles();
     for (CourtFileDef &d : defs) {
         d.write = [&](CourtFile &f) {
             if (f.number() != 31)
@@ -698,8 +703,8 @@ void TstFilegenRun::endMessage()
     }
     run.setFiles(defs);
     QCOMPARE(run.run(params(3)), GeraArquivoRun::Outcome::Completed);
-    QCOMPARE(dlg.texts(), QStringList{message});
-    QCOMPARE(dlg.messages.first().caption, QString()); // plain box under the application title
+    QCOMPARE(rec.texts(), QStringList{message});
+    QCOMPARE(rec.messages.first().kind, RunMessage::Kind::Notice); // plain box under the application title
     QCOMPARE(rec.endedWithErrors, error);
     QCOMPARE(run.errorFlag(), error);
     QCOMPARE(run.dataFound(), data);
@@ -727,8 +732,10 @@ void TstFilegenRun::databaseErrorInFile()
 
     // the database's own message, no end message; files written so far stay,
     // the failing file keeps what it wrote and its line stays "being filled"
-    QCOMPARE(dlg.messages.size(), 1);
-    QVERIFY(!dlg.texts().contains(kSuccessMsg));
+    QCOMPARE(rec.messages.size(), 1);
+    QCOMPARE(rec.messages.first().kind, RunMessage::Kind::DatabaseError);
+    QVERIFY(rec.messages.first().text.contains(QStringLiteral("NO_SUCH_COLUMN")));
+    QVERIFY(dlg.messages.isEmpty()); // the run shows no box itself
     QCOMPARE(readAll(outFile(3, QStringLiteral("UnidadeOrcamentaria.txt"))), QByteArray("2 \r\n"));
     QCOMPARE(readAll(outFile(3, QStringLiteral("Dotacao.txt"))), QByteArray("5 \r\n"));
     QVERIFY(!QFile::exists(outFile(3, QStringLiteral("ElencoContas.txt"))));
@@ -744,6 +751,8 @@ void TstFilegenRun::errorListOneRowPerTypeAndId()
     {
         RecordingDialogs dlg;
         GeraArquivoRun run([this]() -> db::Connection & { return m_db; });
+        Recorder rec;
+        run.setObserver(&rec);
         run.setFiles(fakeFiles([&](CourtFile &f) {
             if (f.number() == 7) {
                 f.erro(7, QStringLiteral("CONTA BANCARIA"), QStringLiteral("001"), QStringLiteral("AGENCIA INVALIDA"),
@@ -770,7 +779,7 @@ void TstFilegenRun::errorListOneRowPerTypeAndId()
                  TErrorList::corLinhaImpar());
         QCOMPARE(e->data(e->index(1, TErrorList::ColId), Qt::BackgroundRole).value<QColor>(),
                  TErrorList::corLinhaPar());
-        QCOMPARE(dlg.texts(), QStringList{kErrorMsg});
+        QCOMPARE(rec.texts(), QStringList{kErrorMsg});
     }
     // reopened from its file
     TErrorList again;
@@ -785,6 +794,8 @@ void TstFilegenRun::errorListOneRowPerTypeAndId()
     // the next run starts with an empty list, and an empty file
     RecordingDialogs dlg;
     GeraArquivoRun run([this]() -> db::Connection & { return m_db; });
+    Recorder rec;
+    run.setObserver(&rec);
     run.setFiles(fakeFiles());
     QCOMPARE(run.run(params(3)), GeraArquivoRun::Outcome::Completed);
     QCOMPARE(run.errorList()->count(), 0);
@@ -919,10 +930,10 @@ void TstFilegenRun::budgetUnitCheck()
 {
     // payables of 2011 (before 1 January of the exercise): a former unit that
     // no longer exists, one that exists and one without a former unit
-    m_db.execute(QStringLiteral("INSERT INTO DESPES VALUES (1, 101, 1, '0999', '2011-05-01')"));
-    m_db.execute(QStringLiteral("INSERT INTO DESPES VALUES (2, 102, 1, '0201', '2011-05-01')"));
-    m_db.execute(QStringLiteral("INSERT INTO DESPES VALUES (3, 103, 1, NULL, '2011-05-01')"));
-    m_db.execute(QStringLiteral("INSERT INTO DESPES VALUES (4, 104, 1, '0888', '2012-02-01')")); // this year's
+    m_db.execute(commitment(1, 101, "0999", "2011-05-01"));
+    m_db.execute(commitment(2, 102, "0201", "2011-05-01"));
+    m_db.execute(commitment(3, 103, nullptr, "2011-05-01"));
+    m_db.execute(commitment(4, 104, "0888", "2012-02-01")); // this year's
     const MemTable rows = verificaUnidadesOrcamentarias(m_db, 2012);
     QCOMPARE(rows.rowCount(), 1);
     QCOMPARE(rows.text(0, QStringLiteral("CHAVE")), QStringLiteral("101"));
@@ -958,7 +969,7 @@ void TstFilegenRun::printedReports()
     QVERIFY(doc.pages.last().texts().contains(QStringLiteral("UNIDADE ORCAMENTARIA")));
     QCOMPARE(doc.pages.first().find(QStringLiteral("Caixa"))->fill, QColor(0xD8, 0xD8, 0xD8));
 
-    m_db.execute(QStringLiteral("INSERT INTO DESPES VALUES (1, 101, 1, '0999', '2011-05-01')"));
+    m_db.execute(commitment(1, 101, "0999", "2011-05-01"));
     report::Report u = relatorioUnidadesSagres(h, verificaUnidadesOrcamentarias(m_db, 2012));
     const QStringList texts = report::layoutReport(u).pages.first().texts();
     for (const QString &t : {QStringLiteral("RELAÇÃO DE PROBLEMAS ENCONTRADOS"), QStringLiteral("CAMPO:"),
@@ -977,6 +988,8 @@ void TstFilegenRun::wholeRunOnTheTinyProduct()
     for (int month : {1, 3}) {
         RecordingDialogs dlg;
         GeraArquivoRun run([&]() -> db::Connection & { return product.connection(); });
+        Recorder rec;
+        run.setObserver(&rec);
         GeraArquivoParams p;
         p.mes = month;
         p.empresa = QStringLiteral("1");
@@ -985,12 +998,12 @@ void TstFilegenRun::wholeRunOnTheTinyProduct()
         p.naoExportarIniciais = month != 1;
         const GeraArquivoRun::Outcome outcome = run.run(p);
         QVERIFY2(outcome == GeraArquivoRun::Outcome::Completed || outcome == GeraArquivoRun::Outcome::Stopped,
-                 qPrintable(dlg.texts().join(QLatin1Char('|'))));
+                 qPrintable(rec.texts().join(QLatin1Char('|'))));
         if (outcome == GeraArquivoRun::Outcome::Completed) {
             QCOMPARE(run.statusList()->count(), 40);
             QVERIFY(run.dataFound());
         }
-        for (const CourtFileDef &d : courtFileDefs()) {
+        for (const CourtFileDef &d : courtFiles()) {
             if (!d.write || (outcome == GeraArquivoRun::Outcome::Stopped && d.number >= 8))
                 continue;
             const QString prefix =
@@ -1005,12 +1018,12 @@ void TstFilegenRun::windowEntityChoice()
     m_db.execute(QStringLiteral("UPDATE TABEMPRESA SET CODAUDESP = NULL WHERE EMPRESA = 3"));
     RecordingDialogs dlg;
     int lookups = 0;
-    setEntityLookup([&](QWidget *, EntityChoice *c) {
+    TfrmGeraArquivoTXT w(nullptr, [this]() -> db::Connection & { return m_db; });
+    w.setEntityLookup([&](QWidget *, EntityChoice *c) {
         ++lookups;
         *c = {QStringLiteral("3"), QStringLiteral("FUNDO"), QString()};
         return true;
     });
-    TfrmGeraArquivoTXT w(nullptr, [this]() -> db::Connection & { return m_db; });
     w.edUnidade->setText(QStringLiteral("555"));
 
     // a code typed by hand: name, court code and type
@@ -1046,7 +1059,68 @@ void TstFilegenRun::windowEntityChoice()
     w.edEmpresaExit();
     QVERIFY(w.lblNome->text().isEmpty());
     QVERIFY(dlg.messages.isEmpty());
-    setEntityLookup({});
+}
+
+void TstFilegenRun::windowShowsRunMessages_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("empresa");
+    QTest::addColumn<int>("failAt"); // a file whose query fails; 0: none
+    QTest::addColumn<QString>("patch");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption"); // "*": any
+    QTest::addColumn<int>("icon");
+
+    QTest::newRow("a check: information under Atenção")
+        << 0 << QStringLiteral("1") << 0 << QString() << kMonthMsg << QStringLiteral("Atenção")
+        << int(MsgIcon::Information);
+    QTest::newRow("entity without type: warning")
+        << 3 << QStringLiteral("4") << 0 << QString() << kTypeMsg << QStringLiteral("Lançamento interrompido!!!")
+        << int(MsgIcon::Warning);
+    QTest::newRow("a gate's stop: information under ATENÇÃO")
+        << 3 << QStringLiteral("1") << 0 << QStringLiteral("UPDATE RECDIS SET EMPRESA = 1 WHERE FICHA = 2")
+        << QStringLiteral("Existem Registro Sem Relacionamento de Receita Extra") << QStringLiteral("ATENÇÃO")
+        << int(MsgIcon::Information);
+    QTest::newRow("end message: plain box")
+        << 3 << QStringLiteral("1") << 0 << QString() << kSuccessMsg << QString() << int(MsgIcon::None);
+    QTest::newRow("database error: its handler's box")
+        << 3 << QStringLiteral("1") << 5 << QString() << QStringLiteral("NO_SUCH_COLUMN") << QStringLiteral("*") << -1;
+}
+
+void TstFilegenRun::windowShowsRunMessages()
+{
+    QFETCH(int, month);
+    QFETCH(QString, empresa);
+    QFETCH(int, failAt);
+    QFETCH(QString, patch);
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    QFETCH(int, icon);
+
+    if (!patch.isEmpty())
+        m_db.execute(patch);
+    RecordingDialogs dlg;
+    TfrmGeraArquivoTXT w(nullptr, [this]() -> db::Connection & { return m_db; });
+    w.run().setFiles(fakeFiles([&](CourtFile &f) {
+        if (f.number() == failAt)
+            f.connection().scalar(QStringLiteral("SELECT NO_SUCH_COLUMN FROM DESDIS"));
+    }));
+    w.cboMesSAGRES->setCurrentIndex(month - 1);
+    w.edEmpresa->setText(empresa);
+    w.rzChEmpresa->setChecked(true); // the town hall alone
+    w.edUnidade->setText(QStringLiteral("1234"));
+    w.edCaminho->setText(outText());
+    w.btnGeraArqClick();
+
+    QVERIFY(!dlg.messages.isEmpty());
+    const MessageRequest &box = dlg.messages.first();
+    QVERIFY2(box.text.contains(text), qPrintable(box.text));
+    if (caption != QLatin1String("*"))
+        QCOMPARE(box.caption, caption);
+    if (icon >= 0)
+        QCOMPARE(int(box.icon), icon);
+    if (failAt == 0)
+        QCOMPARE(dlg.messages.size(), 1);
 }
 
 QTEST_MAIN(TstFilegenRun)

@@ -8,7 +8,7 @@
 #include "cp1252.h"
 #include "encoders.h"
 #include "dbgen.h"
-#include "layoutregistry.h"
+#include "courtfileregistry.h"
 
 #include "courtfilefixture.h"
 
@@ -167,12 +167,7 @@ void TstCourtFilesCommitments::cleanupTestCase()
 
 void TstCourtFilesCommitments::init()
 {
-    m_fx->ano = QStringLiteral("2012");
-    m_fx->tipoNEMPG = QStringLiteral("P");
-    m_fx->entities = EntityFilter({1}, false);
-    m_fx->elementsMissing = false;
-    m_fx->writeSubElements({});
-    m_fx->begin();
+    m_fx->reset();
 }
 
 void TstCourtFilesCommitments::cleanup()
@@ -552,10 +547,17 @@ void TstCourtFilesCommitments::retencao()
 
 void TstCourtFilesCommitments::layoutsRegistered()
 {
-    const LayoutRegistry &r = LayoutRegistry::instance();
-    for (const RecordLayout *l :
-         {&empenhosLayout(), &empenhoEstornoLayout(), &liquidacaoLayout(), &pagamentosLayout(), &retencaoLayout()})
-        QVERIFY2(r.find(l->name) != nullptr, qPrintable(l->name));
+    // Each file's entry holds its writer and its layout.
+    const QList<std::pair<int, const RecordLayout *>> files = {
+        {14, &empenhosLayout()},   {15, &empenhoEstornoLayout()}, {16, &liquidacaoLayout()},
+        {17, &pagamentosLayout()}, {18, &retencaoLayout()},
+    };
+    for (const auto &[number, layout] : files) {
+        const CourtFileDef *def = courtFile(number);
+        QVERIFY(def && def->write);
+        QCOMPARE(def->layouts.size(), 1);
+        QCOMPARE(def->layouts.first().layout, layout);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -575,32 +577,16 @@ void TstCourtFilesCommitments::everyRecordOnTheDemoProduct()
             codes << q.integer(0);
     }
     product.entities = EntityFilter(codes, true);
-    struct File {
-        int number;
-        CourtFileWriter writer;
-        QList<const RecordLayout *> layouts;
-    };
-    const QList<File> files = {
-        {1, writeOrcamento, {&orcamentoLayout()}},
-        {2, writeUnidadeOrcamentaria, {&unidadeOrcamentariaLayout()}},
-        {3, writeProgramas, {&programasLayout()}},
-        {4, writeAcao, {&acaoLayout()}},
-        {5, writeDotacao, {&dotacaoLayout()}},
-        {6, writeElencoContas, {&elencoContasLayout(), &caixaSagresLayout()}},
-        {7, writeCadastroContas, {&cadastroContasLayout()}},
-        {14, writeEmpenhos, {&empenhosLayout()}},
-        {15, writeEmpenhoEstorno, {&empenhoEstornoLayout()}},
-        {16, writeLiquidacao, {&liquidacaoLayout()}},
-        {17, writePagamentos, {&pagamentosLayout()}},
-        {18, writeRetencao, {&retencaoLayout()}},
-    };
-    // Every file of both months; the error rows of all of them.
+    // Every file of the registry that has a writer, in both months; the error
+    // rows of all of them.
     const auto writeAll = [&](int *records, QStringList *errors) {
         for (int month : {1, 6}) {
-            for (const File &f : files) {
-                const auto out = product.run(f.writer, f.number, month);
+            for (const CourtFileDef &f : courtFiles()) {
+                if (!f.write)
+                    continue;
+                const auto out = product.run(f.write, f.number, month);
                 *errors += out.errors;
-                const int length = f.layouts.first()->recordLength();
+                const int length = f.layouts.first().layout->recordLength();
                 if (f.number == 1) {
                     QCOMPARE(out.bytes.size(), qsizetype(length));
                     continue;

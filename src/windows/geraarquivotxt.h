@@ -1,10 +1,12 @@
 #pragma once
 // "Gerar Arquivos": the child window of the monthly court data files. It
 // gathers the month, entity, unit and output folder, runs GeraArquivoRun and
-// shows its progress, the status list and the error list. While a run is
+// shows its progress, its messages (as boxes), the status list and the error
+// list, and prints the error list and the budget-unit check. While a run is
 // active its inputs are disabled and the window refuses to close.
 
 #include "courtfilerun.h"
+#include "errorlistreports.h"
 
 #include <QWidget>
 
@@ -23,39 +25,14 @@ class QToolButton;
 
 namespace divuv {
 
-// Values of the printed reports' header.
-struct ErrorReportHeader {
-    QString exercicio;  // "Exercício: 2012"
-    QString titulo;     // client's name
-    QString endereco;
-    QString cgc;
-    QString referencia; // "Referência: 03 - Março"
-};
-
-// The budget-unit check: commitments of the payables whose former budget
-// unit no longer exists. Fields EMPRESA, TIPO, CHAVE, VALOR, ERRO, SOLUCAO.
-MemTable verificaUnidadesOrcamentarias(db::Connection &conn, int year);
-
-// The two printed reports of the window, supplied by the report layer (the
-// program installs them; without them the buttons show nothing).
-struct CourtFileReports {
-    // "Imprimir Erros": the error list grouped by TIPO and ID.
-    std::function<void(QWidget *parent, const ErrorReportHeader &, const MemTable &errors)> relatorio;
-    // "Verificar Unidade Orçamentária": the rows of verificaUnidadesOrcamentarias.
-    std::function<void(QWidget *parent, const ErrorReportHeader &, const MemTable &rows)> relErro;
-};
-void setCourtFileReports(CourtFileReports reports);
-const CourtFileReports &courtFileReports();
-
-// The entity lookup of the window (the lookup dialogs install it): true when
-// an entity was chosen, with its code, name and court code.
+// An entity chosen in the entity lookup: its code, name and court code.
 struct EntityChoice {
     QString empresa;
     QString nome;
     QString codaudesp;
 };
+// The entity lookup of the window: true when an entity was chosen.
 using EntityLookup = std::function<bool(QWidget *parent, EntityChoice *choice)>;
-void setEntityLookup(EntityLookup lookup);
 
 class TfrmGeraArquivoTXT : public QWidget, private GeraArquivoObserver {
     Q_OBJECT
@@ -65,6 +42,9 @@ public:
     ~TfrmGeraArquivoTXT() override;
 
     GeraArquivoRun &run() { return *m_run; }
+    // The entity lookup of the "..." button; the entity pick list on the data
+    // module's connection unless replaced (an empty lookup disables the button).
+    void setEntityLookup(EntityLookup lookup);
 
     QLabel *pTitulo;
     QLabel *lblVersao;
@@ -116,6 +96,7 @@ protected:
 
 private:
     // GeraArquivoObserver
+    void message(const RunMessage &m) override;
     void focusControl(Control c) override;
     void runStarted() override;
     void fileStarted(const CourtFileDef &def) override;
@@ -139,6 +120,7 @@ private:
 
     std::function<db::Connection &()> m_connection;
     std::unique_ptr<GeraArquivoRun> m_run;
+    EntityLookup m_entityLookup;
     QString m_ano;
     bool m_shown = false;
     bool m_closed = false;

@@ -3,19 +3,23 @@
 // run ("RELATORIO DE ERROS EXPORTAÇÃO SAGRES") and the budget-unit check
 // ("RELAÇÃO DE PROBLEMAS ENCONTRADOS").
 
+#include "memtable.h"
 #include "report.h"
-#include "ugeraarquivotxt.h"
 
 namespace divuv {
+
+// Values of the printed reports' header.
+struct ErrorReportHeader {
+    QString exercicio;  // "Exercício: 2012"
+    QString titulo;     // client's name
+    QString endereco;
+    QString cgc;
+    QString referencia; // "Referência: 03 - Março"
+};
 
 // The error list (fields TIPO, ID, ERRO, SOLUCAO), grouped by TIPO and ID.
 report::Report relatorioErrosSagres(const ErrorReportHeader &header, const MemTable &errors);
 // The budget-unit check (fields TIPO, CHAVE, VALOR, ERRO, SOLUCAO), grouped by TIPO and CHAVE.
 report::Report relatorioUnidadesSagres(const ErrorReportHeader &header, const MemTable &rows);
-
-// Makes the window's "Imprimir Erros" and "Verificar Unidade Orçamentária"
-// show these reports in the print preview, and its entity button open the
-// entity lookup on the data module's connection.
-void installGeraArquivoServices();
 
 } // namespace divuv

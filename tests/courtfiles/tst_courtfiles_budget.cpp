@@ -2,10 +2,11 @@
 // of rows in an otherwise empty database, compared byte for byte, with its
 // checks, skips and the reference-date rule.
 
+#include "accountrules.h"
 #include "budgetfiles.h"
+#include "courtfileregistry.h"
 #include "cp1252.h"
 #include "encoders.h"
-#include "layoutregistry.h"
 
 #include "courtfilefixture.h"
 
@@ -92,11 +93,7 @@ void TstCourtFilesBudget::cleanupTestCase()
 
 void TstCourtFilesBudget::init()
 {
-    m_fx->ano = QStringLiteral("2012");
-    m_fx->tipoNEMPG = QStringLiteral("P");
-    m_fx->entities = EntityFilter({1}, false);
-    m_fx->elementsMissing = false;
-    m_fx->begin();
+    m_fx->reset();
 }
 
 void TstCourtFilesBudget::cleanup()
@@ -768,10 +765,23 @@ void TstCourtFilesBudget::referenceDate()
 
 void TstCourtFilesBudget::layoutsRegistered()
 {
-    const LayoutRegistry &r = LayoutRegistry::instance();
-    for (const RecordLayout *l : {&orcamentoLayout(), &unidadeOrcamentariaLayout(), &programasLayout(), &acaoLayout(),
-                                  &dotacaoLayout(), &elencoContasLayout(), &caixaSagresLayout(), &cadastroContasLayout()})
-        QVERIFY2(r.find(l->name) != nullptr, qPrintable(l->name));
+    // Each file's entry holds its writer and every layout it writes.
+    const QList<std::pair<int, QList<const RecordLayout *>>> files = {
+        {1, {&orcamentoLayout()}},
+        {2, {&unidadeOrcamentariaLayout()}},
+        {3, {&programasLayout()}},
+        {4, {&acaoLayout()}},
+        {5, {&dotacaoLayout()}},
+        {6, {&elencoContasLayout(), &caixaSagresLayout()}},
+        {7, {&cadastroContasLayout()}},
+    };
+    for (const auto &[number, layouts] : files) {
+        const CourtFileDef *def = courtFile(number);
+        QVERIFY(def && def->write);
+        QCOMPARE(def->layouts.size(), layouts.size());
+        for (int i = 0; i < layouts.size(); ++i)
+            QCOMPARE(def->layouts.at(i).layout, layouts.at(i));
+    }
     QVERIFY(orcamentoLayout().lineEnd.isEmpty());
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// Small helpers of the file writers: the rows of a file's query streamed one
-// at a time, each as the named values of its record.
+// The rows of a file's query streamed one at a time, each as the named values
+// of its record, and the loop of a plain file (one query, one record per row).
 
+#include "boundsql.h"
 #include "database.h"
-#include "filestep.h"
 #include "recordwriter.h"
 
 #include <QStringList>
@@ -11,6 +11,9 @@
 #include <functional>
 
 namespace divuv {
+
+class CourtFile;
+class FileFrame;
 
 // For measuring (the benchmark of the monthly run): when set, receives every
 // query of the file writers before it runs.
@@ -52,6 +55,18 @@ private:
     db::Query m_query;
     QStringList m_names;
 };
+
+// Checks one row of a plain file (reporting its errors on the file) and
+// completes its values; false leaves the row out of the file (it still
+// counts as found and done).
+using RowMapper = std::function<bool(RecordValues &row)>;
+
+// A plain file: for each row of sql, rowFound, the mapper, one record of
+// layout, rowDone.
+void writeRows(FileFrame &frame, db::Connection &connection, const BoundSql &sql, const RecordLayout &layout,
+               const RowMapper &map = {});
+// The same on the run's connection.
+void writeRows(CourtFile &file, const BoundSql &sql, const RecordLayout &layout, const RowMapper &map = {});
 
 // The text of a value as the encoders see it ("" for null).
 inline QString texto(const RecordValues &values, const QString &name)

@@ -1,7 +1,7 @@
 // Field encoders of the court data files and the record writer.
 
 #include "encoders.h"
-#include "layoutregistry.h"
+#include "courtfileregistry.h"
 #include "numeric.h"
 #include "recordwriter.h"
 
@@ -654,24 +654,25 @@ void TstEncoders::writerFailedDevice()
 
 void TstEncoders::registeredLayouts_data()
 {
+    QTest::addColumn<int>("number");
     QTest::addColumn<int>("index");
-    const auto &entries = LayoutRegistry::instance().entries();
-    for (int i = 0; i < entries.size(); ++i)
-        QTest::newRow(qPrintable(entries[i].layout.name)) << i;
+    for (const CourtFileDef &def : courtFiles())
+        for (int i = 0; i < def.layouts.size(); ++i)
+            QTest::newRow(qPrintable(def.layouts[i].layout->name)) << def.number << i;
 }
 
 void TstEncoders::registeredLayouts()
 {
-    if (LayoutRegistry::instance().entries().isEmpty())
-        QSKIP("no court data file has registered its layout yet");
+    QFETCH(int, number);
     QFETCH(int, index);
-    const RegisteredLayout &entry = LayoutRegistry::instance().entries().at(index);
-    QCOMPARE(entry.layout.fields.size(), entry.expectedFields);
-    QCOMPARE(entry.layout.recordLength(), entry.expectedLength);
+    const FileLayout &entry = courtFile(number)->layouts.at(index);
+    const RecordLayout &layout = *entry.layout;
+    QCOMPARE(layout.fields.size(), entry.fields);
+    QCOMPARE(layout.recordLength(), entry.length);
     // Every value null: the record still has its length and line end.
     RecordValues nulls;
-    for (const Field &field : entry.layout.fields) {
-        QVERIFY2(field.width > 0, qPrintable(entry.layout.name));
+    for (const Field &field : layout.fields) {
+        QVERIFY2(field.width > 0, qPrintable(layout.name));
         if (!field.name.isEmpty())
             nulls.insert(field.name, QVariant());
         for (const EncoderStep &s : field.steps)
@@ -681,9 +682,9 @@ void TstEncoders::registeredLayouts()
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     RecordWriter writer(&buffer);
-    QVERIFY2(writer.write(entry.layout, nulls), qPrintable(writer.errorString()));
-    QCOMPARE(buffer.data().size(), entry.expectedLength + entry.layout.lineEnd.size());
-    QVERIFY(buffer.data().endsWith(entry.layout.lineEnd));
+    QVERIFY2(writer.write(layout, nulls), qPrintable(writer.errorString()));
+    QCOMPARE(buffer.data().size(), entry.length + layout.lineEnd.size());
+    QVERIFY(buffer.data().endsWith(layout.lineEnd));
 }
 
 QTEST_GUILESS_MAIN(TstEncoders)

@@ -1,0 +1,41 @@
+#include "accountrules.h"
+
+namespace divuv {
+
+QString empresaDoisDigitos(qint64 empresa)
+{
+    return QString::number(empresa).rightJustified(2, QLatin1Char('0'));
+}
+
+ContaPaiNivel contaPaiNivel(const QString &balco, qint64 empresa)
+{
+    const QString a = balco;
+    ContaPaiNivel r;
+    if (empresa == 0) {
+        r = {a.left(4) + QStringLiteral("0000"), QStringLiteral("5")};
+    } else {
+        r = {a + QStringLiteral("00"), QStringLiteral("6")};
+    }
+    if (a.mid(4, 2) == QLatin1String("00"))
+        r = {a.left(3) + QStringLiteral("00000"), QStringLiteral("4")};
+    if (a.mid(3, 3) == QLatin1String("000"))
+        r = {a.left(2) + QStringLiteral("000000"), QStringLiteral("3")};
+    if (a.mid(2, 4) == QLatin1String("0000"))
+        r = {a.left(1) + QStringLiteral("0000000"), QStringLiteral("2")};
+    if (a.mid(1, 5) == QLatin1String("00000"))
+        r = {QStringLiteral("00000000"), QStringLiteral("1")};
+    return r;
+}
+
+QString contaCaixaSagres(qint64 codaudesp)
+{
+    // The code as six digits (LPAD: padded on the left, cut to six).
+    const QString code = QString::number(codaudesp).rightJustified(6, QLatin1Char('0'), true);
+    const int lastTwo = code.mid(4, 2).toInt();
+    if (lastTwo == 0)
+        return QString();
+    return QStringLiteral("311101") + QString::number(100 - lastTwo).rightJustified(2, QLatin1Char('0')) +
+           QStringLiteral("000000000000");
+}
+
+} // namespace divuv

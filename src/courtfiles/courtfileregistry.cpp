@@ -1,0 +1,90 @@
+#include "courtfileregistry.h"
+
+#include "budgetfiles.h"
+#include "commitmentfiles.h"
+#include "relationshipfiles.h"
+
+namespace divuv {
+
+namespace {
+
+QList<CourtFileDef> makeCourtFiles()
+{
+    using D = CourtFileDef;
+    const auto s = [](const char *text) { return QString::fromUtf8(text); };
+    return {
+        {.number = 1, .name = s("Orcamento.txt"), .caption = s("1. ORCAMENTO"), .skip = D::Iniciais,
+         .layouts = {{&orcamentoLayout(), 67, 9}}, .write = writeOrcamento},
+        {.number = 2, .name = s("UnidadeOrcamentaria.txt"), .caption = s("2. UNIDADE ORCAMENTARIA"),
+         .layouts = {{&unidadeOrcamentariaLayout(), 78, 5}}, .write = writeUnidadeOrcamentaria},
+        {.number = 3, .name = s("Programas.txt"), .caption = s("3. PROGRAMAS"),
+         .layouts = {{&programasLayout(), 236, 5}}, .write = writeProgramas},
+        {.number = 4, .name = s("Acao.txt"), .caption = s("4. AÇÃO"), .layouts = {{&acaoLayout(), 89, 5}},
+         .write = writeAcao},
+        {.number = 5, .name = s("Dotacao.txt"), .caption = s("5. DOTAÇÃO"), .layouts = {{&dotacaoLayout(), 104, 16}},
+         .write = writeDotacao},
+        {.number = 6, .name = s("ElencoContas.txt"), .caption = s("6. ELENCO CONTA CONTABIL"), .skip = D::Elenco,
+         .layouts = {{&elencoContasLayout(), 470, 14}, {&caixaSagresLayout(), 470, 14}}, .write = writeElencoContas},
+        {.number = 7, .name = s("CadastroContas.txt"), .caption = s("7. CADASTRO DE CONTA BANCÁRIA"),
+         .layouts = {{&cadastroContasLayout(), 120, 9}}, .write = writeCadastroContas},
+        {.number = 8, .name = s("RelacionamentoReceitaOrcamentaria.txt"),
+         .caption = s("8. RELACIONAMENTO RECEITA ORÇAMENTÁRIA"), .gate = relacionamentoReceitaOrcamentaria},
+        {.number = 9, .name = s("RelacionamentoReceitaExtra.txt"), .caption = s("9. RELACIONAMENTO RECEITA EXTRA"),
+         .gate = relacionamentoReceitaExtra},
+        {.number = 10, .name = s("RelacionamentoDespesaExtra.txt"), .caption = s("10. RELACIONAMENTO DESPESA EXTRA"),
+         .gate = relacionamentoDespesaExtra},
+        {.number = 11, .name = s("PrevisaoReceita.txt"), .caption = s("11. RECEITA PREVISTA "), .skip = D::Iniciais},
+        {.number = 12, .name = s("AtualizacaoOrcamentaria.txt"), .caption = s("12. ATUALIZACAO ORCAMENTARIA ")},
+        {.number = 13, .name = s("NormaAtualizacao.txt"), .caption = s("13. NORMA ATUALIZAÇÃO ")},
+        {.number = 14, .name = s("Empenhos.txt"), .caption = s("14. EMPENHOS "),
+         .layouts = {{&empenhosLayout(), 646, 27}}, .write = writeEmpenhos},
+        {.number = 15, .name = s("EmpenhoEstorno.txt"), .caption = s("15. EMPENHO ESTORNO "),
+         .layouts = {{&empenhoEstornoLayout(), 214, 9}}, .write = writeEmpenhoEstorno},
+        {.number = 16, .name = s("Liquidacao.txt"), .caption = s("16. LIQUIDACAO "),
+         .layouts = {{&liquidacaoLayout(), 602, 13}}, .write = writeLiquidacao},
+        {.number = 17, .name = s("Pagamentos.txt"), .caption = s("17. PAGAMENTOS "),
+         .layouts = {{&pagamentosLayout(), 124, 17}}, .write = writePagamentos},
+        {.number = 18, .name = s("Retencao.txt"), .caption = s("18. RETENCAO "),
+         .layouts = {{&retencaoLayout(), 65, 9}}, .write = writeRetencao},
+        {.number = 19, .name = s("ReceitaOrcamentaria.txt"), .caption = s("19. RECEITAORCAMENTARIA")},
+        {.number = 20, .name = s("ReceitaExtra.txt"), .caption = s("20. RECEITAEXTRA")},
+        {.number = 21, .name = s("DespesaExtra.txt"), .caption = s("21. DESPESAEXTRA")},
+        {.number = 22, .name = s("RestosInscritos.txt"), .caption = s("22. RESTOSINSCRITOS")},
+        {.number = 23, .name = s("EstornoRestos.txt"), .caption = s("23. CANCELAMENTORESTO")},
+        {.number = 24, .name = s("PagamentosRestos.txt"), .caption = s("24. PAGAMENTOSRESTOS")},
+        {.number = 25, .name = s("RetencaoRestos.txt"), .caption = s("25. RETENCAORESTOS")},
+        {.number = 26, .name = s("ConciliacaoBancaria.txt"), .caption = s("26. CONCILIACAOBANCARIA")},
+        {.number = 27, .name = s("SaldoInicial.txt"), .caption = s("27. SALDOINICIAL"), .skip = D::Iniciais},
+        {.number = 28, .name = s("SaldoMensal.txt"), .caption = s("28. SALDOMENSAL")},
+        {.number = 29, .name = s("LancamentoContabil.txt"), .caption = s("29. LANCAMENTO CONTABIL")},
+        {.number = 30, .name = s("LancamentoContabilItem.txt"), .caption = s("30. LANCAMENTO CONTABIL ITEM")},
+        {.number = 31, .name = s("Fornecedores.txt"), .caption = s("31. FORNECEDORES")},
+        {.number = 34, .name = s("PagamentoEstorno.txt"), .caption = s("34. PAGAMENTO ESTORNO")},
+        {.number = 35, .name = s("LiquidacaoEstorno.txt"), .caption = s("35. LIQUIDACAO ESTORNO")},
+        {.number = 37, .name = s("PagamentoRestoEstorno.txt"), .caption = s("37. PAGAMENTOS RESTO ESTORNO")},
+        {.number = 38, .name = s("AgentePolitico.txt"), .caption = s("38. AGENTE POLITICO")},
+        {.number = 39, .name = s("Ordenador.txt"), .caption = s("39. ORDENADOR")},
+        {.number = 40, .name = s("Gestor.txt"), .caption = s("40. GESTOR")},
+        {.number = 41, .name = s("TecnicoResponsavel.txt"), .caption = s("41. TÉCNICO RESPONSÁVEL")},
+        {.number = 42, .name = s("TransferenciaRecebida.txt"), .caption = s("42. TRANSFERENCIAS RECEBIDAS")},
+        {.number = 43, .name = s("TransferenciaConcedida.txt"), .caption = s("43. TRANSFERENCIAS CONCEDIDAS")},
+    };
+}
+
+} // namespace
+
+const QList<CourtFileDef> &courtFiles()
+{
+    static const QList<CourtFileDef> files = makeCourtFiles();
+    return files;
+}
+
+const CourtFileDef *courtFile(int number)
+{
+    for (const CourtFileDef &def : courtFiles())
+        if (def.number == number)
+            return &def;
+    return nullptr;
+}
+
+} // namespace divuv
