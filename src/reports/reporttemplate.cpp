@@ -1,7 +1,6 @@
 #include "reporttemplate.h"
 
 #include "report.h"
-#include "core/dialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -199,7 +198,8 @@ bool applyTemplateText(Report &report, const QByteArray &text, const QString &ba
     return true;
 }
 
-TemplateResult applyTemplateOverride(Report &report, const QString &folder, const QString &windowName)
+TemplateResult applyTemplateOverride(Report &report, const QString &folder, const QString &windowName,
+                                     QString *ignoredPath)
 {
     const QString path = findTemplate(folder, windowName.isEmpty() ? report.name : windowName);
     if (path.isEmpty())
@@ -208,10 +208,8 @@ TemplateResult applyTemplateOverride(Report &report, const QString &folder, cons
     QString why;
     if (f.open(QIODevice::ReadOnly) && applyTemplateText(report, f.readAll(), QFileInfo(path).absolutePath(), &why))
         return TemplateResult::Applied;
-    MessageDlg(QStringLiteral("O modelo de relatório \"%1\" não está no formato do DIV-UV e foi ignorado.\n"
-                              "O relatório será impresso com o leiaute padrão.")
-                   .arg(QDir::toNativeSeparators(path)),
-               MsgIcon::Warning);
+    if (ignoredPath)
+        *ignoredPath = path;
     return TemplateResult::Ignored;
 }
 

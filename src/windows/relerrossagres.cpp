@@ -4,7 +4,7 @@
 #include "dm.h"
 #include "lookups.h"
 #include "modalhost.h"
-#include "reportrender.h"
+#include "reportpreview.h"
 
 namespace divuv {
 

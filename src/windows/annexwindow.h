@@ -12,7 +12,7 @@
 // report-template folder ("RTM") and only then fills in its own texts (entity,
 // period, signatures, totals), so those always come from the window.
 
-#include "courtheader.h"
+#include "annex.h"
 #include "report.h"
 
 #include <QDate>
@@ -25,8 +25,6 @@ class QPushButton;
 
 namespace divuv {
 
-class DataSet;
-
 // What the selector hands to an annex window: plain values, so no window
 // reads the selector's controls.
 struct AnnexRequest {
@@ -37,19 +35,6 @@ struct AnnexRequest {
     QDate shownStart, shownEnd; // the dates as the date boxes show them (bank statement)
     QString vinGrupo, vinCodigo; // link filter (empty: no filter)
 };
-
-// The client record's values that the report headers and signatures print.
-struct ClientInfo {
-    QString entity; // CLNT1
-    int exerciseYear = 0; // MEXER
-    QString city; // CID
-    report::Signatories signatories; // PREN/PRE, TESN/TES, CONN/CON
-};
-
-// Reads the current row of the client data set (CADCLI).
-ClientInfo clientInfo(const DataSet &qrCliente);
-// Re-reads the data module's client record and returns its values.
-ClientInfo refreshClient();
 
 // The report-template folder as a local path; empty when it cannot be
 // resolved (the report then uses its built-in layout).
@@ -83,6 +68,10 @@ public:
     // "02/01/2012 até 31/01/2012" for period windows; the month's name and the
     // exercise year ("Março/2012") for windows that take only the month.
     QString mesRefText(int exerciseYear) const;
+
+    // One run of an annex: the request, the client record and the database
+    // go to build; its report is previewed. A failure is shown and ends the run.
+    void runAnnex(const AnnexBuilder &build);
 
 protected:
     // Turns the window into the borderless batch window: a picture and the

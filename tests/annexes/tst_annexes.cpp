@@ -2,6 +2,8 @@
 // annex TC-01 (its three variants on a small fixture, its page model, the
 // template override).
 #include "anexo_i.h"
+#include "anexo_i_report.h"
+#include "frmanexo_i.h"
 #include "annexperiod.h"
 #include "annexregistry.h"
 #include "annexwindow.h"
@@ -763,6 +765,7 @@ private slots:
         w.btnprintClick();
         QCOMPARE(dlg.messages.size(), 1);
         QVERIFY(dlg.messages.first().text.contains(QStringLiteral("tceqj_frmanexo_i.rtm")));
+        QCOMPARE(dlg.messages.first().icon, MsgIcon::Warning);
         QCOMPARE(doc.pages.last().find(QStringLiteral("ppLabel14"))->rect, builtIn);
         QVERIFY(doc.pages.last().find(QStringLiteral("TotalDes")));
     }

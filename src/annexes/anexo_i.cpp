@@ -1,24 +1,10 @@
 #include "anexo_i.h"
 
-#include "annexperiod.h"
-
-#include "apperror.h"
 #include "database.h"
-#include "dm.h"
-#include "reportformat.h"
 
-#include <QButtonGroup>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
-
-#include <memory>
+#include <optional>
 
 namespace divuv {
-
 
 namespace {
 
@@ -146,6 +132,29 @@ AnexoI::AnexoI(db::Connection &connection, const QDate &inicio, const QDate &fim
 {
 }
 
+const AccountTotals &AnexoI::totalsFor(const QString &codigo, Side side)
+{
+    // The movement of the period leaves out the entries of kind 36; the cash
+    // balances ("25...") take every entry before the period (brought
+    // forward) or up to its end (carried to the next month).
+    std::optional<AccountTotals> *slot;
+    BoundSql when;
+    if (!codigo.startsWith(QLatin1String("25"))) {
+        slot = &m_movimento;
+        when = {QStringLiteral("(datae >= ?) and (datae <= ?) and (ie <> ?)"),
+                {m_inicio, m_fim, kEntradaIgnorada.toInt()}};
+    } else if (side == Side::Receita) {
+        slot = &m_saldoAnterior;
+        when = {QStringLiteral("(datae < ?)"), {m_inicio}};
+    } else {
+        slot = &m_saldoSeguinte;
+        when = {QStringLiteral("(datae <= ?)"), {m_fim}};
+    }
+    if (!*slot)
+        *slot = AccountTotals::read(m_conn, when);
+    return **slot;
+}
+
 double AnexoI::sum(const QString &sql, const QVariantList &params)
 {
     db::Query q(m_conn);
@@ -158,10 +167,8 @@ double AnexoI::sum(const QString &sql, const QVariantList &params)
     return v;
 }
 
-Money AnexoI::signedValue(const QString &codigo, double debit, double credit)
+Money AnexoI::signedValue(const QString &codigo, Money deb, Money cre)
 {
-    const Money deb = Money::fromDouble(debit);
-    const Money cre = Money::fromDouble(credit);
     const QChar second = codigo.size() > 1 ? codigo.at(1) : QChar();
     if (second == u'2' || second == u'4') {
         if (codigo == QLatin1String("243") || codigo == QLatin1String("244"))
@@ -198,45 +205,13 @@ void AnexoI::Incluir_Conta(const QStringList &filtro, const QString &codigo, con
     row.balco = codigo;
     row.nomeConta = titulo.left(kTamanhoTitulo);
     if (!filtro.isEmpty()) {
-        QStringList likes;
-        QVariantList params;
-        QString when;
-        if (!codigo.startsWith(QLatin1String("25"))) {
-            when = QStringLiteral("(datae >= ?) and (datae <= ?)"); // the movement of the period
-            params << m_inicio << m_fim;
-        } else if (side == Side::Receita) {
-            when = QStringLiteral("(datae < ?)"); // the balance brought forward
-            params << m_inicio;
-        } else {
-            when = QStringLiteral("(datae <= ?)"); // the balance carried to the next month
-            params << m_fim;
-        }
-        for (const QString &f : filtro) {
-            likes << QStringLiteral("balco like ?");
-            params << f;
-        }
-        QString sql = QStringLiteral("select cast(sum(debit) as numeric(14,2)) as deb, "
-                                     "cast(sum(credi) as numeric(14,2)) as cre from condia where ") +
-                      when + QStringLiteral(" and (") + likes.join(QStringLiteral(" or ")) + QLatin1Char(')');
-        if (!codigo.startsWith(QLatin1String("25"))) {
-            sql += QStringLiteral(" and (ie <> ?)");
-            params << kEntradaIgnorada.toInt();
-        }
-        db::Query q(m_conn);
-        q.prepare(sql);
-        q.exec(params);
-        double deb = 0, cre = 0;
-        if (q.next()) {
-            deb = q.number(0);
-            cre = q.number(1);
-        }
-        q.close();
-        setColumn(row, columnOf(codigo), signedValue(codigo, deb, cre));
+        const AccountTotals::Totals t = totalsFor(codigo, side).sum(filtro);
+        setColumn(row, columnOf(codigo), signedValue(codigo, t.debit, t.credit));
     }
     rows.append(row);
 }
 
-void AnexoI::Incluir_Conta2(const Filtro &filtro, const QString &codigo, int coluna, const QString &titulo, Side side,
+void AnexoI::Incluir_Conta2(const BoundSql &filtro, const QString &codigo, int coluna, const QString &titulo, Side side,
                             QList<AnexoIRow> &rows)
 {
     AnexoIRow row;
@@ -339,7 +314,7 @@ AnexoIResult AnexoI::anexoI_financeiro_funcao_ou_grupo(QChar tipo)
 {
     const bool porGrupo = tipo.toUpper() == u'G';
     AnexoIResult r;
-    auto f = [](const QString &sql, const QVariantList &params = {}) { return Filtro{sql, params}; };
+    auto f = [](const QString &sql, const QVariantList &params = {}) { return BoundSql{sql, params}; };
     const Side R = Side::Receita, D = Side::Despesa;
 
     // Receipts.
@@ -454,192 +429,6 @@ AnexoIResult AnexoI::compute(AnexoIVariant variant)
     case AnexoIVariant::Orcamentario: break;
     }
     return anexoI_financeiro_orcamentario();
-}
-
-// ---------------------------------------------------------------------------
-// The report
-
-namespace {
-
-constexpr double kHalf = 100.0;      // width of each side
-constexpr double kRightX = 103.2;    // left edge of the expenditure side (Letter, 6.35 mm margins)
-constexpr double kTitleW = 40.0;     // "Títulos"
-constexpr double kValueW = 20.0;     // each value column
-constexpr double kRowH = 3.6;
-
-std::shared_ptr<report::Section> sideSection(const QString &name, const QString &prefix,
-                                             const QList<AnexoIRow> &rows)
-{
-    auto s = std::make_shared<report::Section>(name);
-    auto p = std::make_shared<report::ListPipeline>(
-        QStringList{QStringLiteral("BALCO"), QStringLiteral("NOME_CONTA"), QStringLiteral("VALOR1"),
-                    QStringLiteral("VALOR2"), QStringLiteral("VALOR3")});
-    for (const AnexoIRow &r : rows)
-        p->append({r.balco, r.nomeConta, QVariant::fromValue(r.valor1), QVariant::fromValue(r.valor2),
-                   QVariant::fromValue(r.valor3)});
-    s->pipeline = p;
-    report::Band &d = s->detail;
-    d.height = kRowH;
-    d.addField(prefix + QStringLiteral("Nome_Conta"), QRectF(0, 0, kTitleW, kRowH), QStringLiteral("NOME_CONTA"))
-        .size(7);
-    for (int i = 1; i <= 3; ++i)
-        d.addField(prefix + QStringLiteral("Valor") + QString::number(i),
-                   QRectF(kTitleW + (i - 1) * kValueW, 0, kValueW, kRowH), QStringLiteral("VALOR") + QString::number(i),
-                   report::kMoney, report::Align::Right)
-            .blank()
-            .size(7);
-    return s;
-}
-
-void columnHeads(report::Band &b, double x, const QString &side, const QString &titulos, const QStringList &heads)
-{
-    b.addText(side, QRectF(x, 0, kHalf, 4), side, report::Align::Center).bold().size(8);
-    b.addText(titulos, QRectF(x, 4.5, kTitleW, 4), QStringLiteral("Títulos")).bold().size(7);
-    for (int i = 0; i < 3; ++i)
-        b.addText(heads.at(i), QRectF(x + kTitleW + i * kValueW, 4.5, kValueW, 4), QStringLiteral("R$"),
-                  report::Align::Right)
-            .bold()
-            .size(7);
-}
-
-} // namespace
-
-QString anexoITitle(AnexoIVariant variant)
-{
-    switch (variant) {
-    case AnexoIVariant::Funcao: return QStringLiteral("BALANCETE FINANCEIRO POR FUNÇÃO");
-    case AnexoIVariant::Grupo: return QStringLiteral("BALANCETE FINANCEIRO");
-    case AnexoIVariant::Orcamentario: break;
-    }
-    return QStringLiteral("BALANCETE FINANCEIRO E ORÇAMENTÁRIO");
-}
-
-report::Report buildAnexoIReport(const AnexoIResult &result)
-{
-    using namespace report;
-    Report r;
-    r.name = QStringLiteral("FrmAnexo_I");
-    r.title = QStringLiteral("ANEXO TC-01");
-    r.paper = Paper{PaperSize::Letter, Orientation::Portrait};
-    addCourtHeader(r, {QStringLiteral("ANEXO TC-01"), QStringLiteral("BALANCETE FINANCEIRO"), QString(), QString(), {}});
-    const double width = r.paper.contentWidth();
-
-    Section &body = r.main();
-    Band &ch = body.columnHeader;
-    columnHeads(ch, 0, QStringLiteral("RECEITA"), QStringLiteral("TitulosRec"),
-                {QStringLiteral("ppLabel3"), QStringLiteral("ppLabel4"), QStringLiteral("ppLabel5")});
-    columnHeads(ch, kRightX, QStringLiteral("DESPESA"), QStringLiteral("TitulosDes"),
-                {QStringLiteral("ppLabel7"), QStringLiteral("ppLabel8"), QStringLiteral("ppLabel9")});
-    ch.addHLine(QStringLiteral("LinhaColunas"), 0, 9, width);
-    ch.height = 10;
-
-    body.detail.addSubReport(QStringLiteral("SubReceita"), 0, kHalf,
-                             sideSection(QStringLiteral("Receita"), QStringLiteral("Rec"), result.receita));
-    body.detail.addSubReport(QStringLiteral("SubDespesa"), kRightX, kHalf,
-                             sideSection(QStringLiteral("Despesa"), QStringLiteral("Des"), result.despesa));
-
-    Band &s = body.summary;
-    s.addHLine(QStringLiteral("LinhaTotal"), 0, 1, width);
-    s.addText(QStringLiteral("TotalRec"), QRectF(0, 2, kTitleW, 4), QStringLiteral("TOTAL")).bold().size(8);
-    s.addText(QStringLiteral("ppLabel14"), QRectF(kHalf - 2 * kValueW, 2, 2 * kValueW, 4), QString(), Align::Right)
-        .bold()
-        .size(8);
-    s.addText(QStringLiteral("TotalDes"), QRectF(kRightX, 2, kTitleW, 4), QStringLiteral("TOTAL")).bold().size(8);
-    s.addText(QStringLiteral("ppLabel15"), QRectF(kRightX + kHalf - 2 * kValueW, 2, 2 * kValueW, 4), QString(),
-              Align::Right)
-        .bold()
-        .size(8);
-    addSignatureBlock(s, 8, width, threeSignatures({}));
-    return r;
-}
-
-void fillAnexoIReport(report::Report &r, AnexoIVariant variant, const AnexoIResult &result, const ClientInfo &client,
-                      const QString &mesRef)
-{
-    r.setText(QStringLiteral("Titulo"), anexoITitle(variant));
-    // The function and group variants fill only the second and third value
-    // columns: the heads over the first ones show in the budgetary variant
-    // alone, whatever a template says.
-    const bool firstColumn = variant == AnexoIVariant::Orcamentario;
-    r.setVisible(QStringLiteral("ppLabel3"), firstColumn);
-    r.setVisible(QStringLiteral("ppLabel7"), firstColumn);
-    r.setText(QStringLiteral("Nome"), client.entity);
-    r.setText(QStringLiteral("MesRef"), mesRef);
-    for (const report::Signatory &s : report::threeSignatures(client.signatories)) {
-        r.setText(s.nameItem, s.name);
-        r.setText(s.titleItem, s.title);
-    }
-    r.setText(QStringLiteral("ppLabel14"), report::formatNumber(QVariant::fromValue(result.totalReceita), report::kMoney));
-    r.setText(QStringLiteral("ppLabel15"), report::formatNumber(QVariant::fromValue(result.totalDespesa), report::kMoney));
-}
-
-// ---------------------------------------------------------------------------
-// The window
-
-TFrmAnexo_I::TFrmAnexo_I(QWidget *parent) : AnnexWindow(parent)
-{
-    setObjectName(QStringLiteral("FrmAnexo_I"));
-    setWindowTitle(QStringLiteral("ANEXO TC-01"));
-    auto *lay = new QVBoxLayout(this);
-    pnlTitulo = new QLabel(QStringLiteral("Escolha o Tipo do Balancete"), this);
-    pnlTitulo->setAlignment(Qt::AlignCenter);
-    pnlTitulo->setFrameShape(QFrame::Panel);
-    QFont f = pnlTitulo->font();
-    f.setBold(true);
-    pnlTitulo->setFont(f);
-    lay->addWidget(pnlTitulo);
-
-    rd = new QGroupBox(this);
-    auto *rl = new QVBoxLayout(rd);
-    rdGroup = new QButtonGroup(this);
-    const QStringList options{QStringLiteral("Financeiro - Orçamentário"), QStringLiteral("Financeiro - Função"),
-                              QStringLiteral("Financeiro - Grupo Econ.")};
-    for (int i = 0; i < options.size(); ++i) {
-        auto *b = new QRadioButton(options.at(i), rd);
-        rdGroup->addButton(b, i);
-        rl->addWidget(b);
-    }
-    rdGroup->button(0)->setChecked(true);
-    lay->addWidget(rd);
-
-    auto *buttons = new QHBoxLayout;
-    btnprint = new QPushButton(QStringLiteral("Imprimir"), this);
-    btnSair = new QPushButton(QStringLiteral("Sair"), this);
-    buttons->addStretch();
-    buttons->addWidget(btnprint);
-    buttons->addWidget(btnSair);
-    lay->addLayout(buttons);
-    connect(btnprint, &QPushButton::clicked, this, [this] { btnprintClick(); });
-    connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-int TFrmAnexo_I::variant() const
-{
-    const int id = rdGroup->checkedId();
-    return id < 0 ? 0 : id;
-}
-
-void TFrmAnexo_I::setVariant(int index)
-{
-    if (QAbstractButton *b = rdGroup->button(index))
-        b->setChecked(true);
-}
-
-void TFrmAnexo_I::btnprintClick()
-{
-    try {
-        const auto v = static_cast<AnexoIVariant>(variant());
-        const QDate inicio = annexDate(DTAINICIO);
-        const QDate fim = annexDate(DTAFIM);
-        const ClientInfo client = refreshClient();
-        AnexoI calc(dm->Conexao.db(), inicio, fim, Tag);
-        m_last = calc.compute(v);
-        report::Report r = buildAnexoIReport(m_last);
-        const QString mesRef = mesRefText(client.exerciseYear);
-        printReport(r, [&](report::Report &rep) { fillAnexoIReport(rep, v, m_last, client, mesRef); });
-    } catch (const std::exception &e) {
-        reportError(e);
-    }
 }
 
 } // namespace divuv

@@ -10,6 +10,7 @@
 #include "report.h"
 #include "reportformat.h"
 #include "reportlayout.h"
+#include "reportpreview.h"
 #include "reportrender.h"
 #include "reporttemplate.h"
 
@@ -615,7 +616,8 @@ private slots:
     }
 
     // A template of another report engine (binary or text) is not ours: it is
-    // ignored with a notice and the built-in layout prints.
+    // ignored (its path returned for the window's notice, no box from the
+    // report layer) and the built-in layout prints.
     void foreignTemplateIgnored_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -641,10 +643,10 @@ private slots:
         r.name = QStringLiteral("FrmAnexo_I");
         r.pageHeader.height = 5;
         r.pageHeader.addText(QStringLiteral("Titulo"), QRectF(0, 0, 100, 5), QStringLiteral("BALANCETE"));
-        QCOMPARE(applyTemplateOverride(r, dir.path()), TemplateResult::Ignored);
-        QCOMPARE(dialogs.messages.size(), 1);
-        QVERIFY(dialogs.messages.at(0).text.contains(QStringLiteral("TCEQJ_FrmAnexo_I.RTM")));
-        QCOMPARE(dialogs.messages.at(0).icon, MsgIcon::Warning);
+        QString ignored;
+        QCOMPARE(applyTemplateOverride(r, dir.path(), QString(), &ignored), TemplateResult::Ignored);
+        QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(ignored.endsWith(QStringLiteral("TCEQJ_FrmAnexo_I.RTM")));
         const Document doc = layoutReport(r);
         QCOMPARE(doc.paper.size, PaperSize::A4);
         QCOMPARE(doc.pages.at(0).find(QStringLiteral("Titulo"))->text, QStringLiteral("BALANCETE"));
