@@ -19,9 +19,23 @@ struct ContaRow {
 
 QString u8(const char *s) { return QString::fromUtf8(s); }
 
-QList<ContaRow> receitaOrcamentaria()
+// The cash position that closes each side: brought forward on the receipts,
+// carried to the next month on the expenditure.
+QList<ContaRow> saldoOrcamentario(const char *titulo, const char *vinculado)
 {
     return {
+        {"25", {"25%"}, u8(titulo)},
+        {"251", {"251%"}, " Disponível"},
+        {"251101", {"251101"}, "  Caixa"},
+        {"251102", {"251102", "251103", "251104"}, "  Bancos e Correspondentes"},
+        {"251105", {"251105"}, u8(vinculado)},
+        {"", {}, "  Exatores"},
+    };
+}
+
+QList<ContaRow> receitaOrcamentaria()
+{
+    return QList<ContaRow>{
         {"22", {"221%"}, "ORÇAMENTÁRIO"},
         {"2211", {"2211%"}, " Receitas Correntes"},
         {"221101", {"221101"}, "  Receita Tributária"},
@@ -43,13 +57,7 @@ QList<ContaRow> receitaOrcamentaria()
         {"243", {"243%", "233%"}, " Depósitos"},
         {"244", {"244%", "234%"}, " Outras Operações"},
         {"", {}, ""},
-        {"25", {"25%"}, "SALDO MES ANTERIOR"},
-        {"251", {"251%"}, " Disponível"},
-        {"251101", {"251101"}, "  Caixa"},
-        {"251102", {"251102", "251103", "251104"}, "  Bancos e Correspondentes"},
-        {"251105", {"251105"}, "  Vinculado do C/C Bancárias"},
-        {"", {}, "  Exatores"},
-    };
+    } + saldoOrcamentario("SALDO MES ANTERIOR", "  Vinculado do C/C Bancárias");
 }
 
 QList<ContaRow> despesaOrcamentaria()
@@ -77,14 +85,8 @@ QList<ContaRow> despesaOrcamentaria()
         {"233", {"233%", "243%"}, " Depósitos"},
         {"234", {"234%", "244%"}, " Outras Operações"},
         {"", {}, ""},
-        {"25", {"25%"}, "SALDO PARA O MES SEGUINTE"},
-        {"251", {"251%"}, " Disponível"},
-        {"251101", {"251101"}, "  Caixa"},
-        {"251102", {"251102", "251103", "251104"}, "  Bancos e Correspondentes"},
-        {"251105", {"251105"}, "  Vinculado em C/C Bancárias"},
-        {"", {}, "  Exatores"},
     };
-    return rows;
+    return rows + saldoOrcamentario("SALDO PARA O MES SEGUINTE", "  Vinculado em C/C Bancárias");
 }
 
 AnexoIRow *findRow(QList<AnexoIRow> &rows, const QString &balco)
@@ -347,22 +349,26 @@ AnexoIResult AnexoI::anexoI_financeiro_funcao_ou_grupo(QChar tipo)
     Incluir_Conta2({}, QString(), 2, QString(), R, rec);
     Incluir_Conta2(f(QStringLiteral("recdis.extra = 'S'")), QStringLiteral("99"), 3, QStringLiteral("EXTRA-ORÇAMENTÁRIA"),
                    R, rec);
-    {
-        // One row per extra-budgetary revenue allocation with entries in the period.
+    // One row per extra-budgetary allocation moved in the period: sql lists
+    // its number and name (the period bound twice), condition picks its value.
+    const auto porFicha = [&](const QString &sql, const QString &condition, const QString &codigo, Side side,
+                              QList<AnexoIRow> &rows) {
         db::Query q(m_conn);
-        q.prepare(QStringLiteral("select distinct recdis.ficha, rectab.nomre from recdis "
-                                 "inner join receit on receit.ficha = recdis.ficha "
-                                 "inner join rectab on rectab.codre = recdis.codre "
-                                 "where receit.dtlan >= ? and receit.dtlan <= ? and recdis.extra = 'S' "
-                                 "order by 1, 2"));
+        q.prepare(sql);
         q.exec({m_inicio, m_fim});
         QList<std::pair<qint64, QString>> fichas;
         while (q.next())
             fichas.append({q.integer(0), q.string(1)});
         for (const auto &[ficha, nome] : fichas)
-            Incluir_Conta2(f(QStringLiteral("recdis.ficha = ?"), {ficha}), QStringLiteral("999"), 2,
-                           QStringLiteral("  ") + nome, R, rec);
-    }
+            Incluir_Conta2(f(condition, {ficha}), codigo, 2, QStringLiteral("  ") + nome, side, rows);
+    };
+    // Revenue allocations with entries in the period.
+    porFicha(QStringLiteral("select distinct recdis.ficha, rectab.nomre from recdis "
+                            "inner join receit on receit.ficha = recdis.ficha "
+                            "inner join rectab on rectab.codre = recdis.codre "
+                            "where receit.dtlan >= ? and receit.dtlan <= ? and recdis.extra = 'S' "
+                            "order by 1, 2"),
+             QStringLiteral("recdis.ficha = ?"), QStringLiteral("999"), R, rec);
     Incluir_Conta2({}, QString(), 2, QString(), R, rec);
     const auto saldo = [&](QList<AnexoIRow> &rows, Side side, const QString &titulo) {
         Incluir_Conta2(f(QStringLiteral("descon.balco is not null")), QStringLiteral("31"), 3, titulo, side, rows);
@@ -397,22 +403,13 @@ AnexoIResult AnexoI::anexoI_financeiro_funcao_ou_grupo(QChar tipo)
         Incluir_Conta2({}, QString(), 2, QString(), D, des);
     Incluir_Conta2(f(QStringLiteral("desdis.extra = 'S'")), QStringLiteral("99"), 3,
                    QStringLiteral("EXTRA-ORÇAMENTÁRIA"), D, des);
-    {
-        // One row per extra-budgetary expense allocation paid in the period.
-        db::Query q(m_conn);
-        q.prepare(QStringLiteral("select distinct desdis.ficha, tabunidade.nome from desdis "
-                                 "inner join tabunidade on tabunidade.codlo = desdis.codlo "
-                                 "inner join viewvapag on viewvapag.ficha = desdis.ficha "
-                                 "where viewvapag.dtpag >= ? and viewvapag.dtpag <= ? and desdis.extra = 'S' "
-                                 "order by 1, 2"));
-        q.exec({m_inicio, m_fim});
-        QList<std::pair<qint64, QString>> fichas;
-        while (q.next())
-            fichas.append({q.integer(0), q.string(1)});
-        for (const auto &[ficha, nome] : fichas)
-            Incluir_Conta2(f(QStringLiteral("desdis.ficha = ?"), {ficha}), QStringLiteral("9900"), 2,
-                           QStringLiteral("  ") + nome, D, des);
-    }
+    // Expense allocations paid in the period.
+    porFicha(QStringLiteral("select distinct desdis.ficha, tabunidade.nome from desdis "
+                            "inner join tabunidade on tabunidade.codlo = desdis.codlo "
+                            "inner join viewvapag on viewvapag.ficha = desdis.ficha "
+                            "where viewvapag.dtpag >= ? and viewvapag.dtpag <= ? and desdis.extra = 'S' "
+                            "order by 1, 2"),
+             QStringLiteral("desdis.ficha = ?"), QStringLiteral("9900"), D, des);
     Incluir_Conta2({}, QString(), 2, QString(), D, des);
     saldo(des, D, QStringLiteral("SALDO MES SEGUINTE"));
 
