@@ -43,6 +43,8 @@ struct AnnexInput {
     db::Connection *connection = nullptr; // the exercise's database
     QDate inicio, fim;                    // the period (null dates for annexes that take only the month)
     int tag = 0;                          // the reference month, the bimester, or 0
+    QString monthText;                    // the selector's month ("03 - Março"), empty without a month
+    QString vinGrupo, vinCodigo;          // the link filter (empty: no filter)
     ClientInfo client;
     QString mesRef;                       // the period as the header prints it
 };

@@ -88,6 +88,9 @@ void AnnexWindow::runAnnex(const AnnexBuilder &build)
         in.inicio = annexDate(DTAINICIO);
         in.fim = annexDate(DTAFIM);
         in.tag = Tag;
+        in.monthText = m_request.monthText;
+        in.vinGrupo = m_request.vinGrupo;
+        in.vinCodigo = m_request.vinCodigo;
         in.client = refreshClient();
         in.mesRef = mesRefText(in.client.exerciseYear);
         AnnexReport out = build(in);

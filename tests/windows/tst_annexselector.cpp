@@ -343,6 +343,8 @@ private slots:
         QCOMPARE(seen.inicio, d(2012, 3, 1));
         QCOMPARE(seen.fim, d(2012, 3, 31));
         QCOMPARE(seen.tag, 3);
+        QCOMPARE(seen.monthText, QStringLiteral("03 - Março"));
+        QVERIFY(seen.vinGrupo.isEmpty() && seen.vinCodigo.isEmpty()); // the link filter stays hidden and empty
         QCOMPARE(seen.client.exerciseYear, 2012);
         QCOMPARE(doc.pages.first().find(QStringLiteral("Anexo"))->text, QStringLiteral("ANEXO TC-02"));
         QCOMPARE(doc.pages.first().find(QStringLiteral("Nome"))->text, QStringLiteral("MUNICÍPIO DE TESTE"));
