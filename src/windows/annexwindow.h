@@ -10,7 +10,13 @@
 //
 // Before previewing, a window applies the report-template override of the
 // report-template folder ("RTM") and only then fills in its own texts (entity,
-// period, signatures, totals), so those always come from the window.
+// period, signatures, totals), so those always come from the window. A
+// template file that is not ours is ignored with a notice naming it.
+//
+// The computation and the layout of an annex live below the windows
+// (src/annexes, annex.h); a window hands its request to the annex's builder
+// through runAnnex. Annexes without controls of their own need no class:
+// annexdefinition.h.
 
 #include "annex.h"
 #include "report.h"
