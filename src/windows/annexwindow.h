@@ -83,7 +83,9 @@ protected:
     // Turns the window into the borderless batch window: a picture and the
     // "Aguarde !!!" button, centred on the screen.
     void makeBatchWindow();
-    // The template override, then fill (the window's own texts), then the preview.
+    // The template override (the template named after the window's object
+    // name, or the report's name when it has none), then fill (the window's
+    // own texts), then the preview.
     void printReport(report::Report &report, const std::function<void(report::Report &)> &fill);
 
 private:

@@ -96,6 +96,20 @@ void clickRow(TfrmQJ_ANEXOS &w, int row)
     w.ListView1Click();
 }
 
+// Sets the month box and the dates of the current data row ("month",
+// "typedStart", "typedEnd") and clicks its "row".
+void clickFetchedRow(TfrmQJ_ANEXOS &w)
+{
+    QFETCH(int, month);
+    QFETCH(QDate, typedStart);
+    QFETCH(QDate, typedEnd);
+    QFETCH(int, row);
+    w.cbMesRef->setCurrentIndex(month);
+    w.jwDTINI->setValue(typedStart);
+    w.jwDTFIM->setValue(typedEnd);
+    clickRow(w, row);
+}
+
 } // namespace
 
 class TstAnnexSelector : public QObject {
@@ -148,19 +162,13 @@ private slots:
 
     void selectorRequests()
     {
-        QFETCH(int, month);
-        QFETCH(QDate, typedStart);
-        QFETCH(QDate, typedEnd);
         QFETCH(int, row);
         QFETCH(bool, batch);
         RecordingDialogs dlg;
         TfrmQJ_ANEXOS w;
         Probe probe;
         useProbe(w, probe);
-        w.cbMesRef->setCurrentIndex(month);
-        w.jwDTINI->setValue(typedStart);
-        w.jwDTFIM->setValue(typedEnd);
-        clickRow(w, row);
+        clickFetchedRow(w);
 
         QVERIFY2(dlg.messages.isEmpty(), qPrintable(dlg.texts().join(u'|')));
         QCOMPARE(probe.cls, annexEntries().at(row).windowClass);
@@ -200,19 +208,13 @@ private slots:
 
     void selectorRefusals()
     {
-        QFETCH(int, month);
-        QFETCH(QDate, typedStart);
-        QFETCH(QDate, typedEnd);
         QFETCH(int, row);
         QFETCH(QString, box);
         RecordingDialogs dlg;
         TfrmQJ_ANEXOS w;
         Probe probe;
         useProbe(w, probe);
-        w.cbMesRef->setCurrentIndex(month);
-        w.jwDTINI->setValue(typedStart);
-        w.jwDTFIM->setValue(typedEnd);
-        clickRow(w, row);
+        clickFetchedRow(w);
         QCOMPARE(dlg.texts(), QStringList{box});
         QCOMPARE(dlg.messages.first().caption, QStringLiteral("Atenção"));
         QCOMPARE(probe.created, 0);
