@@ -2,6 +2,19 @@
 
 namespace divuv::report {
 
+namespace {
+
+Item itemOf(ItemKind kind, const QString &name, const QRectF &rect)
+{
+    Item it;
+    it.kind = kind;
+    it.name = name;
+    it.rect = rect;
+    return it;
+}
+
+} // namespace
+
 Item &Band::add(const Item &item)
 {
     items.append(item);
@@ -10,10 +23,7 @@ Item &Band::add(const Item &item)
 
 Item &Band::addText(const QString &name, const QRectF &r, const QString &text, Align a)
 {
-    Item it;
-    it.kind = ItemKind::Text;
-    it.name = name;
-    it.rect = r;
+    Item it = itemOf(ItemKind::Text, name, r);
     it.text = text;
     it.align = a;
     return add(it);
@@ -21,10 +31,7 @@ Item &Band::addText(const QString &name, const QRectF &r, const QString &text, A
 
 Item &Band::addField(const QString &name, const QRectF &r, const QString &field, const QString &format, Align a)
 {
-    Item it;
-    it.kind = ItemKind::Field;
-    it.name = name;
-    it.rect = r;
+    Item it = itemOf(ItemKind::Field, name, r);
     it.field = field;
     it.format = format;
     it.align = a;
@@ -33,10 +40,7 @@ Item &Band::addField(const QString &name, const QRectF &r, const QString &field,
 
 Item &Band::addExpression(const QString &name, const QRectF &r, Expression e, const QString &format, Align a)
 {
-    Item it;
-    it.kind = ItemKind::Expression;
-    it.name = name;
-    it.rect = r;
+    Item it = itemOf(ItemKind::Expression, name, r);
     it.expression = std::move(e);
     it.format = format;
     it.align = a;
@@ -46,10 +50,7 @@ Item &Band::addExpression(const QString &name, const QRectF &r, Expression e, co
 Item &Band::addCalc(const QString &name, const QRectF &r, CalcKind kind, const QString &field, const QString &format,
                     Align a, ResetScope reset, const QString &resetGroup)
 {
-    Item it;
-    it.kind = ItemKind::Calc;
-    it.name = name;
-    it.rect = r;
+    Item it = itemOf(ItemKind::Calc, name, r);
     it.calc = kind;
     it.field = field;
     it.format = format;
@@ -68,10 +69,7 @@ Item &Band::addSum(const QString &name, const QRectF &r, const QString &field, c
 
 Item &Band::addPageNumber(const QString &name, const QRectF &r, const QString &pattern, Align a)
 {
-    Item it;
-    it.kind = ItemKind::PageNumber;
-    it.name = name;
-    it.rect = r;
+    Item it = itemOf(ItemKind::PageNumber, name, r);
     it.text = pattern;
     it.align = a;
     return add(it);
@@ -79,40 +77,28 @@ Item &Band::addPageNumber(const QString &name, const QRectF &r, const QString &p
 
 Item &Band::addImage(const QString &name, const QRectF &r, const QImage &image)
 {
-    Item it;
-    it.kind = ItemKind::Image;
-    it.name = name;
-    it.rect = r;
+    Item it = itemOf(ItemKind::Image, name, r);
     it.image = image;
     return add(it);
 }
 
 Item &Band::addHLine(const QString &name, double x, double y, double width, double penWidth)
 {
-    Item it;
-    it.kind = ItemKind::Line;
-    it.name = name;
-    it.rect = QRectF(x, y, width, 0);
+    Item it = itemOf(ItemKind::Line, name, QRectF(x, y, width, 0));
     it.penWidth = penWidth;
     return add(it);
 }
 
 Item &Band::addVLine(const QString &name, double x, double y, double height, double penWidth)
 {
-    Item it;
-    it.kind = ItemKind::Line;
-    it.name = name;
-    it.rect = QRectF(x, y, 0, height);
+    Item it = itemOf(ItemKind::Line, name, QRectF(x, y, 0, height));
     it.penWidth = penWidth;
     return add(it);
 }
 
 Item &Band::addRect(const QString &name, const QRectF &r, double penWidth, const QColor &fill)
 {
-    Item it;
-    it.kind = ItemKind::Rect;
-    it.name = name;
-    it.rect = r;
+    Item it = itemOf(ItemKind::Rect, name, r);
     it.penWidth = penWidth;
     it.fill = fill;
     return add(it);

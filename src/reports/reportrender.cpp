@@ -4,20 +4,13 @@
 #include "reportlayout.h"
 #include "core/dialogs.h"
 
-#include <QAction>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
-#include <QToolBar>
 
 namespace divuv::report {
-
-namespace {
 
 QPageLayout pageLayoutOf(const Paper &paper)
 {
@@ -26,6 +19,8 @@ QPageLayout pageLayoutOf(const Paper &paper)
                        paper.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
+
+namespace {
 
 Qt::Alignment qtAlign(Align a)
 {
@@ -36,7 +31,9 @@ Qt::Alignment qtAlign(Align a)
     }
 }
 
-bool paintAll(const Document &doc, QPainter &painter, QPagedPaintDevice &device)
+} // namespace
+
+bool paintDocument(const Document &doc, QPainter &painter, QPagedPaintDevice &device)
 {
     for (int i = 0; i < doc.pages.size(); ++i) {
         if (i > 0 && !device.newPage())
@@ -45,8 +42,6 @@ bool paintAll(const Document &doc, QPainter &painter, QPagedPaintDevice &device)
     }
     return true;
 }
-
-} // namespace
 
 void paintPage(QPainter &painter, const Page &page)
 {
@@ -112,20 +107,6 @@ void paintPage(QPainter &painter, const Page &page)
     painter.restore();
 }
 
-bool printDocument(const Document &doc, QPrinter &printer)
-{
-    printer.setFullPage(true);
-    printer.setPageLayout(pageLayoutOf(doc.paper));
-    if (!doc.title.isEmpty())
-        printer.setDocName(doc.title);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    const bool ok = paintAll(doc, painter, printer);
-    painter.end();
-    return ok;
-}
-
 bool writePdf(const Document &doc, const QString &path)
 {
     {
@@ -137,56 +118,13 @@ bool writePdf(const Document &doc, const QString &path)
         QPainter painter;
         if (!painter.begin(&writer))
             return false;
-        const bool ok = paintAll(doc, painter, writer);
+        const bool ok = paintDocument(doc, painter, writer);
         painter.end();
         if (!ok)
             return false;
     }
     const QFileInfo fi(path);
     return fi.exists() && fi.size() > 0;
-}
-
-void previewDocument(const Document &doc, QWidget *parent)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);
-    printer.setPageLayout(pageLayoutOf(doc.paper));
-    printer.setDocName(doc.title);
-    QPrintPreviewDialog dlg(&printer, parent);
-    dlg.setWindowTitle(doc.title.isEmpty() ? applicationTitle() : doc.title);
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
-                     [&doc](QPrinter *p) { printDocument(doc, *p); });
-    if (auto *bar = dlg.findChild<QToolBar *>()) {
-        bar->addSeparator();
-        QAction *save = bar->addAction(QStringLiteral("Salvar PDF"));
-        save->setToolTip(QStringLiteral("Salvar o relatório em PDF"));
-        QObject::connect(save, &QAction::triggered, &dlg, [&doc] {
-            FileRequest req;
-            req.kind = FileRequest::Save;
-            req.caption = QStringLiteral("Salvar PDF");
-            req.fileName = (doc.title.isEmpty() ? QStringLiteral("relatorio") : doc.title) + QStringLiteral(".pdf");
-            req.filter = QStringLiteral("PDF (*.pdf)");
-            QString path = Dialogs::instance().file(req);
-            if (path.isEmpty())
-                return;
-            if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-                path += QStringLiteral(".pdf");
-            if (!writePdf(doc, path))
-                MessageDlg(QStringLiteral("Não foi possível gravar o arquivo ") + path, MsgIcon::Error);
-        });
-    }
-    if (auto *w = dlg.findChild<QPrintPreviewWidget *>()) {
-        w->setZoomMode(QPrintPreviewWidget::CustomZoom);
-        w->setZoomFactor(1.0);
-    }
-    dlg.setWindowState(dlg.windowState() | Qt::WindowMaximized);
-    dlg.exec();
-}
-
-void preview(Report &report, QWidget *parent)
-{
-    const Document doc = layoutReport(report);
-    previewDocument(doc, parent);
 }
 
 bool exportPdf(Report &report, const QString &path)

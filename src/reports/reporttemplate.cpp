@@ -1,7 +1,6 @@
 #include "reporttemplate.h"
 
 #include "report.h"
-#include "core/dialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,27 +79,31 @@ void applyStyle(Item &it, const QJsonObject &o)
         it.stretch = o.value(QLatin1String("stretch")).toBool(it.stretch);
 }
 
+// Reads key of o (any case) into value when it is one of the two names;
+// false for any other text. An absent key leaves value.
+template <typename E>
+bool parseChoice(const QJsonObject &o, const char *key, std::pair<const char *, E> first,
+                 std::pair<const char *, E> second, E &value)
+{
+    if (!o.contains(QLatin1String(key)))
+        return true;
+    const QString s = o.value(QLatin1String(key)).toString().toLower();
+    for (const auto &[name, e] : {first, second}) {
+        if (s == QLatin1String(name)) {
+            value = e;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool parsePaper(const QJsonObject &o, Paper &paper)
 {
     Paper p = paper;
-    if (o.contains(QLatin1String("size"))) {
-        const QString s = o.value(QLatin1String("size")).toString().toLower();
-        if (s == QLatin1String("a4"))
-            p.size = PaperSize::A4;
-        else if (s == QLatin1String("letter"))
-            p.size = PaperSize::Letter;
-        else
-            return false;
-    }
-    if (o.contains(QLatin1String("orientation"))) {
-        const QString s = o.value(QLatin1String("orientation")).toString().toLower();
-        if (s == QLatin1String("portrait"))
-            p.orientation = Orientation::Portrait;
-        else if (s == QLatin1String("landscape"))
-            p.orientation = Orientation::Landscape;
-        else
-            return false;
-    }
+    if (!parseChoice(o, "size", std::pair{"a4", PaperSize::A4}, std::pair{"letter", PaperSize::Letter}, p.size) ||
+        !parseChoice(o, "orientation", std::pair{"portrait", Orientation::Portrait},
+                     std::pair{"landscape", Orientation::Landscape}, p.orientation))
+        return false;
     const QJsonObject m = o.value(QLatin1String("margins")).toObject();
     p.left = m.value(QLatin1String("left")).toDouble(p.left);
     p.top = m.value(QLatin1String("top")).toDouble(p.top);
@@ -199,7 +202,8 @@ bool applyTemplateText(Report &report, const QByteArray &text, const QString &ba
     return true;
 }
 
-TemplateResult applyTemplateOverride(Report &report, const QString &folder, const QString &windowName)
+TemplateResult applyTemplateOverride(Report &report, const QString &folder, const QString &windowName,
+                                     QString *ignoredPath)
 {
     const QString path = findTemplate(folder, windowName.isEmpty() ? report.name : windowName);
     if (path.isEmpty())
@@ -208,10 +212,8 @@ TemplateResult applyTemplateOverride(Report &report, const QString &folder, cons
     QString why;
     if (f.open(QIODevice::ReadOnly) && applyTemplateText(report, f.readAll(), QFileInfo(path).absolutePath(), &why))
         return TemplateResult::Applied;
-    MessageDlg(QStringLiteral("O modelo de relatório \"%1\" não está no formato do DIV-UV e foi ignorado.\n"
-                              "O relatório será impresso com o leiaute padrão.")
-                   .arg(QDir::toNativeSeparators(path)),
-               MsgIcon::Warning);
+    if (ignoredPath)
+        *ignoredPath = path;
     return TemplateResult::Ignored;
 }
 

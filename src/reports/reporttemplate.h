@@ -3,8 +3,8 @@
 // "TCEQJ_" + window name + ".RTM", the file is read as a layout override in
 // our own JSON format (docs/report-templates.md): it moves, resizes, restyles,
 // retexts or hides items by name, adds static texts and images, and changes
-// the paper. A file that is not in that format is ignored with a notice and
-// the built-in layout is used.
+// the paper. A file that is not in that format is ignored and the built-in
+// layout is used; the window that prints tells the user so.
 
 #include <QByteArray>
 #include <QString>
@@ -16,7 +16,7 @@ class Report;
 enum class TemplateResult {
     NotFound, // no such file: built-in layout
     Applied,  // the override was applied
-    Ignored,  // a file that is not ours (or unreadable): notice shown, built-in layout
+    Ignored,  // a file that is not ours (or unreadable): built-in layout
 };
 
 // "TCEQJ_" + windowName + ".RTM".
@@ -26,8 +26,10 @@ QString templateFileName(const QString &windowName);
 QString findTemplate(const QString &folder, const QString &windowName);
 
 // Looks for the template of windowName (report.name when empty) in folder
-// and applies it to report.
-TemplateResult applyTemplateOverride(Report &report, const QString &folder, const QString &windowName = QString());
+// and applies it to report. When the file is ignored, its path goes to
+// ignoredPath (when given).
+TemplateResult applyTemplateOverride(Report &report, const QString &folder, const QString &windowName = QString(),
+                                     QString *ignoredPath = nullptr);
 
 // Applies the text of a template. baseDir resolves image file names. Returns
 // false, leaving the report untouched, when the text is not in our format.

@@ -1,5 +1,7 @@
 #include "errorlistreports.h"
 
+#include "reportpreview.h"
+
 namespace divuv {
 
 namespace {

@@ -13,7 +13,7 @@
 #include "picturehelp.h"
 #include "help.h"
 #include "text.h"
-#include "reportrender.h"
+#include "reportpreview.h"
 #include "trataerros.h"
 #include "waitwindows.h"
 

@@ -7,9 +7,11 @@
 #include "dialogs.h"
 #include "pagemodel.h"
 #include "pipeline.h"
+#include "productfixture.h"
 #include "report.h"
 #include "reportformat.h"
 #include "reportlayout.h"
+#include "reportpreview.h"
 #include "reportrender.h"
 #include "reporttemplate.h"
 
@@ -625,7 +627,8 @@ private slots:
     }
 
     // A template of another report engine (binary or text) is not ours: it is
-    // ignored with a notice and the built-in layout prints.
+    // ignored (its path returned for the window's notice, no box from the
+    // report layer) and the built-in layout prints.
     void foreignTemplateIgnored_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -651,10 +654,10 @@ private slots:
         r.name = QStringLiteral("FrmAnexo_I");
         r.pageHeader.height = 5;
         r.pageHeader.addText(QStringLiteral("Titulo"), QRectF(0, 0, 100, 5), QStringLiteral("BALANCETE"));
-        QCOMPARE(applyTemplateOverride(r, dir.path()), TemplateResult::Ignored);
-        QCOMPARE(dialogs.messages.size(), 1);
-        QVERIFY(dialogs.messages.at(0).text.contains(QStringLiteral("TCEQJ_FrmAnexo_I.RTM")));
-        QCOMPARE(dialogs.messages.at(0).icon, MsgIcon::Warning);
+        QString ignored;
+        QCOMPARE(applyTemplateOverride(r, dir.path(), QString(), &ignored), TemplateResult::Ignored);
+        QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(ignored.endsWith(QStringLiteral("TCEQJ_FrmAnexo_I.RTM")));
         const Document doc = layoutReport(r);
         QCOMPARE(doc.paper.size, PaperSize::A4);
         QCOMPARE(doc.pages.at(0).find(QStringLiteral("Titulo"))->text, QStringLiteral("BALANCETE"));
@@ -723,22 +726,20 @@ private slots:
     // A database cursor streams the rows; the second pass runs the statement again.
     void queryPipeline()
     {
-        QTemporaryDir dir;
-        db::Connection c;
-        db::ConnectParams params;
-        params.database = dir.filePath(QStringLiteral("rel.fdb"));
-        c.createDatabase(params);
-        c.executeScript(QStringLiteral("CREATE TABLE MOV (CONTA VARCHAR(12), DEBIT NUMERIC(14,2));"));
+        test::ProductFixture fx;
+        db::Connection &c = fx.connection();
+        c.execute(QStringLiteral("DELETE FROM CONDIA"));
         for (int i = 1; i <= 40; ++i)
-            c.execute(QStringLiteral("INSERT INTO MOV VALUES (?, ?)"), {i <= 25 ? "111" : "222", i * 0.01});
+            c.execute(QStringLiteral("INSERT INTO CONDIA (ID, BALCO, DEBIT) VALUES (?, ?, ?)"),
+                      {i, i <= 25 ? "111" : "222", i * 0.01});
         Report r = simpleReport(10);
         r.main().pipeline = std::make_shared<QueryPipeline>(
-            c, QStringLiteral("SELECT CONTA, DEBIT FROM MOV WHERE CONTA <> ? ORDER BY CONTA, DEBIT"),
-            QVariantList{QStringLiteral("SANT'ANA")});
-        Group &g = r.main().addGroup(QStringLiteral("conta"), QStringLiteral("conta"));
+            c, QStringLiteral("SELECT BALCO, DEBIT FROM CONDIA WHERE BALCO <> ? ORDER BY BALCO, DEBIT"),
+            QVariantList{QStringLiteral("D'ANA")});
+        Group &g = r.main().addGroup(QStringLiteral("balco"), QStringLiteral("balco"));
         g.footer.height = 5;
         g.footer.addSum(QStringLiteral("Tot"), QRectF(0, 0, 30, 5), QStringLiteral("debit"), kMoney, Align::Right,
-                        QStringLiteral("conta"));
+                        QStringLiteral("balco"));
         r.main().detail.addField(QStringLiteral("D"), QRectF(0, 0, 30, 5), QStringLiteral("DEBIT"), kMoney);
         const Document doc = layoutReport(r);
         QCOMPARE(doc.pageCount(), 2);
@@ -748,7 +749,6 @@ private slots:
             for (const DrawOp *op : p.findAll(QStringLiteral("Tot")))
                 totals << op->text;
         QCOMPARE(totals, (QStringList{"3,25", "4,95"}));
-        c.dropDatabase();
     }
 };
 

@@ -9,18 +9,12 @@
 // journal CONDIA), by government function and by economic group (revenue
 // entries, payments and the cash book).
 //
-// Item names of the report (besides the court header and the signatures):
-// column heads "RECEITA"/"DESPESA", "TitulosRec"/"TitulosDes" and the value
-// heads ppLabel3, ppLabel4, ppLabel5 (receipts) and ppLabel7, ppLabel8,
-// ppLabel9 (expenditure); detail items RecNome_Conta, RecValor1, RecValor2,
-// RecValor3 and DesNome_Conta, DesValor1... of the sub-reports "Receita" and
-// "Despesa"; summary "TotalRec", ppLabel14 (receipts total), "TotalDes",
-// ppLabel15 (expenditure total).
+// This is the computation: plain rows and totals. The layout is in
+// anexo_i_report.h.
 
-#include "annexwindow.h"
+#include "accounttotals.h"
 #include "boundsql.h"
 #include "money.h"
-#include "report.h"
 
 #include <QDate>
 #include <QList>
@@ -28,11 +22,7 @@
 #include <QStringList>
 #include <QVariantList>
 
-class QButtonGroup;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
+#include <optional>
 
 namespace divuv {
 
@@ -63,9 +53,6 @@ class AnexoI {
 public:
     enum class Side { Receita, Despesa };
 
-    // A condition on the journal or the entries, with its values bound.
-    using Filtro = BoundSql;
-
     // inicio / fim: the period (inclusive); mes: the reference month (the
     // window's Tag; 0 for a period without a month).
     AnexoI(db::Connection &connection, const QDate &inicio, const QDate &fim, int mes);
@@ -76,11 +63,12 @@ public:
     AnexoIResult compute(AnexoIVariant variant);
 
     // Appends one budgetary row: the sum over the journal of the accounts
-    // matching any of the patterns (LIKE), signed and placed by the code.
+    // matching any of the patterns (LIKE), signed and placed by the code. The
+    // journal is read once per kind of period (see totalsFor).
     void Incluir_Conta(const QStringList &filtro, const QString &codigo, const QString &titulo, Side side,
                        QList<AnexoIRow> &rows);
     // Appends one function/group row with its value in column coluna (1 to 3).
-    void Incluir_Conta2(const Filtro &filtro, const QString &codigo, int coluna, const QString &titulo, Side side,
+    void Incluir_Conta2(const BoundSql &filtro, const QString &codigo, int coluna, const QString &titulo, Side side,
                         QList<AnexoIRow> &rows);
     // The two "Empenhos a Pagar" rows of the budgetary variant.
     void corrige_empenhos_a_pagar(AnexoIResult &result);
@@ -88,7 +76,7 @@ public:
     // Sign rule: receipts codes (second character "2" or "4") take credit
     // minus debit ("243" and "244" credit alone); every other code debit minus
     // credit ("233" and "234" debit alone).
-    static Money signedValue(const QString &codigo, double debit, double credit);
+    static Money signedValue(const QString &codigo, Money debit, Money credit);
     // Column rule: a code of 2 characters goes to the third value column, of
     // 3 to 5 to the second, any other length to the first.
     static int columnOf(const QString &codigo);
@@ -96,46 +84,14 @@ public:
 
 private:
     double sum(const QString &sql, const QVariantList &params);
+    // The journal per account over the period a row of code on side reads.
+    const AccountTotals &totalsFor(const QString &codigo, Side side);
 
     db::Connection &m_conn;
     QDate m_inicio;
     QDate m_fim;
     int m_mes;
-};
-
-// The report of a computed result. Texts that depend on the run (title,
-// entity, period, signatures, totals) are filled by fillAnexoIReport, after
-// the template override.
-report::Report buildAnexoIReport(const AnexoIResult &result);
-void fillAnexoIReport(report::Report &report, AnexoIVariant variant, const AnexoIResult &result,
-                      const ClientInfo &client, const QString &mesRef);
-// "BALANCETE FINANCEIRO E ORÇAMENTÁRIO", "BALANCETE FINANCEIRO POR FUNÇÃO", "BALANCETE FINANCEIRO".
-QString anexoITitle(AnexoIVariant variant);
-
-// The dialog: the variant, "Imprimir" and "Sair".
-class TFrmAnexo_I : public AnnexWindow {
-    Q_OBJECT
-public:
-    explicit TFrmAnexo_I(QWidget *parent = nullptr);
-
-    QLabel *pnlTitulo;
-    QGroupBox *rd;
-    QButtonGroup *rdGroup;
-    QPushButton *btnprint;
-    QPushButton *btnSair;
-
-    int variant() const; // the chosen radio button, 0 to 2
-    void setVariant(int index);
-
-    // Computes the chosen variant and previews it; a database error is
-    // shown and ends the click.
-    void btnprintClick();
-
-    // The last result computed (tests).
-    const AnexoIResult &lastResult() const { return m_last; }
-
-private:
-    AnexoIResult m_last;
+    std::optional<AccountTotals> m_movimento, m_saldoAnterior, m_saldoSeguinte;
 };
 
 } // namespace divuv

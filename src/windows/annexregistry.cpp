@@ -1,6 +1,6 @@
 #include "annexregistry.h"
 
-#include "anexo_i.h"
+#include "frmanexo_i.h"
 
 #include <QHash>
 

@@ -10,9 +10,15 @@
 //
 // Before previewing, a window applies the report-template override of the
 // report-template folder ("RTM") and only then fills in its own texts (entity,
-// period, signatures, totals), so those always come from the window.
+// period, signatures, totals), so those always come from the window. A
+// template file that is not ours is ignored with a notice naming it.
+//
+// The computation and the layout of an annex live below the windows
+// (src/annexes, annex.h); a window hands its request to the annex's builder
+// through runAnnex. Annexes without controls of their own need no class:
+// annexdefinition.h.
 
-#include "courtheader.h"
+#include "annex.h"
 #include "report.h"
 
 #include <QDate>
@@ -25,8 +31,6 @@ class QPushButton;
 
 namespace divuv {
 
-class DataSet;
-
 // What the selector hands to an annex window: plain values, so no window
 // reads the selector's controls.
 struct AnnexRequest {
@@ -37,19 +41,6 @@ struct AnnexRequest {
     QDate shownStart, shownEnd; // the dates as the date boxes show them (bank statement)
     QString vinGrupo, vinCodigo; // link filter (empty: no filter)
 };
-
-// The client record's values that the report headers and signatures print.
-struct ClientInfo {
-    QString entity; // CLNT1
-    int exerciseYear = 0; // MEXER
-    QString city; // CID
-    report::Signatories signatories; // PREN/PRE, TESN/TES, CONN/CON
-};
-
-// Reads the current row of the client data set (CADCLI).
-ClientInfo clientInfo(const DataSet &qrCliente);
-// Re-reads the data module's client record and returns its values.
-ClientInfo refreshClient();
 
 // The report-template folder as a local path; empty when it cannot be
 // resolved (the report then uses its built-in layout).
@@ -84,11 +75,17 @@ public:
     // exercise year ("Março/2012") for windows that take only the month.
     QString mesRefText(int exerciseYear) const;
 
+    // One run of an annex: the request, the client record and the database
+    // go to build; its report is previewed. A failure is shown and ends the run.
+    void runAnnex(const AnnexBuilder &build);
+
 protected:
     // Turns the window into the borderless batch window: a picture and the
     // "Aguarde !!!" button, centred on the screen.
     void makeBatchWindow();
-    // The template override, then fill (the window's own texts), then the preview.
+    // The template override (the template named after the window's object
+    // name, or the report's name when it has none), then fill (the window's
+    // own texts), then the preview.
     void printReport(report::Report &report, const std::function<void(report::Report &)> &fill);
 
 private:

@@ -1,29 +1,25 @@
-// The monthly annex selector (period rule, dispatch, the window contract) and
-// annex TC-01 (its three variants on a small fixture, its page model, the
-// template override).
+// The period rule of the monthly annexes, the journal's account totals, and
+// annex TC-01 (its three variants on a small fixture, its page model through
+// its window, the template override). The selector is tested in
+// tests/windows/tst_annexselector.cpp.
+#include "accounttotals.h"
 #include "anexo_i.h"
+#include "anexo_i_report.h"
+#include "frmanexo_i.h"
 #include "annexperiod.h"
-#include "annexregistry.h"
 #include "annexwindow.h"
 #include "dbgen.h"
 #include "dialogs.h"
 #include "dm.h"
-#include "mainvalues.h"
-#include "optionaldateedit.h"
 #include "paths.h"
-#include "principal.h"
 #include "productfixture.h"
-#include "qj_anexos.h"
 #include "reportformat.h"
 #include "reportlayout.h"
 #include "reportrender.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QGroupBox>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QtTest>
 
 #include <algorithm>
@@ -192,75 +188,6 @@ void checkRows(const AnexoIResult &res, const QStringList &expected)
     QCOMPARE(res.totalDespesa, AnexoI::total(res.despesa));
 }
 
-// An annex window standing for those not built yet: records what it received
-// and how it was run.
-struct Probe {
-    int created = 0;
-    int destroyed = 0;
-    int batchClicks = 0;
-    int dialogs = 0;
-    QString cls;
-    AnnexRequest request;
-    QString dtaInicio, dtaFim;
-    int tag = -1;
-};
-
-class ProbeWindow : public AnnexWindow {
-public:
-    ProbeWindow(Probe &p, bool batch, QWidget *parent) : AnnexWindow(parent), m_p(p)
-    {
-        ++m_p.created;
-        if (batch)
-            makeBatchWindow();
-    }
-    ~ProbeWindow() override { ++m_p.destroyed; }
-    void receive(const AnnexRequest &r) override
-    {
-        AnnexWindow::receive(r);
-        m_p.request = r;
-        m_p.dtaInicio = DTAINICIO;
-        m_p.dtaFim = DTAFIM;
-        m_p.tag = Tag;
-    }
-    void SpeedButton1Click() override
-    {
-        QVERIFY(isVisible());
-        ++m_p.batchClicks;
-    }
-
-private:
-    Probe &m_p;
-};
-
-void useProbe(TfrmQJ_ANEXOS &w, Probe &probe)
-{
-    w.factoryFor = [&probe](const QString &cls) -> AnnexFactory {
-        const bool batch = [&] {
-            for (const AnnexEntry &e : annexEntries())
-                if (e.windowClass == cls)
-                    return e.run == AnnexRun::Batch;
-            return false;
-        }();
-        return [&probe, cls, batch](QWidget *parent) -> AnnexWindow * {
-            probe.cls = cls;
-            return new ProbeWindow(probe, batch, parent);
-        };
-    };
-    w.execDialog = [&probe](AnnexWindow &) {
-        ++probe.dialogs;
-        return int(mrCancel);
-    };
-}
-
-void clickRow(TfrmQJ_ANEXOS &w, int row)
-{
-    if (row < 0)
-        w.ListView1->clearSelection();
-    else
-        w.ListView1->topLevelItem(row)->setSelected(true);
-    w.ListView1Click();
-}
-
 } // namespace
 
 class TstAnnexes : public QObject {
@@ -347,182 +274,68 @@ private slots:
         QCOMPARE(bimesterOf(0), 0);
     }
 
-    // ---- The selector ---------------------------------------------------------
+    // ---- The journal's account totals ------------------------------------------
 
-    // What each kind of row hands to its window, and how the window runs.
-    void selectorRequests_data()
+    void accountPatterns_data()
     {
-        QTest::addColumn<int>("month");
-        QTest::addColumn<QDate>("typedStart");
-        QTest::addColumn<QDate>("typedEnd");
-        QTest::addColumn<int>("row");
-        QTest::addColumn<int>("tag");
-        QTest::addColumn<QString>("dtaInicio");
-        QTest::addColumn<QString>("dtaFim");
-        QTest::addColumn<QDate>("shownStart");
-        QTest::addColumn<QDate>("shownEnd");
-        QTest::addColumn<bool>("batch");
-
-        QTest::newRow("TC-01 January") << 1 << QDate() << QDate() << 0 << 1 << "02.01.2012" << "31.01.2012"
-                                       << d(2012, 1, 1) << d(2012, 1, 31) << false;
-        QTest::newRow("TC-01 typed period") << 0 << d(2012, 1, 15) << d(2012, 3, 10) << 0 << 0 << "02.01.2012"
-                                            << "10.03.2012" << d(2012, 1, 15) << d(2012, 3, 10) << false;
-        QTest::newRow("TC-02 month and dates") << 3 << d(2012, 1, 15) << d(2012, 6, 10) << 1 << 3 << "01.03.2012"
-                                               << "31.03.2012" << d(2012, 3, 1) << d(2012, 3, 31) << true;
-        QTest::newRow("TC-03 December is bimester 6") << 12 << QDate() << QDate() << 2 << 6 << "01.12.2012"
-                                                      << "31.12.2012" << d(2012, 12, 1) << d(2012, 12, 31) << true;
-        QTest::newRow("TC-06 takes only the month") << 4 << QDate() << QDate() << 5 << 4 << "" << ""
-                                                    << d(2012, 4, 1) << d(2012, 4, 30) << true;
-        QTest::newRow("bank statement: dates as shown") << 1 << QDate() << QDate() << 21 << 1 << "" << ""
-                                                        << d(2012, 1, 1) << d(2012, 1, 31) << false;
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("match");
+        QTest::newRow("exact") << "221101" << "221101" << true;
+        QTest::newRow("exact is not a prefix") << "2211011" << "221101" << false;
+        QTest::newRow("prefix") << "221101" << "2211%" << true;
+        QTest::newRow("prefix, other group") << "221201" << "2211%" << false;
+        QTest::newRow("percent matches nothing") << "2211" << "2211%" << true;
+        QTest::newRow("underscore is one character") << "221" << "22_" << true;
+        QTest::newRow("underscore needs a character") << "22" << "22_" << false;
+        QTest::newRow("inner percent backtracks") << "2311231" << "%231" << true;
+        QTest::newRow("two percents") << "251103" << "2%1%3" << true;
+        QTest::newRow("empty value") << "" << "%" << true;
+        QTest::newRow("empty pattern") << "1" << "" << false;
     }
 
-    void selectorRequests()
+    void accountPatterns()
     {
-        QFETCH(int, month);
-        QFETCH(QDate, typedStart);
-        QFETCH(QDate, typedEnd);
-        QFETCH(int, row);
-        QFETCH(bool, batch);
-        RecordingDialogs dlg;
-        TfrmQJ_ANEXOS w;
-        Probe probe;
-        useProbe(w, probe);
-        w.cbMesRef->setCurrentIndex(month);
-        w.jwDTINI->setValue(typedStart);
-        w.jwDTFIM->setValue(typedEnd);
-        clickRow(w, row);
-
-        QVERIFY2(dlg.messages.isEmpty(), qPrintable(dlg.texts().join(u'|')));
-        QCOMPARE(probe.cls, annexEntries().at(row).windowClass);
-        QCOMPARE(probe.created, 1);
-        QCOMPARE(probe.destroyed, 1); // freed before the click returns
-        QCOMPARE(probe.batchClicks, batch ? 1 : 0);
-        QCOMPARE(probe.dialogs, batch ? 0 : 1);
-        QTEST(probe.tag, "tag");
-        QTEST(probe.dtaInicio, "dtaInicio");
-        QTEST(probe.dtaFim, "dtaFim");
-        QTEST(probe.request.shownStart, "shownStart");
-        QTEST(probe.request.shownEnd, "shownEnd");
-        // The boxes show the period used; the shared period strings follow it.
-        QTEST(w.jwDTINI->value(), "shownStart");
-        QTEST(w.jwDTFIM->value(), "shownEnd");
-        QCOMPARE(PeriodoInicio, w.period().inicio);
-        QCOMPARE(PeriodoFim, w.period().fim);
-        QVERIFY(w.isMarked(row));
+        QFETCH(QString, value);
+        QFETCH(QString, pattern);
+        QTEST(AccountTotals::like(value, pattern), "match");
     }
 
-    void selectorRefusals_data()
+    // The totals of a set of patterns, added up per account, are the sums
+    // the database makes over the same journal lines (LIKE included).
+    void accountTotalsMatchTheJournal()
     {
-        QTest::addColumn<int>("month");
-        QTest::addColumn<QDate>("typedStart");
-        QTest::addColumn<QDate>("typedEnd");
-        QTest::addColumn<int>("row");
-        QTest::addColumn<QString>("box");
-
-        const QString noPeriod = QStringLiteral("Especifique um Periodo ou Escolha o Mês de Referência!");
-        QTest::newRow("no month, no start") << 0 << QDate() << d(2012, 3, 1) << 0 << noPeriod;
-        QTest::newRow("no month, no end") << 0 << d(2012, 3, 1) << QDate() << 0 << noPeriod;
-        QTest::newRow("TC-03 without a month") << 0 << d(2012, 3, 1) << d(2012, 3, 31) << 2
-                                               << "É Necessário Escolher o Mês de Referência para Esse Relatório!";
-        QTest::newRow("TC-14 without a month") << 0 << d(2012, 3, 1) << d(2012, 3, 31) << 13
-                                               << "É Necessário Escolher o Mês de Referência para Esse Relatório!";
-    }
-
-    void selectorRefusals()
-    {
-        QFETCH(int, month);
-        QFETCH(QDate, typedStart);
-        QFETCH(QDate, typedEnd);
-        QFETCH(int, row);
-        QFETCH(QString, box);
-        RecordingDialogs dlg;
-        TfrmQJ_ANEXOS w;
-        Probe probe;
-        useProbe(w, probe);
-        w.cbMesRef->setCurrentIndex(month);
-        w.jwDTINI->setValue(typedStart);
-        w.jwDTFIM->setValue(typedEnd);
-        clickRow(w, row);
-        QCOMPARE(dlg.texts(), QStringList{box});
-        QCOMPARE(dlg.messages.first().caption, QStringLiteral("Atenção"));
-        QCOMPARE(probe.created, 0);
-        QVERIFY(!w.isMarked(row));
-    }
-
-    // Without a selected row nothing opens and nothing is marked; rows of
-    // windows not built yet say so and stay unmarked; the selector is in the
-    // main window's table.
-    void selectorRowsAndRegistration()
-    {
-        RecordingDialogs dlg;
-        TfrmQJ_ANEXOS w;
-        QCOMPARE(w.ListView1->topLevelItemCount(), 22);
-        QCOMPARE(w.ListView1->topLevelItem(0)->text(1), QStringLiteral("Balancete Financeiro"));
-        QCOMPARE(w.ListView1->topLevelItem(21)->text(0), QStringLiteral("Extrato Bancário"));
-        QVERIFY(w.GroupBox2->isHidden());
-
-        Probe probe;
-        useProbe(w, probe);
-        w.cbMesRef->setCurrentIndex(3);
-        clickRow(w, -1);
-        QCOMPARE(probe.created, 0);
-        QVERIFY(dlg.messages.isEmpty());
-        for (int i = 0; i < 22; ++i)
-            QVERIFY(!w.isMarked(i));
-
-        // The real registry: TC-02 is not built yet.
-        w.factoryFor = [](const QString &cls) { return annexFactory(cls); };
-        clickRow(w, 1);
-        QCOMPARE(dlg.texts(), QStringList{AnexoIndisponivel});
-        QVERIFY(!w.isMarked(1));
-        QVERIFY(annexAvailable(QStringLiteral("TFrmAnexo_I")));
-
-        QVERIFY(windowAvailable(QStringLiteral("TfrmQJ_ANEXOS")));
-        std::unique_ptr<QWidget> created(createWindow(QStringLiteral("TfrmQJ_ANEXOS"), nullptr));
-        QVERIFY(qobject_cast<TfrmQJ_ANEXOS *>(created.get()));
-    }
-
-    // The real TC-01 window gets the period through the contract.
-    void selectorOpensTc01()
-    {
-        RecordingDialogs dlg;
-        TfrmQJ_ANEXOS w;
-        QString ini, fim;
-        int tag = -1;
-        w.execDialog = [&](AnnexWindow &aw) {
-            ini = aw.DTAINICIO;
-            fim = aw.DTAFIM;
-            tag = aw.Tag;
-            return int(mrCancel);
-        };
-        w.cbMesRef->setCurrentIndex(2);
-        clickRow(w, 0);
-        QCOMPARE(ini, QStringLiteral("01.02.2012"));
-        QCOMPARE(fim, QStringLiteral("29.02.2012"));
-        QCOMPARE(tag, 2);
-        QVERIFY(w.isMarked(0));
-        QVERIFY(dlg.messages.isEmpty());
-    }
-
-    // Leaving the start date fills the end date with the last day of that
-    // month in the exercise year.
-    void startDateCompletion_data()
-    {
-        QTest::addColumn<QDate>("start");
-        QTest::addColumn<QDate>("end");
-        QTest::newRow("February") << d(2012, 2, 15) << d(2012, 2, 29);
-        QTest::newRow("typed year is not the exercise") << d(2011, 2, 3) << d(2012, 2, 29);
-        QTest::newRow("empty start leaves the end") << QDate() << QDate();
-    }
-
-    void startDateCompletion()
-    {
-        QFETCH(QDate, start);
-        TfrmQJ_ANEXOS w;
-        w.jwDTINI->setValue(start);
-        w.jwDTINIExit();
-        QTEST(w.jwDTFIM->value(), "end");
+        db::Connection c;
+        c.open(dbgen::connectParams(dbgen::databasePath(test::cachedProductDir(), 2012)));
+        const BoundSql period{QStringLiteral("(datae >= ?) and (datae <= ?) and (ie <> ?)"),
+                              {d(2012, 2, 1), d(2012, 4, 30), 36}};
+        const AccountTotals totals = AccountTotals::read(c, period);
+        const QList<QStringList> sets = {{"2%"},      {"21%"},          {"211101"}, {"218%"},
+                                         {"218101", "218103"}, {"3%", "4%"}, {"_1_101"}, {"%1"},
+                                         {"9%"},      {"%"},            {"21"}};
+        int nonZero = 0;
+        for (const QStringList &patterns : sets) {
+            QStringList likes;
+            QVariantList values = period.values;
+            for (const QString &p : patterns) {
+                likes << QStringLiteral("balco like ?");
+                values << p;
+            }
+            db::Query q(c);
+            q.prepare(QStringLiteral("select cast(sum(debit) as numeric(14,2)), cast(sum(credi) as numeric(14,2)) "
+                                     "from condia where ") +
+                      period.sql + QStringLiteral(" and (") + likes.join(QStringLiteral(" or ")) + QLatin1Char(')'));
+            q.exec(values);
+            QVERIFY(q.next());
+            const AccountTotals::Totals t = totals.sum(patterns);
+            QCOMPARE(t.debit, Money::fromDouble(q.number(0)));
+            QCOMPARE(t.credit, Money::fromDouble(q.number(1)));
+            q.close();
+            if (!t.debit.isZero() || !t.credit.isZero())
+                ++nonZero;
+        }
+        QVERIFY(nonZero >= 8); // the tiny product moves most of these accounts
+        c.close();
     }
 
     // ---- TC-01 ----------------------------------------------------------------
@@ -763,6 +576,7 @@ private slots:
         w.btnprintClick();
         QCOMPARE(dlg.messages.size(), 1);
         QVERIFY(dlg.messages.first().text.contains(QStringLiteral("tceqj_frmanexo_i.rtm")));
+        QCOMPARE(dlg.messages.first().icon, MsgIcon::Warning);
         QCOMPARE(doc.pages.last().find(QStringLiteral("ppLabel14"))->rect, builtIn);
         QVERIFY(doc.pages.last().find(QStringLiteral("TotalDes")));
     }

@@ -131,16 +131,23 @@ void TfrmQJ_ANEXOS::jwDTINIExit()
     if (!start.isValid())
         return;
     int year = 0;
+    if (!exerciseYear(start.year(), year))
+        return;
+    jwDTFIM->setValue(lastDayOfMonth(start.month(), year));
+    jwDTFIM->setFocus();
+}
+
+bool TfrmQJ_ANEXOS::exerciseYear(int fallback, int &year) const
+{
     try {
         year = refreshClient().exerciseYear;
     } catch (const std::exception &e) {
         reportError(e);
-        return;
+        return false;
     }
     if (year <= 0)
-        year = start.year();
-    jwDTFIM->setValue(lastDayOfMonth(start.month(), year));
-    jwDTFIM->setFocus();
+        year = fallback;
+    return true;
 }
 
 int TfrmQJ_ANEXOS::selectedRow() const
@@ -166,27 +173,19 @@ void TfrmQJ_ANEXOS::markRow(int row)
 void TfrmQJ_ANEXOS::ListView1Click()
 {
     const int month = cbMesRef->currentIndex() < 0 ? 0 : cbMesRef->currentIndex();
-    if (month == 0 && jwDTINI->isEmpty()) {
+    OptionalDateEdit *missing = month != 0           ? nullptr
+                                : jwDTINI->isEmpty() ? jwDTINI
+                                : jwDTFIM->isEmpty() ? jwDTFIM
+                                                     : nullptr;
+    if (missing) {
         MessageBox(QStringLiteral("Especifique um Periodo ou Escolha o Mês de Referência!"), kAtencao,
                    MsgIcon::Information);
-        jwDTINI->setFocus();
-        return;
-    }
-    if (month == 0 && jwDTFIM->isEmpty()) {
-        MessageBox(QStringLiteral("Especifique um Periodo ou Escolha o Mês de Referência!"), kAtencao,
-                   MsgIcon::Information);
-        jwDTFIM->setFocus();
+        missing->setFocus();
         return;
     }
     int year = 0;
-    try {
-        year = refreshClient().exerciseYear;
-    } catch (const std::exception &e) {
-        reportError(e);
+    if (!exerciseYear(month ? QDate::currentDate().year() : jwDTINI->value().year(), year))
         return;
-    }
-    if (year <= 0)
-        year = month ? QDate::currentDate().year() : jwDTINI->value().year();
     AnnexPeriod p;
     computeAnnexPeriod(month, year, jwDTINI->value(), jwDTFIM->value(), &p);
     // A month overwrites whatever dates were typed.

@@ -64,6 +64,9 @@ private:
     // Opens the window of row with the period of the last click; true when
     // it ran to its end.
     bool runRow(int row);
+    // The client's exercise year (fallback when it has none); false, with the
+    // error shown, when the client record cannot be read.
+    bool exerciseYear(int fallback, int &year) const;
     int selectedRow() const;
     void markRow(int row);
 

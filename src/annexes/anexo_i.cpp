@@ -1,24 +1,10 @@
 #include "anexo_i.h"
 
-#include "annexperiod.h"
-
-#include "apperror.h"
 #include "database.h"
-#include "dm.h"
-#include "reportformat.h"
 
-#include <QButtonGroup>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
-
-#include <memory>
+#include <optional>
 
 namespace divuv {
-
 
 namespace {
 
@@ -33,9 +19,23 @@ struct ContaRow {
 
 QString u8(const char *s) { return QString::fromUtf8(s); }
 
-QList<ContaRow> receitaOrcamentaria()
+// The cash position that closes each side: brought forward on the receipts,
+// carried to the next month on the expenditure.
+QList<ContaRow> saldoOrcamentario(const char *titulo, const char *vinculado)
 {
     return {
+        {"25", {"25%"}, u8(titulo)},
+        {"251", {"251%"}, " Disponível"},
+        {"251101", {"251101"}, "  Caixa"},
+        {"251102", {"251102", "251103", "251104"}, "  Bancos e Correspondentes"},
+        {"251105", {"251105"}, u8(vinculado)},
+        {"", {}, "  Exatores"},
+    };
+}
+
+QList<ContaRow> receitaOrcamentaria()
+{
+    return QList<ContaRow>{
         {"22", {"221%"}, "ORÇAMENTÁRIO"},
         {"2211", {"2211%"}, " Receitas Correntes"},
         {"221101", {"221101"}, "  Receita Tributária"},
@@ -57,13 +57,7 @@ QList<ContaRow> receitaOrcamentaria()
         {"243", {"243%", "233%"}, " Depósitos"},
         {"244", {"244%", "234%"}, " Outras Operações"},
         {"", {}, ""},
-        {"25", {"25%"}, "SALDO MES ANTERIOR"},
-        {"251", {"251%"}, " Disponível"},
-        {"251101", {"251101"}, "  Caixa"},
-        {"251102", {"251102", "251103", "251104"}, "  Bancos e Correspondentes"},
-        {"251105", {"251105"}, "  Vinculado do C/C Bancárias"},
-        {"", {}, "  Exatores"},
-    };
+    } + saldoOrcamentario("SALDO MES ANTERIOR", "  Vinculado do C/C Bancárias");
 }
 
 QList<ContaRow> despesaOrcamentaria()
@@ -91,14 +85,8 @@ QList<ContaRow> despesaOrcamentaria()
         {"233", {"233%", "243%"}, " Depósitos"},
         {"234", {"234%", "244%"}, " Outras Operações"},
         {"", {}, ""},
-        {"25", {"25%"}, "SALDO PARA O MES SEGUINTE"},
-        {"251", {"251%"}, " Disponível"},
-        {"251101", {"251101"}, "  Caixa"},
-        {"251102", {"251102", "251103", "251104"}, "  Bancos e Correspondentes"},
-        {"251105", {"251105"}, "  Vinculado em C/C Bancárias"},
-        {"", {}, "  Exatores"},
     };
-    return rows;
+    return rows + saldoOrcamentario("SALDO PARA O MES SEGUINTE", "  Vinculado em C/C Bancárias");
 }
 
 AnexoIRow *findRow(QList<AnexoIRow> &rows, const QString &balco)
@@ -146,6 +134,29 @@ AnexoI::AnexoI(db::Connection &connection, const QDate &inicio, const QDate &fim
 {
 }
 
+const AccountTotals &AnexoI::totalsFor(const QString &codigo, Side side)
+{
+    // The movement of the period leaves out the entries of kind 36; the cash
+    // balances ("25...") take every entry before the period (brought
+    // forward) or up to its end (carried to the next month).
+    std::optional<AccountTotals> *slot;
+    BoundSql when;
+    if (!codigo.startsWith(QLatin1String("25"))) {
+        slot = &m_movimento;
+        when = {QStringLiteral("(datae >= ?) and (datae <= ?) and (ie <> ?)"),
+                {m_inicio, m_fim, kEntradaIgnorada.toInt()}};
+    } else if (side == Side::Receita) {
+        slot = &m_saldoAnterior;
+        when = {QStringLiteral("(datae < ?)"), {m_inicio}};
+    } else {
+        slot = &m_saldoSeguinte;
+        when = {QStringLiteral("(datae <= ?)"), {m_fim}};
+    }
+    if (!*slot)
+        *slot = AccountTotals::read(m_conn, when);
+    return **slot;
+}
+
 double AnexoI::sum(const QString &sql, const QVariantList &params)
 {
     db::Query q(m_conn);
@@ -158,10 +169,8 @@ double AnexoI::sum(const QString &sql, const QVariantList &params)
     return v;
 }
 
-Money AnexoI::signedValue(const QString &codigo, double debit, double credit)
+Money AnexoI::signedValue(const QString &codigo, Money deb, Money cre)
 {
-    const Money deb = Money::fromDouble(debit);
-    const Money cre = Money::fromDouble(credit);
     const QChar second = codigo.size() > 1 ? codigo.at(1) : QChar();
     if (second == u'2' || second == u'4') {
         if (codigo == QLatin1String("243") || codigo == QLatin1String("244"))
@@ -198,45 +207,13 @@ void AnexoI::Incluir_Conta(const QStringList &filtro, const QString &codigo, con
     row.balco = codigo;
     row.nomeConta = titulo.left(kTamanhoTitulo);
     if (!filtro.isEmpty()) {
-        QStringList likes;
-        QVariantList params;
-        QString when;
-        if (!codigo.startsWith(QLatin1String("25"))) {
-            when = QStringLiteral("(datae >= ?) and (datae <= ?)"); // the movement of the period
-            params << m_inicio << m_fim;
-        } else if (side == Side::Receita) {
-            when = QStringLiteral("(datae < ?)"); // the balance brought forward
-            params << m_inicio;
-        } else {
-            when = QStringLiteral("(datae <= ?)"); // the balance carried to the next month
-            params << m_fim;
-        }
-        for (const QString &f : filtro) {
-            likes << QStringLiteral("balco like ?");
-            params << f;
-        }
-        QString sql = QStringLiteral("select cast(sum(debit) as numeric(14,2)) as deb, "
-                                     "cast(sum(credi) as numeric(14,2)) as cre from condia where ") +
-                      when + QStringLiteral(" and (") + likes.join(QStringLiteral(" or ")) + QLatin1Char(')');
-        if (!codigo.startsWith(QLatin1String("25"))) {
-            sql += QStringLiteral(" and (ie <> ?)");
-            params << kEntradaIgnorada.toInt();
-        }
-        db::Query q(m_conn);
-        q.prepare(sql);
-        q.exec(params);
-        double deb = 0, cre = 0;
-        if (q.next()) {
-            deb = q.number(0);
-            cre = q.number(1);
-        }
-        q.close();
-        setColumn(row, columnOf(codigo), signedValue(codigo, deb, cre));
+        const AccountTotals::Totals t = totalsFor(codigo, side).sum(filtro);
+        setColumn(row, columnOf(codigo), signedValue(codigo, t.debit, t.credit));
     }
     rows.append(row);
 }
 
-void AnexoI::Incluir_Conta2(const Filtro &filtro, const QString &codigo, int coluna, const QString &titulo, Side side,
+void AnexoI::Incluir_Conta2(const BoundSql &filtro, const QString &codigo, int coluna, const QString &titulo, Side side,
                             QList<AnexoIRow> &rows)
 {
     AnexoIRow row;
@@ -339,7 +316,7 @@ AnexoIResult AnexoI::anexoI_financeiro_funcao_ou_grupo(QChar tipo)
 {
     const bool porGrupo = tipo.toUpper() == u'G';
     AnexoIResult r;
-    auto f = [](const QString &sql, const QVariantList &params = {}) { return Filtro{sql, params}; };
+    auto f = [](const QString &sql, const QVariantList &params = {}) { return BoundSql{sql, params}; };
     const Side R = Side::Receita, D = Side::Despesa;
 
     // Receipts.
@@ -372,22 +349,26 @@ AnexoIResult AnexoI::anexoI_financeiro_funcao_ou_grupo(QChar tipo)
     Incluir_Conta2({}, QString(), 2, QString(), R, rec);
     Incluir_Conta2(f(QStringLiteral("recdis.extra = 'S'")), QStringLiteral("99"), 3, QStringLiteral("EXTRA-ORÇAMENTÁRIA"),
                    R, rec);
-    {
-        // One row per extra-budgetary revenue allocation with entries in the period.
+    // One row per extra-budgetary allocation moved in the period: sql lists
+    // its number and name (the period bound twice), condition picks its value.
+    const auto porFicha = [&](const QString &sql, const QString &condition, const QString &codigo, Side side,
+                              QList<AnexoIRow> &rows) {
         db::Query q(m_conn);
-        q.prepare(QStringLiteral("select distinct recdis.ficha, rectab.nomre from recdis "
-                                 "inner join receit on receit.ficha = recdis.ficha "
-                                 "inner join rectab on rectab.codre = recdis.codre "
-                                 "where receit.dtlan >= ? and receit.dtlan <= ? and recdis.extra = 'S' "
-                                 "order by 1, 2"));
+        q.prepare(sql);
         q.exec({m_inicio, m_fim});
         QList<std::pair<qint64, QString>> fichas;
         while (q.next())
             fichas.append({q.integer(0), q.string(1)});
         for (const auto &[ficha, nome] : fichas)
-            Incluir_Conta2(f(QStringLiteral("recdis.ficha = ?"), {ficha}), QStringLiteral("999"), 2,
-                           QStringLiteral("  ") + nome, R, rec);
-    }
+            Incluir_Conta2(f(condition, {ficha}), codigo, 2, QStringLiteral("  ") + nome, side, rows);
+    };
+    // Revenue allocations with entries in the period.
+    porFicha(QStringLiteral("select distinct recdis.ficha, rectab.nomre from recdis "
+                            "inner join receit on receit.ficha = recdis.ficha "
+                            "inner join rectab on rectab.codre = recdis.codre "
+                            "where receit.dtlan >= ? and receit.dtlan <= ? and recdis.extra = 'S' "
+                            "order by 1, 2"),
+             QStringLiteral("recdis.ficha = ?"), QStringLiteral("999"), R, rec);
     Incluir_Conta2({}, QString(), 2, QString(), R, rec);
     const auto saldo = [&](QList<AnexoIRow> &rows, Side side, const QString &titulo) {
         Incluir_Conta2(f(QStringLiteral("descon.balco is not null")), QStringLiteral("31"), 3, titulo, side, rows);
@@ -422,22 +403,13 @@ AnexoIResult AnexoI::anexoI_financeiro_funcao_ou_grupo(QChar tipo)
         Incluir_Conta2({}, QString(), 2, QString(), D, des);
     Incluir_Conta2(f(QStringLiteral("desdis.extra = 'S'")), QStringLiteral("99"), 3,
                    QStringLiteral("EXTRA-ORÇAMENTÁRIA"), D, des);
-    {
-        // One row per extra-budgetary expense allocation paid in the period.
-        db::Query q(m_conn);
-        q.prepare(QStringLiteral("select distinct desdis.ficha, tabunidade.nome from desdis "
-                                 "inner join tabunidade on tabunidade.codlo = desdis.codlo "
-                                 "inner join viewvapag on viewvapag.ficha = desdis.ficha "
-                                 "where viewvapag.dtpag >= ? and viewvapag.dtpag <= ? and desdis.extra = 'S' "
-                                 "order by 1, 2"));
-        q.exec({m_inicio, m_fim});
-        QList<std::pair<qint64, QString>> fichas;
-        while (q.next())
-            fichas.append({q.integer(0), q.string(1)});
-        for (const auto &[ficha, nome] : fichas)
-            Incluir_Conta2(f(QStringLiteral("desdis.ficha = ?"), {ficha}), QStringLiteral("9900"), 2,
-                           QStringLiteral("  ") + nome, D, des);
-    }
+    // Expense allocations paid in the period.
+    porFicha(QStringLiteral("select distinct desdis.ficha, tabunidade.nome from desdis "
+                            "inner join tabunidade on tabunidade.codlo = desdis.codlo "
+                            "inner join viewvapag on viewvapag.ficha = desdis.ficha "
+                            "where viewvapag.dtpag >= ? and viewvapag.dtpag <= ? and desdis.extra = 'S' "
+                            "order by 1, 2"),
+             QStringLiteral("desdis.ficha = ?"), QStringLiteral("9900"), D, des);
     Incluir_Conta2({}, QString(), 2, QString(), D, des);
     saldo(des, D, QStringLiteral("SALDO MES SEGUINTE"));
 
@@ -454,192 +426,6 @@ AnexoIResult AnexoI::compute(AnexoIVariant variant)
     case AnexoIVariant::Orcamentario: break;
     }
     return anexoI_financeiro_orcamentario();
-}
-
-// ---------------------------------------------------------------------------
-// The report
-
-namespace {
-
-constexpr double kHalf = 100.0;      // width of each side
-constexpr double kRightX = 103.2;    // left edge of the expenditure side (Letter, 6.35 mm margins)
-constexpr double kTitleW = 40.0;     // "Títulos"
-constexpr double kValueW = 20.0;     // each value column
-constexpr double kRowH = 3.6;
-
-std::shared_ptr<report::Section> sideSection(const QString &name, const QString &prefix,
-                                             const QList<AnexoIRow> &rows)
-{
-    auto s = std::make_shared<report::Section>(name);
-    auto p = std::make_shared<report::ListPipeline>(
-        QStringList{QStringLiteral("BALCO"), QStringLiteral("NOME_CONTA"), QStringLiteral("VALOR1"),
-                    QStringLiteral("VALOR2"), QStringLiteral("VALOR3")});
-    for (const AnexoIRow &r : rows)
-        p->append({r.balco, r.nomeConta, QVariant::fromValue(r.valor1), QVariant::fromValue(r.valor2),
-                   QVariant::fromValue(r.valor3)});
-    s->pipeline = p;
-    report::Band &d = s->detail;
-    d.height = kRowH;
-    d.addField(prefix + QStringLiteral("Nome_Conta"), QRectF(0, 0, kTitleW, kRowH), QStringLiteral("NOME_CONTA"))
-        .size(7);
-    for (int i = 1; i <= 3; ++i)
-        d.addField(prefix + QStringLiteral("Valor") + QString::number(i),
-                   QRectF(kTitleW + (i - 1) * kValueW, 0, kValueW, kRowH), QStringLiteral("VALOR") + QString::number(i),
-                   report::kMoney, report::Align::Right)
-            .blank()
-            .size(7);
-    return s;
-}
-
-void columnHeads(report::Band &b, double x, const QString &side, const QString &titulos, const QStringList &heads)
-{
-    b.addText(side, QRectF(x, 0, kHalf, 4), side, report::Align::Center).bold().size(8);
-    b.addText(titulos, QRectF(x, 4.5, kTitleW, 4), QStringLiteral("Títulos")).bold().size(7);
-    for (int i = 0; i < 3; ++i)
-        b.addText(heads.at(i), QRectF(x + kTitleW + i * kValueW, 4.5, kValueW, 4), QStringLiteral("R$"),
-                  report::Align::Right)
-            .bold()
-            .size(7);
-}
-
-} // namespace
-
-QString anexoITitle(AnexoIVariant variant)
-{
-    switch (variant) {
-    case AnexoIVariant::Funcao: return QStringLiteral("BALANCETE FINANCEIRO POR FUNÇÃO");
-    case AnexoIVariant::Grupo: return QStringLiteral("BALANCETE FINANCEIRO");
-    case AnexoIVariant::Orcamentario: break;
-    }
-    return QStringLiteral("BALANCETE FINANCEIRO E ORÇAMENTÁRIO");
-}
-
-report::Report buildAnexoIReport(const AnexoIResult &result)
-{
-    using namespace report;
-    Report r;
-    r.name = QStringLiteral("FrmAnexo_I");
-    r.title = QStringLiteral("ANEXO TC-01");
-    r.paper = Paper{PaperSize::Letter, Orientation::Portrait};
-    addCourtHeader(r, {QStringLiteral("ANEXO TC-01"), QStringLiteral("BALANCETE FINANCEIRO"), QString(), QString(), {}});
-    const double width = r.paper.contentWidth();
-
-    Section &body = r.main();
-    Band &ch = body.columnHeader;
-    columnHeads(ch, 0, QStringLiteral("RECEITA"), QStringLiteral("TitulosRec"),
-                {QStringLiteral("ppLabel3"), QStringLiteral("ppLabel4"), QStringLiteral("ppLabel5")});
-    columnHeads(ch, kRightX, QStringLiteral("DESPESA"), QStringLiteral("TitulosDes"),
-                {QStringLiteral("ppLabel7"), QStringLiteral("ppLabel8"), QStringLiteral("ppLabel9")});
-    ch.addHLine(QStringLiteral("LinhaColunas"), 0, 9, width);
-    ch.height = 10;
-
-    body.detail.addSubReport(QStringLiteral("SubReceita"), 0, kHalf,
-                             sideSection(QStringLiteral("Receita"), QStringLiteral("Rec"), result.receita));
-    body.detail.addSubReport(QStringLiteral("SubDespesa"), kRightX, kHalf,
-                             sideSection(QStringLiteral("Despesa"), QStringLiteral("Des"), result.despesa));
-
-    Band &s = body.summary;
-    s.addHLine(QStringLiteral("LinhaTotal"), 0, 1, width);
-    s.addText(QStringLiteral("TotalRec"), QRectF(0, 2, kTitleW, 4), QStringLiteral("TOTAL")).bold().size(8);
-    s.addText(QStringLiteral("ppLabel14"), QRectF(kHalf - 2 * kValueW, 2, 2 * kValueW, 4), QString(), Align::Right)
-        .bold()
-        .size(8);
-    s.addText(QStringLiteral("TotalDes"), QRectF(kRightX, 2, kTitleW, 4), QStringLiteral("TOTAL")).bold().size(8);
-    s.addText(QStringLiteral("ppLabel15"), QRectF(kRightX + kHalf - 2 * kValueW, 2, 2 * kValueW, 4), QString(),
-              Align::Right)
-        .bold()
-        .size(8);
-    addSignatureBlock(s, 8, width, threeSignatures({}));
-    return r;
-}
-
-void fillAnexoIReport(report::Report &r, AnexoIVariant variant, const AnexoIResult &result, const ClientInfo &client,
-                      const QString &mesRef)
-{
-    r.setText(QStringLiteral("Titulo"), anexoITitle(variant));
-    // The function and group variants fill only the second and third value
-    // columns: the heads over the first ones show in the budgetary variant
-    // alone, whatever a template says.
-    const bool firstColumn = variant == AnexoIVariant::Orcamentario;
-    r.setVisible(QStringLiteral("ppLabel3"), firstColumn);
-    r.setVisible(QStringLiteral("ppLabel7"), firstColumn);
-    r.setText(QStringLiteral("Nome"), client.entity);
-    r.setText(QStringLiteral("MesRef"), mesRef);
-    for (const report::Signatory &s : report::threeSignatures(client.signatories)) {
-        r.setText(s.nameItem, s.name);
-        r.setText(s.titleItem, s.title);
-    }
-    r.setText(QStringLiteral("ppLabel14"), report::formatNumber(QVariant::fromValue(result.totalReceita), report::kMoney));
-    r.setText(QStringLiteral("ppLabel15"), report::formatNumber(QVariant::fromValue(result.totalDespesa), report::kMoney));
-}
-
-// ---------------------------------------------------------------------------
-// The window
-
-TFrmAnexo_I::TFrmAnexo_I(QWidget *parent) : AnnexWindow(parent)
-{
-    setObjectName(QStringLiteral("FrmAnexo_I"));
-    setWindowTitle(QStringLiteral("ANEXO TC-01"));
-    auto *lay = new QVBoxLayout(this);
-    pnlTitulo = new QLabel(QStringLiteral("Escolha o Tipo do Balancete"), this);
-    pnlTitulo->setAlignment(Qt::AlignCenter);
-    pnlTitulo->setFrameShape(QFrame::Panel);
-    QFont f = pnlTitulo->font();
-    f.setBold(true);
-    pnlTitulo->setFont(f);
-    lay->addWidget(pnlTitulo);
-
-    rd = new QGroupBox(this);
-    auto *rl = new QVBoxLayout(rd);
-    rdGroup = new QButtonGroup(this);
-    const QStringList options{QStringLiteral("Financeiro - Orçamentário"), QStringLiteral("Financeiro - Função"),
-                              QStringLiteral("Financeiro - Grupo Econ.")};
-    for (int i = 0; i < options.size(); ++i) {
-        auto *b = new QRadioButton(options.at(i), rd);
-        rdGroup->addButton(b, i);
-        rl->addWidget(b);
-    }
-    rdGroup->button(0)->setChecked(true);
-    lay->addWidget(rd);
-
-    auto *buttons = new QHBoxLayout;
-    btnprint = new QPushButton(QStringLiteral("Imprimir"), this);
-    btnSair = new QPushButton(QStringLiteral("Sair"), this);
-    buttons->addStretch();
-    buttons->addWidget(btnprint);
-    buttons->addWidget(btnSair);
-    lay->addLayout(buttons);
-    connect(btnprint, &QPushButton::clicked, this, [this] { btnprintClick(); });
-    connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-int TFrmAnexo_I::variant() const
-{
-    const int id = rdGroup->checkedId();
-    return id < 0 ? 0 : id;
-}
-
-void TFrmAnexo_I::setVariant(int index)
-{
-    if (QAbstractButton *b = rdGroup->button(index))
-        b->setChecked(true);
-}
-
-void TFrmAnexo_I::btnprintClick()
-{
-    try {
-        const auto v = static_cast<AnexoIVariant>(variant());
-        const QDate inicio = annexDate(DTAINICIO);
-        const QDate fim = annexDate(DTAFIM);
-        const ClientInfo client = refreshClient();
-        AnexoI calc(dm->Conexao.db(), inicio, fim, Tag);
-        m_last = calc.compute(v);
-        report::Report r = buildAnexoIReport(m_last);
-        const QString mesRef = mesRefText(client.exerciseYear);
-        printReport(r, [&](report::Report &rep) { fillAnexoIReport(rep, v, m_last, client, mesRef); });
-    } catch (const std::exception &e) {
-        reportError(e);
-    }
 }
 
 } // namespace divuv

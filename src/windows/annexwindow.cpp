@@ -1,44 +1,21 @@
 #include "annexwindow.h"
 
+#include "annexperiod.h"
+#include "apperror.h"
+#include "dialogs.h"
 #include "dm.h"
-#include "mainvalues.h"
 #include "paths.h"
-#include "reportrender.h"
+#include "reportpreview.h"
 #include "reporttemplate.h"
 #include "waitwindows.h"
+
+#include <QDir>
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
 namespace divuv {
-
-ClientInfo clientInfo(const DataSet &c)
-{
-    ClientInfo i;
-    if (c.recordCount() == 0)
-        return i;
-    i.entity = c.string(QStringLiteral("CLNT1"));
-    i.exerciseYear = int(c.integer(QStringLiteral("MEXER")));
-    i.city = c.string(QStringLiteral("CID"));
-    i.signatories.head = c.string(QStringLiteral("PREN"));
-    i.signatories.headTitle = c.string(QStringLiteral("PRE"));
-    i.signatories.treasurer = c.string(QStringLiteral("TESN"));
-    i.signatories.treasurerTitle = c.string(QStringLiteral("TES"));
-    i.signatories.accountant = c.string(QStringLiteral("CONN"));
-    i.signatories.accountantTitle = c.string(QStringLiteral("CON"));
-    return i;
-}
-
-ClientInfo refreshClient()
-{
-    if (!dm)
-        return {};
-    dm->qrCliente.close();
-    dm->qrCliente.open();
-    dm->qrCliente.first();
-    return clientInfo(dm->qrCliente);
-}
 
 QString reportTemplateFolder()
 {
@@ -66,11 +43,7 @@ void AnnexWindow::receive(const AnnexRequest &request)
 
 QString AnnexWindow::mesRefText(int exerciseYear) const
 {
-    if (!DTAINICIO.isEmpty() || !DTAFIM.isEmpty())
-        return report::periodText(DTAINICIO, DTAFIM);
-    if (Tag >= 1 && Tag <= 12)
-        return Meses.at(Tag - 1) + QLatin1Char('/') + QString::number(exerciseYear);
-    return QString();
+    return annexPeriodText(DTAINICIO, DTAFIM, Tag, exerciseYear);
 }
 
 void AnnexWindow::makeBatchWindow()
@@ -94,12 +67,37 @@ void AnnexWindow::makeBatchWindow()
 void AnnexWindow::printReport(report::Report &r, const std::function<void(report::Report &)> &fill)
 {
     const QString folder = reportTemplateFolder();
-    if (!folder.isEmpty())
-        report::applyTemplateOverride(r, folder);
+    QString ignored;
+    if (!folder.isEmpty() &&
+        report::applyTemplateOverride(r, folder, objectName(), &ignored) == report::TemplateResult::Ignored)
+        MessageDlg(QStringLiteral("O modelo de relatório \"%1\" não está no formato do DIV-UV e foi ignorado.\n"
+                                  "O relatório será impresso com o leiaute padrão.")
+                       .arg(QDir::toNativeSeparators(ignored)),
+                   MsgIcon::Warning);
     if (fill)
         fill(r);
     if (previewer)
         previewer(r);
+}
+
+void AnnexWindow::runAnnex(const AnnexBuilder &build)
+{
+    try {
+        AnnexInput in;
+        in.connection = &dm->Conexao.db();
+        in.inicio = annexDate(DTAINICIO);
+        in.fim = annexDate(DTAFIM);
+        in.tag = Tag;
+        in.monthText = m_request.monthText;
+        in.vinGrupo = m_request.vinGrupo;
+        in.vinCodigo = m_request.vinCodigo;
+        in.client = refreshClient();
+        in.mesRef = mesRefText(in.client.exerciseYear);
+        AnnexReport out = build(in);
+        printReport(out.report, out.fill);
+    } catch (const std::exception &e) {
+        reportError(e);
+    }
 }
 
 } // namespace divuv
