@@ -12,7 +12,7 @@ AccountTotals AccountTotals::read(db::Connection &connection, const BoundSql &co
               QStringLiteral(" and balco is not null group by balco"));
     q.exec(condition.values);
     while (q.next())
-        t.m_accounts.append({q.string(0), {Money::fromDouble(q.number(1)), Money::fromDouble(q.number(2))}});
+        t.m_accounts.append({q.string(0), {q.money(1), q.money(2)}});
     q.close();
     return t;
 }

@@ -157,14 +157,14 @@ const AccountTotals &AnexoI::totalsFor(const QString &codigo, Side side)
     return **slot;
 }
 
-double AnexoI::sum(const QString &sql, const QVariantList &params)
+Money AnexoI::sum(const QString &sql, const QVariantList &params)
 {
     db::Query q(m_conn);
     q.prepare(sql);
     q.exec(params);
-    double v = 0;
+    Money v;
     if (q.next())
-        v = q.number(0);
+        v = q.money(0);
     q.close();
     return v;
 }
@@ -246,7 +246,7 @@ void AnexoI::Incluir_Conta2(const BoundSql &filtro, const QString &codigo, int c
         }
         sql += filtro.sql;
         params += filtro.values;
-        setColumn(row, coluna, Money::fromDouble(sum(sql, params)));
+        setColumn(row, coluna, sum(sql, params));
     }
     rows.append(row);
 }
@@ -257,37 +257,37 @@ void AnexoI::corrige_empenhos_a_pagar(AnexoIResult &r)
     if (m_mes != 0) {
         const QVariantList mm{m_mes, m_mes};
         // Commitments of the month still unpaid at its end.
-        const double empenhado = sum(QStringLiteral("select cast(sum(dp.vadem) as numeric(14,2)) as nomes from despes dp "
+        const Money empenhado = sum(QStringLiteral("select cast(sum(dp.vadem) as numeric(14,2)) as nomes from despes dp "
                                                     "inner join desdis dd on dd.ficha = dp.ficha "
                                                     "where dd.extra = 'N' and extract(month from dp.datae) = ?"),
                                      {m_mes});
-        const double pagoNoMes = sum(QStringLiteral("select cast(sum(dp.vapag) as numeric(14,2)) as nomes from despes dp "
+        const Money pagoNoMes = sum(QStringLiteral("select cast(sum(dp.vapag) as numeric(14,2)) as nomes from despes dp "
                                                     "inner join desdis dd on dd.ficha = dp.ficha "
                                                     "where dp.subem = 0 and dd.extra = 'N' "
                                                     "and extract(month from dp.dtpag) = ? "
                                                     "and extract(month from dp.datae) = ?"),
                                      mm);
-        const double subPagoNoMes = sum(QStringLiteral("select cast(sum(ds.vapag) as numeric(14,2)) as nomes from dessub ds "
+        const Money subPagoNoMes = sum(QStringLiteral("select cast(sum(ds.vapag) as numeric(14,2)) as nomes from dessub ds "
                                                        "inner join despes dp on dp.pkemp = ds.pkemp "
                                                        "inner join desdis dd on dd.ficha = dp.ficha "
                                                        "where dd.extra = 'N' and extract(month from ds.dtpag) = ? "
                                                        "and extract(month from dp.datae) = ?"),
                                         mm);
-        aPagar = Money::fromDouble(empenhado) - Money::fromDouble(pagoNoMes) - Money::fromDouble(subPagoNoMes);
+        aPagar = empenhado - pagoNoMes - subPagoNoMes;
         // Payments in the month of commitments of earlier months.
-        const double pagoAnterior = sum(QStringLiteral("select cast(sum(dp.vapag) as numeric(14,2)) as nomes from despes dp "
+        const Money pagoAnterior = sum(QStringLiteral("select cast(sum(dp.vapag) as numeric(14,2)) as nomes from despes dp "
                                                        "inner join desdis dd on dd.ficha = dp.ficha "
                                                        "where dp.subem = 0 and dd.extra = 'N' "
                                                        "and extract(month from dp.dtpag) = ? "
                                                        "and extract(month from dp.datae) < ?"),
                                         mm);
-        const double subPagoAnterior = sum(QStringLiteral("select cast(sum(ds.vapag) as numeric(14,2)) as nomes from dessub ds "
+        const Money subPagoAnterior = sum(QStringLiteral("select cast(sum(ds.vapag) as numeric(14,2)) as nomes from dessub ds "
                                                           "inner join despes dp on dp.pkemp = ds.pkemp "
                                                           "inner join desdis dd on dd.ficha = dp.ficha "
                                                           "where dd.extra = 'N' and extract(month from ds.dtpag) = ? "
                                                           "and extract(month from ds.datae) < ?"),
                                            mm);
-        pagos = Money::fromDouble(pagoAnterior) + Money::fromDouble(subPagoAnterior);
+        pagos = pagoAnterior + subPagoAnterior;
     }
     if (AnexoIRow *row = findRow(r.receita, QStringLiteral("242")))
         row->valor2 = aPagar;

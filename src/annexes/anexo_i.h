@@ -83,7 +83,7 @@ public:
     static Money total(const QList<AnexoIRow> &rows);
 
 private:
-    double sum(const QString &sql, const QVariantList &params);
+    Money sum(const QString &sql, const QVariantList &params);
     // The journal per account over the period a row of code on side reads.
     const AccountTotals &totalsFor(const QString &codigo, Side side);
 
