@@ -2,8 +2,8 @@
 # Proves that a change leaves the court files of the demo product as they were:
 # builds the monthly run of a base revision and of the work tree, runs both on
 # fresh copies of one demo product (months 1, 3 and 12; entities 1 to 3) and
-# compares every file they write, the error list "LOG_ERROS.XML" included,
-# byte for byte.
+# compares every file the base writes, the error list "LOG_ERROS.XML"
+# included, byte for byte (files that only the work tree writes are counted).
 #
 #   bash scripts/courtfiles-identical.sh [BASE_REVISION]   (default: the tree before the engine was reshaped)
 #
@@ -52,12 +52,24 @@ for m in 1 3 12; do
   done
 done
 
+# Every file the base writes must be there, byte for byte; files only the
+# work tree writes (court files added since the base) are listed, not compared.
 files=$(find "$work/out/base" -type f | wc -l)
 bytes=$(find "$work/out/base" -type f -printf '%s\n' | awk '{s+=$1} END {print s+0}')
-if diff -r "$work/out/base" "$work/out/head" >"$work/out/diff.txt"; then
-  echo "identical: $files files, $bytes bytes (base $(git rev-parse --short "$base"), months 1 3 12, entities 1 2 3)"
+different=0
+: >"$work/out/diff.txt"
+while IFS= read -r f; do
+  rel=${f#"$work/out/base/"}
+  if ! cmp -s "$f" "$work/out/head/$rel"; then
+    echo "differs or missing: $rel" >>"$work/out/diff.txt"
+    different=$((different + 1))
+  fi
+done < <(find "$work/out/base" -type f | sort)
+added=$(cd "$work/out/head" && find . -type f | sort | while IFS= read -r f; do [ -e "$work/out/base/$f" ] || echo "$f"; done | wc -l)
+if [ "$different" -eq 0 ]; then
+  echo "identical: $files files, $bytes bytes (base $(git rev-parse --short "$base"), months 1 3 12, entities 1 2 3); $added files only in the work tree"
 else
-  echo "DIFFERENT from base $(git rev-parse --short "$base"):"
+  echo "DIFFERENT from base $(git rev-parse --short "$base"): $different files"
   head -40 "$work/out/diff.txt"
   exit 1
 fi
