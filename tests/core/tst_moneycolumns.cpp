@@ -3,6 +3,7 @@
 // through Money::fromDouble, and Money is bound exactly.
 #include "database.h"
 #include "dataset.h"
+#include "dbgen.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -29,7 +30,10 @@ private slots:
         QVERIFY(m_dir.isValid());
         ConnectParams p;
         p.database = m_dir.filePath(QStringLiteral("amounts.fdb"));
-        m_c.createDatabase(p);
+        // The product's database, plus one table holding each kind of amount
+        // column the layer must read (the product's own tables have no NUMERIC).
+        dbgen::createDatabase(p.database);
+        m_c.open(p);
         m_c.executeScript(QStringLiteral(
             "CREATE TABLE A (ID INTEGER NOT NULL PRIMARY KEY, N2 NUMERIC(15,2), N4 NUMERIC(18,4), "
             "N6 NUMERIC(18,6), DP DOUBLE PRECISION, SM NUMERIC(4,1), TX VARCHAR(20));"));
