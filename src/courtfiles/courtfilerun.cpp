@@ -109,9 +109,15 @@ GeraArquivoRun::Outcome GeraArquivoRun::run(const GeraArquivoParams &params)
             if (!runFiles(1, 21) || !GERAR_ARQUIVOS_PART2() || !GERAR_ARQUIVOS_ORDENADOR())
                 outcome = m_parar ? Outcome::Cancelled : Outcome::Stopped;
         }
+        if (outcome == Outcome::Completed) {
+            QString error;
+            if (!m_staged.commit(&error))
+                throw AppError(error);
+        }
         if (outcome == Outcome::Cancelled) {
             m_parar = false;
-            box(QStringLiteral("Operação Cancelada!!"));
+            m_staged.discard();
+            box(QStringLiteral("Operação Cancelada!!\r\rOs arquivos que já estavam na pasta foram mantidos."));
         } else if (outcome == Outcome::Completed) {
             endOfRun();
         }
@@ -128,7 +134,12 @@ GeraArquivoRun::Outcome GeraArquivoRun::run(const GeraArquivoParams &params)
     }
 
     if (setUpStarted) {
-        m_errors.save();
+        // A run that did not end well leaves the folder as it was.
+        if (outcome != Outcome::Completed)
+            m_staged.discard();
+        QString error;
+        if (!m_errors.save(&error))
+            observer().message({RunMessage::Kind::Error, error, {}, RunMessage::Icon::Information});
         observer().runEnded(outcome == Outcome::Completed && m_errorFlag);
     }
     return outcome;
@@ -275,9 +286,16 @@ void GeraArquivoRun::setUp()
         conn.execute(QStringLiteral("UPDATE CONPLA_DRUX SET DT_INSERIR = ?"), {first});
     }
 
-    // 4. The error list, empty, in its file.
+    // 4. The error list, empty. Its file keeps the previous run's rows until
+    // this run ends, whatever the end (a killed run leaves the list that goes
+    // with the files it leaves).
+    m_errors.clear();
+
+    // The month's set is written aside and moved into place when the run
+    // ends well; what a killed run left is settled first.
+    m_staged.setFolder(m_state.folder);
     QString error;
-    if (!m_errors.reset(&error))
+    if (!m_staged.begin(&error))
         throw AppError(error);
 
     // 5. The screen and the run's flags.
@@ -343,14 +361,13 @@ bool GeraArquivoRun::runFiles(int firstNumber, int lastNumber)
 GeraArquivoRun::Step GeraArquivoRun::runFile(const CourtFileDef &def)
 {
     const QString listed = m_state.prefix + def.name;
-    const QString path = QDir(m_state.folder).filePath(listed);
 
     m_status.ESCREVE_ESTATUS(listed, QStringLiteral("2"));
     observer().fileStarted(def);
 
     // A file of this build is created (emptied) before its gate; a file not
     // yet part of it is not touched on disk.
-    QFile file(path);
+    QFile file(def.write ? m_staged.pathFor(listed) : QString());
     if (def.write && !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw AppError(QStringLiteral("Não foi possível criar o arquivo ") + m_state.folderText + listed +
                        QStringLiteral(": ") + file.errorString());
@@ -389,7 +406,7 @@ GeraArquivoRun::Step GeraArquivoRun::runFile(const CourtFileDef &def)
     }
 
     observer().filesProgress(++m_filesDone, 40);
-    m_status.ESCREVE_ESTATUS(listed, status);
+    m_status.ESCREVE_ESTATUS(listed, status, def.write ? m_staged.pathFor(listed) : QString());
     observer().processEvents();
     return m_parar ? Step::Cancel : Step::Next;
 }

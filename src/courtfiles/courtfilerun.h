@@ -9,6 +9,7 @@
 #include "courtfile.h"
 #include "errorlist.h"
 #include "memtable.h"
+#include "stagedfolder.h"
 #include "statuslist.h"
 
 #include <QObject>
@@ -144,6 +145,7 @@ private:
     QList<CourtFileDef> m_files;
     TStatusList m_status;
     TErrorList m_errors;
+    StagedFolder m_staged;
     RunState m_state;
     MemTable m_elements;
     QString m_entityType;

@@ -41,6 +41,15 @@ QString TErrorList::defaultFileName()
     return QDir(programDir()).filePath(QStringLiteral("LOG_ERROS.XML"));
 }
 
+void TErrorList::clear()
+{
+    beginResetModel();
+    m_table.setFields(fieldDefs());
+    m_table.params.clear();
+    endResetModel();
+    m_dirty = false;
+}
+
 bool TErrorList::reset(QString *error)
 {
     beginResetModel();

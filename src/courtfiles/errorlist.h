@@ -33,6 +33,8 @@ public:
     // saved to the file. False (with the reason) when the file cannot be
     // written.
     bool reset(QString *error = nullptr);
+    // The list emptied; the file is left as it is until the next save().
+    void clear();
     // Reads the list back from its file. False when the file is missing or
     // not a packet of these fields; the list is then left as it was.
     bool load(QString *error = nullptr);

@@ -102,7 +102,7 @@ QString TStatusList::tamanhoKb(qint64 bytes)
     return text + QStringLiteral(" Kb");
 }
 
-void TStatusList::ESCREVE_ESTATUS(const QString &ARQ, const QString &CONDICAO)
+void TStatusList::ESCREVE_ESTATUS(const QString &ARQ, const QString &CONDICAO, const QString &writtenAt)
 {
     if (CONDICAO == QLatin1String("2")) {
         const int row = int(m_lines.size());
@@ -126,7 +126,7 @@ void TStatusList::ESCREVE_ESTATUS(const QString &ARQ, const QString &CONDICAO)
     }
 
     const QString caminho = m_folderText + ARQ;
-    const QString local = localPath(caminho);
+    const QString local = writtenAt.isEmpty() ? localPath(caminho) : writtenAt;
     const QFileInfo info(local);
     qint64 lines = 0;
     if (info.exists()) {

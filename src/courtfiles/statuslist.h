@@ -39,7 +39,9 @@ public:
     // of folder text + ARQ: none gives state 3 and nothing else, one or more
     // fill the line's columns and set the state to the code. Throws AppError
     // when the file exists but cannot be read.
-    void ESCREVE_ESTATUS(const QString &ARQ, const QString &CONDICAO);
+    // The file is read at `writtenAt` when given (a file still being staged)
+    // and listed under its final path all the same.
+    void ESCREVE_ESTATUS(const QString &ARQ, const QString &CONDICAO, const QString &writtenAt = {});
 
     // A remark on the current line (a file that is not part of this build).
     void setCurrentNote(const QString &note);

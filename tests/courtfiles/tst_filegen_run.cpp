@@ -15,6 +15,7 @@
 #include "paths.h"
 #include "productfixture.h"
 #include "relationshipfiles.h"
+#include "stagedfolder.h"
 #include "reportlayout.h"
 
 #include <QDir>
@@ -37,7 +38,7 @@ const QString kEntityMsg = QStringLiteral("Entidade Contábil, Não Pode Ficar V
 const QString kFolderMsg = QStringLiteral("Caminho Onde Serão Salvos o Arquivos Não Existe ou Está Inacessível!");
 const QString kTypeMsg = QStringLiteral("Tipo da Entidade Não Definido!");
 const QString kElementMsg = QStringLiteral("Arquivo XML não encontrado, faça o Download do Módulo:");
-const QString kCancelMsg = QStringLiteral("Operação Cancelada!!");
+const QString kCancelMsg = QStringLiteral("Operação Cancelada!!\r\rOs arquivos que já estavam na pasta foram mantidos.");
 const QString kSuccessMsg = QStringLiteral("Arquivos Gerados Com Sucesso!");
 const QString kErrorMsg = QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir");
 const QString kNothingMsg = QStringLiteral("Nenhum Arquivo para Ser Exportado....!");
@@ -185,6 +186,8 @@ private slots:
     void endMessage_data();
     void endMessage();
     void databaseErrorInFile();
+    void previousSetKept_data();
+    void previousSetKept();
     void errorListOneRowPerTypeAndId();
     void statusLines();
     void editorOpensListedFile();
@@ -548,7 +551,7 @@ void TstFilegenRun::skipsAndMissingFiles()
 void TstFilegenRun::cancelAfterFile_data()
 {
     QTest::addColumn<int>("cancelAt"); // 0: before file 1
-    QTest::addColumn<int>("written");  // files on disk afterwards
+    QTest::addColumn<int>("written");  // files listed afterwards (none stays on disk)
     QTest::newRow("before the first file") << 0 << 0;
     QTest::newRow("after file 1") << 1 << 1;
     QTest::newRow("after file 25, in the second phase") << 25 << 25;
@@ -575,7 +578,8 @@ void TstFilegenRun::cancelAfterFile()
     QCOMPARE(run.run(p), GeraArquivoRun::Outcome::Cancelled);
 
     QCOMPARE(rec.texts(), QStringList{kCancelMsg});
-    QCOMPARE(filesInOutput(), written);
+    QCOMPARE(filesInOutput(), 0); // the folder keeps what it had: nothing
+    QVERIFY(!QFileInfo::exists(QDir(m_out).filePath(QStringLiteral(".divuv-geracao"))));
     QCOMPARE(run.statusList()->count(), written);
     if (cancelAt > 0) {
         const QString last = rec.events.at(rec.events.size() - 2);
@@ -655,10 +659,8 @@ void TstFilegenRun::stopAtRelationshipFiles()
     QCOMPARE(rec.messages.first().icon, RunMessage::Icon::Information);
     QVERIFY(dlg.messages.isEmpty()); // the run shows no box itself
     QCOMPARE(called.last(), built ? stopAt - 1 : 7);
-    // a built file is created (empty) before its test; one not built is not
-    QCOMPARE(QFile::exists(outFile(3, QStringLiteral("RelacionamentoDespesaExtra.txt"))), built);
-    if (built)
-        QCOMPARE(readAll(outFile(3, QStringLiteral("RelacionamentoDespesaExtra.txt"))), QByteArray());
+    // a stopped run leaves the folder as it was: no file of the month
+    QCOMPARE(filesInOutput(), 0);
     QCOMPARE(run.statusList()->count(), 0);
     QVERIFY(!run.errorFlag());
     QVERIFY(!rec.endedWithErrors);
@@ -718,6 +720,120 @@ void TstFilegenRun::endMessage()
     QCOMPARE(status->line(line31).estado, data ? (error ? 0 : 1) : 3);
 }
 
+// The month's folder holds the previous complete set or the new complete set,
+// never a mix: a run that fails, is cancelled, is stopped by a gate or is
+// killed leaves the previous set byte for byte (and its error list); a run
+// killed while its set was being moved into place is finished by the next.
+void TstFilegenRun::previousSetKept_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<bool>("newSet"); // the folder holds the new set afterwards
+    QTest::newRow("database error in file 16") << "failed" << false;
+    QTest::newRow("cancelled after file 20") << "cancelled" << false;
+    QTest::newRow("stopped at file 10") << "stopped" << false;
+    QTest::newRow("killed while writing file 16") << "killed" << false;
+    QTest::newRow("killed while moving the set into place") << "killed moving" << true;
+    QTest::newRow("completed") << "completed" << true;
+}
+
+void TstFilegenRun::previousSetKept()
+{
+    QFETCH(QString, end);
+    QFETCH(bool, newSet);
+    RecordingDialogs dlg;
+    Recorder rec;
+
+    // The previous set: every file says "old" and its number, with one error row.
+    auto setOf = [&](const QByteArray &tag, std::function<void(CourtFile &)> hook = {}) {
+        QList<CourtFileDef> defs = fakeFiles(hook);
+        for (CourtFileDef &d : defs) {
+            d.gate = {};
+            d.write = [tag, hook](CourtFile &f) {
+                f.rowFound();
+                const RecordLayout line(QStringLiteral("tagged"),
+                                        {Field::constant(QString::fromLatin1(tag)), Field::value(QStringLiteral("N"), 2)});
+                f.write(line, {{QStringLiteral("N"), f.number()}});
+                if (hook)
+                    hook(f);
+            };
+        }
+        return defs;
+    };
+    {
+        GeraArquivoRun first([this]() -> db::Connection & { return m_db; });
+        first.setFiles(setOf("old", [](CourtFile &f) {
+            if (f.number() == 2)
+                f.erro(2, QStringLiteral("OLD"), QString(), QStringLiteral("E"), QStringLiteral("S"));
+        }));
+        QCOMPARE(first.run(params(3)), GeraArquivoRun::Outcome::Completed);
+    }
+    QMap<QString, QByteArray> before;
+    for (const QString &f : QDir(m_out).entryList(QDir::Files))
+        before.insert(f, readAll(QDir(m_out).filePath(f)));
+    QCOMPARE(before.size(), 40);
+    const QByteArray errorsBefore = readAll(TErrorList::defaultFileName());
+
+    GeraArquivoRun run([this]() -> db::Connection & { return m_db; });
+    run.setObserver(&rec);
+    if (end == QLatin1String("killed") || end == QLatin1String("killed moving")) {
+        // What a killed run leaves: its staging folder, part written; with the
+        // marker when the move had begun (two files already moved).
+        const QString staging = QDir(m_out).filePath(QStringLiteral(".divuv-geracao"));
+        QVERIFY(QDir().mkpath(staging));
+        QStringList names;
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            QFile f(QDir(staging).filePath(it.key()));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("new" + it.value().mid(3));
+            names << it.key();
+        }
+        if (end == QLatin1String("killed moving")) {
+            QFile marker(QDir(staging).filePath(QStringLiteral("CONCLUIR")));
+            QVERIFY(marker.open(QIODevice::WriteOnly));
+            marker.write(names.join(QLatin1Char('\n')).toUtf8() + '\n');
+            marker.close();
+            for (int i = 0; i < 2; ++i)
+                QVERIFY(QFile::rename(QDir(staging).filePath(names[i]), QDir(m_out).filePath(names[i] + ".x")) &&
+                        QFile::remove(QDir(m_out).filePath(names[i])) &&
+                        QFile::rename(QDir(m_out).filePath(names[i] + ".x"), QDir(m_out).filePath(names[i])));
+        }
+        // The next run settles it before anything else; here its checks
+        // fail on the month, so it writes nothing of its own.
+        StagedFolder staged(m_out);
+        QVERIFY(staged.begin());
+        staged.discard();
+    } else {
+        QList<CourtFileDef> defs = setOf("new", [&](CourtFile &f) {
+            if (end == QLatin1String("failed") && f.number() == 16)
+                f.connection().scalar(QStringLiteral("SELECT NO_SUCH_COLUMN FROM DESDIS"));
+            if (end == QLatin1String("cancelled") && f.number() == 20)
+                run.cancel();
+        });
+        if (end == QLatin1String("stopped"))
+            defs[9].gate = [](const RunState &) { return QStringLiteral("PARADA"); };
+        run.setFiles(defs);
+        const GeraArquivoRun::Outcome outcome = run.run(params(3));
+        QCOMPARE(outcome == GeraArquivoRun::Outcome::Completed, newSet);
+    }
+
+    QVERIFY(!QFileInfo::exists(QDir(m_out).filePath(QStringLiteral(".divuv-geracao"))));
+    const QStringList after = QDir(m_out).entryList(QDir::Files);
+    QCOMPARE(after, QStringList(before.keys()));
+    for (const QString &f : after) {
+        // (files 1, 11 and 27 are skipped in March: empty in both sets)
+        const bool skipped = before.value(f).isEmpty() && end == QLatin1String("completed");
+        const QByteArray expected = newSet && !skipped ? "new" + before.value(f).mid(3) : before.value(f);
+        QCOMPARE(readAll(QDir(m_out).filePath(f)), expected);
+    }
+    if (!newSet && end != QLatin1String("killed")) {
+        // the error list of a run that did not end well is its own, saved all
+        // the same (no row here), not an emptied file at the start
+        QVERIFY(readAll(TErrorList::defaultFileName()) != QByteArray("<missing>"));
+    }
+    if (end == QLatin1String("killed"))
+        QCOMPARE(readAll(TErrorList::defaultFileName()), errorsBefore);
+}
+
 void TstFilegenRun::databaseErrorInFile()
 {
     RecordingDialogs dlg;
@@ -730,15 +846,13 @@ void TstFilegenRun::databaseErrorInFile()
     }));
     QCOMPARE(run.run(params(3)), GeraArquivoRun::Outcome::Failed);
 
-    // the database's own message, no end message; files written so far stay,
-    // the failing file keeps what it wrote and its line stays "being filled"
+    // the database's own message, no end message; the folder keeps what it
+    // had (nothing here) and the failing file's line stays "being filled"
     QCOMPARE(rec.messages.size(), 1);
     QCOMPARE(rec.messages.first().kind, RunMessage::Kind::DatabaseError);
     QVERIFY(rec.messages.first().text.contains(QStringLiteral("NO_SUCH_COLUMN")));
     QVERIFY(dlg.messages.isEmpty()); // the run shows no box itself
-    QCOMPARE(readAll(outFile(3, QStringLiteral("UnidadeOrcamentaria.txt"))), QByteArray("2 \r\n"));
-    QCOMPARE(readAll(outFile(3, QStringLiteral("Dotacao.txt"))), QByteArray("5 \r\n"));
-    QVERIFY(!QFile::exists(outFile(3, QStringLiteral("ElencoContas.txt"))));
+    QCOMPARE(filesInOutput(), 0);
     QCOMPARE(run.statusList()->count(), 5);
     QCOMPARE(run.statusList()->line(4).estado, int(TStatusList::SendoPreenchido));
     QCOMPARE(rec.events.last(), QStringLiteral("ended"));
