@@ -64,6 +64,18 @@ BoundSql movimentoSql(const CourtFile &file, const QString &conta, const QString
     return sql;
 }
 
+// An entry of the journal: type, number, entity.
+struct Lancamento {
+    qint64 ie = 0;
+    qint64 imp = 0;
+    qint64 empresa = 0;
+    bool operator==(const Lancamento &o) const { return ie == o.ie && imp == o.imp && empresa == o.empresa; }
+};
+size_t qHash(const Lancamento &l, size_t seed = 0)
+{
+    return qHashMulti(seed, l.ie, l.imp, l.empresa);
+}
+
 // The entry an error row names: "type/number".
 QString idLancamento(const RecordValues &v)
 {
@@ -126,26 +138,24 @@ void writeLancamentoContabil(CourtFile &file)
 
     // The month's accounts once: which entries (type, number, entity) have
     // one, and the account list of each entry number.
-    QSet<QString> comConta;
-    QHash<QString, QString> contasDoNumero;
+    QSet<Lancamento> comConta;
+    QHash<qint64, QString> contasDoNumero;
     {
         BoundSql contas =
             movimentoSql(file, QStringLiteral("A.BALCO"), QStringLiteral("CAST('000000' AS VARCHAR(6))"));
         contas += QStringLiteral(" ORDER BY 1, 2, 3, 4");
         FileQuery c(file.connection(), contas);
+        db::Query &row = c.query();
         while (c.next()) {
-            const RecordValues v = c.values();
-            const QString imp = texto(v, QStringLiteral("IMP"));
-            comConta.insert(texto(v, QStringLiteral("IE")) + QLatin1Char('|') + imp + QLatin1Char('|') +
-                            texto(v, QStringLiteral("EMPRESA")));
-            const QString balco = texto(v, QStringLiteral("BALCO"));
+            const qint64 imp = row.integer(1);
+            const qint64 empresa = row.integer(3);
+            comConta.insert({row.integer(0), imp, empresa});
+            const QString balco = row.string(2);
             QString &lista = contasDoNumero[imp];
             if (lista.isEmpty())
                 lista = QStringLiteral("CONTAS: ");
-            lista += balco == QLatin1String("000000")
-                         ? CaixaNaLista
-                         : CampoNumerico(balco + empresaDoisDigitos(texto(v, QStringLiteral("EMPRESA")).toLongLong()),
-                                         8);
+            lista += balco == QLatin1String("000000") ? CaixaNaLista
+                                                      : CampoNumerico(balco + empresaDoisDigitos(empresa), 8);
             lista += QStringLiteral(", ");
         }
     }
@@ -161,17 +171,18 @@ void writeLancamentoContabil(CourtFile &file)
     FileQuery q(file.connection(), sql);
     while (q.next()) {
         file.rowFound();
-        RecordValues v = q.values();
-        const QString imp = texto(v, QStringLiteral("IMP"));
-        if (comConta.contains(texto(v, QStringLiteral("IE")) + QLatin1Char('|') + imp + QLatin1Char('|') +
-                              texto(v, QStringLiteral("EMPRESA")))) {
-            const ChaveLancamento::Result chave = chaves.obtem(vinculoDe(mes, v));
+        const db::Query &row = q.query();
+        const Lancamento lancamento{row.integer(0), row.integer(1), row.integer(2)};
+        if (comConta.contains(lancamento)) {
+            RecordValues v = q.values();
+            const ChaveLancamento::Result chave =
+                chaves.obtem(ChaveLancamento::vinculo(mes, lancamento.ie, lancamento.imp));
             if (!chave.ok()) {
                 file.erro(29, TipoCabecalho, idLancamento(v), chave.erro, SolucaoChave);
             } else {
                 v.insert(QStringLiteral("CHAVE"), chave.chave);
                 v.insert(QStringLiteral("DATA"), file.dtFim());
-                v.insert(QStringLiteral("CONTAS"), contasDoNumero.value(imp));
+                v.insert(QStringLiteral("CONTAS"), contasDoNumero.value(lancamento.imp));
                 file.write(lancamentoContabilLayout(), v);
             }
         }
