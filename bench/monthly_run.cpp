@@ -252,6 +252,25 @@ int main(int argc, char *argv[])
                     it->seconds, hasQueries ? qPrintable(QString::number(qs, 'f', 3)) : "-",
                     hasQueries && qs > 0 ? qPrintable(QString::number(it->seconds / qs, 'f', 2)) : "-");
     }
+    // The accounting entries: file 29 issues one key per header, file 30
+    // finds one per item; their cost against their queries alone.
+    {
+        double entrySeconds = 0, entryQueries = 0;
+        for (int number : {29, 30}) {
+            if (!measured.files.contains(number))
+                continue;
+            const FileTiming &f = measured.files[number];
+            qint64 rows = 0, bytes = 0;
+            fileSize(QDir(folder).filePath(prefix + f.name), &rows, &bytes);
+            entrySeconds += f.seconds;
+            entryQueries += querySeconds.value(number);
+            std::printf("%s %-37s %10lld keys %s, %.0f keys/s\n", number == 29 ? "\n29" : "30", qPrintable(f.name),
+                        rows, number == 29 ? "issued" : "found ", f.seconds > 0 ? rows / f.seconds : 0.0);
+        }
+        if (entryQueries > 0)
+            std::printf("files 29 and 30: run %.3f s, their queries alone %.3f s, ratio %.2f\n", entrySeconds,
+                        entryQueries, entrySeconds / entryQueries);
+    }
     std::printf("\nrun total: %.3f s (%s)\n", measured.seconds,
                 once ? "first pass" : qPrintable(QStringLiteral("best of %1").arg(repeat)));
     std::printf("files with recorded queries: run %.3f s, queries alone %.3f s (all recorded: %.3f s), ratio %.2f\n",

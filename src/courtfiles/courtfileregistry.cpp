@@ -2,6 +2,7 @@
 
 #include "budgetfiles.h"
 #include "commitmentfiles.h"
+#include "entryfiles.h"
 #include "relationshipfiles.h"
 
 namespace divuv {
@@ -56,8 +57,11 @@ QList<CourtFileDef> makeCourtFiles()
         {.number = 26, .name = s("ConciliacaoBancaria.txt"), .caption = s("26. CONCILIACAOBANCARIA")},
         {.number = 27, .name = s("SaldoInicial.txt"), .caption = s("27. SALDOINICIAL"), .skip = D::Iniciais},
         {.number = 28, .name = s("SaldoMensal.txt"), .caption = s("28. SALDOMENSAL")},
-        {.number = 29, .name = s("LancamentoContabil.txt"), .caption = s("29. LANCAMENTO CONTABIL")},
-        {.number = 30, .name = s("LancamentoContabilItem.txt"), .caption = s("30. LANCAMENTO CONTABIL ITEM")},
+        {.number = 29, .name = s("LancamentoContabil.txt"), .caption = s("29. LANCAMENTO CONTABIL"),
+         .layouts = {{&lancamentoContabilLayout(), 186, 8}}, .before = apagaChavesDoMes,
+         .write = writeLancamentoContabil},
+        {.number = 30, .name = s("LancamentoContabilItem.txt"), .caption = s("30. LANCAMENTO CONTABIL ITEM"),
+         .layouts = {{&lancamentoContabilItemLayout(), 63, 7}}, .write = writeLancamentoContabilItem},
         {.number = 31, .name = s("Fornecedores.txt"), .caption = s("31. FORNECEDORES")},
         {.number = 34, .name = s("PagamentoEstorno.txt"), .caption = s("34. PAGAMENTO ESTORNO")},
         {.number = 35, .name = s("LiquidacaoEstorno.txt"), .caption = s("35. LIQUIDACAO ESTORNO")},
