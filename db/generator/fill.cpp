@@ -21,6 +21,7 @@
 
 #include "dbgen.h"
 #include "prng.h"
+#include "remaindercancellations.h"
 
 #include <QDate>
 #include <QHash>
@@ -1419,6 +1420,7 @@ FillSummary Filler::run()
     filler();
     m_c.commit();
     totals();
+    cancelRemainders(m_c, m_year, m_spec.remaindersPerEntity / 6);
     FillSummary s;
     s.commitments = m_commitments;
     s.journalLines = m_journalLines;

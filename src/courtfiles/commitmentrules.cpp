@@ -1,5 +1,6 @@
 #include "commitmentrules.h"
 
+#include "courtcodetables.h"
 #include "encoders.h"
 #include "fields.h"
 #include "memtable.h"
@@ -102,6 +103,18 @@ bool elementoDePessoal(const QString &chaveElemento)
         QStringLiteral("3.1.90.92"),
     };
     return pessoal.contains(chaveElemento);
+}
+
+SubElemento subElemento(const CourtCodeTable *table, const QString &elemento, const QString &desdobro)
+{
+    SubElemento s;
+    s.proprio = QStringLiteral("0") + desdobro;
+    s.codigo = CampoNumerico(desdobro.trimmed().isEmpty() ? QStringLiteral("999") : s.proprio, 3);
+    if (table && table->find(QStringList{elemento, s.codigo}) < 0) {
+        s.invalido = table->find(QStringList{elemento, QStringLiteral("999")}) < 0;
+        s.codigo = QStringLiteral("999");
+    }
+    return s;
 }
 
 } // namespace divuv

@@ -10,6 +10,7 @@
 
 namespace divuv {
 
+class CourtCodeTable;
 class MemTable;
 
 // A commitment number: FormataEmpenho with the client's format (the shared
@@ -56,5 +57,17 @@ QString historicoEmpenho(const QString &produ, const QString &seVazio = QStringL
 // The element key "C.G.MM.EE" of the personnel elements whose creditor is
 // written as fourteen zeros.
 bool elementoDePessoal(const QString &chaveElemento);
+
+// The sub-element of a commitment as written: "0" followed by its DESDOBRO
+// ("999" when it has none) as three digits. With the court sub-element table
+// (nullptr when its file is missing), a pair (element, code) the table lacks
+// is written "999", and is invalid when the table lacks (element, "999") as
+// well. The code written is always the code that was looked up.
+struct SubElemento {
+    QString codigo;       // three digits, as written
+    QString proprio;      // the commitment's own code, "0" + DESDOBRO, for messages
+    bool invalido = false;
+};
+SubElemento subElemento(const CourtCodeTable *table, const QString &elemento, const QString &desdobro);
 
 } // namespace divuv

@@ -1,9 +1,11 @@
 #include "courtfileregistry.h"
 
+#include "balancefiles.h"
 #include "budgetfiles.h"
 #include "commitmentfiles.h"
 #include "entryfiles.h"
 #include "relationshipfiles.h"
+#include "remainderfiles.h"
 
 namespace divuv {
 
@@ -50,13 +52,20 @@ QList<CourtFileDef> makeCourtFiles()
         {.number = 19, .name = s("ReceitaOrcamentaria.txt"), .caption = s("19. RECEITAORCAMENTARIA")},
         {.number = 20, .name = s("ReceitaExtra.txt"), .caption = s("20. RECEITAEXTRA")},
         {.number = 21, .name = s("DespesaExtra.txt"), .caption = s("21. DESPESAEXTRA")},
-        {.number = 22, .name = s("RestosInscritos.txt"), .caption = s("22. RESTOSINSCRITOS")},
-        {.number = 23, .name = s("EstornoRestos.txt"), .caption = s("23. CANCELAMENTORESTO")},
-        {.number = 24, .name = s("PagamentosRestos.txt"), .caption = s("24. PAGAMENTOSRESTOS")},
-        {.number = 25, .name = s("RetencaoRestos.txt"), .caption = s("25. RETENCAORESTOS")},
-        {.number = 26, .name = s("ConciliacaoBancaria.txt"), .caption = s("26. CONCILIACAOBANCARIA")},
-        {.number = 27, .name = s("SaldoInicial.txt"), .caption = s("27. SALDOINICIAL"), .skip = D::Iniciais},
-        {.number = 28, .name = s("SaldoMensal.txt"), .caption = s("28. SALDOMENSAL")},
+        {.number = 22, .name = s("RestosInscritos.txt"), .caption = s("22. RESTOSINSCRITOS"),
+         .layouts = {{&restosInscritosLayout(), 686, 30}}, .write = writeRestosInscritos},
+        {.number = 23, .name = s("EstornoRestos.txt"), .caption = s("23. CANCELAMENTORESTO"),
+         .layouts = {{&estornoRestosLayout(), 185, 10}}, .write = writeEstornoRestos},
+        {.number = 24, .name = s("PagamentosRestos.txt"), .caption = s("24. PAGAMENTOSRESTOS"),
+         .layouts = {{&pagamentosRestosLayout(), 124, 17}}, .write = writePagamentosRestos},
+        {.number = 25, .name = s("RetencaoRestos.txt"), .caption = s("25. RETENCAORESTOS"),
+         .layouts = {{&retencaoRestosLayout(), 65, 9}}, .write = writeRetencaoRestos},
+        {.number = 26, .name = s("ConciliacaoBancaria.txt"), .caption = s("26. CONCILIACAOBANCARIA"),
+         .layouts = {{&conciliacaoBancariaLayout(), 220, 11}}, .write = writeConciliacaoBancaria},
+        {.number = 27, .name = s("SaldoInicial.txt"), .caption = s("27. SALDOINICIAL"), .skip = D::Iniciais,
+         .layouts = {{&saldoInicialLayout(), 41, 5}}, .write = writeSaldoInicial},
+        {.number = 28, .name = s("SaldoMensal.txt"), .caption = s("28. SALDOMENSAL"),
+         .layouts = {{&saldoMensalLayout(), 41, 5}}, .write = writeSaldoMensal},
         {.number = 29, .name = s("LancamentoContabil.txt"), .caption = s("29. LANCAMENTO CONTABIL"),
          .layouts = {{&lancamentoContabilLayout(), 186, 8}}, .before = apagaChavesDoMes,
          .write = writeLancamentoContabil},
