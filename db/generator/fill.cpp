@@ -20,6 +20,7 @@
 //   and SALDO are the cash book's totals.
 
 #include "dbgen.h"
+#include "extramovements.h"
 #include "prng.h"
 
 #include <QDate>
@@ -1417,6 +1418,7 @@ FillSummary Filler::run()
     remainders();
     commitments();
     filler();
+    fillExtraMovements(m_c, m_year);
     m_c.commit();
     totals();
     FillSummary s;
