@@ -37,6 +37,7 @@ void fillExtraMovements(db::Connection &c, int year)
     qint64 receit = nextKey(c, QStringLiteral("SELECT MAX(ID) FROM RECEIT"));
     qint64 pkemp = nextKey(c, QStringLiteral("SELECT MAX(PKEMP) FROM DESPES"));
     qint64 nempg = 90000;
+    qint64 rateio = nextKey(c, QStringLiteral("SELECT MAX(PK_ID) FROM RATEIO_PAGAMENTO"));
 
     for (const qint64 e : entities) {
         const QVariant codlo =
@@ -73,7 +74,14 @@ void fillExtraMovements(db::Connection &c, int year)
             const double paid = double(300 * e + 11 * m) + 0.4;
             c.execute(QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, SUBEM, "
                                      "VAPAG, DTPAG, DTLIQ) VALUES (?, ?, ?, ?, ?, ?, 'OR', 0, ?, ?, ?)"),
-                      {pkemp++, nempg++, expense, supplier, day, paid, paid, day, day});
+                      {pkemp, nempg, expense, supplier, day, paid, paid, day, day});
+            // Its payment row (no cheque: paid by the bank's transfer).
+            c.execute(QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (PK_ID, ID, ORDPG, ITEM, PKEMP, NEMPG, NUMSUB, "
+                                     "DTLAN, VALOR, DESCO, ANULA, EMPRESA) VALUES (?, ?, ?, 1, ?, ?, 0, ?, ?, 0, 0, ?)"),
+                      {rateio, rateio, rateio, pkemp, nempg, day, paid, e});
+            ++rateio;
+            ++pkemp;
+            ++nempg;
         }
     }
 }
