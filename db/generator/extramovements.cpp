@@ -86,4 +86,47 @@ void fillExtraMovements(db::Connection &c, int year)
     }
 }
 
+void applyCourtCodeFault(db::Connection &c, CourtCodeFault fault)
+{
+    const QString firstRevenue = QStringLiteral(
+        "(SELECT MIN(FICHA) FROM RECDIS WHERE EXTRA = 'N' AND EXP_TCE = 'S' AND EMPRESA = 1 AND TOTOR <> 0)");
+    const QString extraRevenue = QStringLiteral("WHERE EXTRA = 'S' AND CODRE = '2188.01.01.00' AND EMPRESA = 1");
+    const QString extraExpense = QStringLiteral("WHERE EXTRA = 'S' AND BALCO = '218802' AND EMPRESA = 1");
+    switch (fault) {
+    case CourtCodeFault::RevenueCourtCodeEmpty:
+        c.execute(QStringLiteral("UPDATE RECDIS SET COD_TCE = '' WHERE FICHA = ") + firstRevenue);
+        break;
+    case CourtCodeFault::RevenueCourtCodeUnknown:
+        c.execute(QStringLiteral("UPDATE RECDIS SET COD_TCE = '99999999' WHERE FICHA = ") + firstRevenue);
+        break;
+    case CourtCodeFault::RevenueNameShort:
+        c.execute(QStringLiteral("UPDATE RECTAB SET NOMRE = 'ISS' WHERE CODRE = (SELECT SUBSTRING(CODRE FROM 1 FOR 10) "
+                                 "|| '.00' FROM RECDIS WHERE FICHA = ") +
+                  firstRevenue + QLatin1Char(')'));
+        break;
+    case CourtCodeFault::ExtraAccountEmpty:
+        c.execute(QStringLiteral("UPDATE RECDIS SET BALCO = '' ") + extraRevenue);
+        c.execute(QStringLiteral("UPDATE DESDIS SET BALCO = '' ") + extraExpense);
+        break;
+    case CourtCodeFault::ExtraCourtCodeEmpty:
+        c.execute(QStringLiteral("UPDATE RECDIS SET COD_TCE = '' ") + extraRevenue);
+        c.execute(QStringLiteral("UPDATE DESDIS SET COD_TCE = '' ") + extraExpense);
+        break;
+    case CourtCodeFault::ExtraCourtCodeUnknown:
+        c.execute(QStringLiteral("UPDATE RECDIS SET COD_TCE = '10009999' ") + extraRevenue);
+        c.execute(QStringLiteral("UPDATE DESDIS SET COD_TCE = '20009999' ") + extraExpense);
+        break;
+    case CourtCodeFault::ExtraWithoutEntity:
+        c.execute(QStringLiteral("UPDATE RECDIS SET EMPRESA = NULL ") + extraRevenue);
+        c.execute(QStringLiteral("UPDATE DESDIS SET EMPRESA = NULL ") + extraExpense);
+        break;
+    case CourtCodeFault::BudgetChangeUnknownKind:
+        c.execute(QStringLiteral("UPDATE DESALD SET IE = 6 WHERE ID = (SELECT MIN(ID) FROM DESALD)"));
+        break;
+    case CourtCodeFault::DecreeWithoutLaw:
+        c.execute(QStringLiteral("UPDATE CADDECRETO SET LEI = '' WHERE DECRETO = (SELECT MIN(DECRETO) FROM CADDECRETO)"));
+        break;
+    }
+}
+
 } // namespace divuv::dbgen

@@ -7,6 +7,7 @@
 #include "courtfileregistry.h"
 #include "cp1252.h"
 #include "datapacket.h"
+#include "extramovements.h"
 #include "forecastfiles.h"
 #include "paths.h"
 #include "relationshipfiles.h"
@@ -81,12 +82,15 @@ private slots:
     void atualizacaoOrcamentariaUnknownKind();
     void normaAtualizacao_data();
     void normaAtualizacao();
+    void demoFaults_data();
+    void demoFaults();
 
 private:
     void entities();
     void revenue(int ficha, const QVariant &empresa, const QVariant &codTce, const QString &exp = QStringLiteral("S"),
                  const QString &codre = QStringLiteral("1112.02.01.00"), double totor = 1000.5);
     std::unique_ptr<CourtFileFixture> m_fx;
+    std::unique_ptr<CourtFileFixture> m_demo;
 };
 
 void TstCourtFilesForecasts::initTestCase()
@@ -96,6 +100,7 @@ void TstCourtFilesForecasts::initTestCase()
 
 void TstCourtFilesForecasts::cleanupTestCase()
 {
+    m_demo.reset();
     m_fx.reset();
 }
 
@@ -496,6 +501,81 @@ void TstCourtFilesForecasts::normaAtualizacao()
     QCOMPARE(out.bytes, rec({F, "2012", "000122012", written, "05032012", "1", F}));
     QCOMPARE(out.errors, errors);
     QCOMPARE(out.status, errors.isEmpty() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+// ---------------------------------------------------------------------------
+// The generator's faults: each gives its error row on the demo product, which
+// has none of them without the fault.
+
+void TstCourtFilesForecasts::demoFaults_data()
+{
+    using dbgen::CourtCodeFault;
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("error"); // "SEQ|TIPO|" ... "|ERRO" of the row
+    const auto row = [](const char *name, CourtCodeFault f, int number, const QString &error) {
+        QTest::newRow(name) << int(f) << number << error;
+    };
+    row("8: empty code", CourtCodeFault::RevenueCourtCodeEmpty, 8, "|CODIGO DA RECEITA INVALIDO|");
+    row("8: unknown code", CourtCodeFault::RevenueCourtCodeUnknown, 8, "|CODIGO RELACIONADO DA RECEITA INVALIDO|");
+    row("8: short name", CourtCodeFault::RevenueNameShort, 8, "|DESCRIÇÃO DA CONTA DEVE TER ENTRE 5 E 80 CARACTERES|");
+    row("9: no account", CourtCodeFault::ExtraAccountEmpty, 9, "|CODIGO DA CONTA CONTABIL INVALIDO|");
+    row("10: no account", CourtCodeFault::ExtraAccountEmpty, 10, "|CODIGO DA CONTA CONTABIL INVALIDO|");
+    row("9: empty code", CourtCodeFault::ExtraCourtCodeEmpty, 9, "|CODIGO DA RECEITA EXTRA INVALIDO|");
+    row("10: empty code", CourtCodeFault::ExtraCourtCodeEmpty, 10, "|CODIGO DA DESPESA EXTRA INVALIDO|");
+    row("9: unknown code", CourtCodeFault::ExtraCourtCodeUnknown, 9, "|CODIGO RELACIONADO DA RECEITA INVALIDO|");
+    row("10: unknown code", CourtCodeFault::ExtraCourtCodeUnknown, 10, "|CODIGO RELACIONADO DA DESPESA INVALIDO|");
+    row("9: no entity", CourtCodeFault::ExtraWithoutEntity, 9, "|ENTIDADE CONTABIL NAO INFORMADA|");
+    row("10: no entity", CourtCodeFault::ExtraWithoutEntity, 10, "|ENTIDADE CONTABIL NAO INFORMADA|");
+    row("12: unknown kind", CourtCodeFault::BudgetChangeUnknownKind, 12, "|TIPO DA ATUALIZACAO ORCAMENTARIA INVALIDO (6)|");
+    row("13: no law", CourtCodeFault::DecreeWithoutLaw, 13, "|NUMERO DA LEI INVALIDO|");
+}
+
+void TstCourtFilesForecasts::demoFaults()
+{
+    QFETCH(int, fault);
+    QFETCH(int, number);
+    QFETCH(QString, error);
+    m_fx->end();
+    if (!m_demo)
+        m_demo = std::make_unique<CourtFileFixture>(CourtFileFixture::Data::Demo);
+    CourtFileFixture &demo = *m_demo;
+    demo.reset();
+    demo.entities = EntityFilter({1}, true);
+    // The court's tables, with the codes the demo product relates.
+    const auto codes = [&](const QString &table, const QString &extra) {
+        QStringList list;
+        db::Query q(demo.db());
+        q.prepare(QStringLiteral("SELECT DISTINCT COD_TCE FROM ") + table +
+                  QStringLiteral(" WHERE EXTRA = ? AND COD_TCE <> ''"));
+        q.exec({extra});
+        while (q.next())
+            list << q.string(0);
+        return list;
+    };
+    writeCourtTable(kReceitaOrcFile, codes(QStringLiteral("RECDIS"), QStringLiteral("N")));
+    writeCourtTable(kReceitaExtFile, codes(QStringLiteral("RECDIS"), QStringLiteral("S")));
+    writeCourtTable(kDespesaExtFile, codes(QStringLiteral("DESDIS"), QStringLiteral("S")));
+
+    const CourtFileWriter writer = courtFile(number)->write;
+    const auto matching = [&](const QStringList &errors) {
+        return errors.filter(error).size();
+    };
+    const auto clean = demo.run(writer, number, 1);
+    QCOMPARE(matching(clean.errors), 0);
+    QVERIFY(!clean.lines().isEmpty());
+    demo.end();
+
+    demo.begin();
+    dbgen::applyCourtCodeFault(demo.db(), dbgen::CourtCodeFault(fault));
+    const auto out = demo.run(writer, number, 1);
+    demo.end();
+    const QStringList found = out.errors.filter(error);
+    QVERIFY2(!found.isEmpty(), qPrintable(out.errors.join(QLatin1Char('\n'))));
+    // The name check of file 8 reports under 9.
+    const int seq = number == 8 && error.contains(u"DESCRI") ? 9 : number;
+    QVERIFY2(found.first().startsWith(QString::number(seq) + QLatin1Char('|')), qPrintable(found.first()));
+    QCOMPARE(out.status, QStringLiteral("0"));
 }
 
 QTEST_GUILESS_MAIN(TstCourtFilesForecasts)
