@@ -20,6 +20,7 @@
 //   and SALDO are the cash book's totals.
 
 #include "dbgen.h"
+#include "extramovements.h"
 #include "prng.h"
 #include "remaindercancellations.h"
 
@@ -1418,6 +1419,7 @@ FillSummary Filler::run()
     remainders();
     commitments();
     filler();
+    fillExtraMovements(m_c, m_year);
     m_c.commit();
     totals();
     cancelRemainders(m_c, m_year, m_spec.remaindersPerEntity / 6);

@@ -4,8 +4,10 @@
 #include "budgetfiles.h"
 #include "commitmentfiles.h"
 #include "entryfiles.h"
+#include "forecastfiles.h"
 #include "relationshipfiles.h"
 #include "remainderfiles.h"
+#include "revenuefiles.h"
 
 namespace divuv {
 
@@ -31,14 +33,21 @@ QList<CourtFileDef> makeCourtFiles()
         {.number = 7, .name = s("CadastroContas.txt"), .caption = s("7. CADASTRO DE CONTA BANCÁRIA"),
          .layouts = {{&cadastroContasLayout(), 120, 9}}, .write = writeCadastroContas},
         {.number = 8, .name = s("RelacionamentoReceitaOrcamentaria.txt"),
-         .caption = s("8. RELACIONAMENTO RECEITA ORÇAMENTÁRIA"), .gate = relacionamentoReceitaOrcamentaria},
+         .caption = s("8. RELACIONAMENTO RECEITA ORÇAMENTÁRIA"),
+         .layouts = {{&relacionamentoReceitaOrcamentariaLayout(), 130, 6}}, .gate = relacionamentoReceitaOrcamentaria,
+         .write = writeRelacionamentoReceitaOrcamentaria},
         {.number = 9, .name = s("RelacionamentoReceitaExtra.txt"), .caption = s("9. RELACIONAMENTO RECEITA EXTRA"),
-         .gate = relacionamentoReceitaExtra},
+         .layouts = {{&relacionamentoReceitaExtraLayout(), 40, 4}}, .gate = relacionamentoReceitaExtra,
+         .write = writeRelacionamentoReceitaExtra},
         {.number = 10, .name = s("RelacionamentoDespesaExtra.txt"), .caption = s("10. RELACIONAMENTO DESPESA EXTRA"),
-         .gate = relacionamentoDespesaExtra},
-        {.number = 11, .name = s("PrevisaoReceita.txt"), .caption = s("11. RECEITA PREVISTA "), .skip = D::Iniciais},
-        {.number = 12, .name = s("AtualizacaoOrcamentaria.txt"), .caption = s("12. ATUALIZACAO ORCAMENTARIA ")},
-        {.number = 13, .name = s("NormaAtualizacao.txt"), .caption = s("13. NORMA ATUALIZAÇÃO ")},
+         .layouts = {{&relacionamentoDespesaExtraLayout(), 40, 4}}, .gate = relacionamentoDespesaExtra,
+         .write = writeRelacionamentoDespesaExtra},
+        {.number = 11, .name = s("PrevisaoReceita.txt"), .caption = s("11. RECEITA PREVISTA "), .skip = D::Iniciais,
+         .layouts = {{&previsaoReceitaLayout(), 47, 6}}, .write = writePrevisaoReceita},
+        {.number = 12, .name = s("AtualizacaoOrcamentaria.txt"), .caption = s("12. ATUALIZACAO ORCAMENTARIA "),
+         .layouts = {{&atualizacaoOrcamentariaLayout(), 84, 19}}, .write = writeAtualizacaoOrcamentaria},
+        {.number = 13, .name = s("NormaAtualizacao.txt"), .caption = s("13. NORMA ATUALIZAÇÃO "),
+         .layouts = {{&normaAtualizacaoLayout(), 43, 7}}, .write = writeNormaAtualizacao},
         {.number = 14, .name = s("Empenhos.txt"), .caption = s("14. EMPENHOS "),
          .layouts = {{&empenhosLayout(), 646, 27}}, .write = writeEmpenhos},
         {.number = 15, .name = s("EmpenhoEstorno.txt"), .caption = s("15. EMPENHO ESTORNO "),
@@ -49,9 +58,12 @@ QList<CourtFileDef> makeCourtFiles()
          .layouts = {{&pagamentosLayout(), 124, 17}}, .write = writePagamentos},
         {.number = 18, .name = s("Retencao.txt"), .caption = s("18. RETENCAO "),
          .layouts = {{&retencaoLayout(), 65, 9}}, .write = writeRetencao},
-        {.number = 19, .name = s("ReceitaOrcamentaria.txt"), .caption = s("19. RECEITAORCAMENTARIA")},
-        {.number = 20, .name = s("ReceitaExtra.txt"), .caption = s("20. RECEITAEXTRA")},
-        {.number = 21, .name = s("DespesaExtra.txt"), .caption = s("21. DESPESAEXTRA")},
+        {.number = 19, .name = s("ReceitaOrcamentaria.txt"), .caption = s("19. RECEITAORCAMENTARIA"),
+         .layouts = {{&receitaOrcamentariaLayout(), 44, 6}}, .write = writeReceitaOrcamentaria},
+        {.number = 20, .name = s("ReceitaExtra.txt"), .caption = s("20. RECEITAEXTRA"),
+         .layouts = {{&receitaExtraLayout(), 55, 6}}, .write = writeReceitaExtra},
+        {.number = 21, .name = s("DespesaExtra.txt"), .caption = s("21. DESPESAEXTRA"),
+         .layouts = {{&despesaExtraLayout(), 55, 6}}, .write = writeDespesaExtra},
         {.number = 22, .name = s("RestosInscritos.txt"), .caption = s("22. RESTOSINSCRITOS"),
          .layouts = {{&restosInscritosLayout(), 686, 30}}, .write = writeRestosInscritos},
         {.number = 23, .name = s("EstornoRestos.txt"), .caption = s("23. CANCELAMENTORESTO"),
