@@ -32,7 +32,7 @@ AnexoXVIIResult AnexoXVII::compute()
         sql = QStringLiteral("SELECT DISTINCT BALCO, TITCO FROM CONDIA WHERE BALCO LIKE '313%'");
     else
         sql = QStringLiteral("SELECT DISTINCT BALCO, TITCO FROM CONDIA WHERE DEBIT > 0 AND ") + kExtraAccounts;
-    sql += QStringLiteral(" ORDER BY 1, 2");
+    sql += receita ? QStringLiteral(" ORDER BY 1, 2, 3") : QStringLiteral(" ORDER BY 1, 2");
 
     AnexoXVIIResult r;
     db::Query q(m_conn);
