@@ -31,8 +31,8 @@ Money m(const char *text) { return Money::fromVariant(QString::fromLatin1(text))
 //   80004 "9700000000000" forecast -100: -120 on 25 Mar (a deduction)
 //   80005 extra-budgetary, 999 on 10 Mar: never counted
 // Forecast lines (PREREC): 1100 goals of 100 a month; 1200 50, 50, 40, 60
-// from January to April; 1000 without goals; 1300 a goal of 10 in March and
-// nothing collected.
+// from January to April; 1000 without goals; 1300 a goal of 10 in March
+// (April empty: the bimester's goal is still 10) and nothing collected.
 void seedRevenue(db::Connection &c)
 {
     for (const char *t : {"RECEIT", "RECDIS", "RECTAB", "PREREC"})
@@ -71,7 +71,7 @@ void seedRevenue(db::Connection &c)
         {"1100.00.00.00", 1200.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0, 100.0},
         {"1200.00.00.00", 500.0, 50.0, 50.0, 40.0, 60.0, null, null, null, null, null, null, null, null},
         {"1000.00.00.00", 1700.0, null, null, null, null, null, null, null, null, null, null, null, null},
-        {"1300.00.00.00", 10.0, 0.0, 0.0, 10.0, 0.0, null, null, null, null, null, null, null, null},
+        {"1300.00.00.00", 10.0, 0.0, 0.0, 10.0, null, null, null, null, null, null, null, null, null},
     };
     for (const QVariantList &f : forecast)
         c.execute(QStringLiteral("INSERT INTO PREREC (CODRE, TOTAL, VJANEIRO, VFEVEREIRO, VMARCO, VABRIL, VMAIO, "
