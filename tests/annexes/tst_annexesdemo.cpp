@@ -1,6 +1,8 @@
-// The annexes on the generator's tiny product: where two of them report the
-// same money they agree, every annex lays out, and each one is written as a
-// PDF next to the test program for review.
+// The annexes on the generator's tiny product: where two of them, or an
+// annex and the court files of the month's commitments, annulments,
+// liquidations and payments (files 14 to 17), report the same money they
+// agree; every annex lays out, and each one is written as a PDF next to the
+// test program for review.
 #include "anexo_ii_report.h"
 #include "anexo_iii_report.h"
 #include "anexo_iv_report.h"
@@ -11,6 +13,9 @@
 #include "anexo_xv_report.h"
 #include "anexo_xvii_report.h"
 #include "annexperiod.h"
+#include "commitmentfiles.h"
+#include "courtfilefixture.h"
+#include "courtfileregistry.h"
 #include "database.h"
 #include "dbgen.h"
 #include "productfixture.h"
@@ -100,6 +105,57 @@ private slots:
         const AnexoVIIIResult bim =
             AnexoVIII(m_conn, AnexoIII::bimesterStart(b, 2012), AnexoIII::bimesterEnd(b, 2012)).compute();
         QCOMPARE(iii.resumo.last().arrecadado, bim.sumMes);
+    }
+
+    // The expenditure annexes and the court files of the month's commitments
+    // and payments report the same money.
+    void agreesWithCourtFiles()
+    {
+        test::CourtFileFixture product(test::CourtFileFixture::Data::Tiny);
+        QList<qint64> codes;
+        {
+            db::Query q(product.db(), QStringLiteral("SELECT EMPRESA FROM TABEMPRESA ORDER BY EMPRESA"));
+            q.exec();
+            while (q.next())
+                codes << q.integer(0);
+        }
+        product.entities = EntityFilter(codes, true);
+        // The sum of a file's amount field over its records.
+        const auto fileSum = [&](int number, const QString &field, int month) {
+            const CourtFileDef *def = nullptr;
+            for (const CourtFileDef &f : divuv::courtFiles())
+                if (f.number == number)
+                    def = &f;
+            const RecordLayout &layout = *def->layouts.first().layout;
+            int offset = 0, width = 0;
+            for (const Field &f : layout.fields) {
+                if (f.name == field) {
+                    width = f.width;
+                    break;
+                }
+                offset += f.width;
+            }
+            Money sum;
+            const auto out = product.run(def->write, number, month);
+            for (const QByteArray &line : out.lines()) {
+                const QByteArray text = line.mid(offset, width);
+                sum += Money::fromVariant(QString::fromLatin1(text).trimmed().replace(u',', u'.'));
+            }
+            return sum;
+        };
+        for (int mes : {1, 3, 12}) {
+            const AnexoVIResult vi = AnexoVI(product.db(), mes).compute();
+            const AnexoVResult v = AnexoV(product.db(), mes).compute();
+            // Committed (file 14), annulled (file 15, unsigned), liquidated
+            // (file 16) and paid (file 17) in the month.
+            QCOMPARE(fileSum(14, QStringLiteral("VADEM"), mes), vi.totals.at(1));
+            QCOMPARE(fileSum(15, QStringLiteral("VADEM"), mes), -vi.totals.at(7));
+            QCOMPARE(fileSum(16, QStringLiteral("VADEM"), mes), vi.totals.at(4));
+            const Money pagos = fileSum(17, QStringLiteral("VALOR"), mes);
+            QCOMPARE(pagos, vi.totals.at(10));
+            QCOMPARE(pagos, v.pagosMes);
+            QVERIFY(!pagos.isZero());
+        }
     }
 
     // Every annex of the tiny product for March, laid out and written as a PDF.
