@@ -7,6 +7,7 @@
 #include "annexdefinition.h"
 #include "dialogs.h"
 #include "dm.h"
+#include "paths.h"
 #include "frmanexos_receita_despesa.h"
 #include "productfixture.h"
 #include "reportlayout.h"
@@ -262,6 +263,34 @@ private slots:
         QCOMPARE(restos, QStringList{"1.900,00"}); // zero prints blank
         QCOMPARE(vi.pages.last().find(QStringLiteral("TotPagtoEfetuar"))->text, QStringLiteral("4.250,00"));
         QCOMPARE(vi.pages.last().find(QStringLiteral("nome3"))->text, QStringLiteral("JOÃO TESOUREIRO"));
+    }
+
+    // The window's template "TCEQJ_FrmAnexo_VI.RTM" moves and hides items;
+    // the run's texts still win.
+    void templateOverride()
+    {
+        RecordingDialogs dlg;
+        const QString rtm = localPath(RetornaDiretorio(QStringLiteral("RTM")));
+        const QString path = QDir(rtm).filePath(QStringLiteral("TCEQJ_FrmAnexo_VI.RTM"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(R"({"format": "divuv-report-template", "version": 1,
+                        "items": [ {"name": "TotPagtoEfetuar", "x": 10, "y": 30},
+                                   {"name": "lblTotalGeral", "visible": false},
+                                   {"name": "MesRef", "text": "OUTRO"} ]})");
+        }
+        DefinedAnnexWindow w(anexoVIDefinition());
+        report::Document doc;
+        w.previewer = [&](report::Report &r) { doc = report::layoutReport(r); };
+        w.receive({3, QStringLiteral("03 - Março"), 3, QString(), QString(), {}, {}, {}, {}});
+        w.SpeedButton1Click();
+        QFile::remove(path);
+        QVERIFY2(dlg.messages.isEmpty(), qPrintable(dlg.texts().join(u'|')));
+        QCOMPARE(doc.pages.first().find(QStringLiteral("MesRef"))->text, QStringLiteral("Março/2012"));
+        QCOMPARE(doc.pages.last().find(QStringLiteral("TotPagtoEfetuar"))->rect.left(), 6.35 + 10);
+        QCOMPARE(doc.pages.last().find(QStringLiteral("TotPagtoEfetuar"))->text, QStringLiteral("4.250,00"));
+        QVERIFY(!doc.pages.last().find(QStringLiteral("lblTotalGeral")));
     }
 
 private:
