@@ -60,10 +60,17 @@ report::Report buildAnexoXVReport(const AnexoXVResult &result)
     al::moneySum(s, QStringLiteral("SumGeral"), {xTotal, 2, cw, 4}, QStringLiteral("TOTAL")).blank(false);
     s.height = 7;
 
-    // The term, on a page of its own.
+    // The term, a document of its own on its own page: without the court
+    // header, which the table's pages carry.
     report::Section &termo = r.addSection(QStringLiteral("Termo"));
     termo.newPage = true;
-    report::Band &t = termo.title;
+    termo.pipeline = std::make_shared<report::ListPipeline>(QStringList{QStringLiteral("TERMO")},
+                                                            QList<QVariantList>{{QStringLiteral("S")}});
+    r.pageHeader.beforePrint = [](report::BandContext &c) {
+        if (c.hasField(QStringLiteral("TERMO")))
+            c.setBandVisible(false);
+    };
+    report::Band &t = termo.detail;
     t.addText(QStringLiteral("lblTermo"), {0, 4, w, 6}, QStringLiteral("TERMO DE CONFERÊNCIA DE SALDO"), Align::Center)
         .bold()
         .size(12);

@@ -270,11 +270,23 @@ private slots:
         QCOMPARE(banks, (QStringList{"1.234.487,89", "500,00"}));
         QCOMPARE(xv.pages.first().find(QStringLiteral("SumGeral"))->text, QStringLiteral("1.234.987,89"));
         const report::Page &termo = xv.pages.last();
+        // The term has no court header; the table has.
+        QVERIFY(!termo.find(QStringLiteral("Anexo")));
+        QCOMPARE(xv.pages.first().find(QStringLiteral("Anexo"))->text, QStringLiteral("ANEXO TC-15"));
         QCOMPARE(termo.find(QStringLiteral("Nome2"))->text, QStringLiteral("MUNICÍPIO DE TESTE"));
         QCOMPARE(termo.find(QStringLiteral("MesRef2"))->text, QStringLiteral("Março/2012"));
         QVERIFY(termo.find(QStringLiteral("ppMemo1"))->text.contains(QStringLiteral("R$ 1.235.057,89")));
         QVERIFY(termo.find(QStringLiteral("ppData"))->text.startsWith(QStringLiteral("QJ, ")));
         QCOMPARE(termo.find(QStringLiteral("TR"))->text, QStringLiteral("JOÃO TESOUREIRO"));
+        // Without accounts the table's page still has its header.
+        AnexoXVResult none;
+        none.fim = d(2012, 3, 31);
+        report::Report empty = buildAnexoXVReport(none);
+        fillAnexoXVReport(empty, none, {}, QStringLiteral("Março/2012"));
+        const report::Document e = report::layoutReport(empty);
+        QVERIFY(e.pageCount() >= 2);
+        QVERIFY(e.pages.first().find(QStringLiteral("Anexo")));
+        QVERIFY(!e.pages.last().find(QStringLiteral("Anexo")));
         QCOMPARE(termo.find(QStringLiteral("PRC"))->text, QStringLiteral("PREFEITA"));
     }
 
