@@ -1,8 +1,9 @@
 #pragma once
 // The report of annex TC-15 (Letter portrait): the accounts per bank
 // ("Parcial"), each bank's total and the grand total ("Total"); then, on a
-// page of its own, the "TERMO DE CONFERÊNCIA DE SALDO" with the paragraph,
-// the place and date, and the treasurer's and the head's signatures.
+// page of its own and without the court header, the "TERMO DE CONFERÊNCIA
+// DE SALDO" with the paragraph, the place and date, and the treasurer's and
+// the head's signatures.
 //
 // Item names: group header "BANCO", "SIGLA"; detail "CONTA", "RECUR",
 // "TOTAL"; group footer "SIGLA2", "SumBanco"; summary "SumGeral"; term
