@@ -1,6 +1,7 @@
 #include "annexregistry.h"
 
 #include "frmanexo_i.h"
+#include "frmanexos_receita_despesa.h"
 
 #include <QHash>
 
@@ -28,6 +29,18 @@ const QHash<QString, AnnexFactory> &factories()
 {
     static const QHash<QString, AnnexFactory> table = {
         {QStringLiteral("TFrmAnexo_I"), [](QWidget *p) -> AnnexWindow * { return new TFrmAnexo_I(p); }},
+        {QStringLiteral("TFrmAnexo_II"), annexWindowFactory(anexoIIDefinition())},
+        {QStringLiteral("TFrmAnexo_III"), annexWindowFactory(anexoIIIDefinition())},
+        {QStringLiteral("TFrmAnexo_IV"), annexWindowFactory(anexoIVDefinition())},
+        {QStringLiteral("TFrmAnexo_V"), annexWindowFactory(anexoVDefinition())},
+        {QStringLiteral("TFrmAnexo_VI"), annexWindowFactory(anexoVIDefinition())},
+        {QStringLiteral("TFrmAnexo_VII"), annexWindowFactory(anexoVIIDefinition())},
+        {QStringLiteral("TFrmAnexo_VIII"), annexWindowFactory(anexoVIIIDefinition())},
+        {QStringLiteral("TFrmAnexo_XV"), annexWindowFactory(anexoXVDefinition())},
+        {QStringLiteral("TFrmAnexo_XVII"),
+         [](QWidget *p) -> AnnexWindow * { return new TFrmAnexo_XVII(AnexoXVIIKind::Receita, p); }},
+        {QStringLiteral("TFrmAnexo_XVIII"),
+         [](QWidget *p) -> AnnexWindow * { return new TFrmAnexo_XVII(AnexoXVIIKind::Despesa, p); }},
     };
     return table;
 }

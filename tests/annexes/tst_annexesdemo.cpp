@@ -1,0 +1,207 @@
+// The annexes on the generator's tiny product: where two of them, or an
+// annex and the court files of the month's commitments, annulments,
+// liquidations and payments (files 14 to 17), report the same money they
+// agree; every annex lays out, and each one is written as a PDF next to the
+// test program for review.
+#include "anexo_ii_report.h"
+#include "anexo_iii_report.h"
+#include "anexo_iv_report.h"
+#include "anexo_v_report.h"
+#include "anexo_vi_report.h"
+#include "anexo_vii_report.h"
+#include "anexo_viii_report.h"
+#include "anexo_xv_report.h"
+#include "anexo_xvii_report.h"
+#include "annexperiod.h"
+#include "commitmentfiles.h"
+#include "courtfilefixture.h"
+#include "courtfileregistry.h"
+#include "database.h"
+#include "dbgen.h"
+#include "productfixture.h"
+#include "reportlayout.h"
+#include "reportrender.h"
+
+#include <QtTest>
+
+using namespace divuv;
+
+class TstAnnexesDemo : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_conn.open(dbgen::connectParams(dbgen::databasePath(test::cachedProductDir(), 2012)));
+        db::Query q(m_conn, QStringLiteral("SELECT CLNT1, MEXER, CID, PREN, PRE, TESN, TES, CONN, CON FROM CADCLI"));
+        q.exec();
+        QVERIFY(q.next());
+        m_client.entity = q.string(0);
+        m_client.exerciseYear = int(q.integer(1));
+        m_client.city = q.string(2);
+        m_client.signatories = {q.string(3), q.string(4), q.string(5), q.string(6), q.string(7), q.string(8)};
+    }
+
+    void cleanupTestCase() { m_conn.close(); }
+
+    void months_data()
+    {
+        QTest::addColumn<int>("mes");
+        QTest::newRow("January") << 1;
+        QTest::newRow("March") << 3;
+        QTest::newRow("December") << 12;
+    }
+
+    // TC-05 and TC-06 report the same appropriation and payments; TC-06's
+    // committed less annulled is TC-05's committed and reserved.
+    void months()
+    {
+        QFETCH(int, mes);
+        const AnexoVResult v = AnexoV(m_conn, mes).compute();
+        const AnexoVIResult vi = AnexoVI(m_conn, mes).compute();
+        QVERIFY(!v.rows.isEmpty());
+        QCOMPARE(v.dotacaoAtu, vi.totals.at(9));
+        QCOMPARE(v.pagosMes, vi.totals.at(10));
+        QCOMPARE(v.pagosAcu, vi.totals.at(11));
+        QVERIFY(!v.pagosAcu.isZero());
+
+        // TC-07's closing balances are TC-15's for every account moved in
+        // the month, when the month is the period.
+        const QDate inicio = mes == 1 ? QDate(2012, 1, 2) : QDate(2012, mes, 1);
+        const QDate fim = lastDayOfMonth(mes, 2012);
+        const AnexoVIIResult vii = AnexoVII(m_conn, inicio, fim).compute();
+        const AnexoXVResult xv = AnexoXV(m_conn, mes, 2012).compute();
+        QVERIFY(!vii.rows.isEmpty());
+        int compared = 0;
+        for (const AnexoXVRow &x : xv.rows)
+            if (vii.closingBalance.contains(x.conta)) {
+                QCOMPARE(vii.closingBalance.value(x.conta), x.total);
+                ++compared;
+            }
+        QCOMPARE(compared, vii.closingBalance.size());
+
+        // TC-08's level-1 rows add up to its totals; TC-02's rows are TC-08's
+        // (every revenue allocation has its allocation record).
+        const AnexoVIIIResult viii = AnexoVIII(m_conn, inicio, fim).compute();
+        const AnexoIIResult ii = AnexoII(m_conn, inicio, fim).compute();
+        Money p, a;
+        for (const AnexoVIIIRow &row : viii.rows)
+            if (row.nivel.mid(1) == QLatin1String("000.00.00.00")) {
+                p += row.previsto;
+                a += row.atual;
+            }
+        QCOMPARE(p, viii.sumPrevisto);
+        QCOMPARE(a, viii.sumAtual);
+        QCOMPARE(ii.rows.size(), viii.rows.size());
+        for (int i = 0; i < ii.rows.size(); ++i) {
+            QCOMPARE(ii.rows[i].nivel, viii.rows[i].nivel);
+            QCOMPARE(ii.rows[i].atual, viii.rows[i].atual);
+        }
+
+        // TC-03's summary of the bimester is the budget revenue that TC-08
+        // counts over the bimester's days.
+        const int b = bimesterOf(mes);
+        const AnexoIIIResult iii = AnexoIII(m_conn, b, 2012).compute();
+        const AnexoVIIIResult bim =
+            AnexoVIII(m_conn, AnexoIII::bimesterStart(b, 2012), AnexoIII::bimesterEnd(b, 2012)).compute();
+        QCOMPARE(iii.resumo.last().arrecadado, bim.sumMes);
+    }
+
+    // The expenditure annexes and the court files of the month's commitments
+    // and payments report the same money.
+    void agreesWithCourtFiles()
+    {
+        test::CourtFileFixture product(test::CourtFileFixture::Data::Tiny);
+        QList<qint64> codes;
+        {
+            db::Query q(product.db(), QStringLiteral("SELECT EMPRESA FROM TABEMPRESA ORDER BY EMPRESA"));
+            q.exec();
+            while (q.next())
+                codes << q.integer(0);
+        }
+        product.entities = EntityFilter(codes, true);
+        // The sum of a file's amount field over its records.
+        const auto fileSum = [&](int number, const QString &field, int month) {
+            const CourtFileDef *def = nullptr;
+            for (const CourtFileDef &f : divuv::courtFiles())
+                if (f.number == number)
+                    def = &f;
+            const RecordLayout &layout = *def->layouts.first().layout;
+            int offset = 0, width = 0;
+            for (const Field &f : layout.fields) {
+                if (f.name == field) {
+                    width = f.width;
+                    break;
+                }
+                offset += f.width;
+            }
+            Money sum;
+            const auto out = product.run(def->write, number, month);
+            for (const QByteArray &line : out.lines()) {
+                const QByteArray text = line.mid(offset, width);
+                sum += Money::fromVariant(QString::fromLatin1(text).trimmed().replace(u',', u'.'));
+            }
+            return sum;
+        };
+        for (int mes : {1, 3, 12}) {
+            const AnexoVIResult vi = AnexoVI(product.db(), mes).compute();
+            const AnexoVResult v = AnexoV(product.db(), mes).compute();
+            // Committed (file 14), annulled (file 15, unsigned), liquidated
+            // (file 16) and paid (file 17) in the month.
+            QCOMPARE(fileSum(14, QStringLiteral("VADEM"), mes), vi.totals.at(1));
+            QCOMPARE(fileSum(15, QStringLiteral("VADEM"), mes), -vi.totals.at(7));
+            QCOMPARE(fileSum(16, QStringLiteral("VADEM"), mes), vi.totals.at(4));
+            const Money pagos = fileSum(17, QStringLiteral("VALOR"), mes);
+            QCOMPARE(pagos, vi.totals.at(10));
+            QCOMPARE(pagos, v.pagosMes);
+            QVERIFY(!pagos.isZero());
+        }
+    }
+
+    // Every annex of the tiny product for March, laid out and written as a PDF.
+    void pdfs()
+    {
+        AnnexInput in;
+        in.connection = &m_conn;
+        in.inicio = QDate(2012, 3, 1);
+        in.fim = QDate(2012, 3, 31);
+        in.tag = 3;
+        in.monthText = QStringLiteral("03 - Março");
+        in.client = m_client;
+        in.mesRef = QStringLiteral("01/03/2012 até 31/03/2012");
+        const QList<std::pair<QString, AnnexBuilder>> annexes = {
+            {"tc02", &anexoIIAnnex},
+            {"tc03", [](const AnnexInput &i) { AnnexInput b = i; b.tag = 2; return anexoIIIAnnex(b); }},
+            {"tc04", &anexoIVAnnex},
+            {"tc05", &anexoVAnnex},
+            {"tc06", &anexoVIAnnex},
+            {"tc07", &anexoVIIAnnex},
+            {"tc08", &anexoVIIIAnnex},
+            {"tc15", &anexoXVAnnex},
+            {"tc17", [](const AnnexInput &i) {
+                 return anexoXVIIAnnex(i, AnexoXVIIKind::Receita, AnexoXVIIOption::InscricaoEBaixa);
+             }},
+            {"tc18", [](const AnnexInput &i) {
+                 return anexoXVIIAnnex(i, AnexoXVIIKind::Despesa, AnexoXVIIOption::SoInscricao);
+             }},
+        };
+        const QDir out(QCoreApplication::applicationDirPath());
+        for (const auto &[name, build] : annexes) {
+            AnnexReport a = build(in);
+            a.fill(a.report);
+            const report::Document doc = report::layoutReport(a.report);
+            QVERIFY2(doc.pageCount() >= 1, qPrintable(name));
+            QCOMPARE(doc.pages.first().find(QStringLiteral("Nome"))->text, m_client.entity);
+            const QString path = out.filePath(name + QStringLiteral("-tiny.pdf"));
+            QVERIFY2(report::exportPdf(a.report, path), qPrintable(path));
+            QVERIFY(QFileInfo(path).size() > 1000);
+        }
+    }
+
+private:
+    db::Connection m_conn;
+    ClientInfo m_client;
+};
+
+QTEST_MAIN(TstAnnexesDemo)
+#include "tst_annexesdemo.moc"
