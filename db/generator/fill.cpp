@@ -20,6 +20,7 @@
 //   and SALDO are the cash book's totals.
 
 #include "dbgen.h"
+#include "courtregisters.h"
 #include "prng.h"
 
 #include <QDate>
@@ -1431,7 +1432,9 @@ FillSummary Filler::run()
 FillSummary fill(db::Connection &connection, int year, Profile profile, quint64 seed)
 {
     Filler f(connection, year, profile, seed);
-    return f.run();
+    const FillSummary summary = f.run();
+    fillCourtRegisters(connection, year, profile, seed);
+    return summary;
 }
 
 } // namespace divuv::dbgen
