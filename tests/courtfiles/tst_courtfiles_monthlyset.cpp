@@ -5,6 +5,7 @@
 #include "courtfileregistry.h"
 #include "courtfilerun.h"
 #include "dialogs.h"
+#include "encoders.h"
 #include "productfixture.h"
 #include "statuslist.h"
 
@@ -33,7 +34,8 @@ void TstCourtFilesMonthlySet::januaryOnTheDemoProduct()
     GeraArquivoParams p;
     p.mes = 1;
     p.empresa = QStringLiteral("1");
-    p.unidade = QStringLiteral("201001");
+    // The city hall's court code: its transfers are written.
+    p.unidade = product.db().scalar(QStringLiteral("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = 1")).toString();
     p.caminho = out + QLatin1Char('/');
     const GeraArquivoRun::Outcome outcome = run.run(p);
     QVERIFY(outcome == GeraArquivoRun::Outcome::Completed);
@@ -42,7 +44,7 @@ void TstCourtFilesMonthlySet::januaryOnTheDemoProduct()
     for (const CourtFileDef &d : courtFiles()) {
         if (!d.write)
             continue;
-        QFile file(QDir(out).filePath(QStringLiteral("201001012012") + d.name));
+        QFile file(QDir(out).filePath(ZerosEsquerda(p.unidade, 6) + QStringLiteral("012012") + d.name));
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(d.name));
         const QByteArray bytes = file.readAll();
         const bool lineEnds = !d.layouts.first().layout->lineEnd.isEmpty();
