@@ -19,6 +19,7 @@
 //   retentions), retentions (cash account) and transfers; DESCON.CREDI, DEBIT
 //   and SALDO are the cash book's totals.
 
+#include "courtregisters.h"
 #include "dbgen.h"
 #include "extramovements.h"
 #include "prng.h"
@@ -1435,7 +1436,9 @@ FillSummary Filler::run()
 FillSummary fill(db::Connection &connection, int year, Profile profile, quint64 seed)
 {
     Filler f(connection, year, profile, seed);
-    return f.run();
+    const FillSummary summary = f.run();
+    fillCourtRegisters(connection, year, profile, seed);
+    return summary;
 }
 
 } // namespace divuv::dbgen

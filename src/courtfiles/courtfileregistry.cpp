@@ -5,9 +5,12 @@
 #include "commitmentfiles.h"
 #include "entryfiles.h"
 #include "forecastfiles.h"
+#include "registerfiles.h"
 #include "relationshipfiles.h"
 #include "remainderfiles.h"
 #include "revenuefiles.h"
+#include "supplierfiles.h"
+#include "transferfiles.h"
 
 namespace divuv {
 
@@ -83,16 +86,28 @@ QList<CourtFileDef> makeCourtFiles()
          .write = writeLancamentoContabil},
         {.number = 30, .name = s("LancamentoContabilItem.txt"), .caption = s("30. LANCAMENTO CONTABIL ITEM"),
          .layouts = {{&lancamentoContabilItemLayout(), 63, 7}}, .write = writeLancamentoContabilItem},
-        {.number = 31, .name = s("Fornecedores.txt"), .caption = s("31. FORNECEDORES")},
-        {.number = 34, .name = s("PagamentoEstorno.txt"), .caption = s("34. PAGAMENTO ESTORNO")},
-        {.number = 35, .name = s("LiquidacaoEstorno.txt"), .caption = s("35. LIQUIDACAO ESTORNO")},
-        {.number = 37, .name = s("PagamentoRestoEstorno.txt"), .caption = s("37. PAGAMENTOS RESTO ESTORNO")},
-        {.number = 38, .name = s("AgentePolitico.txt"), .caption = s("38. AGENTE POLITICO")},
-        {.number = 39, .name = s("Ordenador.txt"), .caption = s("39. ORDENADOR")},
-        {.number = 40, .name = s("Gestor.txt"), .caption = s("40. GESTOR")},
-        {.number = 41, .name = s("TecnicoResponsavel.txt"), .caption = s("41. TÉCNICO RESPONSÁVEL")},
-        {.number = 42, .name = s("TransferenciaRecebida.txt"), .caption = s("42. TRANSFERENCIAS RECEBIDAS")},
-        {.number = 43, .name = s("TransferenciaConcedida.txt"), .caption = s("43. TRANSFERENCIAS CONCEDIDAS")},
+        {.number = 31, .name = s("Fornecedores.txt"), .caption = s("31. FORNECEDORES"),
+         .layouts = {{&fornecedoresLayout(), 169, 7}}, .write = writeFornecedores},
+        {.number = 34, .name = s("PagamentoEstorno.txt"), .caption = s("34. PAGAMENTO ESTORNO"),
+         .layouts = {{&pagamentoEstornoLayout(), 214, 9}}, .write = writePagamentoEstorno},
+        {.number = 35, .name = s("LiquidacaoEstorno.txt"), .caption = s("35. LIQUIDACAO ESTORNO"),
+         .layouts = {{&liquidacaoEstornoLayout(), 214, 9}}, .write = writeLiquidacaoEstorno},
+        {.number = 37, .name = s("PagamentoRestoEstorno.txt"), .caption = s("37. PAGAMENTOS RESTO ESTORNO"),
+         .layouts = {{&pagamentoRestoEstornoLayout(), 214, 9}}, .write = writePagamentoRestoEstorno},
+        {.number = 38, .name = s("AgentePolitico.txt"), .caption = s("38. AGENTE POLITICO"),
+         .layouts = {{&agentePoliticoLayout(), 217, 10}}, .write = writeAgentePolitico},
+        {.number = 39, .name = s("Ordenador.txt"), .caption = s("39. ORDENADOR"),
+         .layouts = {{&ordenadorLayout(), 42, 6}}, .write = writeOrdenador},
+        {.number = 40, .name = s("Gestor.txt"), .caption = s("40. GESTOR"),
+         .layouts = {{&gestorLayout(), 42, 6}}, .write = writeGestor},
+        {.number = 41, .name = s("TecnicoResponsavel.txt"), .caption = s("41. TÉCNICO RESPONSÁVEL"),
+         .layouts = {{&tecnicoResponsavelLayout(), 520, 20}}, .write = writeTecnicoResponsavel},
+        {.number = 42, .name = s("TransferenciaRecebida.txt"), .caption = s("42. TRANSFERENCIAS RECEBIDAS"),
+         .layouts = {{&transferenciaRecebidaLayout(), 41, 6}},
+         .write = [](CourtFile &file) { writeTransferenciaRecebida(file); }},
+        {.number = 43, .name = s("TransferenciaConcedida.txt"), .caption = s("43. TRANSFERENCIAS CONCEDIDAS"),
+         .layouts = {{&transferenciaConcedidaLayout(), 41, 6}},
+         .write = [](CourtFile &file) { writeTransferenciaConcedida(file); }},
     };
 }
 
