@@ -75,13 +75,20 @@ qint64 fetchAll(db::Connection &conn, const BoundSql &sql, double *seconds)
     return rows;
 }
 
-// The rows of a query as sorted texts, amounts as their ValorCOP texts.
-QStringList rowTexts(db::Connection &conn, const BoundSql &sql, const QStringList &amounts)
+QList<RecordValues> rowsOf(db::Connection &conn, const BoundSql &sql)
+{
+    QList<RecordValues> rows;
+    FileQuery q(conn, sql);
+    while (q.next())
+        rows << q.values();
+    return rows;
+}
+
+// Rows as sorted texts, amounts as their ValorCOP texts.
+QStringList rowTexts(const QList<RecordValues> &rows, const QStringList &amounts)
 {
     QStringList out;
-    FileQuery q(conn, sql);
-    while (q.next()) {
-        RecordValues v = q.values();
+    for (const RecordValues &v : rows) {
         QStringList cols;
         QStringList names = v.keys();
         names.sort();
@@ -293,18 +300,20 @@ int main(int argc, char *argv[])
                                    QStringLiteral("PAGO_ORD"), QStringLiteral("PAGO_VIN")};
         struct Pair {
             const char *name;
-            BoundSql ours, correlated;
+            QList<RecordValues> (*ours)(CopContext &);
+            BoundSql correlated;
             QStringList amounts;
         };
-        const Pair pairs[] = {{"D", copDespesasSql(e, ini, fim), despesasCorrelated(e, ini, fim), dAmounts},
-                              {"U", copDespesasRecursoSql(e, ini, fim), recursoCorrelated(e, ini, fim), uAmounts}};
+        const Pair pairs[] = {{"D", copDespesasLinhas, despesasCorrelated(e, ini, fim), dAmounts},
+                              {"U", copDespesasRecursoLinhas, recursoCorrelated(e, ini, fim), uAmounts}};
         for (const Pair &p : pairs) {
             QElapsedTimer ct;
             ct.start();
-            const QStringList a = rowTexts(conn, p.ours, p.amounts);
+            CopContext ctx{conn, nullptr, e, params.mexer, ini, fim, std::nullopt, std::nullopt};
+            const QStringList a = rowTexts(p.ours(ctx), p.amounts);
             const double oursSeconds = ct.nsecsElapsed() / 1e9;
             ct.restart();
-            const QStringList b = rowTexts(conn, p.correlated, p.amounts);
+            const QStringList b = rowTexts(rowsOf(conn, p.correlated), p.amounts);
             const double corrSeconds = ct.nsecsElapsed() / 1e9;
             const bool same = a == b;
             std::printf("check \"%s\": %lld rows, %s (joined sums %.3f s, correlated sums %.3f s)\n", p.name,

@@ -213,7 +213,7 @@ void writeDespesas(CopContext &ctx)
     // January writes every allocation (its budget); other months only those
     // that moved in the period.
     const bool janeiro = ctx.fim.month() == 1;
-    escreveGrupo(ctx, copDespesasSql(ctx.empresa, ctx.inicio, ctx.fim), despesasLayout(),
+    escreveGrupo(ctx, copDespesasLinhas(ctx), despesasLayout(),
                  [janeiro](RecordValues &row, int linha) {
                      bool moveu = false;
                      for (const QString &c : despesasMovimentos())
@@ -258,7 +258,7 @@ const RecordLayout &despesasRecursoLayout()
 
 void writeDespesasRecurso(CopContext &ctx)
 {
-    escreveGrupo(ctx, copDespesasRecursoSql(ctx.empresa, ctx.inicio, ctx.fim), despesasRecursoLayout(),
+    escreveGrupo(ctx, copDespesasRecursoLinhas(ctx), despesasRecursoLayout(),
                  [](RecordValues &row, int linha) {
                      bool algum = false;
                      for (const QString &c : recursoColunas())
@@ -550,44 +550,47 @@ void writeRestosPagar(CopContext &ctx)
     });
 }
 
-// Sums of a kind of movement per allocation, in the period: the positive
-// and negative movements apart and their total.
-QString somasPorFicha(const QString &alias, const QString &valor, const QString &from, const QString &data)
+// Each kind of movement of the allocations summed once per allocation over
+// the period: one pass over its table.
+QHash<qint64, CopMovimentosFicha> somaMovimentos(db::Connection &connection, const QDate &inicio, const QDate &fim)
 {
-    return QStringLiteral(" LEFT JOIN (SELECT E.FICHA, "
-                          "SUM(CASE WHEN %2 >= 0 THEN %2 END) AS POSITIVO, "
-                          "SUM(CASE WHEN %2 < 0 THEN %2 END) AS NEGATIVO, "
-                          "SUM(%2) AS TOTAL "
-                          "FROM %3 WHERE %4 >= ? AND %4 <= ? GROUP BY E.FICHA) %1 ON %1.FICHA = D.FICHA ")
-        .arg(alias, valor, from, data);
+    struct Tipo {
+        const char *valor;
+        const char *from;
+        const char *data;
+    };
+    static const Tipo tipos[CopMovimentosFicha::Tipos] = {
+        {"E.VALOR", "DESALD E", "E.DTLAN"},
+        {"E.VADEM", "DESPES E", "E.DATAE"},
+        {"L.VADEM", "VIEWLIQ L INNER JOIN DESPES E ON E.PKEMP = L.PKEMP", "L.DATAE"},
+        {"R.VALOR", "RATEIO_PAGAMENTO R INNER JOIN DESPES E ON E.PKEMP = R.PKEMP", "R.DTLAN"},
+        {"S.VADEM", "DESSUB S INNER JOIN DESPES E ON E.PKEMP = S.PKEMP", "S.DATAE"},
+    };
+    QHash<qint64, CopMovimentosFicha> somas;
+    for (int k = 0; k < CopMovimentosFicha::Tipos; ++k) {
+        const Tipo &tp = tipos[k];
+        const BoundSql sql(QStringLiteral("SELECT E.FICHA, SUM(CASE WHEN %1 >= 0 THEN %1 END), "
+                                          "SUM(CASE WHEN %1 < 0 THEN %1 END), SUM(%1) FROM %2 "
+                                          "WHERE %3 >= ? AND %3 <= ? AND E.FICHA IS NOT NULL GROUP BY E.FICHA")
+                               .arg(QLatin1String(tp.valor), QLatin1String(tp.from), QLatin1String(tp.data)),
+                           {inicio, fim});
+        FileQuery q(connection, sql);
+        db::Query &r = q.query();
+        while (q.next()) {
+            CopMovimentosFicha &m = somas[r.integer(0)];
+            m.positivo[k] = r.isNull(1) ? 0.0 : r.number(1);
+            m.negativo[k] = r.isNull(2) ? 0.0 : r.number(2);
+            m.total[k] = r.isNull(3) ? 0.0 : r.number(3);
+        }
+    }
+    return somas;
 }
 
-// The five kinds of movement of an allocation, each summed once per
-// allocation and joined to it (the same totals as a correlated sum per
-// allocation and per kind, read in one pass over each table).
-BoundSql movimentosPorFicha(const QDate &inicio, const QDate &fim)
+const QHash<qint64, CopMovimentosFicha> &movimentosFicha(CopContext &ctx)
 {
-    BoundSql sql;
-    const QVariantList periodo{inicio, fim};
-    sql.add(somasPorFicha(QStringLiteral("AL"), QStringLiteral("E.VALOR"), QStringLiteral("DESALD E"),
-                          QStringLiteral("E.DTLAN")),
-            periodo);
-    sql.add(somasPorFicha(QStringLiteral("EM"), QStringLiteral("E.VADEM"), QStringLiteral("DESPES E"),
-                          QStringLiteral("E.DATAE")),
-            periodo);
-    sql.add(somasPorFicha(QStringLiteral("LQ"), QStringLiteral("L.VADEM"),
-                          QStringLiteral("VIEWLIQ L INNER JOIN DESPES E ON E.PKEMP = L.PKEMP"),
-                          QStringLiteral("L.DATAE")),
-            periodo);
-    sql.add(somasPorFicha(QStringLiteral("PG"), QStringLiteral("R.VALOR"),
-                          QStringLiteral("RATEIO_PAGAMENTO R INNER JOIN DESPES E ON E.PKEMP = R.PKEMP"),
-                          QStringLiteral("R.DTLAN")),
-            periodo);
-    sql.add(somasPorFicha(QStringLiteral("RT"), QStringLiteral("S.VADEM"),
-                          QStringLiteral("DESSUB S INNER JOIN DESPES E ON E.PKEMP = S.PKEMP"),
-                          QStringLiteral("S.DATAE")),
-            periodo);
-    return sql;
+    if (!ctx.movimentosFicha)
+        ctx.movimentosFicha = somaMovimentos(ctx.connection, ctx.inicio, ctx.fim);
+    return *ctx.movimentosFicha;
 }
 
 QString sistemaSql(const QString &balco)
@@ -646,62 +649,90 @@ BoundSql copReceitasSql(qint64 empresa, const QDate &inicio, const QDate &fim)
     return sql;
 }
 
-BoundSql copDespesasSql(qint64 empresa, const QDate &inicio, const QDate &fim)
+QList<RecordValues> copDespesasLinhas(CopContext &ctx)
 {
-    BoundSql sql(QStringLiteral(
-        "SELECT DISTINCT D.FICHA, D.ORGAO, D.ORGAO||D.UNIDADE AS UNIDADE, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, "
-        "D.PROJATIV, D.ACAO, D.CATEC, D.FONGRUPO, D.DOTAC, T.NOME, "
-        "CASE P.TIPO WHEN 1 THEN 1 WHEN 2 THEN 2 WHEN 3 THEN 0 WHEN 4 THEN 0 END AS TIPO_ACAO, "
-        "CASE WHEN D.DOTAC > 0 THEN '1' "
-        "WHEN D.DOTAC = 0 AND (D.CREDITO IS NULL OR D.CREDITO = 'ES') THEN '2' "
-        "WHEN D.CREDITO = 'EX' THEN '3' END AS TIPO_DESPESA, "
-        "COALESCE(AL.POSITIVO, 0) AS SUPLEMENTADO, COALESCE(AL.NEGATIVO, 0) AS REDUZIDO, "
-        "COALESCE(EM.POSITIVO, 0) AS EMPENHADO, COALESCE(EM.NEGATIVO, 0) AS ANULADO, "
-        "COALESCE(LQ.POSITIVO, 0) AS LIQUIDADO, COALESCE(LQ.NEGATIVO, 0) AS ESTORNADO, "
-        "COALESCE(PG.POSITIVO, 0) AS PAGO, COALESCE(PG.NEGATIVO, 0) AS PAGO_ESTORNADO, "
-        "COALESCE(RT.POSITIVO, 0) AS RETIDO, COALESCE(RT.NEGATIVO, 0) AS RETIDO_ESTORNADO "
-        "FROM DESDIS D "
-        "INNER JOIN TABCATEC T    ON T.CATEGORIA = D.CATEGORIA AND T.GRUPO = D.GRUPO AND "
-        "T.MODALIDADE = D.MODALIDADE AND T.ELEMENTO = D.ELEMENTO AND T.DESDOBRO = D.DESDOBRO "
-        "INNER JOIN TABPROJATIV P ON P.PROJATIV  = D.PROJATIV "));
-    sql += movimentosPorFicha(inicio, fim);
-    sql.add(QStringLiteral("WHERE     D.EMPRESA = ? AND D.EXTRA = 'N' "), {empresa});
-    return sql;
+    const BoundSql sql(
+        QStringLiteral(
+            "SELECT DISTINCT D.FICHA, D.ORGAO, D.ORGAO||D.UNIDADE AS UNIDADE, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, "
+            "D.PROJATIV, D.ACAO, D.CATEC, D.FONGRUPO, D.DOTAC, T.NOME, "
+            "CASE P.TIPO WHEN 1 THEN 1 WHEN 2 THEN 2 WHEN 3 THEN 0 WHEN 4 THEN 0 END AS TIPO_ACAO, "
+            "CASE WHEN D.DOTAC > 0 THEN '1' "
+            "WHEN D.DOTAC = 0 AND (D.CREDITO IS NULL OR D.CREDITO = 'ES') THEN '2' "
+            "WHEN D.CREDITO = 'EX' THEN '3' END AS TIPO_DESPESA "
+            "FROM DESDIS D "
+            "INNER JOIN TABCATEC T    ON T.CATEGORIA = D.CATEGORIA AND T.GRUPO = D.GRUPO AND "
+            "T.MODALIDADE = D.MODALIDADE AND T.ELEMENTO = D.ELEMENTO AND T.DESDOBRO = D.DESDOBRO "
+            "INNER JOIN TABPROJATIV P ON P.PROJATIV  = D.PROJATIV "
+            "WHERE     D.EMPRESA = ? AND D.EXTRA = 'N' "),
+        {ctx.empresa});
+    QList<RecordValues> rows = linhas(ctx.connection, sql);
+    const QHash<qint64, CopMovimentosFicha> &somas = movimentosFicha(ctx);
+    static const char *const positivos[] = {"SUPLEMENTADO", "EMPENHADO", "LIQUIDADO", "PAGO", "RETIDO"};
+    static const char *const negativos[] = {"REDUZIDO", "ANULADO", "ESTORNADO", "PAGO_ESTORNADO", "RETIDO_ESTORNADO"};
+    for (RecordValues &row : rows) {
+        const CopMovimentosFicha m = somas.value(row.value(QStringLiteral("FICHA")).toLongLong());
+        for (int k = 0; k < CopMovimentosFicha::Tipos; ++k) {
+            row.insert(QLatin1String(positivos[k]), m.positivo[k]);
+            row.insert(QLatin1String(negativos[k]), m.negativo[k]);
+        }
+    }
+    return rows;
 }
 
-BoundSql copDespesasRecursoSql(qint64 empresa, const QDate &inicio, const QDate &fim)
+QList<RecordValues> copDespesasRecursoLinhas(CopContext &ctx)
 {
-    // Each allocation's funding link is ordinary ('R') or earmarked ('U',
-    // 'O'); its movements count in the column of its kind.
-    const auto soma = [](const QString &total, const QString &tipos, const QString &alias) {
-        return QStringLiteral("SUM(CASE WHEN V.TIPO IN (%2) THEN COALESCE(%1.TOTAL, 0) ELSE 0 END) AS %3")
-            .arg(total, tipos, alias);
+    // The entity's allocations in the order of their totals; each one's
+    // funding link is ordinary ('R') or earmarked ('U', 'O') and its
+    // commitments, liquidations and payments count in the columns of its kind.
+    const BoundSql sql(QStringLiteral("SELECT D.FICHA, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.CATEC, V.TIPO "
+                                      "FROM DESDIS D LEFT JOIN VINCODIGO V "
+                                      "ON V.VINGRUPO = D.VINGRUPO AND V.VINCODIGO = D.VINCODIGO "
+                                      "WHERE     D.EMPRESA = ? AND D.EXTRA = 'N' "
+                                      "ORDER BY D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.CATEC"),
+                       {ctx.empresa});
+    const QList<RecordValues> alocacoes = linhas(ctx.connection, sql);
+    const QHash<qint64, CopMovimentosFicha> &somas = movimentosFicha(ctx);
+    const QStringList chave{QStringLiteral("FUNCAO"), QStringLiteral("SUBFUNCAO"), QStringLiteral("PROGRAMA"),
+                            QStringLiteral("CATEC")};
+    const auto mesmaChave = [&chave](const RecordValues &a, const RecordValues &b) {
+        for (const QString &c : chave) {
+            const QVariant x = a.value(c);
+            const QVariant y = b.value(c);
+            if (x.isNull() != y.isNull() || x.toString() != y.toString())
+                return false;
+        }
+        return true;
     };
-    const QString ord = QStringLiteral("'R'");
-    const QString vin = QStringLiteral("'U', 'O'");
-    BoundSql sql(QStringLiteral("SELECT DISTINCT D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.CATEC, ") +
-                 soma(QStringLiteral("EM"), ord, QStringLiteral("EMPENHADO_ORD")) + QStringLiteral(", ") +
-                 soma(QStringLiteral("EM"), vin, QStringLiteral("EMPENHADO_VIN")) + QStringLiteral(", ") +
-                 soma(QStringLiteral("LQ"), ord, QStringLiteral("LIQUIDADO_ORD")) + QStringLiteral(", ") +
-                 soma(QStringLiteral("LQ"), vin, QStringLiteral("LIQUIDADO_VIN")) + QStringLiteral(", ") +
-                 soma(QStringLiteral("PG"), ord, QStringLiteral("PAGO_ORD")) + QStringLiteral(", ") +
-                 soma(QStringLiteral("PG"), vin, QStringLiteral("PAGO_VIN")) +
-                 QStringLiteral(" FROM DESDIS D "
-                                "LEFT JOIN VINCODIGO V ON V.VINGRUPO = D.VINGRUPO AND V.VINCODIGO = D.VINCODIGO "));
-    const QVariantList periodo{inicio, fim};
-    sql.add(somasPorFicha(QStringLiteral("EM"), QStringLiteral("E.VADEM"), QStringLiteral("DESPES E"),
-                          QStringLiteral("E.DATAE")),
-            periodo);
-    sql.add(somasPorFicha(QStringLiteral("LQ"), QStringLiteral("L.VADEM"),
-                          QStringLiteral("VIEWLIQ L INNER JOIN DESPES E ON E.PKEMP = L.PKEMP"),
-                          QStringLiteral("L.DATAE")),
-            periodo);
-    sql.add(somasPorFicha(QStringLiteral("PG"), QStringLiteral("R.VALOR"),
-                          QStringLiteral("RATEIO_PAGAMENTO R INNER JOIN DESPES E ON E.PKEMP = R.PKEMP"),
-                          QStringLiteral("R.DTLAN")),
-            periodo);
-    sql.add(QStringLiteral("WHERE     D.EMPRESA = ? AND D.EXTRA = 'N' GROUP BY 1, 2, 3, 4"), {empresa});
-    return sql;
+    static const int tipos[] = {CopMovimentosFicha::Empenho, CopMovimentosFicha::Liquidacao,
+                                CopMovimentosFicha::Pagamento};
+    static const char *const ordinarios[] = {"EMPENHADO_ORD", "LIQUIDADO_ORD", "PAGO_ORD"};
+    static const char *const vinculados[] = {"EMPENHADO_VIN", "LIQUIDADO_VIN", "PAGO_VIN"};
+    QList<RecordValues> rows;
+    for (const RecordValues &a : alocacoes) {
+        if (rows.isEmpty() || !mesmaChave(rows.last(), a)) {
+            RecordValues total;
+            for (const QString &c : chave)
+                total.insert(c, a.value(c));
+            for (int i = 0; i < 3; ++i) {
+                total.insert(QLatin1String(ordinarios[i]), 0.0);
+                total.insert(QLatin1String(vinculados[i]), 0.0);
+            }
+            rows.append(total);
+        }
+        const QString tipo = texto(a, QStringLiteral("TIPO"));
+        const char *const *colunas = tipo == QLatin1String("R") ? ordinarios
+                                     : (tipo == QLatin1String("U") || tipo == QLatin1String("O")) ? vinculados
+                                                                                                  : nullptr;
+        if (!colunas)
+            continue;
+        const CopMovimentosFicha m = somas.value(a.value(QStringLiteral("FICHA")).toLongLong());
+        RecordValues &total = rows.last();
+        for (int i = 0; i < 3; ++i) {
+            const QString c = QLatin1String(colunas[i]);
+            total.insert(c, total.value(c).toDouble() + m.total[tipos[i]]);
+        }
+    }
+    return rows;
 }
 
 BoundSql copPlanoContasSql(qint64 empresa, const QDate &inicio, const QDate &fim)

@@ -11,12 +11,23 @@
 #include "recordwriter.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <optional>
 
 namespace divuv {
+
+// The movements of one expense allocation in the period, by kind (budget
+// changes, commitments, liquidations, payments, sub-commitments): the sums
+// of the movements of zero or more, of those below zero, and of all.
+struct CopMovimentosFicha {
+    enum Tipo { Alteracao, Empenho, Liquidacao, Pagamento, Retencao, Tipos };
+    double positivo[Tipos]{};
+    double negativo[Tipos]{};
+    double total[Tipos]{};
+};
 
 // What every group is given: the run's entity, exercise year and period, the
 // connection and the frame of the group.
@@ -30,6 +41,9 @@ struct CopContext {
     // The journal's movements of the period, read once for the groups "C",
     // "T" and "M".
     std::optional<QList<RecordValues>> movimento;
+    // The expense allocations' movements, summed once for the groups "D"
+    // and "U".
+    std::optional<QHash<qint64, CopMovimentosFicha>> movimentosFicha;
 
     QString mesInicio() const { return inicio.toString(QStringLiteral("MM")); }
     QString mesFim() const { return fim.toString(QStringLiteral("MM")); }
@@ -55,8 +69,11 @@ const QList<CopGroupDef> &copGroups();
 // of the same query).
 BoundSql copIdentificacaoSql(qint64 empresa);
 BoundSql copReceitasSql(qint64 empresa, const QDate &inicio, const QDate &fim);
-BoundSql copDespesasSql(qint64 empresa, const QDate &inicio, const QDate &fim);
-BoundSql copDespesasRecursoSql(qint64 empresa, const QDate &inicio, const QDate &fim);
+// The rows of the groups "D" and "U" before their amounts are written: each
+// kind of movement is summed once per allocation over the period (one pass
+// over its table) and the sums joined to the entity's allocations.
+QList<RecordValues> copDespesasLinhas(CopContext &ctx);
+QList<RecordValues> copDespesasRecursoLinhas(CopContext &ctx);
 BoundSql copPlanoContasSql(qint64 empresa, const QDate &inicio, const QDate &fim);
 BoundSql copMovimentoContabilSql(qint64 empresa, const QDate &inicio, const QDate &fim);
 BoundSql copExcessoArrecadacaoSql(const QDate &fim);

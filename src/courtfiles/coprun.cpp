@@ -170,7 +170,7 @@ CopRun::Outcome CopRun::run(const CopParams &params)
         if (!file.open(QIODevice::WriteOnly))
             throw AppError(QStringLiteral("Não foi possível criar o arquivo %1: %2")
                                .arg(params.caminho, file.errorString()));
-        CopContext ctx{m_connection(), nullptr, empresa, params.mexer.trimmed(), inicio, fim, std::nullopt};
+        CopContext ctx{m_connection(), nullptr, empresa, params.mexer.trimmed(), inicio, fim, std::nullopt, std::nullopt};
         for (int i = 0; i < total; ++i) {
             const CopGroupDef &g = groups.at(i);
             CopStatusLine line;
