@@ -1,6 +1,7 @@
 // The windows the main window opens, by class name.
 #include "agpolitico.h"
 #include "agpoliticounidade.h"
+#include "frmcop.h"
 #include "geraarquivotxt.h"
 #include "principal.h"
 #include "qj_anexos.h"
@@ -24,6 +25,7 @@ const QHash<QString, Factory> &factories()
         {QStringLiteral("TFrmTecnicoResponsavel"), [](QWidget *p) -> QWidget * { return new TFrmTecnicoResponsavel(p); }},
         {QStringLiteral("TfrmQJ_ANEXOS"), [](QWidget *p) -> QWidget * { return new TfrmQJ_ANEXOS(p); }},
         {QStringLiteral("TfrmGeraArquivoTXT"), [](QWidget *p) -> QWidget * { return new TfrmGeraArquivoTXT(p); }},
+        {QStringLiteral("TfrmCOP"), [](QWidget *p) -> QWidget * { return new TfrmCOP(p); }},
     };
     return table;
 }

@@ -39,3 +39,32 @@ QString contaCaixaSagres(qint64 codaudesp)
 }
 
 } // namespace divuv
+
+namespace divuv {
+
+QString ValorCOP(Money valor, bool *ok)
+{
+    const Money cents = valor.roundedToCents();
+    // Hundredths of the absolute value, as digits.
+    const qint64 hundredths = cents.abs().ticks() / (Money::Scale / 100);
+    const QString digits = QString::number(hundredths).rightJustified(17, QLatin1Char('0'));
+    if (ok)
+        *ok = digits.size() == 17;
+    return (cents.sign() < 0 ? QLatin1Char('-') : QLatin1Char('+')) + digits;
+}
+
+QString nivelContaCOP(const QString &balco, qint64 empresa)
+{
+    QString nivel = empresa != 0 ? QStringLiteral("6") : QStringLiteral("5");
+    if (balco.mid(4, 2) == QLatin1String("00"))
+        nivel = QStringLiteral("4");
+    if (balco.mid(3, 3) == QLatin1String("000"))
+        nivel = QStringLiteral("3");
+    if (balco.mid(2, 4) == QLatin1String("0000"))
+        nivel = QStringLiteral("2");
+    if (balco.mid(1, 5) == QLatin1String("00000"))
+        nivel = QStringLiteral("1");
+    return nivel;
+}
+
+} // namespace divuv

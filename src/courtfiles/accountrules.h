@@ -24,3 +24,21 @@ QString contaCaixaSagres(qint64 codaudesp);
 QString empresaDoisDigitos(qint64 empresa);
 
 } // namespace divuv
+
+#include "money.h"
+
+namespace divuv {
+
+// The amount of the COP layout file: the sign ("+" for zero or more, "-"
+// below zero), then the amount in hundredths (rounded half away from zero)
+// as 17 digits: 1234.5 gives "+00000000000123450". An amount that rounds to
+// zero is "+". An amount of a quadrillion or more does not fit in 17 digits:
+// *ok is then false and the text longer than 18 characters.
+QString ValorCOP(Money valor, bool *ok = nullptr);
+
+// The account level of the COP groups "C", "T" and "M": "6" for an entity's
+// account ("5" for entity 0), "4" when characters 5-6 are "00", "3" when
+// 4-6 are "000", "2" when 3-6 are "0000", "1" when 2-6 are "00000".
+QString nivelContaCOP(const QString &balco, qint64 empresa);
+
+} // namespace divuv

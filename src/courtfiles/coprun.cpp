@@ -1,0 +1,234 @@
+#include "coprun.h"
+
+#include "apperror.h"
+#include "ini.h"
+#include "paths.h"
+
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QSaveFile>
+
+namespace divuv {
+
+namespace {
+
+const QString Secao = QStringLiteral("COP");
+
+QString textoDoErro(const std::exception &e)
+{
+    if (const auto *app = dynamic_cast<const AppError *>(&e))
+        return app->message();
+    if (const auto *dbe = dynamic_cast<const db::DbError *>(&e))
+        return dbe->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+} // namespace
+
+CopSettings CopSettings::read(const IniFile &ini)
+{
+    CopSettings s;
+    s.empresa = ini.ReadString(Secao, QStringLiteral("EMPRESA"));
+    s.nome = ini.ReadString(Secao, QStringLiteral("NOME"));
+    s.referencia = ini.ReadString(Secao, QStringLiteral("REFERENCIA"));
+    s.caminho = ini.ReadString(Secao, QStringLiteral("CAMINHO"));
+    return s;
+}
+
+bool CopSettings::write(IniFile &ini, QString *error) const
+{
+    const bool ok = ini.WriteString(Secao, QStringLiteral("EMPRESA"), empresa) &&
+                    ini.WriteString(Secao, QStringLiteral("NOME"), nome) &&
+                    ini.WriteString(Secao, QStringLiteral("REFERENCIA"), referencia) &&
+                    ini.WriteString(Secao, QStringLiteral("CAMINHO"), caminho);
+    if (!ok && error)
+        *error = ini.errorString();
+    return ok;
+}
+
+CopRun::CopRun(std::function<db::Connection &()> connection) : m_connection(std::move(connection)) {}
+
+QStringList CopRun::mesesReferencia()
+{
+    return {QStringLiteral("01 - Janeiro"),  QStringLiteral("02 - Fevereiro"), QStringLiteral("03 - Março"),
+            QStringLiteral("04 - Abril"),    QStringLiteral("05 - Maio"),      QStringLiteral("06 - Junho"),
+            QStringLiteral("07 - Julho"),    QStringLiteral("08 - Agosto"),    QStringLiteral("09 - Setembro"),
+            QStringLiteral("10 - Outubro"),  QStringLiteral("11 - Novembro"),  QStringLiteral("12 - Dezembro")};
+}
+
+QString CopRun::legenda(int estado)
+{
+    switch (estado) {
+    case CopStatusLine::DadosIncorretos:
+        return QStringLiteral("Dados incorretos no arquivo");
+    case CopStatusLine::Sucesso:
+        return QStringLiteral("Gerado com Sucesso");
+    case CopStatusLine::SendoPreenchido:
+        return QStringLiteral("Sendo Preenchido");
+    case CopStatusLine::NenhumaInformacao:
+        return QStringLiteral("Nenhuma Informação Encontrada");
+    }
+    return {};
+}
+
+bool CopRun::periodo(const CopParams &params, QDate *inicio, QDate *fim)
+{
+    if (params.dataIni.isValid() && params.dataFim.isValid()) {
+        *inicio = params.dataIni;
+        *fim = params.dataFim;
+        return true;
+    }
+    bool ok = false;
+    const int ano = params.mexer.trimmed().toInt(&ok);
+    if (params.mes < 1 || params.mes > 12 || !ok)
+        return false;
+    *inicio = QDate(ano, params.mes, 1);
+    *fim = QDate(ano, params.mes, inicio->daysInMonth());
+    return inicio->isValid();
+}
+
+void CopRun::box(const QString &text, RunMessage::Kind kind)
+{
+    RunMessage m;
+    m.kind = kind;
+    m.text = text;
+    m.caption = QStringLiteral("Atenção");
+    m.icon = RunMessage::Icon::Information;
+    observer().message(m);
+}
+
+bool CopRun::checks(const CopParams &params, qint64 *empresa, QDate *inicio, QDate *fim)
+{
+    const QString entidade = params.empresa.trimmed();
+    if (entidade.isEmpty()) {
+        box(QStringLiteral("Escolha uma Entidade Antes de Continuar!"));
+        observer().focusControl(CopObserver::Control::Empresa);
+        return false;
+    }
+    bool ok = false;
+    *empresa = entidade.toLongLong(&ok);
+    if (!ok || *empresa < 0) {
+        box(QStringLiteral("A Entidade \"%1\" não é um número: informe o número da Entidade ou escolha-a na "
+                           "lista.")
+                .arg(entidade));
+        observer().focusControl(CopObserver::Control::Empresa);
+        return false;
+    }
+    if (!periodo(params, inicio, fim)) {
+        box(QStringLiteral("Escolha o Mês de Referência ou Informe um Período !"));
+        observer().focusControl(CopObserver::Control::Mes);
+        return false;
+    }
+    if (params.caminho.trimmed().isEmpty()) {
+        box(QStringLiteral("Informe o Arquivo a ser Gerado!"));
+        observer().focusControl(CopObserver::Control::Caminho);
+        return false;
+    }
+    return true;
+}
+
+void CopRun::writeSettings(const CopParams &params)
+{
+    IniFile ini(m_settingsFile.isEmpty() ? cop4320Ini().fileName() : m_settingsFile);
+    CopSettings s{params.empresa, params.nome, params.referencia, params.caminho};
+    QString error;
+    // The settings only remember the last choices: a failed write does not
+    // stop the run.
+    s.write(ini, &error);
+}
+
+CopRun::Outcome CopRun::run(const CopParams &params)
+{
+    if (m_running)
+        return Outcome::CheckFailed;
+    m_running = true;
+    struct Guard {
+        bool &flag;
+        ~Guard() { flag = false; }
+    } guard{m_running};
+
+    m_lines.clear();
+    observer().runStarted();
+
+    qint64 empresa = 0;
+    QDate inicio;
+    QDate fim;
+    if (!checks(params, &empresa, &inicio, &fim)) {
+        observer().runEnded();
+        return Outcome::CheckFailed;
+    }
+    writeSettings(params);
+
+    const QList<CopGroupDef> &groups = m_groups.isEmpty() ? copGroups() : m_groups;
+    const int total = int(groups.size());
+    observer().groupsProgress(0, total);
+
+    // Written beside the target, put in place when every group is written.
+    QSaveFile file(localPath(params.caminho.trimmed()));
+    int atual = -1;
+    try {
+        if (!file.open(QIODevice::WriteOnly))
+            throw AppError(QStringLiteral("Não foi possível criar o arquivo %1: %2")
+                               .arg(params.caminho, file.errorString()));
+        CopContext ctx{m_connection(), nullptr, empresa, params.mexer.trimmed(), inicio, fim, std::nullopt, std::nullopt};
+        for (int i = 0; i < total; ++i) {
+            const CopGroupDef &g = groups.at(i);
+            CopStatusLine line;
+            line.arquivo = g.statusName;
+            m_lines.append(line);
+            atual = int(m_lines.size()) - 1;
+            observer().statusChanged(atual);
+            observer().processEvents();
+            observer().groupStarted(i, g);
+            observer().partRange(0);
+
+            QElapsedTimer timer;
+            timer.start();
+            const qint64 antes = file.pos();
+            FileFrame frame(&file, g.statusName);
+            frame.onRange = [this](int max) { observer().partRange(max); };
+            frame.onProgress = [this](int pos) { observer().partProgress(pos); };
+            ctx.frame = &frame;
+            g.write(ctx);
+            ctx.frame = nullptr;
+
+            CopStatusLine &l = m_lines[atual];
+            l.bytes = file.pos() - antes;
+            l.msecs = timer.elapsed();
+            if (frame.rowsDone() > 0) {
+                l.estado = CopStatusLine::Sucesso;
+                l.linhas = QString::number(frame.rowsDone());
+                l.data = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+                l.erros = QStringLiteral("0");
+            } else {
+                l.estado = CopStatusLine::NenhumaInformacao;
+            }
+            observer().statusChanged(atual);
+            observer().groupsProgress(i + 1, total);
+        }
+        if (!file.commit())
+            throw AppError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                               .arg(params.caminho, file.errorString()));
+    } catch (const std::exception &e) {
+        file.cancelWriting();
+        QString text;
+        if (atual >= 0) {
+            m_lines[atual].estado = CopStatusLine::DadosIncorretos;
+            observer().statusChanged(atual);
+            text = QStringLiteral("Erro no grupo \"%1\": %2\r\nO arquivo %3 não foi alterado.")
+                       .arg(m_lines.at(atual).arquivo, textoDoErro(e), params.caminho);
+        } else {
+            text = textoDoErro(e);
+        }
+        const bool dbError = dynamic_cast<const db::DbError *>(&e) != nullptr;
+        box(text, dbError ? RunMessage::Kind::DatabaseError : RunMessage::Kind::Error);
+        observer().runEnded();
+        return Outcome::Failed;
+    }
+
+    box(QStringLiteral("Arquivo Gerado Com Sucesso!") + QLatin1Char('\r') + params.caminho);
+    observer().runEnded();
+    return Outcome::Completed;
+}
+
+} // namespace divuv

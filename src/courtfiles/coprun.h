@@ -1,0 +1,141 @@
+#pragma once
+// The run that writes the COP layout file of the budget law 4.320: checks,
+// the settings file "COP4320.ini", the 14 record groups in order, and the end
+// message. A plain class over a database connection that shows nothing
+// itself: it speaks through its observer (progress, status lines, every
+// message as data); the window turns those into boxes and gauges, a test or
+// a benchmark reads them.
+//
+// The file is written beside the target under a temporary name and put in
+// place only when every group has been written: a run that fails keeps the
+// previous file as it was.
+
+#include "copgroups.h"
+#include "courtfilerun.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace divuv {
+
+class IniFile;
+
+// What the window's controls hold when "Gerar Arquivos" is pressed.
+struct CopParams {
+    QString empresa;    // text of the entity box
+    QString nome;       // the entity's name (caption under the box)
+    QString referencia; // text of the month combo
+    int mes = 0;        // month chosen in the combo (1-12), 0 when none
+    QDate dataIni;      // the period's date boxes; null when empty
+    QDate dataFim;
+    QString caminho;    // the output file
+    QString mexer;      // the exercise year
+};
+
+// The keys of "COP4320.ini", section "COP".
+struct CopSettings {
+    QString empresa;
+    QString nome;
+    QString referencia;
+    QString caminho;
+
+    static CopSettings read(const IniFile &ini);
+    // False (with the file's message in *error) when a key cannot be written.
+    bool write(IniFile &ini, QString *error = nullptr) const;
+};
+
+// A line of the status list: one per record group.
+struct CopStatusLine {
+    enum Estado { DadosIncorretos = 0, Sucesso = 1, SendoPreenchido = 2, NenhumaInformacao = 3 };
+
+    QString arquivo;     // the group's status name
+    QString linhas;      // rows read; empty until the group ends with rows
+    QString data;        // the day the group was written (short date)
+    QString erros;       // "0" for a group written
+    int estado = SendoPreenchido;
+    // For measuring: bytes written and time taken by the group.
+    qint64 bytes = 0;
+    qint64 msecs = 0;
+};
+
+class CopObserver {
+public:
+    enum class Control { Empresa, Mes, Caminho };
+
+    virtual ~CopObserver() = default;
+    virtual void message(const RunMessage &) {}
+    // A check failed: the control to focus (after its message).
+    virtual void focusControl(Control) {}
+    // The screen is reset: status list emptied, gauges at 0, caption empty.
+    virtual void runStarted() {}
+    // A group begins (its caption), its status line was added.
+    virtual void groupStarted(int index, const CopGroupDef &) { Q_UNUSED(index); }
+    // A status line changed (added or finished).
+    virtual void statusChanged(int line) { Q_UNUSED(line); }
+    // Rows of the current group: maximum, then position.
+    virtual void partRange(int) {}
+    virtual void partProgress(int) {}
+    // Groups done of the maximum (14).
+    virtual void groupsProgress(int done, int max) { Q_UNUSED(done); Q_UNUSED(max); }
+    // The message loop may run (between groups).
+    virtual void processEvents() {}
+    // The run ended (always): gauges to 0, caption emptied.
+    virtual void runEnded() {}
+};
+
+class CopRun {
+public:
+    enum class Outcome {
+        CheckFailed, // a check failed: nothing written, settings untouched
+        Completed,   // every group written, the file in place
+        Failed,      // a database or file error: the previous file kept
+    };
+
+    // connection: the exercise year's database.
+    explicit CopRun(std::function<db::Connection &()> connection);
+
+    void setObserver(CopObserver *observer) { m_observer = observer; }
+    // The settings file; "COP4320.ini" of the data folder unless set.
+    void setSettingsFile(const QString &localFile) { m_settingsFile = localFile; }
+    // The groups of the run; copGroups() unless set.
+    void setGroups(QList<CopGroupDef> groups) { m_groups = std::move(groups); }
+
+    // The run ("Gerar Arquivos"). A call while a run is active returns
+    // CheckFailed at once.
+    Outcome run(const CopParams &params);
+    bool isRunning() const { return m_running; }
+
+    const QList<CopStatusLine> &statusLines() const { return m_lines; }
+
+    // The period of the run, from the controls as they are now: both dates
+    // given win; otherwise the chosen month of the exercise year; false when
+    // there is neither.
+    static bool periodo(const CopParams &params, QDate *inicio, QDate *fim);
+    // The items of the month combo: "01 - Janeiro" ... "12 - Dezembro".
+    static QStringList mesesReferencia();
+    // The combo's text when nothing is chosen.
+    static QString semMes() { return QStringLiteral(" <Escolha o Mês>"); }
+    // Legend of a status line's state.
+    static QString legenda(int estado);
+
+private:
+    bool checks(const CopParams &params, qint64 *empresa, QDate *inicio, QDate *fim);
+    void writeSettings(const CopParams &params);
+    void box(const QString &text, RunMessage::Kind kind = RunMessage::Kind::Box);
+
+    std::function<db::Connection &()> m_connection;
+    CopObserver m_noObserver;
+    CopObserver *m_observer = nullptr;
+    QString m_settingsFile;
+    QList<CopGroupDef> m_groups;
+    QList<CopStatusLine> m_lines;
+    bool m_running = false;
+
+    CopObserver &observer() { return m_observer ? *m_observer : m_noObserver; }
+};
+
+} // namespace divuv

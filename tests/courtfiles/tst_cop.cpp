@@ -1,0 +1,490 @@
+// The COP layout file: the amount and account-level rules, the groups' order
+// and layouts, one golden record per group over a small fixture, the period
+// taken from the controls, the checks, the settings file, and a failing run
+// keeping the previous file.
+
+#include "accountrules.h"
+#include "apperror.h"
+#include "copgroups.h"
+#include "coprun.h"
+#include "database.h"
+#include "ini.h"
+
+#include "courtfilefixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace divuv;
+
+namespace {
+
+QByteArray pad(const QByteArray &text, int width)
+{
+    return text.leftJustified(width, ' ', true);
+}
+
+QByteArray sp(int width)
+{
+    return QByteArray(width, ' ');
+}
+
+// ValorCOP of a text amount, written by hand: sign + 17 digits of cents.
+QByteArray v(const char *cents, char sign = '+')
+{
+    return sign + QByteArray(cents).rightJustified(17, '0');
+}
+
+const QByteArray Z = v("0");
+
+struct Observed : CopObserver {
+    QList<RunMessage> messages;
+    QList<Control> focus;
+    QStringList captions;
+    void message(const RunMessage &m) override { messages << m; }
+    void focusControl(Control c) override { focus << c; }
+    void groupStarted(int, const CopGroupDef &g) override { captions << g.caption; }
+};
+
+} // namespace
+
+class TstCop : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void valorCOP_data();
+    void valorCOP();
+    void amountTooLarge();
+    void nivelConta_data();
+    void nivelConta();
+    void groupsInOrder();
+    void periodFromControls_data();
+    void periodFromControls();
+
+    void goldenRecords();
+    void allocationsOutsideJanuary_data();
+    void allocationsOutsideJanuary();
+    void checksWriteNothing_data();
+    void checksWriteNothing();
+    void settingsRoundTrip();
+    void failingGroupKeepsPreviousFile();
+    void hugeAmountStopsNamingGroupAndRow();
+
+private:
+    struct Result {
+        CopRun::Outcome outcome;
+        QByteArray bytes;
+        QList<QByteArray> lines;
+        QList<CopStatusLine> status;
+        Observed observed;
+    };
+    Result run(CopParams params, const QList<CopGroupDef> &groups = {});
+    CopParams march() const;
+    void seed();
+
+    std::unique_ptr<test::CourtFileFixture> m_fx;
+    QTemporaryDir m_dir;
+};
+
+void TstCop::initTestCase()
+{
+    m_fx = std::make_unique<test::CourtFileFixture>();
+}
+
+void TstCop::init()
+{
+    m_fx->reset();
+    QFile::remove(m_dir.filePath(QStringLiteral("Lei4320.txt")));
+    QFile::remove(m_dir.filePath(QStringLiteral("COP4320.ini")));
+}
+
+CopParams TstCop::march() const
+{
+    CopParams p;
+    p.empresa = QStringLiteral("1");
+    p.nome = QStringLiteral("PREFEITURA MUNICIPAL");
+    p.referencia = QStringLiteral("03 - Março");
+    p.mes = 3;
+    p.mexer = QStringLiteral("2012");
+    p.caminho = m_dir.filePath(QStringLiteral("Lei4320.txt"));
+    return p;
+}
+
+TstCop::Result TstCop::run(CopParams params, const QList<CopGroupDef> &groups)
+{
+    Result r;
+    CopRun cop([this]() -> db::Connection & { return m_fx->db(); });
+    cop.setObserver(&r.observed);
+    cop.setSettingsFile(m_dir.filePath(QStringLiteral("COP4320.ini")));
+    if (!groups.isEmpty())
+        cop.setGroups(groups);
+    r.outcome = cop.run(params);
+    r.status = cop.statusLines();
+    QFile f(params.caminho);
+    if (!params.caminho.isEmpty() && f.open(QIODevice::ReadOnly))
+        r.bytes = f.readAll();
+    for (QByteArray l : r.bytes.split('\n')) {
+        if (l.endsWith('\r'))
+            l.chop(1);
+        if (!l.isEmpty())
+            r.lines << l;
+    }
+    return r;
+}
+
+// One row for every group, entity 1, movements in March 2012.
+void TstCop::seed()
+{
+    const auto x = [this](const char *sql) { m_fx->exec(QString::fromLatin1(sql)); };
+    x("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO, CGC) "
+      "VALUES (1, 'PREFEITURA MUNICIPAL', 201001, 1, '12.345.678/0001-90')");
+    x("INSERT INTO TABCATEC VALUES ('3.3.90.30.00', '3', '3', '90', '30', '00', 'MATERIAL DE CONSUMO')");
+    x("INSERT INTO TABPROJATIV VALUES ('2001', 'MANUTENCAO', 2, 'INDICADOR X', '2012-01-01')");
+    x("INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME, TIPO) VALUES ('01', '001', 'ORDINARIOS', 'R')");
+    x("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, "
+      "ACAO, CATEC, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, VINGRUPO, VINCODIGO, FONGRUPO, DOTAC) "
+      "VALUES (10, 1, 'N', '321100', '02', '01', '04', '122', '0001', '2001', '0001', '3.3.90.30.00', "
+      "'3', '3', '90', '30', '00', '01', '001', '100', 1000)");
+    x("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM, SUBEM, DTLIQ) "
+      "VALUES (100, 1, 10, '2012-03-05', 500.25, 0, '2012-03-10')");
+    x("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM, PKEMPA) VALUES (101, 2, 10, '2012-03-06', -0.25, 100)");
+    x("INSERT INTO DESSUB (PKEMP, NUMSUB, DOC, DATAE, VADEM) VALUES (100, 1, 'DOC', '2012-03-12', 20)");
+    x("INSERT INTO RATEIO_PAGAMENTO (PK_ID, ID, PKEMP, DTLAN, VALOR) VALUES (1, 1, 100, '2012-03-15', 300)");
+    x("INSERT INTO DESALD (ID, FICHA, DTLAN, VALOR) VALUES (1, 10, '2012-03-02', 100)");
+    x("INSERT INTO DESALD (ID, FICHA, DTLAN, VALOR) VALUES (2, 10, '2012-03-20 10:00', -40)");
+    x("INSERT INTO RECTAB VALUES ('1112.04.10.00', 'IPTU')");
+    x("INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, TOTOR, FONGRUPO) "
+      "VALUES (20, 1, 'N', '1112.04.10.00', 5000, '100')");
+    x("INSERT INTO RECEIT (ID, NLANC, FICHA, DTLAN, VAREC) VALUES (1, 1, 20, '2012-03-20', 250.5)");
+    x("INSERT INTO PREREC (CODRE, VJANEIRO, VMARCO) VALUES ('1112.04.10.00', 300, 400)");
+    x("INSERT INTO CONPLA_DRUX VALUES (1, '111101', 'Caixa Geral', 'D', '2012-03-01')");
+    x("INSERT INTO CONPLA VALUES ('111000', 'DISPONIVEL', 'D', NULL)");
+    x("INSERT INTO CONDIA (ID, IMP, EMPRESA, BALCO, TITCO, DATAE, DEBIT, CREDI) "
+      "VALUES (1, 1, 1, '111101', 'CAIXA GERAL', '2012-03-05', 100.5, 0)");
+    x("INSERT INTO CONDIA (ID, IMP, EMPRESA, BALCO, TITCO, DATAE, DEBIT, CREDI) "
+      "VALUES (2, 2, 1, '111101', 'CAIXA GERAL', '2012-03-06', 0, 20)");
+    x("INSERT INTO TABORGAO VALUES ('01', '02', 'SECRETARIA DE ADMINISTRACAO')");
+    x("INSERT INTO TABORGAO VALUES ('91', '02', 'OUTRO PODER')");
+    x("INSERT INTO TABUNIDADE (CODLO, NOME, PODER, ORGAO, UNIDADE) VALUES ('0102010', 'GABINETE', '01', '02', '01')");
+    x("INSERT INTO TABUNIDADE (CODLO, NOME, PODER, ORGAO, UNIDADE) VALUES ('9102010', 'OUTRO', '91', '02', '02')");
+    x("INSERT INTO TABPROGRAMA VALUES ('0001', 'GESTAO', 'OBJETIVO X', '2012-01-01')");
+    x("INSERT INTO FONGRUPO VALUES ('100', 'RECURSOS PROPRIOS')");
+}
+
+void TstCop::valorCOP_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1234.5") << "1234.5" << "+00000000000123450";
+    QTest::newRow("1234") << "1234" << "+00000000000123400";
+    QTest::newRow("-10.05") << "-10.05" << "-00000000000001005";
+    QTest::newRow("0") << "0" << "+00000000000000000";
+    QTest::newRow("0.5") << "0.5" << "+00000000000000050";
+    QTest::newRow("-0.01") << "-0.01" << "-00000000000000001";
+    QTest::newRow("tie up") << "0.005" << "+00000000000000001";
+    QTest::newRow("tie, negative") << "-2.675" << "-00000000000000268";
+    QTest::newRow("below a tie") << "0.0049" << "+00000000000000000";
+    QTest::newRow("negative zero") << "-0.004" << "+00000000000000000";
+    QTest::newRow("largest amount") << "922337203685477.58" << "+92233720368547758";
+}
+
+void TstCop::valorCOP()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, text);
+    bool ok = false;
+    QCOMPARE(ValorCOP(Money::fromText(amount), &ok), text);
+    QVERIFY(ok);
+    QCOMPARE(text.size(), 18);
+}
+
+void TstCop::amountTooLarge()
+{
+    // From the database the amount comes as a double.
+    const RecordValues fits{{QStringLiteral("V"), 999999999999.99}};
+    QCOMPARE(valorCOPCampo(fits, QStringLiteral("V"), QStringLiteral("C"), 1), QStringLiteral("+00099999999999999"));
+    const RecordValues huge{{QStringLiteral("V"), 1e15}};
+    try {
+        valorCOPCampo(huge, QStringLiteral("V"), QStringLiteral("D"), 7);
+        QFAIL("an amount of a quadrillion was written");
+    } catch (const AppError &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("\"D\"")) && e.message().contains(QStringLiteral("linha 7")),
+                 qPrintable(e.message()));
+    }
+}
+
+void TstCop::nivelConta_data()
+{
+    QTest::addColumn<QString>("balco");
+    QTest::addColumn<qint64>("empresa");
+    QTest::addColumn<QString>("nivel");
+    QTest::newRow("100000") << "100000" << qint64(1) << "1";
+    QTest::newRow("110000") << "110000" << qint64(1) << "2";
+    QTest::newRow("111000") << "111000" << qint64(1) << "3";
+    QTest::newRow("111100") << "111100" << qint64(1) << "4";
+    QTest::newRow("111101, consolidated") << "111101" << qint64(0) << "5";
+    QTest::newRow("111101, an entity") << "111101" << qint64(3) << "6";
+    QTest::newRow("ten digits, as the product writes them") << "1111010000" << qint64(0) << "5";
+    QTest::newRow("level 1 wins for entity 0") << "100000" << qint64(0) << "1";
+}
+
+void TstCop::nivelConta()
+{
+    QFETCH(QString, balco);
+    QFETCH(qint64, empresa);
+    QFETCH(QString, nivel);
+    QCOMPARE(nivelContaCOP(balco, empresa), nivel);
+}
+
+void TstCop::groupsInOrder()
+{
+    const QList<CopGroupDef> &g = copGroups();
+    QCOMPARE(g.size(), 14);
+    QString tipos;
+    for (const CopGroupDef &d : g) {
+        tipos += d.tipo;
+        QCOMPARE(d.layout->recordLength(), d.recordLength);
+        QCOMPARE(d.layout->fields.first().constantText, d.tipo);
+        if (d.tipo != QLatin1String(" "))
+            QCOMPARE(d.statusName, d.tipo + QStringLiteral(" - ") + d.caption);
+    }
+    QCOMPARE(tipos, QStringLiteral(" RDUBCT1234EMO"));
+    QCOMPARE(g.first().statusName, QStringLiteral("Identificação da Entidade"));
+}
+
+void TstCop::periodFromControls_data()
+{
+    QTest::addColumn<int>("mes");
+    QTest::addColumn<QDate>("dataIni");
+    QTest::addColumn<QDate>("dataFim");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QDate>("inicio");
+    QTest::addColumn<QDate>("fim");
+    const QDate none;
+    QTest::newRow("a month") << 2 << none << none << true << QDate(2012, 2, 1) << QDate(2012, 2, 29);
+    QTest::newRow("January") << 1 << none << none << true << QDate(2012, 1, 1) << QDate(2012, 1, 31);
+    QTest::newRow("both dates win over the month")
+        << 5 << QDate(2012, 2, 15) << QDate(2012, 3, 10) << true << QDate(2012, 2, 15) << QDate(2012, 3, 10);
+    QTest::newRow("one date: the month") << 4 << QDate(2012, 2, 15) << none << true << QDate(2012, 4, 1)
+                                         << QDate(2012, 4, 30);
+    QTest::newRow("dates cleared, no month") << 0 << none << none << false << none << none;
+    QTest::newRow("one date, no month") << 0 << none << QDate(2012, 3, 10) << false << none << none;
+}
+
+void TstCop::periodFromControls()
+{
+    QFETCH(int, mes);
+    QFETCH(QDate, dataIni);
+    QFETCH(QDate, dataFim);
+    QFETCH(bool, ok);
+    CopParams p;
+    p.mexer = QStringLiteral("2012");
+    p.mes = mes;
+    p.dataIni = dataIni;
+    p.dataFim = dataFim;
+    QDate inicio, fim;
+    QCOMPARE(CopRun::periodo(p, &inicio, &fim), ok);
+    if (ok) {
+        QTEST(inicio, "inicio");
+        QTEST(fim, "fim");
+    }
+}
+
+void TstCop::goldenRecords()
+{
+    seed();
+    Result r = run(march());
+    QCOMPARE(r.outcome, CopRun::Outcome::Completed);
+    const QList<QByteArray> expected{
+        " 20120303" + pad("PREFEITURA MUNICIPAL", 80) + pad("12345678000190", 18) + "1" + "00000",
+        "R" + pad("20", 5) + pad("11120410", 10) + pad("IPTU", 80) + "03" + v("500000") + v("25050") + "1" + sp(15) +
+            "00000" + pad("100", 5),
+        "D" + pad("10", 5) + pad("02", 5) + pad("0201", 5) + pad("04", 5) + pad("122", 5) + pad("0001", 5) + "2" +
+            pad("2001", 6) + pad("0001", 6) + pad("33903000", 10) + pad("100", 5) + "1" +
+            pad("MATERIAL DE CONSUMO", 80) + "03" + v("100000") + v("10000") + v("4000", '-') + v("50025") +
+            v("25", '-') + Z + v("52025") + Z + v("30000") + Z + v("2000") + Z + "1" + pad("33903000", 15) + Z +
+            "00000" + Z + "N" + sp(15),
+        "U" + pad("04", 5) + pad("122", 5) + pad("0001", 5) + "03" + v("50000") + Z + v("52025") + Z + v("30000") +
+            Z + pad("33903000", 15),
+        "B" + pad("111101", 10) + pad("CAIXA GERAL", 80) + "DA1" + sp(15) + "O",
+        "B" + pad("111101", 10) + pad("CAIXA GERAL", 80) + "DS1" + sp(15) + "O",
+        "C111101" + pad("6", 10) + pad("CAIXA GERAL", 80) + "03" + Z + v("10050") + v("2000") + "1" + sp(15) + Z +
+            sp(15) + Z + Z + Z + Z + Z + sp(3) + "Re" + sp(22) + Z + Z + sp(5) + Z + Z + "Ou" + sp(28),
+        "T111101" + pad("6", 10) + pad("CAIXA GERAL", 80) + "03" + Z + v("10050") + v("2000") + "1" + sp(15) + Z +
+            sp(16),
+        "1" + pad("02", 5) + pad("SECRETARIA DE ADMINISTRACAO", 80) + pad("0201", 5) + pad("GABINETE", 80),
+        "22" + pad("2001", 6) + pad("MANUTENCAO", 80) + sp(86) + pad("INDICADOR X", 320),
+        "3" + pad("0001", 5) + pad("GESTAO", 80) + pad("OBJETIVO X", 320),
+        "4" + pad("100", 5) + pad("RECURSOS PROPRIOS", 80) + sp(15),
+        // January's forecast without January revenue gives 0, not 300.
+        "E2012" + v("500000") + Z + Z + v("14950") + Z + Z + Z + Z + Z + Z + Z + Z + Z,
+        "M" + pad("111101", 10) + pad("6", 15) + pad("CAIXA GERAL", 80) + "201203" + sp(36) + "Ou" + sp(28) + Z +
+            v("10050") + v("2000") + Z + Z,
+        "O03" + v("30000"),
+    };
+    QCOMPARE(r.lines.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        QCOMPARE(r.lines.at(i).size(), expected.at(i).size());
+        QCOMPARE(r.lines.at(i), expected.at(i));
+    }
+    QVERIFY(r.bytes.endsWith("\r\n"));
+
+    // One status line per group, every one written, and the end message.
+    QCOMPARE(r.status.size(), 14);
+    for (const CopStatusLine &l : r.status) {
+        QCOMPARE(l.estado, int(CopStatusLine::Sucesso));
+        QCOMPARE(l.erros, QStringLiteral("0"));
+    }
+    QCOMPARE(r.status.at(4).linhas, QStringLiteral("2"));
+    QCOMPARE(r.observed.captions.first(), QStringLiteral("Tabela de Identificação da Entidade"));
+    QCOMPARE(r.observed.messages.last().text, QStringLiteral("Arquivo Gerado Com Sucesso!\r") + march().caminho);
+}
+
+void TstCop::allocationsOutsideJanuary_data()
+{
+    QTest::addColumn<int>("mes");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("January: every allocation") << 1 << true;
+    QTest::newRow("February: only those that moved") << 2 << false;
+}
+
+void TstCop::allocationsOutsideJanuary()
+{
+    QFETCH(int, mes);
+    QFETCH(bool, written);
+    seed();
+    CopParams p = march();
+    p.mes = mes;
+    Result r = run(p);
+    QCOMPARE(r.outcome, CopRun::Outcome::Completed);
+    int d = 0;
+    for (const QByteArray &l : r.lines)
+        d += l.startsWith('D') ? 1 : 0;
+    QCOMPARE(d, written ? 1 : 0);
+    // Left out or not, the allocation counts on the status line.
+    QCOMPARE(r.status.at(2).linhas, QStringLiteral("1"));
+    // January's chart also carries the general chart's accounts ending in 00.
+    bool geral = false;
+    for (const QByteArray &l : r.lines)
+        geral = geral || l.startsWith("B111000");
+    QCOMPARE(geral, mes == 1);
+    // A group without rows: state 3, no count.
+    QCOMPARE(r.status.at(6).estado, int(CopStatusLine::NenhumaInformacao));
+    QVERIFY(r.status.at(6).linhas.isEmpty());
+}
+
+void TstCop::checksWriteNothing_data()
+{
+    QTest::addColumn<QString>("empresa");
+    QTest::addColumn<int>("mes");
+    QTest::addColumn<QString>("caminho");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("focus");
+    QTest::newRow("no entity") << "  " << 3 << "x" << "Escolha uma Entidade Antes de Continuar!"
+                               << int(CopObserver::Control::Empresa);
+    QTest::newRow("entity with SQL") << "1 OR 1=1" << 3 << "x" << "não é um número"
+                                     << int(CopObserver::Control::Empresa);
+    QTest::newRow("entity with an apostrophe") << "1'" << 3 << "x" << "não é um número"
+                                               << int(CopObserver::Control::Empresa);
+    QTest::newRow("no month, no period") << "1" << 0 << "x" << "Escolha o Mês de Referência ou Informe um Período !"
+                                         << int(CopObserver::Control::Mes);
+    QTest::newRow("no output file") << "1" << 3 << "" << "Informe o Arquivo" << int(CopObserver::Control::Caminho);
+}
+
+void TstCop::checksWriteNothing()
+{
+    QFETCH(QString, empresa);
+    QFETCH(int, mes);
+    QFETCH(QString, caminho);
+    QFETCH(QString, message);
+    QFETCH(int, focus);
+    CopParams p = march();
+    p.empresa = empresa;
+    p.mes = mes;
+    if (caminho.isEmpty())
+        p.caminho.clear();
+    Result r = run(p);
+    QCOMPARE(r.outcome, CopRun::Outcome::CheckFailed);
+    QCOMPARE(r.observed.messages.size(), 1);
+    QVERIFY2(r.observed.messages.first().text.contains(message), qPrintable(r.observed.messages.first().text));
+    QCOMPARE(r.observed.focus, QList<CopObserver::Control>{CopObserver::Control(focus)});
+    QVERIFY(!QFile::exists(march().caminho));
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("COP4320.ini"))));
+    QVERIFY(r.status.isEmpty());
+}
+
+void TstCop::settingsRoundTrip()
+{
+    const QString path = m_dir.filePath(QStringLiteral("COP4320.ini"));
+    QCOMPARE(CopSettings::read(IniFile(path)).empresa, QString()); // missing file: empty
+
+    seed();
+    CopParams p = march();
+    p.mes = 0;
+    p.referencia = CopRun::semMes();
+    p.dataIni = QDate(2012, 2, 15);
+    p.dataFim = QDate(2012, 3, 10);
+    p.nome = QStringLiteral("PREFEITURA DE SANT'ANA");
+    Result r = run(p);
+    QCOMPARE(r.outcome, CopRun::Outcome::Completed);
+    // The identification record: month of the start, month of the end.
+    QCOMPARE(r.lines.first().mid(1, 8), QByteArray("20120203"));
+
+    const CopSettings s = CopSettings::read(IniFile(path));
+    QCOMPARE(s.empresa, QStringLiteral("1"));
+    QCOMPARE(s.nome, p.nome);
+    QCOMPARE(s.referencia, QStringLiteral(" <Escolha o Mês>").trimmed());
+    QCOMPARE(s.caminho, p.caminho);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().startsWith("[COP]\r\n"));
+}
+
+void TstCop::failingGroupKeepsPreviousFile()
+{
+    seed();
+    const CopParams p = march();
+    {
+        QFile old(p.caminho);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("PREVIOUS FILE\r\n");
+    }
+    QList<CopGroupDef> groups = copGroups().mid(0, 3);
+    CopGroupDef broken = copGroups().at(3);
+    broken.write = [](CopContext &ctx) {
+        ctx.frame->write(*copGroups().at(3).layout, {});
+    };
+    groups << broken << copGroups().at(4);
+    Result r = run(p, groups);
+    QCOMPARE(r.outcome, CopRun::Outcome::Failed);
+    QCOMPARE(r.bytes, QByteArray("PREVIOUS FILE\r\n"));
+    const QStringList files{QStringLiteral("COP4320.ini"), QStringLiteral("Lei4320.txt")};
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), files);
+    QCOMPARE(r.status.size(), 4);
+    QCOMPARE(r.status.at(2).estado, int(CopStatusLine::Sucesso));
+    QCOMPARE(r.status.at(3).estado, int(CopStatusLine::DadosIncorretos));
+    const QString text = r.observed.messages.last().text;
+    QVERIFY2(text.contains(copGroups().at(3).statusName), qPrintable(text));
+}
+
+void TstCop::hugeAmountStopsNamingGroupAndRow()
+{
+    seed();
+    m_fx->exec(QStringLiteral("UPDATE CONDIA SET DEBIT = 2e15 WHERE ID = 1"));
+    Result r = run(march());
+    QCOMPARE(r.outcome, CopRun::Outcome::Failed);
+    QVERIFY(!QFile::exists(march().caminho));
+    const QString text = r.observed.messages.last().text;
+    QVERIFY2(text.contains(QStringLiteral("\"C\"")) && text.contains(QStringLiteral("linha 1")), qPrintable(text));
+    QCOMPARE(r.status.last().estado, int(CopStatusLine::DadosIncorretos));
+}
+
+QTEST_GUILESS_MAIN(TstCop)
+#include "tst_cop.moc"

@@ -1,0 +1,150 @@
+// The COP window: its settings on show, the period read from the controls
+// when the run starts, the entity pick list, and a run from the button to the
+// status list and the end message.
+
+#include "dialogs.h"
+#include "frmcop.h"
+#include "ini.h"
+#include "optionaldateedit.h"
+
+#include "courtfilefixture.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+using namespace divuv;
+
+class TstFrmCop : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void showReadsSettings();
+    void clearedDatesNeedAMonth();
+    void entityPickList();
+    void runFromTheButton();
+
+private:
+    std::unique_ptr<TfrmCOP> window();
+    QString ini() const { return m_dir.filePath(QStringLiteral("COP4320.ini")); }
+    QString out() const { return m_dir.filePath(QStringLiteral("Lei4320.txt")); }
+
+    std::unique_ptr<test::CourtFileFixture> m_fx;
+    QTemporaryDir m_dir;
+};
+
+void TstFrmCop::initTestCase()
+{
+    m_fx = std::make_unique<test::CourtFileFixture>();
+}
+
+void TstFrmCop::init()
+{
+    m_fx->reset();
+    QFile::remove(ini());
+    QFile::remove(out());
+    m_fx->exec(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (1, 'PREFEITURA', 1)"));
+    m_fx->exec(QStringLiteral("INSERT INTO CADCLI (CGC, EMPRESA, MEXER) VALUES ('1', 1, 2012)"));
+}
+
+std::unique_ptr<TfrmCOP> TstFrmCop::window()
+{
+    auto w = std::make_unique<TfrmCOP>(nullptr, [this]() -> db::Connection & { return m_fx->db(); });
+    w->setSettingsFile(ini());
+    w->show();
+    return w;
+}
+
+void TstFrmCop::showReadsSettings()
+{
+    IniFile f(ini());
+    f.WriteString(QStringLiteral("COP"), QStringLiteral("EMPRESA"), QStringLiteral("7"));
+    f.WriteString(QStringLiteral("COP"), QStringLiteral("NOME"), QStringLiteral("CAMARA MUNICIPAL"));
+    f.WriteString(QStringLiteral("COP"), QStringLiteral("REFERENCIA"), QStringLiteral("05 - Maio"));
+    f.WriteString(QStringLiteral("COP"), QStringLiteral("CAMINHO"), out());
+    auto w = window();
+    QCOMPARE(w->edEmpresa->text(), QStringLiteral("7"));
+    QCOMPARE(w->lblNome->text(), QStringLiteral("CAMARA MUNICIPAL"));
+    QCOMPARE(w->edCaminho->text(), out());
+    QCOMPARE(w->cbMesRef->currentIndex(), -1); // the month is never read back
+    QCOMPARE(w->cbMesRef->count(), 12);
+    QCOMPARE(w->cbMesRef->itemText(2), QStringLiteral("03 - Março"));
+    QVERIFY(w->jwDataIni->isEmpty());
+    QCOMPARE(w->mexer(), QStringLiteral("2012"));
+}
+
+void TstFrmCop::clearedDatesNeedAMonth()
+{
+    RecordingDialogs dialogs;
+    auto w = window();
+    w->edEmpresa->setText(QStringLiteral("1"));
+    w->edCaminho->setText(out());
+    w->jwDataIni->setValue(QDate(2012, 2, 15));
+    w->jwDataFim->setValue(QDate(2012, 3, 10));
+    QCOMPARE(w->params().dataFim, QDate(2012, 3, 10));
+    // The dates cleared again: no period is left over from them.
+    w->jwDataIni->clear();
+    w->jwDataFim->clear();
+    w->btnGeraArq->click();
+    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Escolha o Mês de Referência ou Informe um Período !")});
+    QVERIFY(!QFile::exists(out()));
+    QVERIFY(!QFile::exists(ini()));
+}
+
+void TstFrmCop::entityPickList()
+{
+    auto w = window();
+    w->setEntityLookup([](QWidget *, EntityChoice *c) {
+        c->empresa = QStringLiteral("3 ");
+        c->nome = QStringLiteral("FUNDO MUNICIPAL");
+        return true;
+    });
+    w->btnEntidade->click();
+    QCOMPARE(w->edEmpresa->text(), QStringLiteral("3"));
+    QCOMPARE(w->lblNome->text(), QStringLiteral("FUNDO MUNICIPAL"));
+}
+
+void TstFrmCop::runFromTheButton()
+{
+    RecordingDialogs dialogs;
+    auto w = window();
+    w->edEmpresa->setText(QStringLiteral("1"));
+    w->edCaminho->setText(out());
+    w->cbMesRef->setCurrentIndex(0);
+    w->btnGeraArq->click();
+    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Arquivo Gerado Com Sucesso!\r") + out()});
+    QCOMPARE(dialogs.messages.first().caption, QStringLiteral("Atenção"));
+
+    QFile f(out());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().startsWith(" 20120101PREFEITURA"));
+
+    QCOMPARE(w->lstStatus->topLevelItemCount(), 14);
+    const QTreeWidgetItem *first = w->lstStatus->topLevelItem(0);
+    QCOMPARE(first->text(0), QStringLiteral("Identificação da Entidade"));
+    QCOMPARE(first->text(1), QStringLiteral("1"));
+    QCOMPARE(first->text(3), QStringLiteral("0"));
+    QCOMPARE(first->data(0, Qt::UserRole).toInt(), int(CopStatusLine::Sucesso));
+    const QTreeWidgetItem *empty = w->lstStatus->topLevelItem(1);
+    QCOMPARE(empty->data(0, Qt::UserRole).toInt(), int(CopStatusLine::NenhumaInformacao));
+    QVERIFY(empty->text(1).isEmpty() && empty->text(2).isEmpty() && empty->text(3).isEmpty());
+    QVERIFY(w->lblStatus->text().isEmpty());
+    QVERIFY(w->btnGeraArq->isEnabled());
+
+    IniFile settings(ini());
+    QCOMPARE(settings.ReadString(QStringLiteral("COP"), QStringLiteral("REFERENCIA")), QStringLiteral("01 - Janeiro"));
+    QCOMPARE(settings.ReadString(QStringLiteral("COP"), QStringLiteral("EMPRESA")), QStringLiteral("1"));
+}
+
+QTEST_MAIN(TstFrmCop)
+#include "tst_frmcop.moc"
