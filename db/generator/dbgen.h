@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace divuv::dbgen {
 
@@ -63,6 +64,22 @@ struct FillSummary {
 
 // Fills a database made by createDatabase() with the data of one exercise.
 FillSummary fill(db::Connection &connection, int year, Profile profile, quint64 seed);
+
+// The invariants a filled exercise keeps, month by month (January from the
+// 2nd; the 1st holds the balances brought forward) and entity by entity:
+// every journal entry balances; in the financial accounts, receipts + balance
+// before = expenditure + balance after, the budgetary expenditure equals the
+// commitments net of annulments, the month's commitments to pay and the
+// payments of earlier months' commitments equal what the registers give, the
+// budgetary revenue equals the collections; the same balance from the
+// registers (revenue entries, payments, transfers, cash book); the cash book
+// per kind of account equals the journal's cash accounts; per bank and cash
+// account, balance brought forward + receipts - payments = closing balance,
+// as the bank statement gives it; payments equal the payment rows; nothing
+// liquidated beyond its commitment or paid beyond its liquidation.
+// Returns one line per violation (empty when the books hold). fill() runs it
+// and throws on the first violations.
+QStringList verifyBooks(db::Connection &connection, int year);
 
 // Writes "drux.ini" for a local installation whose databases lie in
 // productDir, exercise year `year`, and creates the folders the product

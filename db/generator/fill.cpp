@@ -259,6 +259,8 @@ const QList<Pair> kRecTab = {
     {"1112.00.00.00", "IMPOSTOS SOBRE O PATRIMÔNIO E A RENDA"},
     {"1112.02.00.00", "IMPOSTO SOBRE A PROPRIEDADE PREDIAL E TERRITORIAL URBANA"},
     {"1112.02.01.00", "IPTU - PRINCIPAL"},
+    {"1112.04.00.00", "IMPOSTO SOBRE A RENDA E PROVENTOS DE QUALQUER NATUREZA"},
+    {"1112.04.31.00", "IRRF - RENDIMENTOS DO TRABALHO"},
     {"1113.00.00.00", "IMPOSTOS SOBRE A PRODUÇÃO E A CIRCULAÇÃO"},
     {"1113.05.00.00", "IMPOSTO SOBRE SERVIÇOS DE QUALQUER NATUREZA"},
     {"1113.05.01.00", "ISSQN - PRINCIPAL"},
@@ -296,12 +298,26 @@ const QList<Pair> kRecTab = {
     {"1990.00.00.00", "RECEITAS DIVERSAS"},
     {"1990.99.00.00", "OUTRAS RECEITAS"},
     {"1990.99.01.00", "OUTRAS RECEITAS - PRINCIPAL"},
+    {"9900.00.00.00", "RECEITAS EXTRA-ORÇAMENTÁRIAS"},
+    {"9910.00.00.00", "CONSIGNAÇÕES E DEPÓSITOS"},
+    {"9910.01.00.00", "CONSIGNAÇÕES PREVIDENCIÁRIAS"},
+    {"9910.01.01.00", "RETENÇÃO INSS"},
 };
 
 const QStringList kMonths = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",   "MAIO",     "JUNHO",
                              "JULHO",   "AGOSTO",    "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
 
-// Chart of accounts: BALCO, title, nature.
+// Chart of accounts: BALCO, title, nature. Three systems share the journal:
+// - financial (2x): budgetary expenditure by government function (2111FF),
+//   budgetary revenue by category (2211CC), extra-budgetary payments (23x) and
+//   receipts (24x), cash and banks (25x); every event that moves money posts a
+//   pair here, so receipts + balance brought forward = expenditure + balance
+//   carried forward for any period;
+// - patrimonial (3x assets and liabilities, 4x variations): the cash-book
+//   accounts (3111 cash, 3113 banks, 3121 investments), remainders (3211),
+//   creditors of the year (3212), deposits withheld (3231);
+// - budgetary control (5x, 6x): appropriation, commitment, liquidation and
+//   collection.
 struct AccountDef {
     const char *balco;
     const char *titco;
@@ -309,25 +325,60 @@ struct AccountDef {
 };
 
 const QList<AccountDef> kChart = {
+    {"211100", "DESPESA ORÇAMENTÁRIA", "D"},
+    {"211101", "DESPESA ORÇAMENTÁRIA - LEGISLATIVA", "D"},
+    {"211104", "DESPESA ORÇAMENTÁRIA - ADMINISTRAÇÃO", "D"},
+    {"211108", "DESPESA ORÇAMENTÁRIA - ASSISTÊNCIA SOCIAL", "D"},
+    {"211109", "DESPESA ORÇAMENTÁRIA - PREVIDÊNCIA SOCIAL", "D"},
+    {"211110", "DESPESA ORÇAMENTÁRIA - SAÚDE", "D"},
+    {"211112", "DESPESA ORÇAMENTÁRIA - EDUCAÇÃO", "D"},
+    {"211113", "DESPESA ORÇAMENTÁRIA - CULTURA", "D"},
+    {"211115", "DESPESA ORÇAMENTÁRIA - URBANISMO", "D"},
+    {"211117", "DESPESA ORÇAMENTÁRIA - SANEAMENTO", "D"},
+    {"211128", "DESPESA ORÇAMENTÁRIA - ENCARGOS ESPECIAIS", "D"},
+    {"221100", "RECEITAS CORRENTES", "C"},
+    {"221101", "RECEITA TRIBUTÁRIA", "C"},
+    {"221102", "RECEITA DE CONTRIBUIÇÕES", "C"},
+    {"221103", "RECEITA PATRIMONIAL", "C"},
+    {"221106", "RECEITA DE SERVIÇOS", "C"},
+    {"221107", "TRANSFERÊNCIAS CORRENTES", "C"},
+    {"221109", "OUTRAS RECEITAS CORRENTES", "C"},
+    {"231100", "RESTOS A PAGAR - PAGAMENTOS", "D"},
+    {"231101", "PAGAMENTO DE RESTOS A PAGAR", "D"},
+    {"232100", "EMPENHOS A PAGAR - PAGAMENTOS", "D"},
+    {"232101", "PAGAMENTO DE EMPENHOS DE MESES ANTERIORES", "D"},
+    {"234100", "OUTRAS OPERAÇÕES - PAGAMENTOS", "D"},
+    {"234101", "TRANSFERÊNCIAS FINANCEIRAS CONCEDIDAS", "D"},
+    {"242100", "EMPENHOS A PAGAR - CONTRAPARTIDA", "C"},
+    {"242101", "EMPENHOS DO MÊS A PAGAR", "C"},
+    {"243100", "DEPÓSITOS", "C"},
+    {"243101", "CONSIGNAÇÕES RETIDAS - INSS", "C"},
+    {"244100", "OUTRAS OPERAÇÕES - RECEBIMENTOS", "C"},
+    {"244101", "TRANSFERÊNCIAS FINANCEIRAS RECEBIDAS", "C"},
+    {"251100", "DISPONÍVEL", "D"},
+    {"251101", "CAIXA", "D"},
+    {"251102", "BANCOS CONTA MOVIMENTO", "D"},
+    {"251105", "VINCULADO EM C/C BANCÁRIAS", "D"},
+    {"291101", "SALDO FINANCEIRO DO EXERCÍCIO ANTERIOR", "C"},
     {"311100", "DISPONÍVEL", "D"},
     {"311101", "CAIXA", "D"},
     {"311301", "BANCOS CONTA MOVIMENTO", "D"},
     {"312101", "APLICAÇÕES FINANCEIRAS", "D"},
-    {"211100", "OBRIGAÇÕES A PAGAR", "C"},
-    {"211101", "FORNECEDORES DO EXERCÍCIO", "C"},
-    {"218101", "CONSIGNAÇÕES - INSS", "C"},
-    {"218102", "CONSIGNAÇÕES - ISSQN", "C"},
-    {"218103", "CONSIGNAÇÕES - IRRF", "C"},
-    {"218810", "TRANSFERÊNCIAS FINANCEIRAS À CÂMARA", "C"},
     {"321100", "RESTOS A PAGAR", "C"},
     {"321101", "RESTOS A PAGAR PROCESSADOS", "C"},
     {"321102", "RESTOS A PAGAR NÃO PROCESSADOS", "C"},
-    {"391101", "TRANSFERÊNCIAS FINANCEIRAS CONCEDIDAS", "D"},
-    {"491101", "TRANSFERÊNCIAS FINANCEIRAS RECEBIDAS", "C"},
+    {"321200", "CREDORES DO EXERCÍCIO", "C"},
+    {"321201", "FORNECEDORES DO EXERCÍCIO", "C"},
+    {"323100", "CONSIGNAÇÕES", "C"},
+    {"323101", "CONSIGNAÇÕES - INSS", "C"},
+    {"391101", "ATIVO REAL LÍQUIDO", "C"},
+    {"431101", "TRANSFERÊNCIAS FINANCEIRAS CONCEDIDAS", "D"},
+    {"441101", "TRANSFERÊNCIAS FINANCEIRAS RECEBIDAS", "C"},
     {"511101", "DESPESA ORÇAMENTÁRIA LIQUIDADA", "D"},
     {"521101", "CRÉDITO EMPENHADO", "C"},
     {"611101", "RECEITA ORÇAMENTÁRIA ARRECADADA", "C"},
     {"621101", "CRÉDITO DISPONÍVEL", "D"},
+    {"218810", "TRANSFERÊNCIAS FINANCEIRAS À CÂMARA", "C"},
 };
 
 QString chartTitle(const QString &balco)
@@ -338,17 +389,35 @@ QString chartTitle(const QString &balco)
     return QString();
 }
 
-// Retention kinds: name, liability account, share of the gross in tenths of a percent.
+// The financial account of a government function's budgetary expenditure.
+QString expenditureAccount(const QString &funcao)
+{
+    return QStringLiteral("2111") + funcao;
+}
+
+// The financial account of a budgetary revenue code's category (second digit).
+QString revenueAccount(const QString &codre)
+{
+    return QStringLiteral("22110") + codre.mid(1, 1);
+}
+
+// Retention kinds. INSS is held for the federal social security (a deposit,
+// extra-budgetary); ISSQN and IRRF withheld on the municipality's own payments
+// are its tax revenue (budgetary). The revenue code tells the court file the
+// kind of the retention. Share of the gross in tenths of a percent.
 struct RetentionDef {
     const char *nome;
-    const char *balco;
+    const char *codre;
+    bool extra;
+    const char *balco;      // patrimonial credit: deposit or revenue
+    const char *financial;  // financial credit: deposit (243) or revenue (221)
     int permille;
 };
 
 const QList<RetentionDef> kRetentions = {
-    {"RETENÇÃO INSS", "218101", 110},
-    {"RETENÇÃO ISSQN", "218102", 50},
-    {"RETENÇÃO IRRF", "218103", 15},
+    {"RETENÇÃO INSS", "9910.01.01.00", true, "323101", "243101", 110},
+    {"RETENÇÃO ISSQN", "1113.05.01.00", false, "611101", "221101", 50},
+    {"RETENÇÃO IRRF", "1112.04.31.00", false, "611101", "221101", 15},
 };
 
 const QStringList kFirstNames = {"JOSÉ",     "JOÃO",     "MARIA",  "ANTÔNIO", "CONCEIÇÃO", "FRANCISCO", "ANA",
@@ -525,9 +594,11 @@ private:
     void cashBook(const QString &conta, const QDate &date, const QString &nome, qint64 debit, qint64 credit,
                   const QVariant &cheqord, const QVariant &ordcre, const QVariant &ntransf);
     int newOrdCre();
-    // A payment of gross cents (retentions drawn here) on date; returns the retained cents.
+    // A payment of gross cents (retentions drawn here) on date; returns the
+    // retained cents. debitAccount is the patrimonial liability settled,
+    // financialDebit the financial account of the payment (232, 231 or 242).
     qint64 pay(int entity, int pkemp, int nempg, int numsub, int codif, const QDate &date, qint64 gross,
-               const QString &history, const QString &debitAccount);
+               const QString &history, const QString &debitAccount, const QString &financialDebit);
     QDate clampYear(const QDate &d) const { return d.year() > m_year ? QDate() : d; }
     QDate randomDay(int month);
     qint64 randomAmount(); // cents
@@ -587,8 +658,9 @@ void Filler::counted()
 
 QDate Filler::randomDay(int month)
 {
+    // 1 January holds the balances brought forward only.
     const QDate first(m_year, month, 1);
-    const int day = int(m_rng.between(1, first.daysInMonth()));
+    const int day = int(m_rng.between(month == 1 ? 2 : 1, first.daysInMonth()));
     return QDate(m_year, month, day);
 }
 
@@ -788,6 +860,8 @@ void Filler::budget()
         }
         m_remainderFicha[e] = rp;
         for (const RetentionDef &r : kRetentions) {
+            if (!r.extra)
+                continue;
             ++ficha;
             insert("DESDIS", cols,
                    {ficha, e, "S", r.balco, first->codlo, first->poder, first->orgao, first->unidade, nullValue(),
@@ -835,10 +909,16 @@ void Filler::revenue()
         QList<int> list;
         for (const RetentionDef &r : kRetentions) {
             ++ficha;
-            insert("RECDIS", cols,
-                   {ficha, e, "S", nullValue(), r.balco, 0.0, "CS", "001", "100", "00", "01100", "01100",
-                    QLatin1String(r.balco) + QStringLiteral("00"), "S", nullValue(), nullValue(), nullValue(),
-                    nullValue(), nullValue()});
+            const QString code = QString::fromUtf8(r.codre);
+            if (r.extra)
+                insert("RECDIS", cols,
+                       {ficha, e, "S", code, r.balco, 0.0, "CS", "001", "100", "00", "01100", "01100",
+                        QLatin1String(r.balco) + QStringLiteral("00"), "S", nullValue(), nullValue(), nullValue(),
+                        nullValue(), nullValue()});
+            else
+                insert("RECDIS", cols,
+                       {ficha, e, "N", code, r.balco, 0.0, "TI", "001", "100", "00", "01100", "01100", digitsOnly(code),
+                        "S", nullValue(), nullValue(), nullValue(), nullValue(), nullValue()});
             list << ficha;
         }
         m_retentionFicha[e] = list;
@@ -881,6 +961,18 @@ void Filler::accounts()
         for (int k = 0; k < 3; ++k)
             cashBook(acc[size_t(k)].conta, jan1, QStringLiteral("SALDO DO EXERCÍCIO ANTERIOR"), 0, opening[k],
                      nullValue(), newOrdCre(), nullValue());
+        // The balances brought forward, in the patrimonial and the financial
+        // system (entry type 0: the opening of the books).
+        const qint64 total = opening[0] + opening[1] + opening[2];
+        entry(e, jan1, 0,
+              {{QStringLiteral("311101"), opening[0], 0},
+               {QStringLiteral("311301"), opening[1], 0},
+               {QStringLiteral("312101"), opening[2], 0},
+               {QStringLiteral("391101"), 0, total},
+               {QStringLiteral("251101"), opening[0], 0},
+               {QStringLiteral("251102"), opening[1], 0},
+               {QStringLiteral("251105"), opening[2], 0},
+               {QStringLiteral("291101"), 0, total}});
     }
 }
 
@@ -1016,8 +1108,16 @@ void Filler::transfers()
                      amount, 0, nullValue(), nullValue(), t);
             cashBook(m_accounts[dest][1].conta, d, QStringLiteral("REPASSE RECEBIDO - %1").arg(kMonths[m - 1]), 0,
                      amount, nullValue(), nullValue(), t);
-            entry(1, d, 35, {{QStringLiteral("391101"), amount, 0}, {QStringLiteral("311301"), 0, amount}});
-            entry(dest, d, 35, {{QStringLiteral("311301"), amount, 0}, {QStringLiteral("491101"), 0, amount}});
+            entry(1, d, 35,
+                  {{QStringLiteral("431101"), amount, 0},
+                   {QStringLiteral("311301"), 0, amount},
+                   {QStringLiteral("234101"), amount, 0},
+                   {QStringLiteral("251102"), 0, amount}});
+            entry(dest, d, 35,
+                  {{QStringLiteral("311301"), amount, 0},
+                   {QStringLiteral("441101"), 0, amount},
+                   {QStringLiteral("251102"), amount, 0},
+                   {QStringLiteral("244101"), 0, amount}});
         }
         for (int e = 1; e <= m_spec.entities; ++e) {
             const qint64 amount = m_rng.between(100000, 5000000);
@@ -1027,7 +1127,11 @@ void Filler::transfers()
                      nullValue(), t);
             cashBook(m_accounts[e][2].conta, dd, QStringLiteral("APLICAÇÃO FINANCEIRA"), 0, amount, nullValue(),
                      nullValue(), t);
-            entry(e, dd, 36, {{QStringLiteral("312101"), amount, 0}, {QStringLiteral("311301"), 0, amount}});
+            entry(e, dd, 36,
+                  {{QStringLiteral("312101"), amount, 0},
+                   {QStringLiteral("311301"), 0, amount},
+                   {QStringLiteral("251105"), amount, 0},
+                   {QStringLiteral("251102"), 0, amount}});
         }
     }
 }
@@ -1062,7 +1166,7 @@ void Filler::decrees()
 // ---- Payments --------------------------------------------------------------------
 
 qint64 Filler::pay(int entity, int pkemp, int nempg, int numsub, int codif, const QDate &date, qint64 gross,
-                   const QString &history, const QString &debitAccount)
+                   const QString &history, const QString &debitAccount, const QString &financialDebit)
 {
     const std::array<Account, 3> &acc = m_accounts[entity];
     // Retentions: about a third of the payments keep one or two of them.
@@ -1098,6 +1202,7 @@ qint64 Filler::pay(int entity, int pkemp, int nempg, int numsub, int codif, cons
              nullValue(), nullValue());
 
     QList<Line> lines{{debitAccount, gross, 0}, {QStringLiteral("311301"), 0, gross - desco}};
+    QList<Line> financial{{financialDebit, gross, 0}, {QStringLiteral("251102"), 0, gross - desco}};
     if (desco > 0) {
         insert("RATEIO_PAGAMENTO", rCols,
                {++m_rateio, payment, ordpg, 1, pkemp, nempg, numsub, date, 0.0, 0.0, 0.0, acc[0].conta,
@@ -1114,9 +1219,14 @@ qint64 Filler::pay(int entity, int pkemp, int nempg, int numsub, int codif, cons
                     nullValue()});
             cashBook(acc[0].conta, date, text, 0, r.second, nullValue(), newOrdCre(), nullValue());
             lines << Line{QLatin1String(def.balco), 0, r.second};
+            financial << Line{QLatin1String(def.financial), 0, r.second};
         }
+        // The withheld part of the gross settles the order through the cash
+        // account: the cheque carries the net amount only.
+        cashBook(acc[0].conta, date, QStringLiteral("DESCONTO NA OP %1").arg(ordpg), desco, 0, nullValue(), nullValue(),
+                 nullValue());
     }
-    entry(entity, date, debitAccount.startsWith(QLatin1String("3211")) ? 8 : 7, lines);
+    entry(entity, date, debitAccount.startsWith(QLatin1String("3211")) ? 8 : 7, lines + financial);
     return desco;
 }
 
@@ -1203,8 +1313,15 @@ void Filler::commitments()
                         const qint64 cents = share + m_rng.between(0, share / n);
                         Parcel p{++numsub, QVariant(), d, cents, QDate()};
                         const bool reverse = m_rng.chance(5);
-                        if (!reverse && m_rng.chance(85))
+                        if (!reverse && m_rng.chance(85)) {
                             p.paid = clampYear(d.addDays(m_rng.between(0, 10)));
+                            // A parcel liquidated in a later month than its
+                            // commitment is paid in a month after its own: the
+                            // monthly trial balance counts such a payment as one
+                            // of an earlier month's liquidation.
+                            if (p.paid.isValid() && d.month() != datae.month() && p.paid.month() == d.month())
+                                p.paid = clampYear(QDate(d.year(), d.month(), 1).addMonths(1).addDays(d.day() % 10));
+                        }
                         plist << p;
                         liquidated += cents;
                         if (reverse) {
@@ -1245,7 +1362,12 @@ void Filler::commitments()
                         datae.addDays(30), parcels ? int(plist.size()) : 0,
                         lastPaid.isValid() ? money(paidTotal) : 0.0, lastPaid.isValid() ? QVariant(lastPaid) : nullValue(),
                         nullValue()});
-                entry(e, datae, 4, {{QStringLiteral("621101"), vadem, 0}, {QStringLiteral("521101"), 0, vadem}});
+                const QString expenditure = expenditureAccount(f.funcao);
+                entry(e, datae, 4,
+                      {{QStringLiteral("621101"), vadem, 0},
+                       {QStringLiteral("521101"), 0, vadem},
+                       {expenditure, vadem, 0},
+                       {QStringLiteral("242101"), 0, vadem}});
 
                 if (annulled > 0) {
                     const int apk = ++m_pkemp;
@@ -1256,14 +1378,23 @@ void Filler::commitments()
                             f.catec.mid(2, 1), f.catec.mid(4, 2), f.elemento, f.catec.mid(10, 2), v.grupo, v.codigo,
                             nullValue(), nullValue(), nullValue(), 0, 0.0, nullValue(), nullValue()});
                     entry(e, annulDate, 5,
-                          {{QStringLiteral("521101"), annulled, 0}, {QStringLiteral("621101"), 0, annulled}});
+                          {{QStringLiteral("521101"), annulled, 0},
+                           {QStringLiteral("621101"), 0, annulled},
+                           {QStringLiteral("242101"), annulled, 0},
+                           {expenditure, 0, annulled}});
                 }
                 const QString history = produ.section(QLatin1Char('\r'), 0, 0);
+                // A payment in the month of the commitment settles that month's
+                // counterpart; a later one is a payment of an earlier month's.
+                auto financialDebit = [&](const QDate &paid) {
+                    return paid.month() == datae.month() ? QStringLiteral("242101") : QStringLiteral("232101");
+                };
                 if (!parcels) {
                     if (dtliq.isValid())
-                        entry(e, dtliq, 6, {{QStringLiteral("511101"), vadem, 0}, {QStringLiteral("211101"), 0, vadem}});
+                        entry(e, dtliq, 6, {{QStringLiteral("511101"), vadem, 0}, {QStringLiteral("321201"), 0, vadem}});
                     if (dtpag.isValid())
-                        pay(e, pkemp, nempg, 0, s.codif, dtpag, vadem, history, QStringLiteral("211101"));
+                        pay(e, pkemp, nempg, 0, s.codif, dtpag, vadem, history, QStringLiteral("321201"),
+                            financialDebit(dtpag));
                 } else {
                     for (const Parcel &p : plist) {
                         insert("DESSUB", subCols,
@@ -1271,11 +1402,12 @@ void Filler::commitments()
                                 money(p.cents), p.paid.isValid() ? QVariant(p.paid) : nullValue(),
                                 p.paid.isValid() ? money(p.cents) : 0.0});
                         if (p.cents > 0)
-                            entry(e, p.date, 6, {{QStringLiteral("511101"), p.cents, 0}, {QStringLiteral("211101"), 0, p.cents}});
+                            entry(e, p.date, 6, {{QStringLiteral("511101"), p.cents, 0}, {QStringLiteral("321201"), 0, p.cents}});
                         else
-                            entry(e, p.date, 6, {{QStringLiteral("211101"), -p.cents, 0}, {QStringLiteral("511101"), 0, -p.cents}});
+                            entry(e, p.date, 6, {{QStringLiteral("321201"), -p.cents, 0}, {QStringLiteral("511101"), 0, -p.cents}});
                         if (p.paid.isValid())
-                            pay(e, pkemp, nempg, p.numsub, s.codif, p.paid, p.cents, history, QStringLiteral("211101"));
+                            pay(e, pkemp, nempg, p.numsub, s.codif, p.paid, p.cents, history, QStringLiteral("321201"),
+                                financialDebit(p.paid));
                     }
                 }
             }
@@ -1301,10 +1433,10 @@ void Filler::remainders()
             if (dtliq.isValid() && dtliq.year() >= m_year)
                 dtliq = QDate(m_year - 1, 12, 31);
             if (!processed && m_rng.chance(50))
-                dtliq = QDate(m_year, int(m_rng.between(1, 6)), int(m_rng.between(1, 28)));
+                dtliq = QDate(m_year, int(m_rng.between(1, 6)), int(m_rng.between(2, 28)));
             QDate dtpag;
             if (dtliq.isValid() && m_rng.chance(70)) {
-                dtpag = dtliq.year() < m_year ? QDate(m_year, int(m_rng.between(1, 6)), int(m_rng.between(1, 28)))
+                dtpag = dtliq.year() < m_year ? QDate(m_year, int(m_rng.between(1, 6)), int(m_rng.between(2, 28)))
                                               : dtliq.addDays(m_rng.between(0, 20));
             }
             const int pkemp = ++m_pkemp;
@@ -1322,7 +1454,7 @@ void Filler::remainders()
                     dtpag.isValid() ? money(vadem) : 0.0, dtpag.isValid() ? QVariant(dtpag) : nullValue(), nullValue()});
             const QString account = processed ? QStringLiteral("321101") : QStringLiteral("321102");
             if (dtpag.isValid())
-                pay(e, pkemp, nempg, 0, s.codif, dtpag, vadem, produ, account);
+                pay(e, pkemp, nempg, 0, s.codif, dtpag, vadem, produ, account, QStringLiteral("231101"));
         }
     }
 }
@@ -1331,10 +1463,14 @@ void Filler::filler()
 {
     if (m_spec.journalTarget <= m_journalLines)
         return;
+    // Budgetary control accounts only: the financial and patrimonial systems
+    // move with the money and the cash book.
     QStringList accounts;
-    for (const AccountDef &a : kChart)
-        if (!QLatin1String(a.balco).endsWith(QLatin1String("00")))
-            accounts << QLatin1String(a.balco);
+    for (const AccountDef &a : kChart) {
+        const QLatin1String balco(a.balco);
+        if (!balco.endsWith(QLatin1String("00")) && (balco.startsWith('5') || balco.startsWith('6')))
+            accounts << balco;
+    }
     int e = 0;
     int m = 0;
     while (m_journalLines < m_spec.journalTarget) {
@@ -1400,7 +1536,12 @@ FillSummary Filler::run()
                 const QString conta = m_accounts[e][1].conta;
                 insert("RECEIT", cols, {++m_receit, nlanc, ficha, d, d, money(cents), nullValue(), conta, text, nullValue()});
                 cashBook(conta, d, text, 0, cents, nullValue(), newOrdCre(), nullValue());
-                entry(e, d, 1, {{QStringLiteral("311301"), cents, 0}, {QStringLiteral("611101"), 0, cents}});
+                const QString category = revenueAccount(m_revenueCode[ficha]);
+                entry(e, d, 1,
+                      {{QStringLiteral("311301"), cents, 0},
+                       {QStringLiteral("611101"), 0, cents},
+                       {QStringLiteral("251102"), cents, 0},
+                       {category, 0, cents}});
                 if (m_rng.chance(3)) {
                     // A part of the collection annulled under the same number.
                     const QDate ad = d.addDays(1).year() == m_year ? d.addDays(1) : d;
@@ -1409,7 +1550,11 @@ FillSummary Filler::run()
                            {++m_receit, nlanc, ficha, ad, ad, money(-back), nullValue(), conta,
                             QStringLiteral("ANULAÇÃO DE RECEITA - ") + text, nullValue()});
                     cashBook(conta, ad, QStringLiteral("ANULAÇÃO DE RECEITA"), back, 0, nullValue(), newOrdCre(), nullValue());
-                    entry(e, ad, 2, {{QStringLiteral("611101"), back, 0}, {QStringLiteral("311301"), 0, back}});
+                    entry(e, ad, 2,
+                          {{QStringLiteral("611101"), back, 0},
+                           {QStringLiteral("311301"), 0, back},
+                           {category, back, 0},
+                           {QStringLiteral("251102"), 0, back}});
                 }
             }
         }
@@ -1431,7 +1576,15 @@ FillSummary Filler::run()
 FillSummary fill(db::Connection &connection, int year, Profile profile, quint64 seed)
 {
     Filler f(connection, year, profile, seed);
-    return f.run();
+    const FillSummary s = f.run();
+    const QStringList failures = verifyBooks(connection, year);
+    if (!failures.isEmpty())
+        throw std::runtime_error(QStringLiteral("the generated books of %1 do not hold (%2 faults), first: %3")
+                                     .arg(year)
+                                     .arg(failures.size())
+                                     .arg(failures.mid(0, 5).join(QStringLiteral("; ")))
+                                     .toStdString());
+    return s;
 }
 
 } // namespace divuv::dbgen

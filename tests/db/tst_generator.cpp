@@ -65,6 +65,10 @@ private slots:
     void totalsAgree_data();
     void totalsAgree();
     void journalEntriesBalance();
+    void booksHold_data();
+    void booksHold();
+    void brokenBooksAreReported_data();
+    void brokenBooksAreReported();
     void faults_data();
     void faults();
 };
@@ -179,6 +183,13 @@ void TstGenerator::totalsAgree_data()
         << "SELECT COUNT(*) FROM RECEIT E WHERE E.PKEMP IS NOT NULL AND NOT EXISTS (SELECT 1 FROM DESCSUB D "
            "WHERE D.PKEMP = E.PKEMP AND D.NUMSUB = E.NUMSUB AND D.FICHA = E.FICHA AND D.VALOR = E.VAREC)"
         << "SELECT 0 FROM RDB$DATABASE";
+    QTest::newRow("retentions of the three court types (ISSQN 01, IRRF 02, others 05)")
+        << "SELECT COUNT(DISTINCT CASE SUBSTRING(D.CODRE FROM 1 FOR 7) WHEN '1113.05' THEN 1 WHEN '1112.04' THEN 2 "
+           "ELSE 5 END) FROM RECEIT E JOIN RECDIS D ON D.FICHA = E.FICHA WHERE E.PKEMP IS NOT NULL"
+        << "SELECT 3 FROM RDB$DATABASE";
+    QTest::newRow("revenue allocations with a named revenue code")
+        << "SELECT COUNT(*) FROM RECDIS R WHERE NOT EXISTS (SELECT 1 FROM RECTAB T WHERE T.CODRE = R.CODRE)"
+        << "SELECT 0 FROM RDB$DATABASE";
     QTest::newRow("unique supplier documents")
         << "SELECT COUNT(*) FROM (SELECT INSMF FROM DESFOR GROUP BY INSMF HAVING COUNT(*) > 1)"
         << "SELECT 0 FROM RDB$DATABASE";
@@ -219,6 +230,85 @@ void TstGenerator::journalEntriesBalance()
                  0);
         QVERIFY(c.scalar(QStringLiteral("SELECT MAX(IMP) FROM CONDIA")).toInt() < 10000);
     }
+}
+
+void TstGenerator::booksHold_data()
+{
+    QTest::addColumn<dbgen::Profile>("profile");
+    QTest::newRow("tiny") << dbgen::Profile::Tiny;
+    QTest::newRow("demo") << dbgen::Profile::Demo;
+}
+
+// Every month and entity of both exercises: the checks of verifyBooks, and
+// the financial accounts the monthly trial balance reads carry real figures.
+void TstGenerator::booksHold()
+{
+    QFETCH(dbgen::Profile, profile);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    dbgen::Options o;
+    o.profile = profile;
+    o.productDir = dir.path();
+    dbgen::generateProduct(o);
+    for (int year : {2012, 2011}) {
+        Connection c;
+        c.open(dbgen::connectParams(dbgen::databasePath(dir.path(), year)));
+        const QStringList failures = dbgen::verifyBooks(c, year);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.mid(0, 10).join(QLatin1Char('\n'))));
+        // Every entity and month has budgetary expenditure, revenue and cash
+        // movements in the financial accounts.
+        for (const char *prefix : {"2111", "2211", "2421", "2511"})
+            QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(DISTINCT EMPRESA * 100 + EXTRACT(MONTH FROM DATAE)) FROM CONDIA "
+                                             "WHERE BALCO STARTING WITH ? AND DATAE > ?"),
+                              {QLatin1String(prefix), QDate(year, 1, 1)})
+                         .toInt(),
+                     36);
+    }
+}
+
+void TstGenerator::brokenBooksAreReported_data()
+{
+    QTest::addColumn<QString>("patch");
+    QTest::addColumn<QString>("reported");
+    QTest::newRow("unbalanced entry") << "UPDATE CONDIA SET DEBIT = DEBIT + 1 WHERE ID = (SELECT MIN(ID) FROM CONDIA "
+                                         "WHERE DEBIT > 0)"
+                                      << "does not balance";
+    QTest::newRow("commitment's counterpart posted as revenue")
+        << "UPDATE CONDIA SET BALCO = '221101' WHERE ID = (SELECT MIN(ID) FROM CONDIA WHERE BALCO = '242101' AND "
+           "CREDI > 0)"
+        << "commitments of the month to pay";
+    QTest::newRow("payment posted to the patrimonial bank only")
+        << "UPDATE CONDIA SET BALCO = '311301' WHERE ID = (SELECT MIN(ID) FROM CONDIA WHERE BALCO = '251102' AND "
+           "IE = 7 AND CREDI > 0)"
+        << "financial trial balance";
+    QTest::newRow("cheque out of the cash book")
+        << "UPDATE ORDCAI SET DEBIT = DEBIT + 10 WHERE REG = (SELECT MIN(REG) FROM ORDCAI WHERE CHEQORD IS NOT NULL)"
+        << "cash book 3113 = journal 251102";
+    QTest::newRow("payment row without its payment")
+        << "UPDATE RATEIO_PAGAMENTO SET VALOR = VALOR + 1 WHERE PK_ID = (SELECT MIN(PK_ID) FROM RATEIO_PAGAMENTO "
+           "WHERE CHEQN <> 'DESCONTO')"
+        << "payments = payment rows";
+    QTest::newRow("collection without its cash")
+        << "UPDATE RECEIT SET VAREC = VAREC + 5 WHERE ID = (SELECT MIN(ID) FROM RECEIT WHERE PKEMP IS NULL)"
+        << "trial balance from the registers";
+    QTest::newRow("account total left behind")
+        << "UPDATE DESCON SET SALDO = SALDO + 1 WHERE CONTA = (SELECT MIN(CONTA) FROM DESCON)"
+        << "balance = credits - debits";
+    QTest::newRow("parcel beyond its commitment")
+        << "UPDATE DESSUB SET VADEM = VADEM * 10 WHERE PKEMP = (SELECT MIN(PKEMP) FROM DESSUB WHERE VADEM > 0)"
+        << "liquidated beyond their value";
+}
+
+void TstGenerator::brokenBooksAreReported()
+{
+    QFETCH(QString, patch);
+    QFETCH(QString, reported);
+    test::ProductFixture fx;
+    Connection &c = fx.connection();
+    QVERIFY(dbgen::verifyBooks(c, 2012).isEmpty());
+    QVERIFY(c.execute(patch) > 0);
+    const QStringList failures = dbgen::verifyBooks(c, 2012);
+    QVERIFY2(failures.join(QLatin1Char('\n')).contains(reported), qPrintable(failures.join(QLatin1Char('\n'))));
 }
 
 void TstGenerator::faults_data()
