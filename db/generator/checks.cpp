@@ -374,4 +374,47 @@ QStringList verifyBooks(db::Connection &connection, int year)
     return Checker(connection, year).run();
 }
 
+QStringList verifyCarriedRemainders(db::Connection &current, db::Connection &previous, int year)
+{
+    QStringList failures;
+    const QVariantList at{QDate(year, 1, 1)};
+    // Per entity and commitment number: processed, not processed.
+    using Amounts = QMap<QPair<int, int>, std::pair<Money, Money>>;
+    auto read = [&](Connection &c, const QString &sql) {
+        Amounts out;
+        Query q(c, sql);
+        q.exec(at);
+        while (q.next()) {
+            auto &a = out[qMakePair(q.value(0).toInt(), q.value(1).toInt())];
+            a.first += cents(q.value(2));
+            a.second += cents(q.value(3));
+        }
+        return out;
+    };
+    const Amounts left = read(previous, QStringLiteral("SELECT D.EMPRESA, P.NEMPG, C.PROCESSADO, C.NPROCESSADO "
+                                                       "FROM CALCULA_APAGAR(?) C JOIN DESPES P ON P.PKEMP = C.PKEMP "
+                                                       "JOIN DESDIS D ON D.FICHA = P.FICHA"));
+    const Amounts carried = read(current, QStringLiteral("SELECT D.EMPRESA, P.NEMPG, "
+                                                         "IIF(D.BALCO STARTING WITH '321101', P.VADEM, 0), "
+                                                         "IIF(D.BALCO STARTING WITH '321101', 0, P.VADEM) "
+                                                         "FROM DESPES P JOIN DESDIS D ON D.FICHA = P.FICHA "
+                                                         "WHERE P.DATAE < ? AND P.VADEM > 0"));
+    if (left.isEmpty())
+        failures << QStringLiteral("the previous exercise left nothing unpaid");
+    for (auto it = left.cbegin(); it != left.cend(); ++it) {
+        const auto c = carried.value(it.key(), {Money(), Money()});
+        if (c.first != it.value().first || c.second != it.value().second)
+            failures << QStringLiteral("entity %1, commitment %2: left unpaid %3 + %4, carried %5 + %6")
+                            .arg(it.key().first)
+                            .arg(it.key().second)
+                            .arg(text(it.value().first), text(it.value().second), text(c.first), text(c.second));
+    }
+    for (auto it = carried.cbegin(); it != carried.cend(); ++it)
+        if (!left.contains(it.key()))
+            failures << QStringLiteral("entity %1, commitment %2: carried but not left unpaid")
+                            .arg(it.key().first)
+                            .arg(it.key().second);
+    return failures;
+}
+
 } // namespace divuv::dbgen

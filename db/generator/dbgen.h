@@ -10,6 +10,7 @@
 
 #include "database.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -62,8 +63,26 @@ struct FillSummary {
     qint64 rows = 0;
 };
 
+// A commitment of the previous exercise unpaid at its end: the part
+// liquidated (processed) and the rest, with its former classification.
+struct CarriedCommitment {
+    int entity = 0;
+    int nempg = 0;
+    int codif = 0;
+    QDate datae, dtliq;
+    QString produ, codlo, cfpro, catec, vingrupo, vincodigo;
+    qint64 processedCents = 0;
+    qint64 unprocessedCents = 0;
+};
+
+// The commitments of exercise `year` still unpaid on 31 December.
+QList<CarriedCommitment> unpaidAtYearEnd(db::Connection &connection, int year);
+
 // Fills a database made by createDatabase() with the data of one exercise.
-FillSummary fill(db::Connection &connection, int year, Profile profile, quint64 seed);
+// The remainders to pay are the carried commitments when given, otherwise
+// drawn from the seed.
+FillSummary fill(db::Connection &connection, int year, Profile profile, quint64 seed,
+                 const QList<CarriedCommitment> *carried = nullptr);
 
 // The invariants a filled exercise keeps, month by month (January from the
 // 2nd; the 1st holds the balances brought forward) and entity by entity:
@@ -80,6 +99,11 @@ FillSummary fill(db::Connection &connection, int year, Profile profile, quint64 
 // Returns one line per violation (empty when the books hold). fill() runs it
 // and throws on the first violations.
 QStringList verifyBooks(db::Connection &connection, int year);
+
+// This exercise's remainders to pay against what the previous exercise left
+// unpaid on 31 December, per entity: the same commitments (numbers) and the
+// same amounts, processed and not processed. One line per violation.
+QStringList verifyCarriedRemainders(db::Connection &current, db::Connection &previous, int year);
 
 // Writes "drux.ini" for a local installation whose databases lie in
 // productDir, exercise year `year`, and creates the folders the product

@@ -20,6 +20,7 @@
 //   and SALDO are the cash book's totals.
 
 #include "dbgen.h"
+#include "money.h"
 #include "prng.h"
 
 #include <QDate>
@@ -559,8 +560,8 @@ struct Supplier {
 
 class Filler {
 public:
-    Filler(Connection &c, int year, Profile profile, quint64 seed)
-        : m_c(c), m_year(year), m_spec(specFor(profile)), m_rng(seed)
+    Filler(Connection &c, int year, Profile profile, quint64 seed, const QList<CarriedCommitment> *carried)
+        : m_c(c), m_year(year), m_spec(specFor(profile)), m_rng(seed), m_carried(carried)
     {
     }
 
@@ -607,6 +608,7 @@ private:
     int m_year;
     Spec m_spec;
     Prng m_rng;
+    const QList<CarriedCommitment> *m_carried;
     std::map<QString, std::unique_ptr<Inserter>> m_tables;
     qint64 m_rows = 0;
     qint64 m_rowsSinceCommit = 0;
@@ -1416,22 +1418,58 @@ void Filler::commitments()
 }
 
 // Commitments of earlier years still to be paid, carried on the remainder
-// allocations with their former classification.
+// allocations with their former classification: those the previous exercise
+// left unpaid when given, otherwise drawn here. The processed part of a
+// commitment (liquidated, not paid) and the rest are carried apart.
 void Filler::remainders()
 {
-    for (int e = 1; e <= m_spec.entities; ++e) {
-        const QList<int> &fichas = m_fichasOf[e];
-        for (int k = 0; k < m_spec.remaindersPerEntity; ++k) {
-            const Ficha &f = m_fichas[fichas[qsizetype(m_rng.between(0, fichas.size() - 1))]];
-            const Supplier &s = m_suppliers[qsizetype(m_rng.between(0, m_suppliers.size() - 1))];
-            const bool processed = m_rng.chance(60);
-            const int month = int(m_rng.between(1, 12));
-            const int day = int(m_rng.between(1, QDate(m_year - 1, month, 1).daysInMonth()));
-            const QDate datae(m_year - 1, month, day);
-            const qint64 vadem = randomAmount();
-            QDate dtliq = processed ? datae.addDays(m_rng.between(0, 20)) : QDate();
-            if (dtliq.isValid() && dtliq.year() >= m_year)
-                dtliq = QDate(m_year - 1, 12, 31);
+    QList<CarriedCommitment> list;
+    if (m_carried) {
+        list = *m_carried;
+    } else {
+        for (int e = 1; e <= m_spec.entities; ++e) {
+            const QList<int> &fichas = m_fichasOf[e];
+            for (int k = 0; k < m_spec.remaindersPerEntity; ++k) {
+                const Ficha &f = m_fichas[fichas[qsizetype(m_rng.between(0, fichas.size() - 1))]];
+                const Supplier &s = m_suppliers[qsizetype(m_rng.between(0, m_suppliers.size() - 1))];
+                const bool processed = m_rng.chance(60);
+                const int month = int(m_rng.between(1, 12));
+                const int day = int(m_rng.between(1, QDate(m_year - 1, month, 1).daysInMonth()));
+                CarriedCommitment c;
+                c.entity = e;
+                c.nempg = 5000 + k + 1;
+                c.codif = s.codif;
+                c.datae = QDate(m_year - 1, month, day);
+                const qint64 vadem = randomAmount();
+                if (processed) {
+                    c.processedCents = vadem;
+                    c.dtliq = c.datae.addDays(m_rng.between(0, 20));
+                    if (c.dtliq.year() >= m_year)
+                        c.dtliq = QDate(m_year - 1, 12, 31);
+                } else {
+                    c.unprocessedCents = vadem;
+                }
+                c.produ = QStringLiteral("RESTOS A PAGAR DE %1 - ").arg(m_year - 1) + m_rng.pick(kPurchases) + ' '
+                          + QString::fromUtf8(orgaoDef(f.codlo.left(2), f.codlo.mid(2, 3)).nome);
+                c.codlo = f.codlo;
+                c.cfpro = f.cfpro;
+                c.catec = f.catec;
+                c.vingrupo = QLatin1String(kVinculos[f.vinculo].grupo);
+                c.vincodigo = QLatin1String(kVinculos[f.vinculo].codigo);
+                list << c;
+            }
+        }
+    }
+    int k = 0;
+    for (const CarriedCommitment &c : list) {
+        if (c.entity > m_spec.entities)
+            continue;
+        for (const bool processed : {true, false}) {
+            const qint64 vadem = processed ? c.processedCents : c.unprocessedCents;
+            if (vadem <= 0)
+                continue;
+            ++k;
+            QDate dtliq = processed ? (c.dtliq.isValid() ? c.dtliq : QDate(m_year - 1, 12, 31)) : QDate();
             if (!processed && m_rng.chance(50))
                 dtliq = QDate(m_year, int(m_rng.between(1, 6)), int(m_rng.between(2, 28)));
             QDate dtpag;
@@ -1440,21 +1478,18 @@ void Filler::remainders()
                                               : dtliq.addDays(m_rng.between(0, 20));
             }
             const int pkemp = ++m_pkemp;
-            const int nempg = 5000 + k + 1;
-            const int ficha = m_remainderFicha[e][processed ? 0 : 1];
-            const VinculoDef &v = kVinculos[f.vinculo];
-            const QString produ = QStringLiteral("RESTOS A PAGAR DE %1 - ").arg(m_year - 1) + m_rng.pick(kPurchases) + ' '
-                                  + QString::fromUtf8(orgaoDef(f.codlo.left(2), f.codlo.mid(2, 3)).nome);
+            const int ficha = m_remainderFicha[c.entity][processed ? 0 : 1];
+            const QString &catec = c.catec;
             insert("DESPES", kDespesCols,
-                   {pkemp, nempg, ficha, s.codif, datae, money(vadem), "RD", nullValue(), "N", kLicit[0],
-                    QStringLiteral("%1/%2").arg(k + 1).arg(pad((m_year - 1) % 100, 2)), nullValue(), produ,
-                    QStringLiteral("NF %1").arg(70000 + k), nullValue(), f.codlo, f.cfpro, f.catec, f.catec,
-                    f.catec.mid(0, 1), f.catec.mid(2, 1), f.catec.mid(4, 2), f.elemento, f.catec.mid(10, 2), v.grupo,
-                    v.codigo, nullValue(), dtliq.isValid() ? QVariant(dtliq) : nullValue(), datae.addDays(30), 0,
+                   {pkemp, c.nempg, ficha, c.codif, c.datae, money(vadem), "RD", nullValue(), "N", kLicit[0],
+                    QStringLiteral("%1/%2").arg(k).arg(pad((m_year - 1) % 100, 2)), nullValue(), c.produ,
+                    QStringLiteral("NF %1").arg(70000 + k), nullValue(), c.codlo, c.cfpro, catec, catec,
+                    catec.mid(0, 1), catec.mid(2, 1), catec.mid(4, 2), catec.mid(7, 2), catec.mid(10, 2), c.vingrupo,
+                    c.vincodigo, nullValue(), dtliq.isValid() ? QVariant(dtliq) : nullValue(), c.datae.addDays(30), 0,
                     dtpag.isValid() ? money(vadem) : 0.0, dtpag.isValid() ? QVariant(dtpag) : nullValue(), nullValue()});
             const QString account = processed ? QStringLiteral("321101") : QStringLiteral("321102");
             if (dtpag.isValid())
-                pay(e, pkemp, nempg, 0, s.codif, dtpag, vadem, produ, account, QStringLiteral("231101"));
+                pay(c.entity, pkemp, c.nempg, 0, c.codif, dtpag, vadem, c.produ, account, QStringLiteral("231101"));
         }
     }
 }
@@ -1573,9 +1608,10 @@ FillSummary Filler::run()
 
 } // namespace
 
-FillSummary fill(db::Connection &connection, int year, Profile profile, quint64 seed)
+FillSummary fill(db::Connection &connection, int year, Profile profile, quint64 seed,
+                 const QList<CarriedCommitment> *carried)
 {
-    Filler f(connection, year, profile, seed);
+    Filler f(connection, year, profile, seed, carried);
     const FillSummary s = f.run();
     const QStringList failures = verifyBooks(connection, year);
     if (!failures.isEmpty())
@@ -1585,6 +1621,36 @@ FillSummary fill(db::Connection &connection, int year, Profile profile, quint64 
                                      .arg(failures.mid(0, 5).join(QStringLiteral("; ")))
                                      .toStdString());
     return s;
+}
+
+QList<CarriedCommitment> unpaidAtYearEnd(db::Connection &connection, int year)
+{
+    QList<CarriedCommitment> out;
+    Query q(connection,
+            QStringLiteral("SELECT D.EMPRESA, P.NEMPG, P.CODIF, P.DATAE, P.DTLIQ, P.PRODU, "
+                           "COALESCE(P.CODLO_ANT, D.CODLO), COALESCE(P.CFPRO_ANT, D.CFPRO), "
+                           "COALESCE(P.CATEC_ANT, P.CATEC, D.CATEC), P.VINGRUPO, P.VINCODIGO, C.PROCESSADO, C.NPROCESSADO "
+                           "FROM CALCULA_APAGAR(?) C JOIN DESPES P ON P.PKEMP = C.PKEMP "
+                           "JOIN DESDIS D ON D.FICHA = P.FICHA ORDER BY C.PKEMP"));
+    q.exec({QDate(year + 1, 1, 1)});
+    while (q.next()) {
+        CarriedCommitment c;
+        c.entity = q.value(0).toInt();
+        c.nempg = q.value(1).toInt();
+        c.codif = q.value(2).toInt();
+        c.datae = q.value(3).toDate();
+        c.dtliq = q.value(4).toDate();
+        c.produ = q.value(5).toString();
+        c.codlo = q.value(6).toString();
+        c.cfpro = q.value(7).toString();
+        c.catec = q.value(8).toString();
+        c.vingrupo = q.value(9).toString();
+        c.vincodigo = q.value(10).toString();
+        c.processedCents = Money::fromVariant(q.value(11)).roundedToCents().ticks() / 100;
+        c.unprocessedCents = Money::fromVariant(q.value(12)).roundedToCents().ticks() / 100;
+        out << c;
+    }
+    return out;
 }
 
 } // namespace divuv::dbgen

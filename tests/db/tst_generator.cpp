@@ -69,6 +69,7 @@ private slots:
     void booksHold();
     void brokenBooksAreReported_data();
     void brokenBooksAreReported();
+    void remaindersAreLastYearsUnpaid();
     void faults_data();
     void faults();
 };
@@ -264,6 +265,11 @@ void TstGenerator::booksHold()
                          .toInt(),
                      36);
     }
+    Connection current, previous;
+    current.open(dbgen::connectParams(dbgen::databasePath(dir.path(), 2012)));
+    previous.open(dbgen::connectParams(dbgen::databasePath(dir.path(), 2011)));
+    const QStringList failures = dbgen::verifyCarriedRemainders(current, previous, 2012);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.mid(0, 10).join(QLatin1Char('\n'))));
 }
 
 void TstGenerator::brokenBooksAreReported_data()
@@ -309,6 +315,33 @@ void TstGenerator::brokenBooksAreReported()
     QVERIFY(c.execute(patch) > 0);
     const QStringList failures = dbgen::verifyBooks(c, 2012);
     QVERIFY2(failures.join(QLatin1Char('\n')).contains(reported), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+void TstGenerator::remaindersAreLastYearsUnpaid()
+{
+    test::ProductFixture fx;
+    Connection previous;
+    previous.open(fx.connectParams(2011));
+    Connection &c = fx.connection();
+    QVERIFY(dbgen::verifyCarriedRemainders(c, previous, 2012).isEmpty());
+    // Every entity carries something, processed and not processed.
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(DISTINCT D.EMPRESA) FROM DESPES P JOIN DESDIS D ON D.FICHA = P.FICHA "
+                                     "WHERE P.DATAE < '2012-01-01'"))
+                 .toInt(),
+             3);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(DISTINCT D.BALCO) FROM DESPES P JOIN DESDIS D ON D.FICHA = P.FICHA "
+                                     "WHERE P.DATAE < '2012-01-01'"))
+                 .toInt(),
+             2);
+
+    c.execute(QStringLiteral("UPDATE DESPES SET VADEM = VADEM + 1 WHERE PKEMP = (SELECT MIN(PKEMP) FROM DESPES "
+                             "WHERE DATAE < '2012-01-01')"));
+    QVERIFY(dbgen::verifyCarriedRemainders(c, previous, 2012).join(QLatin1Char('\n')).contains(QLatin1String("carried")));
+    c.execute(QStringLiteral("UPDATE DESPES SET NEMPG = 999999 WHERE PKEMP = (SELECT MAX(PKEMP) FROM DESPES "
+                             "WHERE DATAE < '2012-01-01')"));
+    QVERIFY(dbgen::verifyCarriedRemainders(c, previous, 2012)
+                .join(QLatin1Char('\n'))
+                .contains(QLatin1String("carried but not left unpaid")));
 }
 
 void TstGenerator::faults_data()
