@@ -145,6 +145,7 @@ GenerateResult generateProduct(const Options &options)
         throw std::runtime_error("no product folder given");
     const QString root = QDir(options.productDir).absolutePath();
     writeProductLayout(root, options.year);
+    writeCourtCodeTables(root);
     // The previous exercise first: what it leaves unpaid on 31 December is
     // this exercise's remainders to pay.
     GenerateResult r;

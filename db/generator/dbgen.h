@@ -110,7 +110,13 @@ QStringList verifyCarriedRemainders(db::Connection &current, db::Connection &pre
 // expects (ARQ<year>, ARQ<year-1>, TABDEF, RTM).
 void writeProductLayout(const QString &productDir, int year);
 
-// Everything: folders, "drux.ini", this year's and the previous year's
+// The court code tables in <productDir>/TABDEF: the picker's funding-source,
+// extra-budget revenue and expense lists (built-in rows), the budget revenue
+// codes, the expense elements and sub-elements (every element the data uses,
+// each with sub-element "999"). Throws std::runtime_error.
+void writeCourtCodeTables(const QString &productDir);
+
+// Everything: folders, "drux.ini", the court code tables, this year's and the previous year's
 // databases. Existing database files are replaced. Throws db::DbError or
 // std::runtime_error.
 struct GenerateResult {

@@ -1,6 +1,7 @@
 // The data generator: same seed, same rows; totals that agree across
 // tables; the product folder the resolver expects; fault patches.
 
+#include "courtcodetables.h"
 #include "database.h"
 #include "dbgen.h"
 #include "ini.h"
@@ -62,6 +63,7 @@ class TstGenerator : public QObject {
 private slots:
     void sameSeedSameRows();
     void productFolderForTheResolver();
+    void courtCodeTablesCoverTheData();
     void totalsAgree_data();
     void totalsAgree();
     void journalEntriesBalance();
@@ -123,6 +125,42 @@ void TstGenerator::productFolderForTheResolver()
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM PPA_CADASTRO WHERE TIPO_LANC = 'NV'")).toInt(), 2);
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA")).toInt(), 3);
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM DESPES WHERE DATAE > ?"), {QDate(year, 12, 31)}).toInt(), 0);
+    }
+}
+
+// The auxiliary-tables folder holds the court's tables, and every element
+// the allocations and commitments use is in them.
+void TstGenerator::courtCodeTablesCoverTheData()
+{
+    test::ProductFixture fx;
+    const QString folder = localPath(RetornaDiretorio(QStringLiteral("TD")));
+    for (const char *lista : {"01", "03", "08", "11"}) {
+        CourtCodeTable t;
+        QCOMPARE(t.load(folder, codeListFileName(QLatin1String(lista))), CourtCodeTable::Loaded);
+        QVERIFY(t.table().rowCount() > 0);
+    }
+    CourtCodeTable elements, subElements;
+    QCOMPARE(elements.load(folder, QString::fromUtf16(kElementoDespFile)), CourtCodeTable::Loaded);
+    QCOMPARE(subElements.load(folder, QString::fromUtf16(kSubElemDespFile)), CourtCodeTable::Loaded);
+    Query q(fx.connection(), QStringLiteral("SELECT DISTINCT ELEMENTO FROM DESDIS WHERE ELEMENTO IS NOT NULL UNION "
+                                            "SELECT DISTINCT ELEMENTO FROM DESPES WHERE ELEMENTO IS NOT NULL"));
+    q.exec();
+    int used = 0;
+    while (q.next()) {
+        const QString e = q.value(0).toString().trimmed();
+        QVERIFY2(elements.contains(e), qPrintable(e));
+        QVERIFY2(subElements.find(QStringList{e, QStringLiteral("999")}) >= 0, qPrintable(e));
+        ++used;
+    }
+    QVERIFY(used >= 5);
+    // Budget revenue codes: the first eight digits of every code collected.
+    CourtCodeTable revenue;
+    revenue.load(folder, codeListFileName(QStringLiteral("11")));
+    Query r(fx.connection(), QStringLiteral("SELECT DISTINCT CODRE FROM RECDIS WHERE EXTRA = 'N'"));
+    r.exec();
+    while (r.next()) {
+        const QString code = r.value(0).toString().remove(QLatin1Char('.')).left(8);
+        QVERIFY2(revenue.contains(code), qPrintable(code));
     }
 }
 
