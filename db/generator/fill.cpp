@@ -459,6 +459,28 @@ const QStringList kLicit = {"DISPENSA", "CONVITE", "TOMADA DE PREÇOS", "PREGÃO
 
 // ---- Helpers -------------------------------------------------------------------
 
+// Commitment numbers: the city hall counts from 1, the chamber from 100001 (six
+// digits) and the pension fund from 1000001 (seven digits), so the court
+// files' number formats meet every length they handle.
+int commitmentNumberBase(int entity)
+{
+    switch (entity) {
+    case 2:
+        return 100000;
+    case 3:
+        return 1000000;
+    default:
+        return 0;
+    }
+}
+
+// The client's commitment-number format: plain in even years, "M" (six
+// digits padded to seven) in odd ones, so the two exercises differ.
+QString commitmentNumberFormat(int year)
+{
+    return year % 2 == 0 ? QStringLiteral("P") : QStringLiteral("M");
+}
+
 QString pad(qint64 n, int width)
 {
     return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
@@ -694,7 +716,7 @@ void Filler::reference()
             QStringLiteral("SP"), QStringLiteral("JOÃO BATISTA FALCÃO"), QStringLiteral("PREFEITO MUNICIPAL"),
             QStringLiteral("MÁRCIA REGINA ASSUNÇÃO"), QStringLiteral("TESOUREIRA"),
             QStringLiteral("JOSÉ CARLOS DA CONCEIÇÃO"), QStringLiteral("CONTADOR - CRC 1SP123456"),
-            QStringLiteral("P"), QStringLiteral("N"), nullValue(), nullValue(), nullValue()});
+            commitmentNumberFormat(m_year), QStringLiteral("N"), nullValue(), nullValue(), nullValue()});
 
     insert("TABPODER", {"PODER", "NOME"}, {"01", QStringLiteral("PODER LEGISLATIVO")});
     insert("TABPODER", {"PODER", "NOME"}, {"02", QStringLiteral("PODER EXECUTIVO")});
@@ -1253,7 +1275,7 @@ void Filler::commitments()
                 const qint64 vadem = randomAmount();
                 const bool parcels = m_rng.chance(30);
                 const int pkemp = ++m_pkemp;
-                const int nempg = ++m_nempg[e];
+                const int nempg = ++m_nempg[e] + commitmentNumberBase(e);
                 ++m_commitments;
                 f.committedCents += vadem;
                 const VinculoDef &v = kVinculos[f.vinculo];

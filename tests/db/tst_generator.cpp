@@ -226,6 +226,10 @@ void TstGenerator::totalsAgree_data()
         << "SELECT COUNT(DISTINCT CASE SUBSTRING(D.CODRE FROM 1 FOR 7) WHEN '1113.05' THEN 1 WHEN '1112.04' THEN 2 "
            "ELSE 5 END) FROM RECEIT E JOIN RECDIS D ON D.FICHA = E.FICHA WHERE E.PKEMP IS NOT NULL"
         << "SELECT 3 FROM RDB$DATABASE";
+    QTest::newRow("commitment numbers of short, six and seven digits")
+        << "SELECT COUNT(DISTINCT MINVALUE(CHAR_LENGTH(CAST(NEMPG AS VARCHAR(10))), 5)) FROM DESPES "
+           "WHERE DATAE >= '2012-01-01'"
+        << "SELECT 3 FROM RDB$DATABASE";
     QTest::newRow("revenue allocations with a named revenue code")
         << "SELECT COUNT(*) FROM RECDIS R WHERE NOT EXISTS (SELECT 1 FROM RECTAB T WHERE T.CODRE = R.CODRE)"
         << "SELECT 0 FROM RDB$DATABASE";
