@@ -217,7 +217,7 @@ private:
             const char *patrimonial;
         };
         static const Pairing pairs[] = {{"3111", "251101", "311101"},
-                                        {"3113", "251102", "311301"},
+                                        {"3113", "251102", "3113"},
                                         {"3121", "251105", "312101"}};
         for (const Pairing &p : pairs) {
             const Sums book = cashBook(QLatin1String(p.cashBook));

@@ -323,6 +323,7 @@ struct AccountDef {
     const char *balco;
     const char *titco;
     const char *dc;
+    int month = 1; // of its insertion in the chart
 };
 
 const QList<AccountDef> kChart = {
@@ -364,6 +365,7 @@ const QList<AccountDef> kChart = {
     {"311100", "DISPONÍVEL", "D"},
     {"311101", "CAIXA", "D"},
     {"311301", "BANCOS CONTA MOVIMENTO", "D"},
+    {"311302", "BANCOS CONTA MOVIMENTO - CONVÊNIOS", "D", 6},
     {"312101", "APLICAÇÕES FINANCEIRAS", "D"},
     {"321100", "RESTOS A PAGAR", "C"},
     {"321101", "RESTOS A PAGAR PROCESSADOS", "C"},
@@ -604,6 +606,7 @@ private:
     void commitments();
     void remainders();
     void decrees();
+    void midYear();
     void filler();
     void totals();
 
@@ -652,6 +655,7 @@ private:
     int m_condiaId = 0, m_ordcai = 0, m_ordcre = 0, m_ordpg = 0, m_cheqord = 0, m_payment = 0, m_rateio = 0;
     int m_descsub = 0, m_receit = 0, m_nlanc = 0, m_pkemp = 0, m_transfer = 0, m_desald = 0, m_cheque = 850000;
     QMap<int, int> m_nempg; // entity -> last number
+    int m_lastFicha = 0;    // expense allocations
 };
 
 Inserter &Filler::table(const QString &name, const QStringList &columns)
@@ -779,10 +783,11 @@ void Filler::reference()
         insert("FONGRUPO", {"FONGRUPO", "FONGRUPODESC"}, {f.code, QString::fromUtf8(f.name)});
 
     for (const AccountDef &a : kChart) {
-        insert("CONPLA", {"BALCO", "TITCO", "D_C", "DT_INSERIR"}, {a.balco, QString::fromUtf8(a.titco), a.dc, jan1});
+        const QDate inserted(m_year, a.month, 1);
+        insert("CONPLA", {"BALCO", "TITCO", "D_C", "DT_INSERIR"}, {a.balco, QString::fromUtf8(a.titco), a.dc, inserted});
         for (int e = 1; e <= m_spec.entities; ++e)
             insert("CONPLA_DRUX", {"EMPRESA", "BALCO", "TITCO", "D_C", "DT_INSERIR"},
-                   {e, a.balco, QString::fromUtf8(a.titco), a.dc, jan1});
+                   {e, a.balco, QString::fromUtf8(a.titco), a.dc, inserted});
     }
     insert("CONPLA_FUNCAO", {"BALCO", "FUNCAO", "FUNCIONAMENTO"},
            {"311101", QStringLiteral("ATIVO"), QStringLiteral("Registra o numerário em poder da tesouraria.")});
@@ -830,7 +835,7 @@ void Filler::budget()
                               "ACAO",      "CFPRO",     "CATEC",    "CATEGORIA",  "GRUPO",    "MODALIDADE",
                               "ELEMENTO",  "DESDOBRO",  "VINGRUPO", "VINCODIGO",  "FONGRUPO", "DOTAC",
                               "CREDITO",   "TIPO",      "COD_TCE",  "EXP_TCE",    "BALCO_TCE", "DT_INSERIR"};
-    int ficha = 0;
+    int &ficha = m_lastFicha;
     for (const Unit &u : m_units) {
         const OrgaoDef &o = orgaoDef(u.poder, u.orgao);
         for (int k = 0; k < m_spec.fichasPerUnit; ++k) {
@@ -1185,6 +1190,74 @@ void Filler::decrees()
             }
         }
     }
+}
+
+// Registers that change during the year: in April the city hall opens a
+// civil-defence programme with its action, unit and a special credit (an
+// allocation without initial appropriation, funded by decree under its own
+// law), in September a second allocation on that unit; in June it opens a
+// bank account for an agreement, with its chart account, and moves money in.
+void Filler::midYear()
+{
+    const QDate april(m_year, 4, 10), june(m_year, 6, 1), september(m_year, 9, 14);
+    insert("TABPROGRAMA", {"PROGRAMA", "NOME", "OBJETIVO", "DT_INSERIR"},
+           {"0010", QStringLiteral("DEFESA CIVIL E PREVENÇÃO DE DESASTRES"),
+            QStringLiteral("PROTEGER A POPULAÇÃO EM SITUAÇÕES DE EMERGÊNCIA E CALAMIDADE"), april});
+    insert("PPATABPROGRAMAS", {"PROGRAMA", "OBJETIVOS"},
+           {"0010", QStringLiteral("Objetivos do programa DEFESA CIVIL:\r\n- mapear as áreas de risco;\r\n"
+                                   "- atender às famílias desabrigadas.")});
+    insert("TABPROJATIV", {"PROJATIV", "NOME", "TIPO", "INDICADOR", "DT_INSERIR"},
+           {"2010", QStringLiteral("AÇÕES DE DEFESA CIVIL"), 2, QStringLiteral("FAMÍLIAS ATENDIDAS"), april});
+
+    int last = 0;
+    for (const Unit &u : m_units)
+        if (u.entity == 1 && u.orgao == QLatin1String("002"))
+            last = std::max(last, u.unidade.toInt());
+    const Unit unit{QStringLiteral("02002") + pad(last + 1, 2), QStringLiteral("02"), QStringLiteral("002"),
+                    pad(last + 1, 2), 1};
+    insert("TABUNIDADE", {"CODLO", "NOME", "PODER", "ORGAO", "UNIDADE", "DT_INSERIR"},
+           {unit.codlo, QStringLiteral("COORDENADORIA MUNICIPAL DE DEFESA CIVIL"), unit.poder, unit.orgao, unit.unidade,
+            april});
+    const QStringList termCols = {"CODIGO", "CODIGO_AG", "UNIDADE", "DTINI", "DTFIM"};
+    insert("TCEVK_GESTOR", termCols, {0, 1, unit.codlo, april, nullValue()});
+    insert("TCEVK_ORDENADOR", termCols, {0, 1, unit.codlo, april, nullValue()});
+
+    const QStringList cols = {"FICHA",    "EMPRESA",  "EXTRA",     "BALCO",    "CODLO",     "PODER",   "ORGAO",
+                              "UNIDADE",  "FUNCAO",   "SUBFUNCAO", "PROGRAMA", "PROJATIV",  "ACAO",    "CFPRO",
+                              "CATEC",    "CATEGORIA", "GRUPO",    "MODALIDADE", "ELEMENTO", "DESDOBRO", "VINGRUPO",
+                              "VINCODIGO", "FONGRUPO", "DOTAC",    "CREDITO",  "TIPO",      "COD_TCE", "EXP_TCE",
+                              "BALCO_TCE", "DT_INSERIR"};
+    const VinculoDef &v = kVinculos[0];
+    int decreto = 9000;
+    for (const auto &[catec, date] : {std::pair{QStringLiteral("3.3.90.30.00"), april},
+                                      std::pair{QStringLiteral("4.4.90.52.00"), september}}) {
+        const int ficha = ++m_lastFicha;
+        const QString cfpro = QStringLiteral("04.182.0010.2010.0000");
+        insert("DESDIS", cols,
+               {ficha, 1, "N", "511101", unit.codlo, unit.poder, unit.orgao, unit.unidade, "04", "182", "0010", "2010",
+                "0000", cfpro, catec, catec.mid(0, 1), catec.mid(2, 1), catec.mid(4, 2), catec.mid(7, 2),
+                catec.mid(10, 2), v.grupo, v.codigo, v.fongrupo, 0.0, "ES", nullValue(),
+                digitsOnly(catec) + QStringLiteral("00"), "S", nullValue(), date});
+        insert("DESORC", {"FICHA", "CODLO", "PROJATIV"}, {ficha, unit.codlo, "2010"});
+        ++decreto;
+        insert("CADDECRETO", {"DECRETO", "LEI", "DTLAN"},
+               {decreto, QStringLiteral("1362/%1").arg(pad(m_year % 100, 2)), date});
+        insert("DESALD", {"ID", "FICHA", "DECRETO", "DTLAN", "VALOR", "IE"},
+               {++m_desald, ficha, decreto, midnight(date), money(m_rng.between(5000000, 15000000)), 1});
+    }
+
+    const QString conta = QStringLiteral("0104");
+    insert("DESCON",
+           {"CONTA", "BANCO", "AGENCIA", "CONTAC", "BALCO", "RECUR", "EMPRESA", "TIPO", "VINGRUPO", "VINCODIGO", "DTLAN",
+            "CREDI", "DEBIT", "SALDO", "SALDOINICIAL", "CLASSVK", "DT_INSERIR"},
+           {conta, "237", QStringLiteral("2741-0"), QStringLiteral("18.420-7"), "311302",
+            QStringLiteral("CONVÊNIO SAÚDE"), 1, "FM", "002", "300", june, 0.0, 0.0, 0.0, 0.0, nullValue(), june});
+    const qint64 amount = m_rng.between(20000000, 40000000);
+    const int t = ++m_transfer;
+    cashBook(m_accounts[1][1].conta, june, QStringLiteral("TRANSFERÊNCIA PARA A CONTA DO CONVÊNIO"), amount, 0,
+             nullValue(), nullValue(), t);
+    cashBook(conta, june, QStringLiteral("TRANSFERÊNCIA DA CONTA MOVIMENTO"), 0, amount, nullValue(), nullValue(), t);
+    entry(1, june, 37, {{QStringLiteral("311302"), amount, 0}, {QStringLiteral("311301"), 0, amount}});
 }
 
 // ---- Payments --------------------------------------------------------------------
@@ -1577,6 +1650,7 @@ FillSummary Filler::run()
     suppliers();
     registers();
     decrees();
+    midYear();
     transfers();
     // Collections of the budget revenue.
     for (int m = 1; m <= 12; ++m) {

@@ -64,6 +64,8 @@ private slots:
     void sameSeedSameRows();
     void productFolderForTheResolver();
     void courtCodeTablesCoverTheData();
+    void registersChangeDuringTheYear_data();
+    void registersChangeDuringTheYear();
     void totalsAgree_data();
     void totalsAgree();
     void journalEntriesBalance();
@@ -162,6 +164,27 @@ void TstGenerator::courtCodeTablesCoverTheData()
         const QString code = r.value(0).toString().remove(QLatin1Char('.')).left(8);
         QVERIFY2(revenue.contains(code), qPrintable(code));
     }
+}
+
+void TstGenerator::registersChangeDuringTheYear_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("units") << "TABUNIDADE";
+    QTest::newRow("programmes") << "TABPROGRAMA";
+    QTest::newRow("actions") << "TABPROJATIV";
+    QTest::newRow("allocations") << "DESDIS";
+    QTest::newRow("chart of the entities") << "CONPLA_DRUX";
+    QTest::newRow("bank accounts") << "DESCON";
+}
+
+// Rows whose reference date falls after January, so the monthly register
+// files have something to send after the first month.
+void TstGenerator::registersChangeDuringTheYear()
+{
+    QFETCH(QString, table);
+    test::ProductFixture fx;
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DT_INSERIR > ?").arg(table);
+    QVERIFY(fx.connection().scalar(sql, {QDate(2012, 1, 31)}).toInt() > 0);
 }
 
 void TstGenerator::totalsAgree_data()
