@@ -604,6 +604,7 @@ private:
     void registers();
     void transfers();
     void commitments();
+    void payroll(int entity, int month);
     void remainders();
     void decrees();
     void midYear();
@@ -642,7 +643,8 @@ private:
 
     QList<Unit> m_units;
     QList<Ficha> m_fichas;                 // budget expense allocations
-    QMap<int, QList<int>> m_fichasOf;      // entity -> indexes into m_fichas
+    QMap<int, QList<int>> m_fichasOf;      // entity -> indexes into m_fichas (ordinary purchases)
+    QMap<int, int> m_payrollFicha;         // entity -> index into m_fichas
     QMap<int, std::array<int, 2>> m_remainderFicha; // entity -> processed, unprocessed
     QMap<int, QList<int>> m_retentionFicha; // entity -> revenue allocation per retention kind
     QList<int> m_revenueFichas;            // budget revenue allocations
@@ -836,40 +838,56 @@ void Filler::budget()
                               "ELEMENTO",  "DESDOBRO",  "VINGRUPO", "VINCODIGO",  "FONGRUPO", "DOTAC",
                               "CREDITO",   "TIPO",      "COD_TCE",  "EXP_TCE",    "BALCO_TCE", "DT_INSERIR"};
     int &ficha = m_lastFicha;
+    // One budget line; returns its index in m_fichas.
+    auto addFicha = [&](const Unit &u, const QString &projativ, const QString &catec) {
+        const OrgaoDef &o = orgaoDef(u.poder, u.orgao);
+        Ficha f;
+        f.ficha = ++ficha;
+        f.entity = u.entity;
+        f.codlo = u.codlo;
+        f.funcao = QLatin1String(o.funcao);
+        f.subfuncao = QLatin1String(o.subfuncao);
+        f.programa = QLatin1String(o.programa);
+        f.projativ = projativ;
+        f.vinculo = o.vinculo;
+        f.catec = catec;
+        f.elemento = catec.mid(7, 2);
+        f.cfpro = f.funcao + '.' + f.subfuncao + '.' + f.programa + '.' + f.projativ + QStringLiteral(".0000");
+        m_fichas << f;
+        const VinculoDef &v = kVinculos[f.vinculo];
+        const QString codTce = digitsOnly(catec) + QStringLiteral("00");
+        insert("DESDIS", cols,
+               {f.ficha, f.entity, "N", "511101", f.codlo, u.poder, u.orgao, u.unidade, f.funcao, f.subfuncao,
+                f.programa, f.projativ, "0000", f.cfpro, catec, catec.mid(0, 1), catec.mid(2, 1), catec.mid(4, 2),
+                catec.mid(7, 2), catec.mid(10, 2), v.grupo, v.codigo, v.fongrupo, 0.0, nullValue(),
+                u.entity == 3 ? QVariant("PR") : nullValue(), codTce, "S", nullValue(), jan1});
+        insert("DESORC", {"FICHA", "CODLO", "PROJATIV"}, {f.ficha, f.codlo, f.projativ});
+        return int(m_fichas.size() - 1);
+    };
     for (const Unit &u : m_units) {
         const OrgaoDef &o = orgaoDef(u.poder, u.orgao);
         for (int k = 0; k < m_spec.fichasPerUnit; ++k) {
-            Ficha f;
-            f.ficha = ++ficha;
-            f.entity = u.entity;
-            f.codlo = u.codlo;
-            f.funcao = QLatin1String(o.funcao);
-            f.subfuncao = QLatin1String(o.subfuncao);
-            f.programa = QLatin1String(o.programa);
-            f.projativ = QLatin1String(o.projativ[k % o.projativ.size()]);
-            f.vinculo = o.vinculo;
+            const QString projativ = QLatin1String(o.projativ[k % o.projativ.size()]);
             QString catec;
-            if (f.projativ.startsWith(QLatin1Char('1')))
+            if (projativ.startsWith(QLatin1Char('1')))
                 catec = k % 2 ? QStringLiteral("4.4.90.52.00") : QStringLiteral("4.4.90.51.00");
-            else if (f.projativ == QLatin1String("2003"))
+            else if (projativ == QLatin1String("2003"))
                 catec = k % 2 ? QStringLiteral("3.3.90.39.00") : QStringLiteral("3.1.90.01.00");
             else
                 catec = QString::fromUtf8(kCatec[1 + (k + u.unidade.toInt()) % 7].code);
-            f.catec = catec;
-            f.elemento = catec.mid(7, 2);
-            f.cfpro = f.funcao + '.' + f.subfuncao + '.' + f.programa + '.' + f.projativ + QStringLiteral(".0000");
-            m_fichasOf[u.entity] << int(m_fichas.size());
-            m_fichas << f;
-            const VinculoDef &v = kVinculos[f.vinculo];
-            const QString codTce = digitsOnly(catec) + QStringLiteral("00");
-            insert("DESDIS", cols,
-                   {f.ficha, f.entity, "N", "511101", f.codlo, u.poder, u.orgao, u.unidade, f.funcao, f.subfuncao,
-                    f.programa, f.projativ, "0000", f.cfpro, catec, catec.mid(0, 1), catec.mid(2, 1), catec.mid(4, 2),
-                    catec.mid(7, 2), catec.mid(10, 2), v.grupo, v.codigo, v.fongrupo, 0.0, nullValue(),
-                    u.entity == 3 ? QVariant("PR") : nullValue(), codTce, "S", nullValue(), jan1});
-            insert("DESORC", {"FICHA", "CODLO", "PROJATIV"}, {f.ficha, f.codlo, f.projativ});
+            m_fichasOf[u.entity] << addFicha(u, projativ, catec);
         }
     }
+    // The payroll line of every entity, on its first unit: salaries, or the
+    // pension fund's retirement benefits.
+    for (int e = 1; e <= m_spec.entities; ++e)
+        for (const Unit &u : m_units)
+            if (u.entity == e) {
+                const OrgaoDef &o = orgaoDef(u.poder, u.orgao);
+                m_payrollFicha[e] = addFicha(u, QLatin1String(o.projativ[0]),
+                                             e == 3 ? QStringLiteral("3.1.90.01.00") : QStringLiteral("3.1.90.11.00"));
+                break;
+            }
     // Extra-budgetary expense allocations: remainders to pay (processed and
     // not processed) and the retentions passed on.
     for (int e = 1; e <= m_spec.entities; ++e) {
@@ -1335,17 +1353,59 @@ static const QStringList kDespesCols = {
     "CATEC",    "CATEGORIA", "GRUPO",    "MODALIDADE", "ELEMENTO", "DESDOBRO",   "VINGRUPO", "VINCODIGO", "CODOBRA",
     "DTLIQ",    "VENCI",     "SUBEM",    "VAPAG",     "DTPAG",     "TIPO"};
 
+// The month's payroll (the pension fund's benefits), committed on the 5th,
+// liquidated on the 25th and paid on the last day; December pays the
+// thirteenth salary as well.
+void Filler::payroll(int e, int m)
+{
+    if (!m_payrollFicha.contains(e))
+        return;
+    Ficha &f = m_fichas[m_payrollFicha[e]];
+    static const qint64 base[] = {0, 140000000, 15000000, 12000000, 20000000, 6000000}; // cents, by entity
+    qint64 vadem = base[std::min(e, 5)] * (100 + m_rng.between(0, 4)) / 100;
+    if (m == 12)
+        vadem *= 2;
+    const QDate datae(m_year, m, 5), dtliq(m_year, m, 25), dtpag(m_year, m, QDate(m_year, m, 1).daysInMonth());
+    const int pkemp = ++m_pkemp;
+    const int nempg = ++m_nempg[e] + commitmentNumberBase(e);
+    ++m_commitments;
+    f.committedCents += vadem;
+    const VinculoDef &v = kVinculos[f.vinculo];
+    const QString produ = (e == 3 ? QStringLiteral("FOLHA DE PAGAMENTO DOS APOSENTADOS E PENSIONISTAS - ")
+                                  : QStringLiteral("FOLHA DE PAGAMENTO DOS SERVIDORES - "))
+                          + kMonths[m - 1] + QStringLiteral(" DE %1").arg(m_year)
+                          + (m == 12 ? QStringLiteral(", COM O DÉCIMO TERCEIRO SALÁRIO") : QString());
+    const int codif = m_suppliers[0].codif;
+    insert("DESPES", kDespesCols,
+           {pkemp, nempg, f.ficha, codif, datae, money(vadem), "ES", nullValue(), "N", kLicit[0], nullValue(),
+            nullValue(), produ, QStringLiteral("FOLHA %1/%2").arg(pad(m, 2)).arg(m_year), nullValue(), nullValue(),
+            nullValue(), nullValue(), f.catec, f.catec.mid(0, 1), f.catec.mid(2, 1), f.catec.mid(4, 2), f.elemento,
+            f.catec.mid(10, 2), v.grupo, v.codigo, nullValue(), dtliq, dtpag, 0, money(vadem), dtpag, nullValue()});
+    const QString expenditure = expenditureAccount(f.funcao);
+    entry(e, datae, 4,
+          {{QStringLiteral("621101"), vadem, 0},
+           {QStringLiteral("521101"), 0, vadem},
+           {expenditure, vadem, 0},
+           {QStringLiteral("242101"), 0, vadem}});
+    entry(e, dtliq, 6, {{QStringLiteral("511101"), vadem, 0}, {QStringLiteral("321201"), 0, vadem}});
+    pay(e, pkemp, nempg, 0, codif, dtpag, vadem, produ, QStringLiteral("321201"), QStringLiteral("242101"));
+}
+
 void Filler::commitments()
 {
     const QStringList subCols = {"PKEMP", "NUMSUB", "NUMSUBA", "DOC", "DATAE", "VADEM", "DTPAG", "VAPAG"};
     for (int m = 1; m <= 12; ++m) {
         for (int e = 1; e <= m_spec.entities; ++e) {
+            payroll(e, m);
             const QList<int> &fichas = m_fichasOf[e];
             for (int k = 0; k < m_spec.commitmentsPerMonth; ++k) {
                 Ficha &f = m_fichas[fichas[qsizetype(m_rng.between(0, fichas.size() - 1))]];
                 const Supplier &s = m_suppliers[qsizetype(m_rng.between(0, m_suppliers.size() - 1))];
                 const QDate datae = randomDay(m);
-                const qint64 vadem = randomAmount();
+                // Purchases spend about what the entity's revenue leaves after
+                // its payroll, whatever the number of commitments.
+                const qint64 vadem = std::max<qint64>(100, randomAmount() * 40 / std::max(40, m_spec.commitmentsPerMonth)
+                                                               / (e == 1 ? 1 : 4));
                 const bool parcels = m_rng.chance(30);
                 const int pkemp = ++m_pkemp;
                 const int nempg = ++m_nempg[e] + commitmentNumberBase(e);
