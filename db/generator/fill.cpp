@@ -237,6 +237,7 @@ struct RevenueDef {
     QList<int> entities; // entity codes
     qint64 forecast;
     int vinculo;
+    bool drawn = true; // collections drawn at random (else posted by the event that pays it)
 };
 
 const QList<RevenueDef> kRevenues = {
@@ -244,6 +245,8 @@ const QList<RevenueDef> kRevenues = {
     {"1113.05.01.00", {1}, 3100000, 0},
     {"1121.25.01.00", {1}, 600000, 0},
     {"1210.29.01.00", {3}, 2500000, 3},
+    {"1210.29.07.00", {3}, 9600000, 3, false}, // the city hall's employer contribution
+    {"1321.00.11.00", {3}, 1200000, 3},
     {"1325.01.01.00", {1, 2, 3, 4, 5}, 120000, 0},
     {"1721.01.02.00", {1}, 9800000, 0},
     {"1721.33.01.01", {1}, 2300000, 2},
@@ -273,8 +276,11 @@ const QList<Pair> kRecTab = {
     {"1210.00.00.00", "CONTRIBUIÇÕES SOCIAIS"},
     {"1210.29.00.00", "CONTRIBUIÇÕES PARA O REGIME PRÓPRIO DE PREVIDÊNCIA"},
     {"1210.29.01.00", "CONTRIBUIÇÃO DO SERVIDOR ATIVO CIVIL"},
+    {"1210.29.07.00", "CONTRIBUIÇÃO PATRONAL - SERVIDOR ATIVO CIVIL"},
     {"1300.00.00.00", "RECEITA PATRIMONIAL"},
     {"1320.00.00.00", "RECEITAS DE VALORES MOBILIÁRIOS"},
+    {"1321.00.00.00", "JUROS DE TÍTULOS DE RENDA"},
+    {"1321.00.11.00", "JUROS DE TÍTULOS DE RENDA - REGIME PRÓPRIO DE PREVIDÊNCIA"},
     {"1325.00.00.00", "REMUNERAÇÃO DE DEPÓSITOS BANCÁRIOS"},
     {"1325.01.00.00", "REMUNERAÇÃO DE DEPÓSITOS DE RECURSOS VINCULADOS"},
     {"1325.01.01.00", "RENDIMENTOS DE APLICAÇÕES FINANCEIRAS"},
@@ -605,6 +611,11 @@ private:
     void transfers();
     void commitments();
     void payroll(int entity, int month);
+    // A commitment liquidated and paid in full on the given dates.
+    void settled(int entity, int fichaIndex, const QDate &datae, const QDate &dtliq, const QDate &dtpag, qint64 vadem,
+                 const QString &produ);
+    // A collection on a budget revenue allocation, annulled in part now and then.
+    void collect(int ficha, const QDate &date, qint64 cents, const QString &text, bool mayAnnul);
     void remainders();
     void decrees();
     void midYear();
@@ -647,7 +658,9 @@ private:
     QMap<int, int> m_payrollFicha;         // entity -> index into m_fichas
     QMap<int, std::array<int, 2>> m_remainderFicha; // entity -> processed, unprocessed
     QMap<int, QList<int>> m_retentionFicha; // entity -> revenue allocation per retention kind
-    QList<int> m_revenueFichas;            // budget revenue allocations
+    QList<int> m_revenueFichas;            // budget revenue allocations collected at random
+    int m_contributionFicha = 0;           // the pension fund's employer contribution
+    QMap<int, int> m_patronalFicha;        // entity -> index into m_fichas
     QMap<int, QString> m_revenueCode;      // ficha -> CODRE
     QMap<int, int> m_revenueEntity;
     QMap<int, qint64> m_revenueForecast;   // cents
@@ -886,6 +899,8 @@ void Filler::budget()
                 const OrgaoDef &o = orgaoDef(u.poder, u.orgao);
                 m_payrollFicha[e] = addFicha(u, QLatin1String(o.projativ[0]),
                                              e == 3 ? QStringLiteral("3.1.90.01.00") : QStringLiteral("3.1.90.11.00"));
+                if (e == 1)
+                    m_patronalFicha[e] = addFicha(u, QLatin1String(o.projativ[0]), QStringLiteral("3.1.90.13.00"));
                 break;
             }
     // Extra-budgetary expense allocations: remainders to pay (processed and
@@ -942,10 +957,14 @@ void Filler::revenue()
             const qint64 forecast = r.forecast * 100 / (e == 1 ? 1 : 4);
             const QString code = QString::fromUtf8(r.code);
             insert("RECDIS", cols,
-                   {ficha, e, "N", code, "611101", money(forecast), "TI", v.grupo, v.codigo, "00", v.fongrupo,
+                   {ficha, e, "N", code, "611101", money(forecast), e == 3 ? "PR" : "TI", v.grupo, v.codigo, "00",
+                    v.fongrupo,
                     QString::fromLatin1(v.fongrupo), digitsOnly(code), "S", nullValue(), nullValue(), nullValue(),
                     nullValue(), nullValue()});
-            m_revenueFichas << ficha;
+            if (r.drawn)
+                m_revenueFichas << ficha;
+            else
+                m_contributionFicha = ficha;
             m_revenueCode[ficha] = code;
             m_revenueEntity[ficha] = e;
             m_revenueForecast[ficha] = forecast;
@@ -1148,6 +1167,16 @@ void Filler::transfers()
         const QDate d(m_year, m, std::min(20, QDate(m_year, m, 1).daysInMonth()));
         for (int dest = 2; dest <= std::min(3, m_spec.entities); ++dest) {
             const qint64 amount = dest == 2 ? m_rng.between(30000000, 36000000) : m_rng.between(18000000, 22000000);
+            if (dest == 3) {
+                // The employer's contribution: the city hall's expense, the
+                // pension fund's revenue.
+                const QString text = QStringLiteral("CONTRIBUIÇÃO PATRONAL AO REGIME PRÓPRIO - %1 DE %2")
+                                         .arg(kMonths[m - 1])
+                                         .arg(m_year);
+                settled(1, m_patronalFicha[1], d, d, d, amount, text);
+                collect(m_contributionFicha, d, amount, text, false);
+                continue;
+            }
             const int t = ++m_transfer;
             insert("TRANSFENTIDADE", {"ID", "ENTIDADEORIGEM", "ENTIDADEDESTINO", "DTLAN", "VALOR"},
                    {t, 1, dest, d, money(amount)});
@@ -1360,35 +1389,72 @@ void Filler::payroll(int e, int m)
 {
     if (!m_payrollFicha.contains(e))
         return;
-    Ficha &f = m_fichas[m_payrollFicha[e]];
     static const qint64 base[] = {0, 140000000, 15000000, 12000000, 20000000, 6000000}; // cents, by entity
     qint64 vadem = base[std::min(e, 5)] * (100 + m_rng.between(0, 4)) / 100;
     if (m == 12)
         vadem *= 2;
-    const QDate datae(m_year, m, 5), dtliq(m_year, m, 25), dtpag(m_year, m, QDate(m_year, m, 1).daysInMonth());
+    const QString produ = (e == 3 ? QStringLiteral("FOLHA DE PAGAMENTO DOS APOSENTADOS E PENSIONISTAS - ")
+                                  : QStringLiteral("FOLHA DE PAGAMENTO DOS SERVIDORES - "))
+                          + kMonths[m - 1] + QStringLiteral(" DE %1").arg(m_year)
+                          + (m == 12 ? QStringLiteral(", COM O DÉCIMO TERCEIRO SALÁRIO") : QString());
+    settled(e, m_payrollFicha[e], QDate(m_year, m, 5), QDate(m_year, m, 25),
+            QDate(m_year, m, QDate(m_year, m, 1).daysInMonth()), vadem, produ);
+}
+
+void Filler::settled(int e, int fichaIndex, const QDate &datae, const QDate &dtliq, const QDate &dtpag, qint64 vadem,
+                     const QString &produ)
+{
+    Ficha &f = m_fichas[fichaIndex];
     const int pkemp = ++m_pkemp;
     const int nempg = ++m_nempg[e] + commitmentNumberBase(e);
     ++m_commitments;
     f.committedCents += vadem;
     const VinculoDef &v = kVinculos[f.vinculo];
-    const QString produ = (e == 3 ? QStringLiteral("FOLHA DE PAGAMENTO DOS APOSENTADOS E PENSIONISTAS - ")
-                                  : QStringLiteral("FOLHA DE PAGAMENTO DOS SERVIDORES - "))
-                          + kMonths[m - 1] + QStringLiteral(" DE %1").arg(m_year)
-                          + (m == 12 ? QStringLiteral(", COM O DÉCIMO TERCEIRO SALÁRIO") : QString());
     const int codif = m_suppliers[0].codif;
     insert("DESPES", kDespesCols,
            {pkemp, nempg, f.ficha, codif, datae, money(vadem), "ES", nullValue(), "N", kLicit[0], nullValue(),
-            nullValue(), produ, QStringLiteral("FOLHA %1/%2").arg(pad(m, 2)).arg(m_year), nullValue(), nullValue(),
-            nullValue(), nullValue(), f.catec, f.catec.mid(0, 1), f.catec.mid(2, 1), f.catec.mid(4, 2), f.elemento,
-            f.catec.mid(10, 2), v.grupo, v.codigo, nullValue(), dtliq, dtpag, 0, money(vadem), dtpag, nullValue()});
-    const QString expenditure = expenditureAccount(f.funcao);
+            nullValue(), produ, QStringLiteral("DOC %1/%2").arg(pad(dtpag.month(), 2)).arg(m_year), nullValue(),
+            nullValue(), nullValue(), nullValue(), f.catec, f.catec.mid(0, 1), f.catec.mid(2, 1), f.catec.mid(4, 2),
+            f.elemento, f.catec.mid(10, 2), v.grupo, v.codigo, nullValue(), dtliq, dtpag, 0, money(vadem), dtpag,
+            nullValue()});
     entry(e, datae, 4,
           {{QStringLiteral("621101"), vadem, 0},
            {QStringLiteral("521101"), 0, vadem},
-           {expenditure, vadem, 0},
+           {expenditureAccount(f.funcao), vadem, 0},
            {QStringLiteral("242101"), 0, vadem}});
     entry(e, dtliq, 6, {{QStringLiteral("511101"), vadem, 0}, {QStringLiteral("321201"), 0, vadem}});
-    pay(e, pkemp, nempg, 0, codif, dtpag, vadem, produ, QStringLiteral("321201"), QStringLiteral("242101"));
+    pay(e, pkemp, nempg, 0, codif, dtpag, vadem, produ, QStringLiteral("321201"),
+        dtpag.month() == datae.month() ? QStringLiteral("242101") : QStringLiteral("232101"));
+}
+
+void Filler::collect(int ficha, const QDate &d, qint64 cents, const QString &text, bool mayAnnul)
+{
+    const int e = m_revenueEntity[ficha];
+    const int nlanc = ++m_nlanc;
+    const QStringList cols = {"ID", "NLANC", "FICHA", "DTLAN", "DTREC", "VAREC", "PKEMP", "CONTA", "HISTO", "FICHADEDUZ"};
+    const QString conta = m_accounts[e][1].conta;
+    insert("RECEIT", cols, {++m_receit, nlanc, ficha, d, d, money(cents), nullValue(), conta, text, nullValue()});
+    cashBook(conta, d, text, 0, cents, nullValue(), newOrdCre(), nullValue());
+    const QString category = revenueAccount(m_revenueCode[ficha]);
+    entry(e, d, 1,
+          {{QStringLiteral("311301"), cents, 0},
+           {QStringLiteral("611101"), 0, cents},
+           {QStringLiteral("251102"), cents, 0},
+           {category, 0, cents}});
+    if (mayAnnul && m_rng.chance(3)) {
+        // A part of the collection annulled under the same number.
+        const QDate ad = d.addDays(1).year() == m_year ? d.addDays(1) : d;
+        const qint64 back = cents / 10 + 1;
+        insert("RECEIT", cols,
+               {++m_receit, nlanc, ficha, ad, ad, money(-back), nullValue(), conta,
+                QStringLiteral("ANULAÇÃO DE RECEITA - ") + text, nullValue()});
+        cashBook(conta, ad, QStringLiteral("ANULAÇÃO DE RECEITA"), back, 0, nullValue(), newOrdCre(), nullValue());
+        entry(e, ad, 2,
+              {{QStringLiteral("611101"), back, 0},
+               {QStringLiteral("311301"), 0, back},
+               {category, back, 0},
+               {QStringLiteral("251102"), 0, back}});
+    }
 }
 
 void Filler::commitments()
@@ -1715,38 +1781,11 @@ FillSummary Filler::run()
     // Collections of the budget revenue.
     for (int m = 1; m <= 12; ++m) {
         for (int ficha : m_revenueFichas) {
-            const int e = m_revenueEntity[ficha];
             const qint64 monthly = m_revenueForecast[ficha] / 12 / m_spec.collectionsPerMonth;
             for (int k = 0; k < m_spec.collectionsPerMonth; ++k) {
                 const QDate d = randomDay(m);
                 const qint64 cents = monthly * m_rng.between(80, 120) / 100 + 1;
-                const int nlanc = ++m_nlanc;
-                const QString text = QStringLiteral("ARRECADAÇÃO - %1/%2").arg(kMonths[m - 1]).arg(m_year);
-                const QStringList cols = {"ID", "NLANC", "FICHA", "DTLAN", "DTREC", "VAREC", "PKEMP", "CONTA", "HISTO",
-                                          "FICHADEDUZ"};
-                const QString conta = m_accounts[e][1].conta;
-                insert("RECEIT", cols, {++m_receit, nlanc, ficha, d, d, money(cents), nullValue(), conta, text, nullValue()});
-                cashBook(conta, d, text, 0, cents, nullValue(), newOrdCre(), nullValue());
-                const QString category = revenueAccount(m_revenueCode[ficha]);
-                entry(e, d, 1,
-                      {{QStringLiteral("311301"), cents, 0},
-                       {QStringLiteral("611101"), 0, cents},
-                       {QStringLiteral("251102"), cents, 0},
-                       {category, 0, cents}});
-                if (m_rng.chance(3)) {
-                    // A part of the collection annulled under the same number.
-                    const QDate ad = d.addDays(1).year() == m_year ? d.addDays(1) : d;
-                    const qint64 back = cents / 10 + 1;
-                    insert("RECEIT", cols,
-                           {++m_receit, nlanc, ficha, ad, ad, money(-back), nullValue(), conta,
-                            QStringLiteral("ANULAÇÃO DE RECEITA - ") + text, nullValue()});
-                    cashBook(conta, ad, QStringLiteral("ANULAÇÃO DE RECEITA"), back, 0, nullValue(), newOrdCre(), nullValue());
-                    entry(e, ad, 2,
-                          {{QStringLiteral("611101"), back, 0},
-                           {QStringLiteral("311301"), 0, back},
-                           {category, back, 0},
-                           {QStringLiteral("251102"), 0, back}});
-                }
+                collect(ficha, d, cents, QStringLiteral("ARRECADAÇÃO - %1/%2").arg(kMonths[m - 1]).arg(m_year), true);
             }
         }
     }

@@ -253,6 +253,13 @@ void TstGenerator::totalsAgree_data()
         << "SELECT COUNT(DISTINCT MINVALUE(CHAR_LENGTH(CAST(NEMPG AS VARCHAR(10))), 5)) FROM DESPES "
            "WHERE DATAE >= '2012-01-01'"
         << "SELECT 3 FROM RDB$DATABASE";
+    QTest::newRow("pension fund: servants' and employer's contributions")
+        << "SELECT COUNT(DISTINCT R.CODRE) FROM RECEIT E JOIN RECDIS R ON R.FICHA = E.FICHA WHERE R.TIPO = 'PR' "
+           "AND R.CODRE STARTING WITH '1210.29'"
+        << "SELECT 2 FROM RDB$DATABASE";
+    QTest::newRow("employer's contribution: paid = collected")
+        << "SELECT SUM(E.VAREC) FROM RECEIT E JOIN RECDIS R ON R.FICHA = E.FICHA WHERE R.CODRE = '1210.29.07.00'"
+        << "SELECT SUM(P.VAPAG) FROM DESPES P WHERE P.PRODU STARTING WITH 'CONTRIBUIÇÃO PATRONAL'";
     QTest::newRow("revenue allocations with a named revenue code")
         << "SELECT COUNT(*) FROM RECDIS R WHERE NOT EXISTS (SELECT 1 FROM RECTAB T WHERE T.CODRE = R.CODRE)"
         << "SELECT 0 FROM RDB$DATABASE";
