@@ -1208,6 +1208,21 @@ void Filler::transfers()
                    {QStringLiteral("311301"), 0, amount},
                    {QStringLiteral("251105"), amount, 0},
                    {QStringLiteral("251102"), 0, amount}});
+            // Part of it comes back on the month's last day: a credit the
+            // bank shows only on the next business day, an item of the
+            // month's bank reconciliation.
+            const qint64 back = amount * m_rng.between(20, 80) / 100;
+            const int tb = ++m_transfer;
+            const QDate last(m_year, m, dd.daysInMonth());
+            cashBook(m_accounts[e][2].conta, last, QStringLiteral("RESGATE DE APLICAÇÃO FINANCEIRA"), back, 0,
+                     nullValue(), nullValue(), tb);
+            cashBook(m_accounts[e][1].conta, last, QStringLiteral("RESGATE DE APLICAÇÃO FINANCEIRA"), 0, back,
+                     nullValue(), nullValue(), tb);
+            entry(e, last, 36,
+                  {{QStringLiteral("311301"), back, 0},
+                   {QStringLiteral("312101"), 0, back},
+                   {QStringLiteral("251102"), back, 0},
+                   {QStringLiteral("251105"), 0, back}});
         }
     }
 }

@@ -260,6 +260,9 @@ void TstGenerator::totalsAgree_data()
     QTest::newRow("employer's contribution: paid = collected")
         << "SELECT SUM(E.VAREC) FROM RECEIT E JOIN RECDIS R ON R.FICHA = E.FICHA WHERE R.CODRE = '1210.29.07.00'"
         << "SELECT SUM(P.VAPAG) FROM DESPES P WHERE P.PRODU STARTING WITH 'CONTRIBUIÇÃO PATRONAL'";
+    QTest::newRow("bank reconciliation items: cheques and credits not yet on the statement")
+        << "SELECT COUNT(DISTINCT GRUPO) FROM CONCILIA('2012-03-31') WHERE GRUPO > 0"
+        << "SELECT 2 FROM RDB$DATABASE";
     QTest::newRow("revenue allocations with a named revenue code")
         << "SELECT COUNT(*) FROM RECDIS R WHERE NOT EXISTS (SELECT 1 FROM RECTAB T WHERE T.CODRE = R.CODRE)"
         << "SELECT 0 FROM RDB$DATABASE";
