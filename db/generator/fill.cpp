@@ -355,6 +355,8 @@ const QList<AccountDef> kChart = {
     {"231101", "PAGAMENTO DE RESTOS A PAGAR", "D"},
     {"232100", "EMPENHOS A PAGAR - PAGAMENTOS", "D"},
     {"232101", "PAGAMENTO DE EMPENHOS DE MESES ANTERIORES", "D"},
+    {"233100", "DEPÓSITOS - PAGAMENTOS", "D"},
+    {"233101", "RECOLHIMENTO DE CONSIGNAÇÕES - INSS", "D"},
     {"234100", "OUTRAS OPERAÇÕES - PAGAMENTOS", "D"},
     {"234101", "TRANSFERÊNCIAS FINANCEIRAS CONCEDIDAS", "D"},
     {"242100", "EMPENHOS A PAGAR - CONTRAPARTIDA", "C"},
@@ -480,6 +482,16 @@ int commitmentNumberBase(int entity)
     default:
         return 0;
     }
+}
+
+// Supplier kinds: "02" a natural person, "01" a legal entity; one supplier in
+// seven is a legal entity registered under another kind ("03", a public
+// body), which the supplier file passes over.
+QString supplierKind(bool legal, int codif)
+{
+    if (!legal)
+        return QStringLiteral("02");
+    return codif % 7 == 3 ? QStringLiteral("03") : QStringLiteral("01");
 }
 
 // The client's commitment-number format: plain in even years, "M" (six
@@ -636,7 +648,10 @@ private:
     // retained cents. debitAccount is the patrimonial liability settled,
     // financialDebit the financial account of the payment (232, 231 or 242).
     qint64 pay(int entity, int pkemp, int nempg, int numsub, int codif, const QDate &date, qint64 gross,
-               const QString &history, const QString &debitAccount, const QString &financialDebit);
+               const QString &history, const QString &debitAccount, const QString &financialDebit,
+               bool mayRetain = true);
+    // The INSS withheld in each month handed to the social security in the next.
+    void depositsPassedOn();
     QDate clampYear(const QDate &d) const { return d.year() > m_year ? QDate() : d; }
     QDate randomDay(int month);
     qint64 randomAmount(); // cents
@@ -656,6 +671,8 @@ private:
     QList<Ficha> m_fichas;                 // budget expense allocations
     QMap<int, QList<int>> m_fichasOf;      // entity -> indexes into m_fichas (ordinary purchases)
     QMap<int, int> m_payrollFicha;         // entity -> index into m_fichas
+    QMap<int, int> m_depositFicha;         // entity -> extra-budgetary allocation of the INSS withheld
+    QMap<QPair<int, int>, qint64> m_inssWithheld; // (entity, month) -> cents
     QMap<int, std::array<int, 2>> m_remainderFicha; // entity -> processed, unprocessed
     QMap<int, QList<int>> m_retentionFicha; // entity -> revenue allocation per retention kind
     QList<int> m_revenueFichas;            // budget revenue allocations collected at random
@@ -925,6 +942,7 @@ void Filler::budget()
             if (!r.extra)
                 continue;
             ++ficha;
+            m_depositFicha[e] = ficha;
             insert("DESDIS", cols,
                    {ficha, e, "S", r.balco, first->codlo, first->poder, first->orgao, first->unidade, nullValue(),
                     nullValue(), nullValue(), nullValue(), nullValue(), nullValue(), nullValue(), nullValue(),
@@ -1047,7 +1065,7 @@ void Filler::suppliers()
     const QStringList cols = {"CODIF", "NOME", "INSMF", "CODTIP", "ENDER", "NUMERO", "BAIRRO", "COMPL", "CEP", "CEPCI",
                               "UF"};
     for (int codif = 1; codif <= m_spec.suppliers; ++codif) {
-        const bool legal = m_rng.chance(70);
+        const bool legal = m_rng.chance(70) || supplierKind(true, codif) != QLatin1String("01");
         const QString first = m_rng.pick(kFirstNames);
         const QString surname = m_rng.pick(kSurnames);
         QString nome;
@@ -1068,7 +1086,7 @@ void Filler::suppliers()
         const qint64 cep = m_rng.between(10000000, 19999999);
         const bool noCity = m_rng.chance(10);
         insert("DESFOR", cols,
-               {codif, nome.left(80), doc, legal ? "01" : "02", street, QString::number(number), district,
+               {codif, nome.left(80), doc, supplierKind(legal, codif), street, QString::number(number), district,
                 number % 7 == 0 ? QVariant(QStringLiteral("SALA %1").arg(number % 20 + 1)) : nullValue(),
                 QStringLiteral("%1-%2").arg(cep / 1000).arg(pad(cep % 1000, 3)),
                 noCity ? nullValue() : QVariant(QString::fromUtf8(city.name)),
@@ -1325,12 +1343,12 @@ void Filler::midYear()
 // ---- Payments --------------------------------------------------------------------
 
 qint64 Filler::pay(int entity, int pkemp, int nempg, int numsub, int codif, const QDate &date, qint64 gross,
-                   const QString &history, const QString &debitAccount, const QString &financialDebit)
+                   const QString &history, const QString &debitAccount, const QString &financialDebit, bool mayRetain)
 {
     const std::array<Account, 3> &acc = m_accounts[entity];
     // Retentions: about a third of the payments keep one or two of them.
     QList<QPair<int, qint64>> retained; // retention kind, cents
-    if (m_rng.chance(30)) {
+    if (mayRetain && m_rng.chance(30)) {
         const int kinds = int(m_rng.between(1, 2));
         const int firstKind = int(m_rng.between(0, 2));
         for (int k = 0; k < kinds; ++k) {
@@ -1378,6 +1396,8 @@ qint64 Filler::pay(int entity, int pkemp, int nempg, int numsub, int codif, cons
                     nullValue()});
             cashBook(acc[0].conta, date, text, 0, r.second, nullValue(), newOrdCre(), nullValue());
             lines << Line{QLatin1String(def.balco), 0, r.second};
+            if (def.extra)
+                m_inssWithheld[qMakePair(entity, date.month())] += r.second;
             financial << Line{QLatin1String(def.financial), 0, r.second};
         }
         // The withheld part of the gross settles the order through the cash
@@ -1469,6 +1489,33 @@ void Filler::collect(int ficha, const QDate &d, qint64 cents, const QString &tex
                {QStringLiteral("311301"), 0, back},
                {category, back, 0},
                {QStringLiteral("251102"), 0, back}});
+    }
+}
+
+void Filler::depositsPassedOn()
+{
+    for (int e = 1; e <= m_spec.entities; ++e) {
+        if (!m_depositFicha.contains(e))
+            continue;
+        for (int m = 1; m <= 12; ++m) {
+            const qint64 amount = m_inssWithheld.value(qMakePair(e, m));
+            if (amount <= 0)
+                continue;
+            // On the 10th of the next month; December's on its last day.
+            const QDate d = m < 12 ? QDate(m_year, m + 1, 10) : QDate(m_year, 12, 31);
+            const int pkemp = ++m_pkemp;
+            const int nempg = ++m_nempg[e] + commitmentNumberBase(e);
+            const QString produ = QStringLiteral("RECOLHIMENTO DO INSS RETIDO DE FORNECEDORES E SERVIDORES - %1/%2")
+                                      .arg(kMonths[m - 1])
+                                      .arg(m_year);
+            const int codif = m_suppliers[0].codif;
+            insert("DESPES", kDespesCols,
+                   {pkemp, nempg, m_depositFicha[e], codif, d, money(amount), "OR", nullValue(), "N", kLicit[0],
+                    nullValue(), nullValue(), produ, QStringLiteral("GPS %1/%2").arg(pad(m, 2)).arg(m_year), nullValue(),
+                    nullValue(), nullValue(), nullValue(), nullValue(), nullValue(), nullValue(), nullValue(),
+                    nullValue(), nullValue(), "001", "100", nullValue(), d, d, 0, money(amount), d, nullValue()});
+            pay(e, pkemp, nempg, 0, codif, d, amount, produ, QStringLiteral("323101"), QStringLiteral("233101"), false);
+        }
     }
 }
 
@@ -1806,6 +1853,7 @@ FillSummary Filler::run()
     }
     remainders();
     commitments();
+    depositsPassedOn();
     filler();
     m_c.commit();
     totals();

@@ -263,6 +263,12 @@ void TstGenerator::totalsAgree_data()
     QTest::newRow("bank reconciliation items: cheques and credits not yet on the statement")
         << "SELECT COUNT(DISTINCT GRUPO) FROM CONCILIA('2012-03-31') WHERE GRUPO > 0"
         << "SELECT 2 FROM RDB$DATABASE";
+    QTest::newRow("supplier kinds: natural persons, legal entities, others")
+        << "SELECT COUNT(DISTINCT CODTIP) FROM DESFOR" << "SELECT 3 FROM RDB$DATABASE";
+    QTest::newRow("INSS withheld is passed on")
+        << "SELECT SUM(E.VAREC) FROM RECEIT E JOIN RECDIS R ON R.FICHA = E.FICHA WHERE R.EXTRA = 'S'"
+        << "SELECT SUM(G.VAPAG) FROM VIEWVAPAG G JOIN DESDIS D ON D.FICHA = G.FICHA WHERE D.EXTRA = 'S' AND "
+           "D.BALCO = '323101'";
     QTest::newRow("revenue allocations with a named revenue code")
         << "SELECT COUNT(*) FROM RECDIS R WHERE NOT EXISTS (SELECT 1 FROM RECTAB T WHERE T.CODRE = R.CODRE)"
         << "SELECT 0 FROM RDB$DATABASE";
