@@ -1,23 +1,30 @@
 // The data of one exercise, drawn from a seed.
 //
-// Rules the data keeps (the tests check them):
+// Rules the data keeps (the tests check them; verifyBooks checks the books):
 // - a commitment without parcels (SUBEM = 0) is either liquidated whole
 //   (DTLIQ, for its whole value) or left unliquidated, and may then be
 //   annulled in part or in full; once liquidated it may be paid once, in full
 //   (DTPAG, VAPAG);
 // - a commitment with parcels is liquidated by its DESSUB rows; the parcels
 //   never exceed the value left after annulments; a parcel may be reversed by
-//   a negative parcel (NUMSUBA) while unpaid; paid parcels are paid in full;
+//   a negative parcel (NUMSUBA) while unpaid; paid parcels are paid in full; a
+//   parcel liquidated in a later month than its commitment is paid in a later
+//   month than its own;
 // - each payment has one payment order (ORDPAG, SUBORD), one cheque (CHEQORD),
 //   one RATEIO_PAGAMENTO row with the gross amount (VALOR) and the retained
 //   amount (DESCO); a payment with retentions has DESCSUB rows summing DESCO,
-//   extra-budgetary revenue rows (RECEIT with PKEMP) and a RATEIO_PAGAMENTO
-//   marker row with CHEQN 'DESCONTO' and VALOR 0;
-// - every journal entry (EMPRESA, IE, IMP) balances; IMP < 10000 per entity
-//   and month;
-// - the cash book holds the opening balance, collections, payments (net of
-//   retentions), retentions (cash account) and transfers; DESCON.CREDI, DEBIT
-//   and SALDO are the cash book's totals.
+//   revenue rows tied to the commitment (RECEIT with PKEMP: ISSQN and IRRF
+//   are budget revenue, INSS an extra-budgetary deposit passed on the next
+//   month) and a RATEIO_PAGAMENTO marker row with CHEQN 'DESCONTO' and VALOR 0;
+// - every event that moves money or budget posts one journal entry (EMPRESA,
+//   IE, IMP) that balances, with a balanced pair in each system it touches
+//   (financial 2x, patrimonial 3x/4x, budgetary 5x/6x); IMP < 10000 per
+//   entity and month; 1 January holds only the balances brought forward;
+// - the cash book holds the opening balance, collections, payments (the
+//   cheque for the net amount; the retained part received and settled
+//   through the cash account), transfers and investments; DESCON.CREDI, DEBIT
+//   and SALDO are the cash book's totals;
+// - the remainders to pay are what the previous exercise left unpaid.
 
 #include "dbgen.h"
 #include "money.h"
