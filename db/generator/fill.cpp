@@ -263,6 +263,18 @@ const QList<RevenueDef> kRevenues = {
     {"1990.99.01.00", {1, 5}, 90000, 0},
 };
 
+// FUNDEB: a fifth of the FPM and of the ICMS share is retained at collection.
+constexpr int kFundebShare = 20;
+
+const char *fundebDeduction(const QString &codre)
+{
+    if (codre == QLatin1String("1721.01.02.00"))
+        return "9721.01.02.00";
+    if (codre == QLatin1String("1722.01.01.00"))
+        return "9722.01.01.00";
+    return "";
+}
+
 const QList<Pair> kRecTab = {
     {"1000.00.00.00", "RECEITAS CORRENTES"},
     {"1100.00.00.00", "RECEITA TRIBUTÁRIA"},
@@ -312,6 +324,14 @@ const QList<Pair> kRecTab = {
     {"1990.00.00.00", "RECEITAS DIVERSAS"},
     {"1990.99.00.00", "OUTRAS RECEITAS"},
     {"1990.99.01.00", "OUTRAS RECEITAS - PRINCIPAL"},
+    {"9700.00.00.00", "DEDUÇÕES DA RECEITA CORRENTE"},
+    {"9720.00.00.00", "DEDUÇÕES DE TRANSFERÊNCIAS INTERGOVERNAMENTAIS"},
+    {"9721.00.00.00", "DEDUÇÕES DE TRANSFERÊNCIAS DA UNIÃO"},
+    {"9721.01.00.00", "DEDUÇÃO DA PARTICIPAÇÃO NA RECEITA DA UNIÃO"},
+    {"9721.01.02.00", "DEDUÇÃO DA COTA-PARTE DO FPM PARA O FUNDEB"},
+    {"9722.00.00.00", "DEDUÇÕES DE TRANSFERÊNCIAS DOS ESTADOS"},
+    {"9722.01.00.00", "DEDUÇÃO DA PARTICIPAÇÃO NA RECEITA DOS ESTADOS"},
+    {"9722.01.01.00", "DEDUÇÃO DA COTA-PARTE DO ICMS PARA O FUNDEB"},
     {"9900.00.00.00", "RECEITAS EXTRA-ORÇAMENTÁRIAS"},
     {"9910.00.00.00", "CONSIGNAÇÕES E DEPÓSITOS"},
     {"9910.01.00.00", "CONSIGNAÇÕES PREVIDENCIÁRIAS"},
@@ -358,6 +378,8 @@ const QList<AccountDef> kChart = {
     {"221106", "RECEITA DE SERVIÇOS", "C"},
     {"221107", "TRANSFERÊNCIAS CORRENTES", "C"},
     {"221109", "OUTRAS RECEITAS CORRENTES", "C"},
+    {"221900", "DEDUÇÕES DA RECEITA BRUTA", "D"},
+    {"221901", "DEDUÇÕES DA RECEITA PARA FORMAÇÃO DO FUNDEB", "D"},
     {"231100", "RESTOS A PAGAR - PAGAMENTOS", "D"},
     {"231101", "PAGAMENTO DE RESTOS A PAGAR", "D"},
     {"232100", "EMPENHOS A PAGAR - PAGAMENTOS", "D"},
@@ -413,9 +435,12 @@ QString expenditureAccount(const QString &funcao)
     return QStringLiteral("2111") + funcao;
 }
 
-// The financial account of a budgetary revenue code's category (second digit).
+// The financial account of a budgetary revenue code's category (second
+// digit); deductions of the revenue have their own.
 QString revenueAccount(const QString &codre)
 {
+    if (codre.startsWith(QLatin1Char('9')))
+        return QStringLiteral("221901");
     return QStringLiteral("22110") + codre.mid(1, 1);
 }
 
@@ -684,6 +709,7 @@ private:
     QMap<int, QList<int>> m_retentionFicha; // entity -> revenue allocation per retention kind
     QList<int> m_revenueFichas;            // budget revenue allocations collected at random
     int m_contributionFicha = 0;           // the pension fund's employer contribution
+    QMap<int, int> m_deductionOf;          // revenue allocation -> its FUNDEB deduction allocation
     QMap<int, int> m_patronalFicha;        // entity -> index into m_fichas
     QMap<int, QString> m_revenueCode;      // ficha -> CODRE
     QMap<int, int> m_revenueEntity;
@@ -995,6 +1021,25 @@ void Filler::revenue()
             m_revenueForecast[ficha] = forecast;
             prerec[code] += forecast;
         }
+    }
+    // The share of the FPM and ICMS retained to form the FUNDEB: deduction
+    // allocations whose collections are negative and name the allocation
+    // they reduce (FICHADEDUZ).
+    for (const int gross : QList<int>(m_revenueFichas)) {
+        const QString deducted = QString::fromUtf8(fundebDeduction(m_revenueCode[gross]));
+        if (deducted.isEmpty())
+            continue;
+        ++ficha;
+        const int e = m_revenueEntity[gross];
+        const qint64 forecast = -m_revenueForecast[gross] * kFundebShare / 100;
+        insert("RECDIS", cols,
+               {ficha, e, "N", deducted, "611101", money(forecast), "TI", "002", "220", "00", "02220", "02220",
+                digitsOnly(deducted), "S", nullValue(), nullValue(), nullValue(), nullValue(), nullValue()});
+        m_revenueCode[ficha] = deducted;
+        m_revenueEntity[ficha] = e;
+        m_revenueForecast[ficha] = forecast;
+        m_deductionOf[gross] = ficha;
+        prerec[deducted] += forecast;
     }
     for (int e = 1; e <= m_spec.entities; ++e) {
         QList<int> list;
@@ -1483,6 +1528,18 @@ void Filler::collect(int ficha, const QDate &d, qint64 cents, const QString &tex
            {QStringLiteral("611101"), 0, cents},
            {QStringLiteral("251102"), cents, 0},
            {category, 0, cents}});
+    if (const int deduction = m_deductionOf.value(ficha)) {
+        const qint64 share = cents * kFundebShare / 100;
+        const QString dedText = QStringLiteral("DEDUÇÃO PARA O FUNDEB - ") + text;
+        insert("RECEIT", cols,
+               {++m_receit, ++m_nlanc, deduction, d, d, money(-share), nullValue(), conta, dedText, ficha});
+        cashBook(conta, d, dedText, share, 0, nullValue(), newOrdCre(), nullValue());
+        entry(e, d, 3,
+              {{QStringLiteral("611101"), share, 0},
+               {QStringLiteral("311301"), 0, share},
+               {revenueAccount(m_revenueCode[deduction]), share, 0},
+               {QStringLiteral("251102"), 0, share}});
+    }
     if (mayAnnul && m_rng.chance(3)) {
         // A part of the collection annulled under the same number.
         const QDate ad = d.addDays(1).year() == m_year ? d.addDays(1) : d;

@@ -82,6 +82,8 @@ const Code kRevenueCodes[] = {
     {"17220101", "COTA-PARTE DO ICMS"},
     {"17240101", "TRANSFERÊNCIAS DE RECURSOS DO FUNDEB"},
     {"19909901", "OUTRAS RECEITAS"},
+    {"97210102", "DEDUÇÃO DA COTA-PARTE DO FPM PARA O FUNDEB"},
+    {"97220101", "DEDUÇÃO DA COTA-PARTE DO ICMS PARA O FUNDEB"},
 };
 
 void save(const QString &folder, const QString &fileName, const MemTable &table)

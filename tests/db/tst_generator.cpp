@@ -269,6 +269,11 @@ void TstGenerator::totalsAgree_data()
         << "SELECT SUM(E.VAREC) FROM RECEIT E JOIN RECDIS R ON R.FICHA = E.FICHA WHERE R.EXTRA = 'S'"
         << "SELECT SUM(G.VAPAG) FROM VIEWVAPAG G JOIN DESDIS D ON D.FICHA = G.FICHA WHERE D.EXTRA = 'S' AND "
            "D.BALCO = '323101'";
+    QTest::newRow("FUNDEB deductions: a fifth of each collection they name, cut to the cent")
+        << "SELECT -SUM(E.VAREC) FROM RECEIT E JOIN RECDIS R ON R.FICHA = E.FICHA WHERE R.CODRE STARTING WITH '97' "
+           "AND E.FICHADEDUZ IS NOT NULL"
+        << "SELECT SUM(FLOOR(E.VAREC * 20 + 0.000001) / 100) FROM RECEIT E WHERE E.FICHA IN "
+           "(SELECT FICHADEDUZ FROM RECEIT) AND E.VAREC > 0";
     QTest::newRow("revenue allocations with a named revenue code")
         << "SELECT COUNT(*) FROM RECDIS R WHERE NOT EXISTS (SELECT 1 FROM RECTAB T WHERE T.CODRE = R.CODRE)"
         << "SELECT 0 FROM RDB$DATABASE";
