@@ -1122,8 +1122,8 @@ BEGIN
 END^
 
 -- Payments between two dates by payment order: the payment rows (not the
--- 'DESCONTO' markers) with VALOR > 0, summed per commitment, parcel, order
--- and date.
+-- 'DESCONTO' markers), summed per commitment, parcel, order and date; a
+-- reversed payment (a returned cheque) is a negative row on its own date.
 CREATE PROCEDURE VIEWVAPAG_ORDPG (INICIO DATE, FIM DATE)
 RETURNS (
     PKEMP   INTEGER,
@@ -1139,7 +1139,7 @@ BEGIN
     FOR SELECT R.PKEMP, P.NEMPG, P.FICHA, P.CODIF, R.ORDPG, R.DTLAN, SUM(R.VALOR), R.NUMSUB
           FROM RATEIO_PAGAMENTO R
           JOIN DESPES P ON P.PKEMP = R.PKEMP
-         WHERE R.DTLAN >= :INICIO AND R.DTLAN <= :FIM AND R.VALOR > 0
+         WHERE R.DTLAN >= :INICIO AND R.DTLAN <= :FIM
            AND (R.CHEQN IS NULL OR R.CHEQN <> 'DESCONTO')
          GROUP BY R.PKEMP, P.NEMPG, P.FICHA, P.CODIF, R.ORDPG, R.DTLAN, R.NUMSUB
           INTO :PKEMP, :NEMPG, :FICHA, :CODIF, :ORDPG, :DTPAG, :VAPAG, :NUMSUB

@@ -682,6 +682,10 @@ private:
     qint64 pay(int entity, int pkemp, int nempg, int numsub, int codif, const QDate &date, qint64 gross,
                const QString &history, const QString &debitAccount, const QString &financialDebit,
                bool mayRetain = true);
+    // Reverses the last payment (made without retentions): a negative payment
+    // row, the money back in the bank, the payment's entry reversed.
+    void reverseLastPayment(int entity, int pkemp, int nempg, const QDate &date, qint64 gross,
+                            const QString &financialDebit);
     // The INSS withheld in each month handed to the social security in the next.
     void depositsPassedOn();
     QDate clampYear(const QDate &d) const { return d.year() > m_year ? QDate() : d; }
@@ -721,6 +725,7 @@ private:
     int m_descsub = 0, m_receit = 0, m_nlanc = 0, m_pkemp = 0, m_transfer = 0, m_desald = 0, m_cheque = 850000;
     QMap<int, int> m_nempg; // entity -> last number
     int m_lastFicha = 0;    // expense allocations
+    int m_returnedCheques = 0;
 };
 
 Inserter &Filler::table(const QString &name, const QStringList &columns)
@@ -1556,6 +1561,25 @@ void Filler::collect(int ficha, const QDate &d, qint64 cents, const QString &tex
     }
 }
 
+void Filler::reverseLastPayment(int entity, int pkemp, int nempg, const QDate &date, qint64 gross,
+                                const QString &financialDebit)
+{
+    const std::array<Account, 3> &acc = m_accounts[entity];
+    const QString cheqn = QString::number(m_cheque);
+    insert("RATEIO_PAGAMENTO",
+           {"PK_ID", "ID", "ORDPG", "ITEM", "PKEMP", "NEMPG", "NUMSUB", "DTLAN", "VALOR", "DESCO", "ANULA", "CONTA",
+            "CHEQN", "EMPRESA"},
+           {++m_rateio, m_payment, m_ordpg, 1, pkemp, nempg, 0, date, money(-gross), 0.0, 0.0, acc[1].conta, cheqn,
+            entity});
+    cashBook(acc[1].conta, date, QStringLiteral("ESTORNO DA OP %1 - CHEQUE %2 DEVOLVIDO").arg(m_ordpg).arg(cheqn), 0,
+             gross, m_cheqord, nullValue(), nullValue());
+    entry(entity, date, 9,
+          {{QStringLiteral("311301"), gross, 0},
+           {QStringLiteral("321201"), 0, gross},
+           {QStringLiteral("251102"), gross, 0},
+           {financialDebit, 0, gross}});
+}
+
 void Filler::depositsPassedOn()
 {
     for (int e = 1; e <= m_spec.entities; ++e) {
@@ -1627,7 +1651,7 @@ void Filler::commitments()
                     tpem = QStringLiteral("OR");
 
                 // Decide the life of the commitment before writing it.
-                QDate dtliq, dtpag;
+                QDate dtliq, dtpag, returnedCheque;
                 qint64 annulled = 0;
                 QDate annulDate;
                 struct Parcel {
@@ -1649,6 +1673,15 @@ void Filler::commitments()
                         dtliq = clampYear(datae.addDays(m_rng.between(0, 20)));
                         if (dtliq.isValid() && m_rng.chance(85))
                             dtpag = clampYear(dtliq.addDays(m_rng.between(0, 15)));
+                        // Now and then the cheque comes back: the payment is
+                        // reversed the next day and made again the day after,
+                        // in the same month (the first payment that can be is).
+                        if (dtpag.isValid() && dtpag.addDays(2).month() == dtpag.month()
+                            && (m_rng.chance(3) || m_returnedCheques == 0)) {
+                            ++m_returnedCheques;
+                            returnedCheque = dtpag;
+                            dtpag = dtpag.addDays(2);
+                        }
                     }
                 } else {
                     const int n = int(m_rng.between(1, std::min(6, 13 - m)));
@@ -1741,6 +1774,12 @@ void Filler::commitments()
                 if (!parcels) {
                     if (dtliq.isValid())
                         entry(e, dtliq, 6, {{QStringLiteral("511101"), vadem, 0}, {QStringLiteral("321201"), 0, vadem}});
+                    if (returnedCheque.isValid()) {
+                        pay(e, pkemp, nempg, 0, s.codif, returnedCheque, vadem, history, QStringLiteral("321201"),
+                            financialDebit(returnedCheque), false);
+                        reverseLastPayment(e, pkemp, nempg, returnedCheque.addDays(1), vadem,
+                                           financialDebit(returnedCheque));
+                    }
                     if (dtpag.isValid())
                         pay(e, pkemp, nempg, 0, s.codif, dtpag, vadem, history, QStringLiteral("321201"),
                             financialDebit(dtpag));

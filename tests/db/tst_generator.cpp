@@ -213,7 +213,7 @@ void TstGenerator::totalsAgree_data()
     QTest::newRow("account balances = cash book")
         << "SELECT SUM(SALDO) FROM DESCON" << "SELECT SUM(CREDI) - SUM(DEBIT) FROM ORDCAI";
     QTest::newRow("payments in the cash book")
-        << "SELECT SUM(O.DEBIT) FROM ORDCAI O WHERE O.CHEQORD IS NOT NULL"
+        << "SELECT SUM(O.DEBIT) - SUM(O.CREDI) FROM ORDCAI O WHERE O.CHEQORD IS NOT NULL"
         << "SELECT SUM(VALOR - DESCO) FROM RATEIO_PAGAMENTO WHERE CHEQN <> 'DESCONTO'";
     QTest::newRow("payables at 1 January = carried commitments unpaid")
         << "SELECT SUM(C.VADEM) FROM CALCULA_APAGAR('01.01.2012') C"
@@ -274,6 +274,9 @@ void TstGenerator::totalsAgree_data()
            "AND E.FICHADEDUZ IS NOT NULL"
         << "SELECT SUM(FLOOR(E.VAREC * 20 + 0.000001) / 100) FROM RECEIT E WHERE E.FICHA IN "
            "(SELECT FICHADEDUZ FROM RECEIT) AND E.VAREC > 0";
+    QTest::newRow("reversed payments: the cheque back, the payment made again")
+        << "SELECT -SUM(R.VALOR) FROM RATEIO_PAGAMENTO R WHERE R.VALOR < 0"
+        << "SELECT SUM(P.VAPAG) FROM DESPES P WHERE P.PKEMP IN (SELECT PKEMP FROM RATEIO_PAGAMENTO WHERE VALOR < 0)";
     QTest::newRow("revenue allocations with a named revenue code")
         << "SELECT COUNT(*) FROM RECDIS R WHERE NOT EXISTS (SELECT 1 FROM RECTAB T WHERE T.CODRE = R.CODRE)"
         << "SELECT 0 FROM RDB$DATABASE";
