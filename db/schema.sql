@@ -874,14 +874,16 @@ BEGIN
          WHERE P.VADEM > 0 AND P.DATAE < :DATA
           INTO :FICHA, :PKEMP, :CODIF, :VEMP
     DO BEGIN
+        -- (the date tests are kept off the date indexes: by commitment is
+        -- the short path, a date range would read the whole year each time)
         SELECT COALESCE(SUM(A.VADEM), 0) FROM DESPES A
-         WHERE A.PKEMPA = :PKEMP AND A.VADEM < 0 AND A.DATAE < :DATA
+         WHERE A.PKEMPA = :PKEMP AND A.VADEM < 0 AND A.DATAE + 0 < :DATA
           INTO :VANU;
         SELECT COALESCE(SUM(L.VADEM), 0) FROM VIEWLIQ L
-         WHERE L.PKEMP = :PKEMP AND L.DATAE < :DATA
+         WHERE L.PKEMP = :PKEMP AND L.DATAE + 0 < :DATA
           INTO :VLIQ;
         SELECT COALESCE(SUM(G.VAPAG), 0) FROM VIEWVAPAG G
-         WHERE G.PKEMP = :PKEMP AND G.DTPAG < :DATA
+         WHERE G.PKEMP = :PKEMP AND G.DTPAG + 0 < :DATA
           INTO :VPAG;
         VADEM = VEMP + VANU - VPAG;
         PROCESSADO = VLIQ - VPAG;
