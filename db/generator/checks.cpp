@@ -12,6 +12,8 @@
 #include <QMap>
 #include <QPair>
 
+#include <array>
+
 
 namespace divuv::dbgen {
 
@@ -253,12 +255,19 @@ private:
                 accounts << Account{q.value(0).toString(), q.value(1).toInt(), cents(q.value(2)), cents(q.value(3)),
                                     cents(q.value(4)), cents(q.value(5))};
         }
-        Query statement(m_c, QStringLiteral("SELECT SALDOA, SALDO FROM EXTRATO(?, '%', ?, ?, 'A', 'C', '')"));
+        // The cash book's flow per account and month.
+        QMap<QPair<QString, int>, Money> flow;
+        {
+            Query q(m_c, QStringLiteral("SELECT CONTA, EXTRACT(MONTH FROM DTLAN), SUM(CREDI) - SUM(DEBIT) FROM ORDCAI "
+                                        "WHERE DTLAN >= ? GROUP BY 1, 2"));
+            q.exec({QDateTime(first(), QTime(0, 0))});
+            while (q.next())
+                flow[qMakePair(q.value(0).toString(), q.value(1).toInt())] += Money::fromVariant(q.value(2));
+        }
+        // The year's statement of every account: its running balance at each
+        // month's last movement.
+        Query statement(m_c, QStringLiteral("SELECT SALDOA, SALDO, DATA FROM EXTRATO(?, '%', ?, ?, 'A', 'C', '')"));
         for (const Account &a : accounts) {
-            const Sums own = grouped(m_c,
-                                     QStringLiteral("SELECT 0, EXTRACT(MONTH FROM O.DTLAN), SUM(O.CREDI) - SUM(O.DEBIT) "
-                                                    "FROM ORDCAI O WHERE O.CONTA = ? AND O.DTLAN >= ? GROUP BY 1, 2"),
-                                     {a.conta, QDateTime(first(), QTime(0, 0))});
             const QString what = QStringLiteral("account %1").arg(a.conta);
             const Money opening = cents(m_c.scalar(
                 QStringLiteral("SELECT SUM(CREDI) - SUM(DEBIT) FROM ORDCAI WHERE CONTA = ? AND NOME = ? AND DTLAN < ?"),
@@ -266,22 +275,28 @@ private:
             compare(what + QStringLiteral(": opening balance in the register = in the cash book"), a.entity, 1,
                     a.opening, opening);
             compare(what + QStringLiteral(": balance = credits - debits"), a.entity, 12, a.saldo, a.credits - a.debits);
-            Money running;
+
+            std::array<Money, 13> atMonthEnd{}; // by month, the statement's balance after its last movement
+            std::array<bool, 13> moved{};
+            Money before;
+            bool firstRow = true;
+            statement.exec({a.conta, first(), last()});
+            while (statement.next()) {
+                if (firstRow)
+                    before = cents(statement.value(0));
+                firstRow = false;
+                const int m = statement.value(2).toDate().month();
+                atMonthEnd[size_t(m)] = cents(statement.value(1));
+                moved[size_t(m)] = true;
+            }
+            compare(what + QStringLiteral(": statement's balance before the year"), a.entity, 1, before, Money());
+            Money running, shown = before;
             for (int m = 1; m <= 12; ++m) {
-                const QDate from(m_year, m, 1);
-                statement.exec({a.conta, from, from.addMonths(1).addDays(-1)});
-                Money before = running, closing = running;
-                bool firstRow = true;
-                while (statement.next()) {
-                    if (firstRow)
-                        before = cents(statement.value(0));
-                    closing = cents(statement.value(1));
-                    firstRow = false;
-                }
-                compare(what + QStringLiteral(": statement's balance brought forward"), a.entity, m, before, running);
-                running += own.value(Key(0, m));
+                running += flow.value(qMakePair(a.conta, m));
+                if (moved[size_t(m)])
+                    shown = atMonthEnd[size_t(m)];
                 compare(what + QStringLiteral(": statement's closing balance = brought forward + receipts - payments"),
-                        a.entity, m, closing, running);
+                        a.entity, m, shown, running);
             }
             compare(what + QStringLiteral(": closing balance of the year"), a.entity, 12, running, a.saldo);
         }
