@@ -138,37 +138,31 @@ private:
         // The registers: budget commitments and annulments by date, payments
         // of the month's own commitments and of earlier months', budget
         // revenue collected.
-        const QString budget = QStringLiteral(" JOIN DESDIS DD ON DD.FICHA = DP.FICHA WHERE DD.EXTRA = 'N' ");
-        const Sums committed = grouped(
-            m_c, QStringLiteral("SELECT DD.EMPRESA, %1, SUM(DP.VADEM) FROM DESPES DP").arg(period(QStringLiteral("DP.DATAE"))) + budget
-                     + QStringLiteral("AND DP.DATAE >= ? GROUP BY 1, 2"),
-            {jan2(), first()});
-        const Sums paidSame = grouped(
-            m_c,
-            QStringLiteral("SELECT DD.EMPRESA, %1, SUM(DP.VAPAG) FROM DESPES DP").arg(period(QStringLiteral("DP.DTPAG")))
-                + budget
-                + QStringLiteral("AND COALESCE(DP.SUBEM, 0) = 0 AND EXTRACT(MONTH FROM DP.DTPAG) = "
-                                 "EXTRACT(MONTH FROM DP.DATAE) GROUP BY 1, 2"),
-            {jan2()});
-        const Sums paidSameParcels = grouped(
-            m_c,
-            QStringLiteral("SELECT DD.EMPRESA, %1, SUM(DS.VAPAG) FROM DESSUB DS JOIN DESPES DP ON DP.PKEMP = DS.PKEMP")
-                    .arg(period(QStringLiteral("DS.DTPAG")))
-                + budget + QStringLiteral("AND EXTRACT(MONTH FROM DS.DTPAG) = EXTRACT(MONTH FROM DP.DATAE) GROUP BY 1, 2"),
-            {jan2()});
-        const Sums paidEarlier = grouped(
-            m_c,
-            QStringLiteral("SELECT DD.EMPRESA, %1, SUM(DP.VAPAG) FROM DESPES DP").arg(period(QStringLiteral("DP.DTPAG")))
-                + budget
-                + QStringLiteral("AND COALESCE(DP.SUBEM, 0) = 0 AND EXTRACT(MONTH FROM DP.DTPAG) > "
-                                 "EXTRACT(MONTH FROM DP.DATAE) GROUP BY 1, 2"),
-            {jan2()});
-        const Sums paidEarlierParcels = grouped(
-            m_c,
-            QStringLiteral("SELECT DD.EMPRESA, %1, SUM(DS.VAPAG) FROM DESSUB DS JOIN DESPES DP ON DP.PKEMP = DS.PKEMP")
-                    .arg(period(QStringLiteral("DS.DTPAG")))
-                + budget + QStringLiteral("AND EXTRACT(MONTH FROM DS.DTPAG) > EXTRACT(MONTH FROM DS.DATAE) GROUP BY 1, 2"),
-            {jan2()});
+        // Sums over the budget lines (DD) of commitments (DP) or their parcels (DS).
+        auto budget = [&](const QString &amount, const QString &date, const QString &from, const QString &condition,
+                          QVariantList params = {}) {
+            params.prepend(jan2());
+            return grouped(m_c,
+                           QStringLiteral("SELECT DD.EMPRESA, %1, SUM(%2) FROM %3 JOIN DESDIS DD ON DD.FICHA = DP.FICHA "
+                                          "WHERE DD.EXTRA = 'N' %4 GROUP BY 1, 2")
+                               .arg(period(date), amount, from, condition),
+                           params);
+        };
+        const QString commitments = QStringLiteral("DESPES DP");
+        const QString parcels = QStringLiteral("DESSUB DS JOIN DESPES DP ON DP.PKEMP = DS.PKEMP");
+        const QString whole = QStringLiteral("AND COALESCE(DP.SUBEM, 0) = 0 ");
+        const Sums committed = budget(QStringLiteral("DP.VADEM"), QStringLiteral("DP.DATAE"), commitments,
+                                      QStringLiteral("AND DP.DATAE >= ?"), {first()});
+        const Sums paidSame = budget(QStringLiteral("DP.VAPAG"), QStringLiteral("DP.DTPAG"), commitments,
+                                     whole + "AND EXTRACT(MONTH FROM DP.DTPAG) = EXTRACT(MONTH FROM DP.DATAE)");
+        const Sums paidSameParcels = budget(QStringLiteral("DS.VAPAG"), QStringLiteral("DS.DTPAG"), parcels,
+                                            QStringLiteral("AND EXTRACT(MONTH FROM DS.DTPAG) = "
+                                                           "EXTRACT(MONTH FROM DP.DATAE)"));
+        const Sums paidEarlier = budget(QStringLiteral("DP.VAPAG"), QStringLiteral("DP.DTPAG"), commitments,
+                                        whole + "AND EXTRACT(MONTH FROM DP.DTPAG) > EXTRACT(MONTH FROM DP.DATAE)");
+        const Sums paidEarlierParcels = budget(QStringLiteral("DS.VAPAG"), QStringLiteral("DS.DTPAG"), parcels,
+                                               QStringLiteral("AND EXTRACT(MONTH FROM DS.DTPAG) > "
+                                                              "EXTRACT(MONTH FROM DS.DATAE)"));
         const Sums collected = grouped(
             m_c,
             QStringLiteral("SELECT R.EMPRESA, %1, SUM(E.VAREC) FROM RECEIT E JOIN RECDIS R ON R.FICHA = E.FICHA "

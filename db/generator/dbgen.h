@@ -116,9 +116,11 @@ void writeProductLayout(const QString &productDir, int year);
 // each with sub-element "999"). Throws std::runtime_error.
 void writeCourtCodeTables(const QString &productDir);
 
-// Everything: folders, "drux.ini", the court code tables, this year's and the previous year's
-// databases. Existing database files are replaced. Throws db::DbError or
-// std::runtime_error.
+// Everything: folders, "drux.ini", the court code tables, the previous
+// year's database and then this year's, whose remainders to pay are what the
+// previous year left unpaid. Existing database files are replaced. Throws
+// db::DbError or std::runtime_error (also when the books or the carried
+// remainders do not hold).
 struct GenerateResult {
     FillSummary current;
     FillSummary previous;
