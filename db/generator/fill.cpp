@@ -1873,9 +1873,13 @@ void Filler::remainders()
                     catec.mid(0, 1), catec.mid(2, 1), catec.mid(4, 2), catec.mid(7, 2), catec.mid(10, 2), c.vingrupo,
                     c.vincodigo, nullValue(), dtliq.isValid() ? QVariant(dtliq) : nullValue(), c.datae.addDays(30), 0,
                     dtpag.isValid() ? money(vadem) : 0.0, dtpag.isValid() ? QVariant(dtpag) : nullValue(), nullValue()});
-            const QString account = processed ? QStringLiteral("321101") : QStringLiteral("321102");
+            // A remainder not processed becomes processed when liquidated;
+            // it is paid as such.
+            if (!processed && dtliq.isValid())
+                entry(c.entity, dtliq, 6, {{QStringLiteral("321102"), vadem, 0}, {QStringLiteral("321101"), 0, vadem}});
             if (dtpag.isValid())
-                pay(c.entity, pkemp, c.nempg, 0, c.codif, dtpag, vadem, c.produ, account, QStringLiteral("231101"));
+                pay(c.entity, pkemp, c.nempg, 0, c.codif, dtpag, vadem, c.produ, QStringLiteral("321101"),
+                    QStringLiteral("231101"));
         }
     }
 }
