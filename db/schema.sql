@@ -874,14 +874,16 @@ BEGIN
          WHERE P.VADEM > 0 AND P.DATAE < :DATA
           INTO :FICHA, :PKEMP, :CODIF, :VEMP
     DO BEGIN
+        -- (the date tests are kept off the date indexes: by commitment is
+        -- the short path, a date range would read the whole year each time)
         SELECT COALESCE(SUM(A.VADEM), 0) FROM DESPES A
-         WHERE A.PKEMPA = :PKEMP AND A.VADEM < 0 AND A.DATAE < :DATA
+         WHERE A.PKEMPA = :PKEMP AND A.VADEM < 0 AND A.DATAE + 0 < :DATA
           INTO :VANU;
         SELECT COALESCE(SUM(L.VADEM), 0) FROM VIEWLIQ L
-         WHERE L.PKEMP = :PKEMP AND L.DATAE < :DATA
+         WHERE L.PKEMP = :PKEMP AND L.DATAE + 0 < :DATA
           INTO :VLIQ;
         SELECT COALESCE(SUM(G.VAPAG), 0) FROM VIEWVAPAG G
-         WHERE G.PKEMP = :PKEMP AND G.DTPAG < :DATA
+         WHERE G.PKEMP = :PKEMP AND G.DTPAG + 0 < :DATA
           INTO :VPAG;
         VADEM = VEMP + VANU - VPAG;
         PROCESSADO = VLIQ - VPAG;
@@ -1122,8 +1124,8 @@ BEGIN
 END^
 
 -- Payments between two dates by payment order: the payment rows (not the
--- 'DESCONTO' markers) with VALOR > 0, summed per commitment, parcel, order
--- and date.
+-- 'DESCONTO' markers), summed per commitment, parcel, order and date; a
+-- reversed payment (a returned cheque) is a negative row on its own date.
 CREATE PROCEDURE VIEWVAPAG_ORDPG (INICIO DATE, FIM DATE)
 RETURNS (
     PKEMP   INTEGER,
@@ -1139,7 +1141,7 @@ BEGIN
     FOR SELECT R.PKEMP, P.NEMPG, P.FICHA, P.CODIF, R.ORDPG, R.DTLAN, SUM(R.VALOR), R.NUMSUB
           FROM RATEIO_PAGAMENTO R
           JOIN DESPES P ON P.PKEMP = R.PKEMP
-         WHERE R.DTLAN >= :INICIO AND R.DTLAN <= :FIM AND R.VALOR > 0
+         WHERE R.DTLAN >= :INICIO AND R.DTLAN <= :FIM
            AND (R.CHEQN IS NULL OR R.CHEQN <> 'DESCONTO')
          GROUP BY R.PKEMP, P.NEMPG, P.FICHA, P.CODIF, R.ORDPG, R.DTLAN, R.NUMSUB
           INTO :PKEMP, :NEMPG, :FICHA, :CODIF, :ORDPG, :DTPAG, :VAPAG, :NUMSUB

@@ -125,7 +125,8 @@ void writeProductLayout(const QString &productDir, int year)
         throw std::runtime_error(("cannot write " + f.fileName()).toStdString());
 }
 
-static FillSummary makeYear(const QString &productDir, int year, Profile profile, quint64 seed)
+static FillSummary makeYear(const QString &productDir, int year, Profile profile, quint64 seed,
+                            const QList<CarriedCommitment> *carried)
 {
     const QString file = databasePath(productDir, year);
     createDatabase(file);
@@ -133,7 +134,7 @@ static FillSummary makeYear(const QString &productDir, int year, Profile profile
     c.open(connectParams(file));
     // Each exercise draws from its own stream so that both years are
     // reproducible on their own.
-    const FillSummary s = fill(c, year, profile, seed * 1000003ULL + quint64(year));
+    const FillSummary s = fill(c, year, profile, seed * 1000003ULL + quint64(year), carried);
     c.close();
     return s;
 }
@@ -144,9 +145,26 @@ GenerateResult generateProduct(const Options &options)
         throw std::runtime_error("no product folder given");
     const QString root = QDir(options.productDir).absolutePath();
     writeProductLayout(root, options.year);
+    writeCourtCodeTables(root);
+    // The previous exercise first: what it leaves unpaid on 31 December is
+    // this exercise's remainders to pay.
     GenerateResult r;
-    r.current = makeYear(root, options.year, options.profile, options.seed);
-    r.previous = makeYear(root, options.year - 1, options.profile, options.seed);
+    r.previous = makeYear(root, options.year - 1, options.profile, options.seed, nullptr);
+    QList<CarriedCommitment> carried;
+    {
+        db::Connection previous;
+        previous.open(connectParams(databasePath(root, options.year - 1)));
+        carried = unpaidAtYearEnd(previous, options.year - 1);
+    }
+    r.current = makeYear(root, options.year, options.profile, options.seed, &carried);
+    db::Connection current, previous;
+    current.open(connectParams(databasePath(root, options.year)));
+    previous.open(connectParams(databasePath(root, options.year - 1)));
+    const QStringList failures = verifyCarriedRemainders(current, previous, options.year);
+    if (!failures.isEmpty())
+        throw std::runtime_error(("the remainders of " + QString::number(options.year) + " do not hold: "
+                                  + failures.mid(0, 5).join(QStringLiteral("; ")))
+                                     .toStdString());
     return r;
 }
 

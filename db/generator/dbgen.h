@@ -10,8 +10,10 @@
 
 #include "database.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace divuv::dbgen {
 
@@ -61,17 +63,64 @@ struct FillSummary {
     qint64 rows = 0;
 };
 
+// A commitment of the previous exercise unpaid at its end: the part
+// liquidated (processed) and the rest, with its former classification.
+struct CarriedCommitment {
+    int entity = 0;
+    int nempg = 0;
+    int codif = 0;
+    QDate datae, dtliq;
+    QString produ, codlo, cfpro, catec, vingrupo, vincodigo;
+    qint64 processedCents = 0;
+    qint64 unprocessedCents = 0;
+};
+
+// The commitments of exercise `year` still unpaid on 31 December.
+QList<CarriedCommitment> unpaidAtYearEnd(db::Connection &connection, int year);
+
 // Fills a database made by createDatabase() with the data of one exercise.
-FillSummary fill(db::Connection &connection, int year, Profile profile, quint64 seed);
+// The remainders to pay are the carried commitments when given, otherwise
+// drawn from the seed.
+FillSummary fill(db::Connection &connection, int year, Profile profile, quint64 seed,
+                 const QList<CarriedCommitment> *carried = nullptr);
+
+// The invariants a filled exercise keeps, month by month (January from the
+// 2nd; the 1st holds the balances brought forward) and entity by entity:
+// every journal entry balances; in the financial accounts, receipts + balance
+// before = expenditure + balance after, the budgetary expenditure equals the
+// commitments net of annulments, the month's commitments to pay and the
+// payments of earlier months' commitments equal what the registers give, the
+// budgetary revenue equals the collections; the same balance from the
+// registers (revenue entries, payments, transfers, cash book); the cash book
+// per kind of account equals the journal's cash accounts; per bank and cash
+// account, balance brought forward + receipts - payments = closing balance,
+// as the bank statement gives it; payments equal the payment rows; nothing
+// liquidated beyond its commitment or paid beyond its liquidation.
+// Returns one line per violation (empty when the books hold). fill() runs it
+// and throws on the first violations.
+QStringList verifyBooks(db::Connection &connection, int year);
+
+// This exercise's remainders to pay against what the previous exercise left
+// unpaid on 31 December, per entity: the same commitments (numbers) and the
+// same amounts, processed and not processed. One line per violation.
+QStringList verifyCarriedRemainders(db::Connection &current, db::Connection &previous, int year);
 
 // Writes "drux.ini" for a local installation whose databases lie in
 // productDir, exercise year `year`, and creates the folders the product
 // expects (ARQ<year>, ARQ<year-1>, TABDEF, RTM).
 void writeProductLayout(const QString &productDir, int year);
 
-// Everything: folders, "drux.ini", this year's and the previous year's
-// databases. Existing database files are replaced. Throws db::DbError or
-// std::runtime_error.
+// The court code tables in <productDir>/TABDEF: the picker's funding-source,
+// extra-budget revenue and expense lists (built-in rows), the budget revenue
+// codes, the expense elements and sub-elements (every element the data uses,
+// each with sub-element "999"). Throws std::runtime_error.
+void writeCourtCodeTables(const QString &productDir);
+
+// Everything: folders, "drux.ini", the court code tables, the previous
+// year's database and then this year's, whose remainders to pay are what the
+// previous year left unpaid. Existing database files are replaced. Throws
+// db::DbError or std::runtime_error (also when the books or the carried
+// remainders do not hold).
 struct GenerateResult {
     FillSummary current;
     FillSummary previous;

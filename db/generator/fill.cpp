@@ -1,27 +1,35 @@
 // The data of one exercise, drawn from a seed.
 //
-// Rules the data keeps (the tests check them):
+// Rules the data keeps (the tests check them; verifyBooks checks the books):
 // - a commitment without parcels (SUBEM = 0) is either liquidated whole
 //   (DTLIQ, for its whole value) or left unliquidated, and may then be
 //   annulled in part or in full; once liquidated it may be paid once, in full
 //   (DTPAG, VAPAG);
 // - a commitment with parcels is liquidated by its DESSUB rows; the parcels
 //   never exceed the value left after annulments; a parcel may be reversed by
-//   a negative parcel (NUMSUBA) while unpaid; paid parcels are paid in full;
+//   a negative parcel (NUMSUBA) while unpaid; paid parcels are paid in full; a
+//   parcel liquidated in a later month than its commitment is paid in a later
+//   month than its own;
 // - each payment has one payment order (ORDPAG, SUBORD), one cheque (CHEQORD),
 //   one RATEIO_PAGAMENTO row with the gross amount (VALOR) and the retained
 //   amount (DESCO); a payment with retentions has DESCSUB rows summing DESCO,
-//   extra-budgetary revenue rows (RECEIT with PKEMP) and a RATEIO_PAGAMENTO
-//   marker row with CHEQN 'DESCONTO' and VALOR 0;
-// - every journal entry (EMPRESA, IE, IMP) balances; IMP < 10000 per entity
-//   and month;
-// - the cash book holds the opening balance, collections, payments (net of
-//   retentions), retentions (cash account) and transfers; DESCON.CREDI, DEBIT
-//   and SALDO are the cash book's totals.
+//   revenue rows tied to the commitment (RECEIT with PKEMP: ISSQN and IRRF
+//   are budget revenue, INSS an extra-budgetary deposit passed on the next
+//   month) and a RATEIO_PAGAMENTO marker row with CHEQN 'DESCONTO' and VALOR 0;
+// - every event that moves money or budget posts one journal entry (EMPRESA,
+//   IE, IMP) that balances, with a balanced pair in each system it touches
+//   (financial 2x, patrimonial 3x/4x, budgetary 5x/6x); IMP < 10000 per
+//   entity and month; 1 January holds only the balances brought forward;
+// - the cash book holds the opening balance, collections, payments (the
+//   cheque for the net amount; the retained part received and settled
+//   through the cash account), transfers and investments; DESCON.CREDI, DEBIT
+//   and SALDO are the cash book's totals;
+// - the remainders to pay are what the previous exercise left unpaid.
 
 #include "courtregisters.h"
 #include "dbgen.h"
 #include "extramovements.h"
+#include "money.h"
 #include "prng.h"
 #include "remaindercancellations.h"
 
@@ -239,6 +247,7 @@ struct RevenueDef {
     QList<int> entities; // entity codes
     qint64 forecast;
     int vinculo;
+    bool drawn = true; // collections drawn at random (else posted by the event that pays it)
 };
 
 const QList<RevenueDef> kRevenues = {
@@ -246,6 +255,8 @@ const QList<RevenueDef> kRevenues = {
     {"1113.05.01.00", {1}, 3100000, 0},
     {"1121.25.01.00", {1}, 600000, 0},
     {"1210.29.01.00", {3}, 2500000, 3},
+    {"1210.29.07.00", {3}, 9600000, 3, false}, // the city hall's employer contribution
+    {"1321.00.11.00", {3}, 1200000, 3},
     {"1325.01.01.00", {1, 2, 3, 4, 5}, 120000, 0},
     {"1721.01.02.00", {1}, 9800000, 0},
     {"1721.33.01.01", {1}, 2300000, 2},
@@ -255,6 +266,18 @@ const QList<RevenueDef> kRevenues = {
     {"1990.99.01.00", {1, 5}, 90000, 0},
 };
 
+// FUNDEB: a fifth of the FPM and of the ICMS share is retained at collection.
+constexpr int kFundebShare = 20;
+
+const char *fundebDeduction(const QString &codre)
+{
+    if (codre == QLatin1String("1721.01.02.00"))
+        return "9721.01.02.00";
+    if (codre == QLatin1String("1722.01.01.00"))
+        return "9722.01.01.00";
+    return "";
+}
+
 const QList<Pair> kRecTab = {
     {"1000.00.00.00", "RECEITAS CORRENTES"},
     {"1100.00.00.00", "RECEITA TRIBUTÁRIA"},
@@ -262,6 +285,8 @@ const QList<Pair> kRecTab = {
     {"1112.00.00.00", "IMPOSTOS SOBRE O PATRIMÔNIO E A RENDA"},
     {"1112.02.00.00", "IMPOSTO SOBRE A PROPRIEDADE PREDIAL E TERRITORIAL URBANA"},
     {"1112.02.01.00", "IPTU - PRINCIPAL"},
+    {"1112.04.00.00", "IMPOSTO SOBRE A RENDA E PROVENTOS DE QUALQUER NATUREZA"},
+    {"1112.04.31.00", "IRRF - RENDIMENTOS DO TRABALHO"},
     {"1113.00.00.00", "IMPOSTOS SOBRE A PRODUÇÃO E A CIRCULAÇÃO"},
     {"1113.05.00.00", "IMPOSTO SOBRE SERVIÇOS DE QUALQUER NATUREZA"},
     {"1113.05.01.00", "ISSQN - PRINCIPAL"},
@@ -273,8 +298,11 @@ const QList<Pair> kRecTab = {
     {"1210.00.00.00", "CONTRIBUIÇÕES SOCIAIS"},
     {"1210.29.00.00", "CONTRIBUIÇÕES PARA O REGIME PRÓPRIO DE PREVIDÊNCIA"},
     {"1210.29.01.00", "CONTRIBUIÇÃO DO SERVIDOR ATIVO CIVIL"},
+    {"1210.29.07.00", "CONTRIBUIÇÃO PATRONAL - SERVIDOR ATIVO CIVIL"},
     {"1300.00.00.00", "RECEITA PATRIMONIAL"},
     {"1320.00.00.00", "RECEITAS DE VALORES MOBILIÁRIOS"},
+    {"1321.00.00.00", "JUROS DE TÍTULOS DE RENDA"},
+    {"1321.00.11.00", "JUROS DE TÍTULOS DE RENDA - REGIME PRÓPRIO DE PREVIDÊNCIA"},
     {"1325.00.00.00", "REMUNERAÇÃO DE DEPÓSITOS BANCÁRIOS"},
     {"1325.01.00.00", "REMUNERAÇÃO DE DEPÓSITOS DE RECURSOS VINCULADOS"},
     {"1325.01.01.00", "RENDIMENTOS DE APLICAÇÕES FINANCEIRAS"},
@@ -299,38 +327,101 @@ const QList<Pair> kRecTab = {
     {"1990.00.00.00", "RECEITAS DIVERSAS"},
     {"1990.99.00.00", "OUTRAS RECEITAS"},
     {"1990.99.01.00", "OUTRAS RECEITAS - PRINCIPAL"},
+    {"9700.00.00.00", "DEDUÇÕES DA RECEITA CORRENTE"},
+    {"9720.00.00.00", "DEDUÇÕES DE TRANSFERÊNCIAS INTERGOVERNAMENTAIS"},
+    {"9721.00.00.00", "DEDUÇÕES DE TRANSFERÊNCIAS DA UNIÃO"},
+    {"9721.01.00.00", "DEDUÇÃO DA PARTICIPAÇÃO NA RECEITA DA UNIÃO"},
+    {"9721.01.02.00", "DEDUÇÃO DA COTA-PARTE DO FPM PARA O FUNDEB"},
+    {"9722.00.00.00", "DEDUÇÕES DE TRANSFERÊNCIAS DOS ESTADOS"},
+    {"9722.01.00.00", "DEDUÇÃO DA PARTICIPAÇÃO NA RECEITA DOS ESTADOS"},
+    {"9722.01.01.00", "DEDUÇÃO DA COTA-PARTE DO ICMS PARA O FUNDEB"},
+    {"9900.00.00.00", "RECEITAS EXTRA-ORÇAMENTÁRIAS"},
+    {"9910.00.00.00", "CONSIGNAÇÕES E DEPÓSITOS"},
+    {"9910.01.00.00", "CONSIGNAÇÕES PREVIDENCIÁRIAS"},
+    {"9910.01.01.00", "RETENÇÃO INSS"},
 };
 
 const QStringList kMonths = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",   "MAIO",     "JUNHO",
                              "JULHO",   "AGOSTO",    "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
 
-// Chart of accounts: BALCO, title, nature.
+// Chart of accounts: BALCO, title, nature. Three systems share the journal:
+// - financial (2x): budgetary expenditure by government function (2111FF),
+//   budgetary revenue by category (2211CC), extra-budgetary payments (23x) and
+//   receipts (24x), cash and banks (25x); every event that moves money posts a
+//   pair here, so receipts + balance brought forward = expenditure + balance
+//   carried forward for any period;
+// - patrimonial (3x assets and liabilities, 4x variations): the cash-book
+//   accounts (3111 cash, 3113 banks, 3121 investments), remainders (3211),
+//   creditors of the year (3212), deposits withheld (3231);
+// - budgetary control (5x, 6x): appropriation, commitment, liquidation and
+//   collection.
 struct AccountDef {
     const char *balco;
     const char *titco;
     const char *dc;
+    int month = 1; // of its insertion in the chart
 };
 
 const QList<AccountDef> kChart = {
+    {"211100", "DESPESA ORÇAMENTÁRIA", "D"},
+    {"211101", "DESPESA ORÇAMENTÁRIA - LEGISLATIVA", "D"},
+    {"211104", "DESPESA ORÇAMENTÁRIA - ADMINISTRAÇÃO", "D"},
+    {"211108", "DESPESA ORÇAMENTÁRIA - ASSISTÊNCIA SOCIAL", "D"},
+    {"211109", "DESPESA ORÇAMENTÁRIA - PREVIDÊNCIA SOCIAL", "D"},
+    {"211110", "DESPESA ORÇAMENTÁRIA - SAÚDE", "D"},
+    {"211112", "DESPESA ORÇAMENTÁRIA - EDUCAÇÃO", "D"},
+    {"211113", "DESPESA ORÇAMENTÁRIA - CULTURA", "D"},
+    {"211115", "DESPESA ORÇAMENTÁRIA - URBANISMO", "D"},
+    {"211117", "DESPESA ORÇAMENTÁRIA - SANEAMENTO", "D"},
+    {"211128", "DESPESA ORÇAMENTÁRIA - ENCARGOS ESPECIAIS", "D"},
+    {"221100", "RECEITAS CORRENTES", "C"},
+    {"221101", "RECEITA TRIBUTÁRIA", "C"},
+    {"221102", "RECEITA DE CONTRIBUIÇÕES", "C"},
+    {"221103", "RECEITA PATRIMONIAL", "C"},
+    {"221106", "RECEITA DE SERVIÇOS", "C"},
+    {"221107", "TRANSFERÊNCIAS CORRENTES", "C"},
+    {"221109", "OUTRAS RECEITAS CORRENTES", "C"},
+    {"221900", "DEDUÇÕES DA RECEITA BRUTA", "D"},
+    {"221901", "DEDUÇÕES DA RECEITA PARA FORMAÇÃO DO FUNDEB", "D"},
+    {"231100", "RESTOS A PAGAR - PAGAMENTOS", "D"},
+    {"231101", "PAGAMENTO DE RESTOS A PAGAR", "D"},
+    {"232100", "EMPENHOS A PAGAR - PAGAMENTOS", "D"},
+    {"232101", "PAGAMENTO DE EMPENHOS DE MESES ANTERIORES", "D"},
+    {"233100", "DEPÓSITOS - PAGAMENTOS", "D"},
+    {"233101", "RECOLHIMENTO DE CONSIGNAÇÕES - INSS", "D"},
+    {"234100", "OUTRAS OPERAÇÕES - PAGAMENTOS", "D"},
+    {"234101", "TRANSFERÊNCIAS FINANCEIRAS CONCEDIDAS", "D"},
+    {"242100", "EMPENHOS A PAGAR - CONTRAPARTIDA", "C"},
+    {"242101", "EMPENHOS DO MÊS A PAGAR", "C"},
+    {"243100", "DEPÓSITOS", "C"},
+    {"243101", "CONSIGNAÇÕES RETIDAS - INSS", "C"},
+    {"244100", "OUTRAS OPERAÇÕES - RECEBIMENTOS", "C"},
+    {"244101", "TRANSFERÊNCIAS FINANCEIRAS RECEBIDAS", "C"},
+    {"251100", "DISPONÍVEL", "D"},
+    {"251101", "CAIXA", "D"},
+    {"251102", "BANCOS CONTA MOVIMENTO", "D"},
+    {"251105", "VINCULADO EM C/C BANCÁRIAS", "D"},
+    {"291101", "SALDO FINANCEIRO DO EXERCÍCIO ANTERIOR", "C"},
     {"311100", "DISPONÍVEL", "D"},
     {"311101", "CAIXA", "D"},
     {"311301", "BANCOS CONTA MOVIMENTO", "D"},
+    {"311302", "BANCOS CONTA MOVIMENTO - CONVÊNIOS", "D", 6},
     {"312101", "APLICAÇÕES FINANCEIRAS", "D"},
-    {"211100", "OBRIGAÇÕES A PAGAR", "C"},
-    {"211101", "FORNECEDORES DO EXERCÍCIO", "C"},
-    {"218101", "CONSIGNAÇÕES - INSS", "C"},
-    {"218102", "CONSIGNAÇÕES - ISSQN", "C"},
-    {"218103", "CONSIGNAÇÕES - IRRF", "C"},
-    {"218810", "TRANSFERÊNCIAS FINANCEIRAS À CÂMARA", "C"},
     {"321100", "RESTOS A PAGAR", "C"},
     {"321101", "RESTOS A PAGAR PROCESSADOS", "C"},
     {"321102", "RESTOS A PAGAR NÃO PROCESSADOS", "C"},
-    {"391101", "TRANSFERÊNCIAS FINANCEIRAS CONCEDIDAS", "D"},
-    {"491101", "TRANSFERÊNCIAS FINANCEIRAS RECEBIDAS", "C"},
+    {"321200", "CREDORES DO EXERCÍCIO", "C"},
+    {"321201", "FORNECEDORES DO EXERCÍCIO", "C"},
+    {"323100", "CONSIGNAÇÕES", "C"},
+    {"323101", "CONSIGNAÇÕES - INSS", "C"},
+    {"391101", "ATIVO REAL LÍQUIDO", "C"},
+    {"431101", "TRANSFERÊNCIAS FINANCEIRAS CONCEDIDAS", "D"},
+    {"441101", "TRANSFERÊNCIAS FINANCEIRAS RECEBIDAS", "C"},
     {"511101", "DESPESA ORÇAMENTÁRIA LIQUIDADA", "D"},
     {"521101", "CRÉDITO EMPENHADO", "C"},
     {"611101", "RECEITA ORÇAMENTÁRIA ARRECADADA", "C"},
     {"621101", "CRÉDITO DISPONÍVEL", "D"},
+    {"218810", "TRANSFERÊNCIAS FINANCEIRAS À CÂMARA", "C"},
 };
 
 QString chartTitle(const QString &balco)
@@ -341,17 +432,38 @@ QString chartTitle(const QString &balco)
     return QString();
 }
 
-// Retention kinds: name, liability account, share of the gross in tenths of a percent.
+// The financial account of a government function's budgetary expenditure.
+QString expenditureAccount(const QString &funcao)
+{
+    return QStringLiteral("2111") + funcao;
+}
+
+// The financial account of a budgetary revenue code's category (second
+// digit); deductions of the revenue have their own.
+QString revenueAccount(const QString &codre)
+{
+    if (codre.startsWith(QLatin1Char('9')))
+        return QStringLiteral("221901");
+    return QStringLiteral("22110") + codre.mid(1, 1);
+}
+
+// Retention kinds. INSS is held for the federal social security (a deposit,
+// extra-budgetary); ISSQN and IRRF withheld on the municipality's own payments
+// are its tax revenue (budgetary). The revenue code tells the court file the
+// kind of the retention. Share of the gross in tenths of a percent.
 struct RetentionDef {
     const char *nome;
-    const char *balco;
+    const char *codre;
+    bool extra;
+    const char *balco;      // patrimonial credit: deposit or revenue
+    const char *financial;  // financial credit: deposit (243) or revenue (221)
     int permille;
 };
 
 const QList<RetentionDef> kRetentions = {
-    {"RETENÇÃO INSS", "218101", 110},
-    {"RETENÇÃO ISSQN", "218102", 50},
-    {"RETENÇÃO IRRF", "218103", 15},
+    {"RETENÇÃO INSS", "9910.01.01.00", true, "323101", "243101", 110},
+    {"RETENÇÃO ISSQN", "1113.05.01.00", false, "611101", "221101", 50},
+    {"RETENÇÃO IRRF", "1112.04.31.00", false, "611101", "221101", 15},
 };
 
 const QStringList kFirstNames = {"JOSÉ",     "JOÃO",     "MARIA",  "ANTÔNIO", "CONCEIÇÃO", "FRANCISCO", "ANA",
@@ -391,6 +503,38 @@ const QStringList kLicit = {"DISPENSA", "CONVITE", "TOMADA DE PREÇOS", "PREGÃO
                             "INEXIGIBILIDADE"};
 
 // ---- Helpers -------------------------------------------------------------------
+
+// Commitment numbers: the city hall counts from 1, the chamber from 100001 (six
+// digits) and the pension fund from 1000001 (seven digits), so the court
+// files' number formats meet every length they handle.
+int commitmentNumberBase(int entity)
+{
+    switch (entity) {
+    case 2:
+        return 100000;
+    case 3:
+        return 1000000;
+    default:
+        return 0;
+    }
+}
+
+// Supplier kinds: "02" a natural person, "01" a legal entity; one supplier in
+// seven is a legal entity registered under another kind ("03", a public
+// body), which the supplier file passes over.
+QString supplierKind(bool legal, int codif)
+{
+    if (!legal)
+        return QStringLiteral("02");
+    return codif % 7 == 3 ? QStringLiteral("03") : QStringLiteral("01");
+}
+
+// The client's commitment-number format: plain in even years, "M" (six
+// digits padded to seven) in odd ones, so the two exercises differ.
+QString commitmentNumberFormat(int year)
+{
+    return year % 2 == 0 ? QStringLiteral("P") : QStringLiteral("M");
+}
 
 QString pad(qint64 n, int width)
 {
@@ -493,8 +637,8 @@ struct Supplier {
 
 class Filler {
 public:
-    Filler(Connection &c, int year, Profile profile, quint64 seed)
-        : m_c(c), m_year(year), m_spec(specFor(profile)), m_rng(seed)
+    Filler(Connection &c, int year, Profile profile, quint64 seed, const QList<CarriedCommitment> *carried)
+        : m_c(c), m_year(year), m_spec(specFor(profile)), m_rng(seed), m_carried(carried)
     {
     }
 
@@ -513,8 +657,15 @@ private:
     void registers();
     void transfers();
     void commitments();
+    void payroll(int entity, int month);
+    // A commitment liquidated and paid in full on the given dates.
+    void settled(int entity, int fichaIndex, const QDate &datae, const QDate &dtliq, const QDate &dtpag, qint64 vadem,
+                 const QString &produ);
+    // A collection on a budget revenue allocation, annulled in part now and then.
+    void collect(int ficha, const QDate &date, qint64 cents, const QString &text, bool mayAnnul);
     void remainders();
     void decrees();
+    void midYear();
     void filler();
     void totals();
 
@@ -528,9 +679,18 @@ private:
     void cashBook(const QString &conta, const QDate &date, const QString &nome, qint64 debit, qint64 credit,
                   const QVariant &cheqord, const QVariant &ordcre, const QVariant &ntransf);
     int newOrdCre();
-    // A payment of gross cents (retentions drawn here) on date; returns the retained cents.
+    // A payment of gross cents (retentions drawn here) on date; returns the
+    // retained cents. debitAccount is the patrimonial liability settled,
+    // financialDebit the financial account of the payment (232, 231 or 242).
     qint64 pay(int entity, int pkemp, int nempg, int numsub, int codif, const QDate &date, qint64 gross,
-               const QString &history, const QString &debitAccount);
+               const QString &history, const QString &debitAccount, const QString &financialDebit,
+               bool mayRetain = true);
+    // Reverses the last payment (made without retentions): a negative payment
+    // row, the money back in the bank, the payment's entry reversed.
+    void reverseLastPayment(int entity, int pkemp, int nempg, const QDate &date, qint64 gross,
+                            const QString &financialDebit);
+    // The INSS withheld in each month handed to the social security in the next.
+    void depositsPassedOn();
     QDate clampYear(const QDate &d) const { return d.year() > m_year ? QDate() : d; }
     QDate randomDay(int month);
     qint64 randomAmount(); // cents
@@ -539,6 +699,7 @@ private:
     int m_year;
     Spec m_spec;
     Prng m_rng;
+    const QList<CarriedCommitment> *m_carried;
     std::map<QString, std::unique_ptr<Inserter>> m_tables;
     qint64 m_rows = 0;
     qint64 m_rowsSinceCommit = 0;
@@ -547,10 +708,16 @@ private:
 
     QList<Unit> m_units;
     QList<Ficha> m_fichas;                 // budget expense allocations
-    QMap<int, QList<int>> m_fichasOf;      // entity -> indexes into m_fichas
+    QMap<int, QList<int>> m_fichasOf;      // entity -> indexes into m_fichas (ordinary purchases)
+    QMap<int, int> m_payrollFicha;         // entity -> index into m_fichas
+    QMap<int, int> m_depositFicha;         // entity -> extra-budgetary allocation of the INSS withheld
+    QMap<QPair<int, int>, qint64> m_inssWithheld; // (entity, month) -> cents
     QMap<int, std::array<int, 2>> m_remainderFicha; // entity -> processed, unprocessed
     QMap<int, QList<int>> m_retentionFicha; // entity -> revenue allocation per retention kind
-    QList<int> m_revenueFichas;            // budget revenue allocations
+    QList<int> m_revenueFichas;            // budget revenue allocations collected at random
+    int m_contributionFicha = 0;           // the pension fund's employer contribution
+    QMap<int, int> m_deductionOf;          // revenue allocation -> its FUNDEB deduction allocation
+    QMap<int, int> m_patronalFicha;        // entity -> index into m_fichas
     QMap<int, QString> m_revenueCode;      // ficha -> CODRE
     QMap<int, int> m_revenueEntity;
     QMap<int, qint64> m_revenueForecast;   // cents
@@ -560,6 +727,8 @@ private:
     int m_condiaId = 0, m_ordcai = 0, m_ordcre = 0, m_ordpg = 0, m_cheqord = 0, m_payment = 0, m_rateio = 0;
     int m_descsub = 0, m_receit = 0, m_nlanc = 0, m_pkemp = 0, m_transfer = 0, m_desald = 0, m_cheque = 850000;
     QMap<int, int> m_nempg; // entity -> last number
+    int m_lastFicha = 0;    // expense allocations
+    int m_returnedCheques = 0;
 };
 
 Inserter &Filler::table(const QString &name, const QStringList &columns)
@@ -590,8 +759,9 @@ void Filler::counted()
 
 QDate Filler::randomDay(int month)
 {
+    // 1 January holds the balances brought forward only.
     const QDate first(m_year, month, 1);
-    const int day = int(m_rng.between(1, first.daysInMonth()));
+    const int day = int(m_rng.between(month == 1 ? 2 : 1, first.daysInMonth()));
     return QDate(m_year, month, day);
 }
 
@@ -623,7 +793,7 @@ void Filler::reference()
             QStringLiteral("SP"), QStringLiteral("JOÃO BATISTA FALCÃO"), QStringLiteral("PREFEITO MUNICIPAL"),
             QStringLiteral("MÁRCIA REGINA ASSUNÇÃO"), QStringLiteral("TESOUREIRA"),
             QStringLiteral("JOSÉ CARLOS DA CONCEIÇÃO"), QStringLiteral("CONTADOR - CRC 1SP123456"),
-            QStringLiteral("P"), QStringLiteral("N"), nullValue(), nullValue(), nullValue()});
+            commitmentNumberFormat(m_year), QStringLiteral("N"), nullValue(), nullValue(), nullValue()});
 
     insert("TABPODER", {"PODER", "NOME"}, {"01", QStringLiteral("PODER LEGISLATIVO")});
     insert("TABPODER", {"PODER", "NOME"}, {"02", QStringLiteral("PODER EXECUTIVO")});
@@ -686,10 +856,11 @@ void Filler::reference()
         insert("FONGRUPO", {"FONGRUPO", "FONGRUPODESC"}, {f.code, QString::fromUtf8(f.name)});
 
     for (const AccountDef &a : kChart) {
-        insert("CONPLA", {"BALCO", "TITCO", "D_C", "DT_INSERIR"}, {a.balco, QString::fromUtf8(a.titco), a.dc, jan1});
+        const QDate inserted(m_year, a.month, 1);
+        insert("CONPLA", {"BALCO", "TITCO", "D_C", "DT_INSERIR"}, {a.balco, QString::fromUtf8(a.titco), a.dc, inserted});
         for (int e = 1; e <= m_spec.entities; ++e)
             insert("CONPLA_DRUX", {"EMPRESA", "BALCO", "TITCO", "D_C", "DT_INSERIR"},
-                   {e, a.balco, QString::fromUtf8(a.titco), a.dc, jan1});
+                   {e, a.balco, QString::fromUtf8(a.titco), a.dc, inserted});
     }
     insert("CONPLA_FUNCAO", {"BALCO", "FUNCAO", "FUNCIONAMENTO"},
            {"311101", QStringLiteral("ATIVO"), QStringLiteral("Registra o numerário em poder da tesouraria.")});
@@ -737,41 +908,59 @@ void Filler::budget()
                               "ACAO",      "CFPRO",     "CATEC",    "CATEGORIA",  "GRUPO",    "MODALIDADE",
                               "ELEMENTO",  "DESDOBRO",  "VINGRUPO", "VINCODIGO",  "FONGRUPO", "DOTAC",
                               "CREDITO",   "TIPO",      "COD_TCE",  "EXP_TCE",    "BALCO_TCE", "DT_INSERIR"};
-    int ficha = 0;
+    int &ficha = m_lastFicha;
+    // One budget line; returns its index in m_fichas.
+    auto addFicha = [&](const Unit &u, const QString &projativ, const QString &catec) {
+        const OrgaoDef &o = orgaoDef(u.poder, u.orgao);
+        Ficha f;
+        f.ficha = ++ficha;
+        f.entity = u.entity;
+        f.codlo = u.codlo;
+        f.funcao = QLatin1String(o.funcao);
+        f.subfuncao = QLatin1String(o.subfuncao);
+        f.programa = QLatin1String(o.programa);
+        f.projativ = projativ;
+        f.vinculo = o.vinculo;
+        f.catec = catec;
+        f.elemento = catec.mid(7, 2);
+        f.cfpro = f.funcao + '.' + f.subfuncao + '.' + f.programa + '.' + f.projativ + QStringLiteral(".0000");
+        m_fichas << f;
+        const VinculoDef &v = kVinculos[f.vinculo];
+        const QString codTce = digitsOnly(catec) + QStringLiteral("00");
+        insert("DESDIS", cols,
+               {f.ficha, f.entity, "N", "511101", f.codlo, u.poder, u.orgao, u.unidade, f.funcao, f.subfuncao,
+                f.programa, f.projativ, "0000", f.cfpro, catec, catec.mid(0, 1), catec.mid(2, 1), catec.mid(4, 2),
+                catec.mid(7, 2), catec.mid(10, 2), v.grupo, v.codigo, v.fongrupo, 0.0, nullValue(),
+                u.entity == 3 ? QVariant("PR") : nullValue(), codTce, "S", nullValue(), jan1});
+        insert("DESORC", {"FICHA", "CODLO", "PROJATIV"}, {f.ficha, f.codlo, f.projativ});
+        return int(m_fichas.size() - 1);
+    };
     for (const Unit &u : m_units) {
         const OrgaoDef &o = orgaoDef(u.poder, u.orgao);
         for (int k = 0; k < m_spec.fichasPerUnit; ++k) {
-            Ficha f;
-            f.ficha = ++ficha;
-            f.entity = u.entity;
-            f.codlo = u.codlo;
-            f.funcao = QLatin1String(o.funcao);
-            f.subfuncao = QLatin1String(o.subfuncao);
-            f.programa = QLatin1String(o.programa);
-            f.projativ = QLatin1String(o.projativ[k % o.projativ.size()]);
-            f.vinculo = o.vinculo;
+            const QString projativ = QLatin1String(o.projativ[k % o.projativ.size()]);
             QString catec;
-            if (f.projativ.startsWith(QLatin1Char('1')))
+            if (projativ.startsWith(QLatin1Char('1')))
                 catec = k % 2 ? QStringLiteral("4.4.90.52.00") : QStringLiteral("4.4.90.51.00");
-            else if (f.projativ == QLatin1String("2003"))
+            else if (projativ == QLatin1String("2003"))
                 catec = k % 2 ? QStringLiteral("3.3.90.39.00") : QStringLiteral("3.1.90.01.00");
             else
                 catec = QString::fromUtf8(kCatec[1 + (k + u.unidade.toInt()) % 7].code);
-            f.catec = catec;
-            f.elemento = catec.mid(7, 2);
-            f.cfpro = f.funcao + '.' + f.subfuncao + '.' + f.programa + '.' + f.projativ + QStringLiteral(".0000");
-            m_fichasOf[u.entity] << int(m_fichas.size());
-            m_fichas << f;
-            const VinculoDef &v = kVinculos[f.vinculo];
-            const QString codTce = digitsOnly(catec) + QStringLiteral("00");
-            insert("DESDIS", cols,
-                   {f.ficha, f.entity, "N", "511101", f.codlo, u.poder, u.orgao, u.unidade, f.funcao, f.subfuncao,
-                    f.programa, f.projativ, "0000", f.cfpro, catec, catec.mid(0, 1), catec.mid(2, 1), catec.mid(4, 2),
-                    catec.mid(7, 2), catec.mid(10, 2), v.grupo, v.codigo, v.fongrupo, 0.0, nullValue(),
-                    u.entity == 3 ? QVariant("PR") : nullValue(), codTce, "S", nullValue(), jan1});
-            insert("DESORC", {"FICHA", "CODLO", "PROJATIV"}, {f.ficha, f.codlo, f.projativ});
+            m_fichasOf[u.entity] << addFicha(u, projativ, catec);
         }
     }
+    // The payroll line of every entity, on its first unit: salaries, or the
+    // pension fund's retirement benefits.
+    for (int e = 1; e <= m_spec.entities; ++e)
+        for (const Unit &u : m_units)
+            if (u.entity == e) {
+                const OrgaoDef &o = orgaoDef(u.poder, u.orgao);
+                m_payrollFicha[e] = addFicha(u, QLatin1String(o.projativ[0]),
+                                             e == 3 ? QStringLiteral("3.1.90.01.00") : QStringLiteral("3.1.90.11.00"));
+                if (e == 1)
+                    m_patronalFicha[e] = addFicha(u, QLatin1String(o.projativ[0]), QStringLiteral("3.1.90.13.00"));
+                break;
+            }
     // Extra-budgetary expense allocations: remainders to pay (processed and
     // not processed) and the retentions passed on.
     for (int e = 1; e <= m_spec.entities; ++e) {
@@ -791,7 +980,10 @@ void Filler::budget()
         }
         m_remainderFicha[e] = rp;
         for (const RetentionDef &r : kRetentions) {
+            if (!r.extra)
+                continue;
             ++ficha;
+            m_depositFicha[e] = ficha;
             insert("DESDIS", cols,
                    {ficha, e, "S", r.balco, first->codlo, first->poder, first->orgao, first->unidade, nullValue(),
                     nullValue(), nullValue(), nullValue(), nullValue(), nullValue(), nullValue(), nullValue(),
@@ -824,24 +1016,53 @@ void Filler::revenue()
             const qint64 forecast = r.forecast * 100 / (e == 1 ? 1 : 4);
             const QString code = QString::fromUtf8(r.code);
             insert("RECDIS", cols,
-                   {ficha, e, "N", code, "611101", money(forecast), "TI", v.grupo, v.codigo, "00", v.fongrupo,
+                   {ficha, e, "N", code, "611101", money(forecast), e == 3 ? "PR" : "TI", v.grupo, v.codigo, "00",
+                    v.fongrupo,
                     QString::fromLatin1(v.fongrupo), digitsOnly(code), "S", nullValue(), nullValue(), nullValue(),
                     nullValue(), nullValue()});
-            m_revenueFichas << ficha;
+            if (r.drawn)
+                m_revenueFichas << ficha;
+            else
+                m_contributionFicha = ficha;
             m_revenueCode[ficha] = code;
             m_revenueEntity[ficha] = e;
             m_revenueForecast[ficha] = forecast;
             prerec[code] += forecast;
         }
     }
+    // The share of the FPM and ICMS retained to form the FUNDEB: deduction
+    // allocations whose collections are negative and name the allocation
+    // they reduce (FICHADEDUZ).
+    for (const int gross : QList<int>(m_revenueFichas)) {
+        const QString deducted = QString::fromUtf8(fundebDeduction(m_revenueCode[gross]));
+        if (deducted.isEmpty())
+            continue;
+        ++ficha;
+        const int e = m_revenueEntity[gross];
+        const qint64 forecast = -m_revenueForecast[gross] * kFundebShare / 100;
+        insert("RECDIS", cols,
+               {ficha, e, "N", deducted, "611101", money(forecast), "TI", "002", "220", "00", "02220", "02220",
+                digitsOnly(deducted), "S", nullValue(), nullValue(), nullValue(), nullValue(), nullValue()});
+        m_revenueCode[ficha] = deducted;
+        m_revenueEntity[ficha] = e;
+        m_revenueForecast[ficha] = forecast;
+        m_deductionOf[gross] = ficha;
+        prerec[deducted] += forecast;
+    }
     for (int e = 1; e <= m_spec.entities; ++e) {
         QList<int> list;
         for (const RetentionDef &r : kRetentions) {
             ++ficha;
-            insert("RECDIS", cols,
-                   {ficha, e, "S", nullValue(), r.balco, 0.0, "CS", "001", "100", "00", "01100", "01100",
-                    QLatin1String(r.balco) + QStringLiteral("00"), "S", nullValue(), nullValue(), nullValue(),
-                    nullValue(), nullValue()});
+            const QString code = QString::fromUtf8(r.codre);
+            if (r.extra)
+                insert("RECDIS", cols,
+                       {ficha, e, "S", code, r.balco, 0.0, "CS", "001", "100", "00", "01100", "01100",
+                        QLatin1String(r.balco) + QStringLiteral("00"), "S", nullValue(), nullValue(), nullValue(),
+                        nullValue(), nullValue()});
+            else
+                insert("RECDIS", cols,
+                       {ficha, e, "N", code, r.balco, 0.0, "TI", "001", "100", "00", "01100", "01100", digitsOnly(code),
+                        "S", nullValue(), nullValue(), nullValue(), nullValue(), nullValue()});
             list << ficha;
         }
         m_retentionFicha[e] = list;
@@ -884,6 +1105,18 @@ void Filler::accounts()
         for (int k = 0; k < 3; ++k)
             cashBook(acc[size_t(k)].conta, jan1, QStringLiteral("SALDO DO EXERCÍCIO ANTERIOR"), 0, opening[k],
                      nullValue(), newOrdCre(), nullValue());
+        // The balances brought forward, in the patrimonial and the financial
+        // system (entry type 0: the opening of the books).
+        const qint64 total = opening[0] + opening[1] + opening[2];
+        entry(e, jan1, 0,
+              {{QStringLiteral("311101"), opening[0], 0},
+               {QStringLiteral("311301"), opening[1], 0},
+               {QStringLiteral("312101"), opening[2], 0},
+               {QStringLiteral("391101"), 0, total},
+               {QStringLiteral("251101"), opening[0], 0},
+               {QStringLiteral("251102"), opening[1], 0},
+               {QStringLiteral("251105"), opening[2], 0},
+               {QStringLiteral("291101"), 0, total}});
     }
 }
 
@@ -892,7 +1125,7 @@ void Filler::suppliers()
     const QStringList cols = {"CODIF", "NOME", "INSMF", "CODTIP", "ENDER", "NUMERO", "BAIRRO", "COMPL", "CEP", "CEPCI",
                               "UF"};
     for (int codif = 1; codif <= m_spec.suppliers; ++codif) {
-        const bool legal = m_rng.chance(70);
+        const bool legal = m_rng.chance(70) || supplierKind(true, codif) != QLatin1String("01");
         const QString first = m_rng.pick(kFirstNames);
         const QString surname = m_rng.pick(kSurnames);
         QString nome;
@@ -913,7 +1146,7 @@ void Filler::suppliers()
         const qint64 cep = m_rng.between(10000000, 19999999);
         const bool noCity = m_rng.chance(10);
         insert("DESFOR", cols,
-               {codif, nome.left(80), doc, legal ? "01" : "02", street, QString::number(number), district,
+               {codif, nome.left(80), doc, supplierKind(legal, codif), street, QString::number(number), district,
                 number % 7 == 0 ? QVariant(QStringLiteral("SALA %1").arg(number % 20 + 1)) : nullValue(),
                 QStringLiteral("%1-%2").arg(cep / 1000).arg(pad(cep % 1000, 3)),
                 noCity ? nullValue() : QVariant(QString::fromUtf8(city.name)),
@@ -1012,6 +1245,16 @@ void Filler::transfers()
         const QDate d(m_year, m, std::min(20, QDate(m_year, m, 1).daysInMonth()));
         for (int dest = 2; dest <= std::min(3, m_spec.entities); ++dest) {
             const qint64 amount = dest == 2 ? m_rng.between(30000000, 36000000) : m_rng.between(18000000, 22000000);
+            if (dest == 3) {
+                // The employer's contribution: the city hall's expense, the
+                // pension fund's revenue.
+                const QString text = QStringLiteral("CONTRIBUIÇÃO PATRONAL AO REGIME PRÓPRIO - %1 DE %2")
+                                         .arg(kMonths[m - 1])
+                                         .arg(m_year);
+                settled(1, m_patronalFicha[1], d, d, d, amount, text);
+                collect(m_contributionFicha, d, amount, text, false);
+                continue;
+            }
             const int t = ++m_transfer;
             insert("TRANSFENTIDADE", {"ID", "ENTIDADEORIGEM", "ENTIDADEDESTINO", "DTLAN", "VALOR"},
                    {t, 1, dest, d, money(amount)});
@@ -1019,8 +1262,16 @@ void Filler::transfers()
                      amount, 0, nullValue(), nullValue(), t);
             cashBook(m_accounts[dest][1].conta, d, QStringLiteral("REPASSE RECEBIDO - %1").arg(kMonths[m - 1]), 0,
                      amount, nullValue(), nullValue(), t);
-            entry(1, d, 35, {{QStringLiteral("391101"), amount, 0}, {QStringLiteral("311301"), 0, amount}});
-            entry(dest, d, 35, {{QStringLiteral("311301"), amount, 0}, {QStringLiteral("491101"), 0, amount}});
+            entry(1, d, 35,
+                  {{QStringLiteral("431101"), amount, 0},
+                   {QStringLiteral("311301"), 0, amount},
+                   {QStringLiteral("234101"), amount, 0},
+                   {QStringLiteral("251102"), 0, amount}});
+            entry(dest, d, 35,
+                  {{QStringLiteral("311301"), amount, 0},
+                   {QStringLiteral("441101"), 0, amount},
+                   {QStringLiteral("251102"), amount, 0},
+                   {QStringLiteral("244101"), 0, amount}});
         }
         for (int e = 1; e <= m_spec.entities; ++e) {
             const qint64 amount = m_rng.between(100000, 5000000);
@@ -1030,7 +1281,26 @@ void Filler::transfers()
                      nullValue(), t);
             cashBook(m_accounts[e][2].conta, dd, QStringLiteral("APLICAÇÃO FINANCEIRA"), 0, amount, nullValue(),
                      nullValue(), t);
-            entry(e, dd, 36, {{QStringLiteral("312101"), amount, 0}, {QStringLiteral("311301"), 0, amount}});
+            entry(e, dd, 36,
+                  {{QStringLiteral("312101"), amount, 0},
+                   {QStringLiteral("311301"), 0, amount},
+                   {QStringLiteral("251105"), amount, 0},
+                   {QStringLiteral("251102"), 0, amount}});
+            // Part of it comes back on the month's last day: a credit the
+            // bank shows only on the next business day, an item of the
+            // month's bank reconciliation.
+            const qint64 back = amount * m_rng.between(20, 80) / 100;
+            const int tb = ++m_transfer;
+            const QDate last(m_year, m, dd.daysInMonth());
+            cashBook(m_accounts[e][2].conta, last, QStringLiteral("RESGATE DE APLICAÇÃO FINANCEIRA"), back, 0,
+                     nullValue(), nullValue(), tb);
+            cashBook(m_accounts[e][1].conta, last, QStringLiteral("RESGATE DE APLICAÇÃO FINANCEIRA"), 0, back,
+                     nullValue(), nullValue(), tb);
+            entry(e, last, 36,
+                  {{QStringLiteral("311301"), back, 0},
+                   {QStringLiteral("312101"), 0, back},
+                   {QStringLiteral("251102"), back, 0},
+                   {QStringLiteral("251105"), 0, back}});
         }
     }
 }
@@ -1062,15 +1332,83 @@ void Filler::decrees()
     }
 }
 
+// Registers that change during the year: in April the city hall opens a
+// civil-defence programme with its action, unit and a special credit (an
+// allocation without initial appropriation, funded by decree under its own
+// law), in September a second allocation on that unit; in June it opens a
+// bank account for an agreement, with its chart account, and moves money in.
+void Filler::midYear()
+{
+    const QDate april(m_year, 4, 10), june(m_year, 6, 1), september(m_year, 9, 14);
+    insert("TABPROGRAMA", {"PROGRAMA", "NOME", "OBJETIVO", "DT_INSERIR"},
+           {"0010", QStringLiteral("DEFESA CIVIL E PREVENÇÃO DE DESASTRES"),
+            QStringLiteral("PROTEGER A POPULAÇÃO EM SITUAÇÕES DE EMERGÊNCIA E CALAMIDADE"), april});
+    insert("PPATABPROGRAMAS", {"PROGRAMA", "OBJETIVOS"},
+           {"0010", QStringLiteral("Objetivos do programa DEFESA CIVIL:\r\n- mapear as áreas de risco;\r\n"
+                                   "- atender às famílias desabrigadas.")});
+    insert("TABPROJATIV", {"PROJATIV", "NOME", "TIPO", "INDICADOR", "DT_INSERIR"},
+           {"2010", QStringLiteral("AÇÕES DE DEFESA CIVIL"), 2, QStringLiteral("FAMÍLIAS ATENDIDAS"), april});
+
+    int last = 0;
+    for (const Unit &u : m_units)
+        if (u.entity == 1 && u.orgao == QLatin1String("002"))
+            last = std::max(last, u.unidade.toInt());
+    const Unit unit{QStringLiteral("02002") + pad(last + 1, 2), QStringLiteral("02"), QStringLiteral("002"),
+                    pad(last + 1, 2), 1};
+    insert("TABUNIDADE", {"CODLO", "NOME", "PODER", "ORGAO", "UNIDADE", "DT_INSERIR"},
+           {unit.codlo, QStringLiteral("COORDENADORIA MUNICIPAL DE DEFESA CIVIL"), unit.poder, unit.orgao, unit.unidade,
+            april});
+    const QStringList termCols = {"CODIGO", "CODIGO_AG", "UNIDADE", "DTINI", "DTFIM"};
+    insert("TCEVK_GESTOR", termCols, {0, 1, unit.codlo, april, nullValue()});
+    insert("TCEVK_ORDENADOR", termCols, {0, 1, unit.codlo, april, nullValue()});
+
+    const QStringList cols = {"FICHA",    "EMPRESA",  "EXTRA",     "BALCO",    "CODLO",     "PODER",   "ORGAO",
+                              "UNIDADE",  "FUNCAO",   "SUBFUNCAO", "PROGRAMA", "PROJATIV",  "ACAO",    "CFPRO",
+                              "CATEC",    "CATEGORIA", "GRUPO",    "MODALIDADE", "ELEMENTO", "DESDOBRO", "VINGRUPO",
+                              "VINCODIGO", "FONGRUPO", "DOTAC",    "CREDITO",  "TIPO",      "COD_TCE", "EXP_TCE",
+                              "BALCO_TCE", "DT_INSERIR"};
+    const VinculoDef &v = kVinculos[0];
+    int decreto = 9000;
+    for (const auto &[catec, date] : {std::pair{QStringLiteral("3.3.90.30.00"), april},
+                                      std::pair{QStringLiteral("4.4.90.52.00"), september}}) {
+        const int ficha = ++m_lastFicha;
+        const QString cfpro = QStringLiteral("04.182.0010.2010.0000");
+        insert("DESDIS", cols,
+               {ficha, 1, "N", "511101", unit.codlo, unit.poder, unit.orgao, unit.unidade, "04", "182", "0010", "2010",
+                "0000", cfpro, catec, catec.mid(0, 1), catec.mid(2, 1), catec.mid(4, 2), catec.mid(7, 2),
+                catec.mid(10, 2), v.grupo, v.codigo, v.fongrupo, 0.0, "ES", nullValue(),
+                digitsOnly(catec) + QStringLiteral("00"), "S", nullValue(), date});
+        insert("DESORC", {"FICHA", "CODLO", "PROJATIV"}, {ficha, unit.codlo, "2010"});
+        ++decreto;
+        insert("CADDECRETO", {"DECRETO", "LEI", "DTLAN"},
+               {decreto, QStringLiteral("1362/%1").arg(pad(m_year % 100, 2)), date});
+        insert("DESALD", {"ID", "FICHA", "DECRETO", "DTLAN", "VALOR", "IE"},
+               {++m_desald, ficha, decreto, midnight(date), money(m_rng.between(5000000, 15000000)), 1});
+    }
+
+    const QString conta = QStringLiteral("0104");
+    insert("DESCON",
+           {"CONTA", "BANCO", "AGENCIA", "CONTAC", "BALCO", "RECUR", "EMPRESA", "TIPO", "VINGRUPO", "VINCODIGO", "DTLAN",
+            "CREDI", "DEBIT", "SALDO", "SALDOINICIAL", "CLASSVK", "DT_INSERIR"},
+           {conta, "237", QStringLiteral("2741-0"), QStringLiteral("18.420-7"), "311302",
+            QStringLiteral("CONVÊNIO SAÚDE"), 1, "FM", "002", "300", june, 0.0, 0.0, 0.0, 0.0, nullValue(), june});
+    const qint64 amount = m_rng.between(20000000, 40000000);
+    const int t = ++m_transfer;
+    cashBook(m_accounts[1][1].conta, june, QStringLiteral("TRANSFERÊNCIA PARA A CONTA DO CONVÊNIO"), amount, 0,
+             nullValue(), nullValue(), t);
+    cashBook(conta, june, QStringLiteral("TRANSFERÊNCIA DA CONTA MOVIMENTO"), 0, amount, nullValue(), nullValue(), t);
+    entry(1, june, 37, {{QStringLiteral("311302"), amount, 0}, {QStringLiteral("311301"), 0, amount}});
+}
+
 // ---- Payments --------------------------------------------------------------------
 
 qint64 Filler::pay(int entity, int pkemp, int nempg, int numsub, int codif, const QDate &date, qint64 gross,
-                   const QString &history, const QString &debitAccount)
+                   const QString &history, const QString &debitAccount, const QString &financialDebit, bool mayRetain)
 {
     const std::array<Account, 3> &acc = m_accounts[entity];
     // Retentions: about a third of the payments keep one or two of them.
     QList<QPair<int, qint64>> retained; // retention kind, cents
-    if (m_rng.chance(30)) {
+    if (mayRetain && m_rng.chance(30)) {
         const int kinds = int(m_rng.between(1, 2));
         const int firstKind = int(m_rng.between(0, 2));
         for (int k = 0; k < kinds; ++k) {
@@ -1101,6 +1439,7 @@ qint64 Filler::pay(int entity, int pkemp, int nempg, int numsub, int codif, cons
              nullValue(), nullValue());
 
     QList<Line> lines{{debitAccount, gross, 0}, {QStringLiteral("311301"), 0, gross - desco}};
+    QList<Line> financial{{financialDebit, gross, 0}, {QStringLiteral("251102"), 0, gross - desco}};
     if (desco > 0) {
         insert("RATEIO_PAGAMENTO", rCols,
                {++m_rateio, payment, ordpg, 1, pkemp, nempg, numsub, date, 0.0, 0.0, 0.0, acc[0].conta,
@@ -1117,9 +1456,16 @@ qint64 Filler::pay(int entity, int pkemp, int nempg, int numsub, int codif, cons
                     nullValue()});
             cashBook(acc[0].conta, date, text, 0, r.second, nullValue(), newOrdCre(), nullValue());
             lines << Line{QLatin1String(def.balco), 0, r.second};
+            if (def.extra)
+                m_inssWithheld[qMakePair(entity, date.month())] += r.second;
+            financial << Line{QLatin1String(def.financial), 0, r.second};
         }
+        // The withheld part of the gross settles the order through the cash
+        // account: the cheque carries the net amount only.
+        cashBook(acc[0].conta, date, QStringLiteral("DESCONTO NA OP %1").arg(ordpg), desco, 0, nullValue(), nullValue(),
+                 nullValue());
     }
-    entry(entity, date, debitAccount.startsWith(QLatin1String("3211")) ? 8 : 7, lines);
+    entry(entity, date, debitAccount.startsWith(QLatin1String("3211")) ? 8 : 7, lines + financial);
     return desco;
 }
 
@@ -1131,20 +1477,157 @@ static const QStringList kDespesCols = {
     "CATEC",    "CATEGORIA", "GRUPO",    "MODALIDADE", "ELEMENTO", "DESDOBRO",   "VINGRUPO", "VINCODIGO", "CODOBRA",
     "DTLIQ",    "VENCI",     "SUBEM",    "VAPAG",     "DTPAG",     "TIPO"};
 
+// The month's payroll (the pension fund's benefits), committed on the 5th,
+// liquidated on the 25th and paid on the last day; December pays the
+// thirteenth salary as well.
+void Filler::payroll(int e, int m)
+{
+    if (!m_payrollFicha.contains(e))
+        return;
+    static const qint64 base[] = {0, 140000000, 15000000, 12000000, 20000000, 6000000}; // cents, by entity
+    qint64 vadem = base[std::min(e, 5)] * (100 + m_rng.between(0, 4)) / 100;
+    if (m == 12)
+        vadem *= 2;
+    const QString produ = (e == 3 ? QStringLiteral("FOLHA DE PAGAMENTO DOS APOSENTADOS E PENSIONISTAS - ")
+                                  : QStringLiteral("FOLHA DE PAGAMENTO DOS SERVIDORES - "))
+                          + kMonths[m - 1] + QStringLiteral(" DE %1").arg(m_year)
+                          + (m == 12 ? QStringLiteral(", COM O DÉCIMO TERCEIRO SALÁRIO") : QString());
+    settled(e, m_payrollFicha[e], QDate(m_year, m, 5), QDate(m_year, m, 25),
+            QDate(m_year, m, QDate(m_year, m, 1).daysInMonth()), vadem, produ);
+}
+
+void Filler::settled(int e, int fichaIndex, const QDate &datae, const QDate &dtliq, const QDate &dtpag, qint64 vadem,
+                     const QString &produ)
+{
+    Ficha &f = m_fichas[fichaIndex];
+    const int pkemp = ++m_pkemp;
+    const int nempg = ++m_nempg[e] + commitmentNumberBase(e);
+    ++m_commitments;
+    f.committedCents += vadem;
+    const VinculoDef &v = kVinculos[f.vinculo];
+    const int codif = m_suppliers[0].codif;
+    insert("DESPES", kDespesCols,
+           {pkemp, nempg, f.ficha, codif, datae, money(vadem), "ES", nullValue(), "N", kLicit[0], nullValue(),
+            nullValue(), produ, QStringLiteral("DOC %1/%2").arg(pad(dtpag.month(), 2)).arg(m_year), nullValue(),
+            nullValue(), nullValue(), nullValue(), f.catec, f.catec.mid(0, 1), f.catec.mid(2, 1), f.catec.mid(4, 2),
+            f.elemento, f.catec.mid(10, 2), v.grupo, v.codigo, nullValue(), dtliq, dtpag, 0, money(vadem), dtpag,
+            nullValue()});
+    entry(e, datae, 4,
+          {{QStringLiteral("621101"), vadem, 0},
+           {QStringLiteral("521101"), 0, vadem},
+           {expenditureAccount(f.funcao), vadem, 0},
+           {QStringLiteral("242101"), 0, vadem}});
+    entry(e, dtliq, 6, {{QStringLiteral("511101"), vadem, 0}, {QStringLiteral("321201"), 0, vadem}});
+    pay(e, pkemp, nempg, 0, codif, dtpag, vadem, produ, QStringLiteral("321201"),
+        dtpag.month() == datae.month() ? QStringLiteral("242101") : QStringLiteral("232101"));
+}
+
+void Filler::collect(int ficha, const QDate &d, qint64 cents, const QString &text, bool mayAnnul)
+{
+    const int e = m_revenueEntity[ficha];
+    const int nlanc = ++m_nlanc;
+    const QStringList cols = {"ID", "NLANC", "FICHA", "DTLAN", "DTREC", "VAREC", "PKEMP", "CONTA", "HISTO", "FICHADEDUZ"};
+    const QString conta = m_accounts[e][1].conta;
+    insert("RECEIT", cols, {++m_receit, nlanc, ficha, d, d, money(cents), nullValue(), conta, text, nullValue()});
+    cashBook(conta, d, text, 0, cents, nullValue(), newOrdCre(), nullValue());
+    const QString category = revenueAccount(m_revenueCode[ficha]);
+    entry(e, d, 1,
+          {{QStringLiteral("311301"), cents, 0},
+           {QStringLiteral("611101"), 0, cents},
+           {QStringLiteral("251102"), cents, 0},
+           {category, 0, cents}});
+    if (const int deduction = m_deductionOf.value(ficha)) {
+        const qint64 share = cents * kFundebShare / 100;
+        const QString dedText = QStringLiteral("DEDUÇÃO PARA O FUNDEB - ") + text;
+        insert("RECEIT", cols,
+               {++m_receit, ++m_nlanc, deduction, d, d, money(-share), nullValue(), conta, dedText, ficha});
+        cashBook(conta, d, dedText, share, 0, nullValue(), newOrdCre(), nullValue());
+        entry(e, d, 3,
+              {{QStringLiteral("611101"), share, 0},
+               {QStringLiteral("311301"), 0, share},
+               {revenueAccount(m_revenueCode[deduction]), share, 0},
+               {QStringLiteral("251102"), 0, share}});
+    }
+    if (mayAnnul && m_rng.chance(3)) {
+        // A part of the collection annulled under the same number.
+        const QDate ad = d.addDays(1).year() == m_year ? d.addDays(1) : d;
+        const qint64 back = cents / 10 + 1;
+        insert("RECEIT", cols,
+               {++m_receit, nlanc, ficha, ad, ad, money(-back), nullValue(), conta,
+                QStringLiteral("ANULAÇÃO DE RECEITA - ") + text, nullValue()});
+        cashBook(conta, ad, QStringLiteral("ANULAÇÃO DE RECEITA"), back, 0, nullValue(), newOrdCre(), nullValue());
+        entry(e, ad, 2,
+              {{QStringLiteral("611101"), back, 0},
+               {QStringLiteral("311301"), 0, back},
+               {category, back, 0},
+               {QStringLiteral("251102"), 0, back}});
+    }
+}
+
+void Filler::reverseLastPayment(int entity, int pkemp, int nempg, const QDate &date, qint64 gross,
+                                const QString &financialDebit)
+{
+    const std::array<Account, 3> &acc = m_accounts[entity];
+    const QString cheqn = QString::number(m_cheque);
+    insert("RATEIO_PAGAMENTO",
+           {"PK_ID", "ID", "ORDPG", "ITEM", "PKEMP", "NEMPG", "NUMSUB", "DTLAN", "VALOR", "DESCO", "ANULA", "CONTA",
+            "CHEQN", "EMPRESA"},
+           {++m_rateio, m_payment, m_ordpg, 1, pkemp, nempg, 0, date, money(-gross), 0.0, 0.0, acc[1].conta, cheqn,
+            entity});
+    cashBook(acc[1].conta, date, QStringLiteral("ESTORNO DA OP %1 - CHEQUE %2 DEVOLVIDO").arg(m_ordpg).arg(cheqn), 0,
+             gross, m_cheqord, nullValue(), nullValue());
+    entry(entity, date, 9,
+          {{QStringLiteral("311301"), gross, 0},
+           {QStringLiteral("321201"), 0, gross},
+           {QStringLiteral("251102"), gross, 0},
+           {financialDebit, 0, gross}});
+}
+
+void Filler::depositsPassedOn()
+{
+    for (int e = 1; e <= m_spec.entities; ++e) {
+        if (!m_depositFicha.contains(e))
+            continue;
+        for (int m = 1; m <= 12; ++m) {
+            const qint64 amount = m_inssWithheld.value(qMakePair(e, m));
+            if (amount <= 0)
+                continue;
+            // On the 10th of the next month; December's on its last day.
+            const QDate d = m < 12 ? QDate(m_year, m + 1, 10) : QDate(m_year, 12, 31);
+            const int pkemp = ++m_pkemp;
+            const int nempg = ++m_nempg[e] + commitmentNumberBase(e);
+            const QString produ = QStringLiteral("RECOLHIMENTO DO INSS RETIDO DE FORNECEDORES E SERVIDORES - %1/%2")
+                                      .arg(kMonths[m - 1])
+                                      .arg(m_year);
+            const int codif = m_suppliers[0].codif;
+            insert("DESPES", kDespesCols,
+                   {pkemp, nempg, m_depositFicha[e], codif, d, money(amount), "OR", nullValue(), "N", kLicit[0],
+                    nullValue(), nullValue(), produ, QStringLiteral("GPS %1/%2").arg(pad(m, 2)).arg(m_year), nullValue(),
+                    nullValue(), nullValue(), nullValue(), nullValue(), nullValue(), nullValue(), nullValue(),
+                    nullValue(), nullValue(), "001", "100", nullValue(), d, d, 0, money(amount), d, nullValue()});
+            pay(e, pkemp, nempg, 0, codif, d, amount, produ, QStringLiteral("323101"), QStringLiteral("233101"), false);
+        }
+    }
+}
+
 void Filler::commitments()
 {
     const QStringList subCols = {"PKEMP", "NUMSUB", "NUMSUBA", "DOC", "DATAE", "VADEM", "DTPAG", "VAPAG"};
     for (int m = 1; m <= 12; ++m) {
         for (int e = 1; e <= m_spec.entities; ++e) {
+            payroll(e, m);
             const QList<int> &fichas = m_fichasOf[e];
             for (int k = 0; k < m_spec.commitmentsPerMonth; ++k) {
                 Ficha &f = m_fichas[fichas[qsizetype(m_rng.between(0, fichas.size() - 1))]];
                 const Supplier &s = m_suppliers[qsizetype(m_rng.between(0, m_suppliers.size() - 1))];
                 const QDate datae = randomDay(m);
-                const qint64 vadem = randomAmount();
+                // Purchases spend about what the entity's revenue leaves after
+                // its payroll, whatever the number of commitments.
+                const qint64 vadem = std::max<qint64>(100, randomAmount() * 40 / std::max(40, m_spec.commitmentsPerMonth)
+                                                               / (e == 1 ? 1 : 4));
                 const bool parcels = m_rng.chance(30);
                 const int pkemp = ++m_pkemp;
-                const int nempg = ++m_nempg[e];
+                const int nempg = ++m_nempg[e] + commitmentNumberBase(e);
                 ++m_commitments;
                 f.committedCents += vadem;
                 const VinculoDef &v = kVinculos[f.vinculo];
@@ -1171,7 +1654,7 @@ void Filler::commitments()
                     tpem = QStringLiteral("OR");
 
                 // Decide the life of the commitment before writing it.
-                QDate dtliq, dtpag;
+                QDate dtliq, dtpag, returnedCheque;
                 qint64 annulled = 0;
                 QDate annulDate;
                 struct Parcel {
@@ -1193,6 +1676,15 @@ void Filler::commitments()
                         dtliq = clampYear(datae.addDays(m_rng.between(0, 20)));
                         if (dtliq.isValid() && m_rng.chance(85))
                             dtpag = clampYear(dtliq.addDays(m_rng.between(0, 15)));
+                        // Now and then the cheque comes back: the payment is
+                        // reversed the next day and made again the day after,
+                        // in the same month (the first payment that can be is).
+                        if (dtpag.isValid() && dtpag.addDays(2).month() == dtpag.month()
+                            && (m_rng.chance(3) || m_returnedCheques == 0)) {
+                            ++m_returnedCheques;
+                            returnedCheque = dtpag;
+                            dtpag = dtpag.addDays(2);
+                        }
                     }
                 } else {
                     const int n = int(m_rng.between(1, std::min(6, 13 - m)));
@@ -1206,8 +1698,15 @@ void Filler::commitments()
                         const qint64 cents = share + m_rng.between(0, share / n);
                         Parcel p{++numsub, QVariant(), d, cents, QDate()};
                         const bool reverse = m_rng.chance(5);
-                        if (!reverse && m_rng.chance(85))
+                        if (!reverse && m_rng.chance(85)) {
                             p.paid = clampYear(d.addDays(m_rng.between(0, 10)));
+                            // A parcel liquidated in a later month than its
+                            // commitment is paid in a month after its own: the
+                            // monthly trial balance counts such a payment as one
+                            // of an earlier month's liquidation.
+                            if (p.paid.isValid() && d.month() != datae.month() && p.paid.month() == d.month())
+                                p.paid = clampYear(QDate(d.year(), d.month(), 1).addMonths(1).addDays(d.day() % 10));
+                        }
                         plist << p;
                         liquidated += cents;
                         if (reverse) {
@@ -1248,7 +1747,12 @@ void Filler::commitments()
                         datae.addDays(30), parcels ? int(plist.size()) : 0,
                         lastPaid.isValid() ? money(paidTotal) : 0.0, lastPaid.isValid() ? QVariant(lastPaid) : nullValue(),
                         nullValue()});
-                entry(e, datae, 4, {{QStringLiteral("621101"), vadem, 0}, {QStringLiteral("521101"), 0, vadem}});
+                const QString expenditure = expenditureAccount(f.funcao);
+                entry(e, datae, 4,
+                      {{QStringLiteral("621101"), vadem, 0},
+                       {QStringLiteral("521101"), 0, vadem},
+                       {expenditure, vadem, 0},
+                       {QStringLiteral("242101"), 0, vadem}});
 
                 if (annulled > 0) {
                     const int apk = ++m_pkemp;
@@ -1259,14 +1763,29 @@ void Filler::commitments()
                             f.catec.mid(2, 1), f.catec.mid(4, 2), f.elemento, f.catec.mid(10, 2), v.grupo, v.codigo,
                             nullValue(), nullValue(), nullValue(), 0, 0.0, nullValue(), nullValue()});
                     entry(e, annulDate, 5,
-                          {{QStringLiteral("521101"), annulled, 0}, {QStringLiteral("621101"), 0, annulled}});
+                          {{QStringLiteral("521101"), annulled, 0},
+                           {QStringLiteral("621101"), 0, annulled},
+                           {QStringLiteral("242101"), annulled, 0},
+                           {expenditure, 0, annulled}});
                 }
                 const QString history = produ.section(QLatin1Char('\r'), 0, 0);
+                // A payment in the month of the commitment settles that month's
+                // counterpart; a later one is a payment of an earlier month's.
+                auto financialDebit = [&](const QDate &paid) {
+                    return paid.month() == datae.month() ? QStringLiteral("242101") : QStringLiteral("232101");
+                };
                 if (!parcels) {
                     if (dtliq.isValid())
-                        entry(e, dtliq, 6, {{QStringLiteral("511101"), vadem, 0}, {QStringLiteral("211101"), 0, vadem}});
+                        entry(e, dtliq, 6, {{QStringLiteral("511101"), vadem, 0}, {QStringLiteral("321201"), 0, vadem}});
+                    if (returnedCheque.isValid()) {
+                        pay(e, pkemp, nempg, 0, s.codif, returnedCheque, vadem, history, QStringLiteral("321201"),
+                            financialDebit(returnedCheque), false);
+                        reverseLastPayment(e, pkemp, nempg, returnedCheque.addDays(1), vadem,
+                                           financialDebit(returnedCheque));
+                    }
                     if (dtpag.isValid())
-                        pay(e, pkemp, nempg, 0, s.codif, dtpag, vadem, history, QStringLiteral("211101"));
+                        pay(e, pkemp, nempg, 0, s.codif, dtpag, vadem, history, QStringLiteral("321201"),
+                            financialDebit(dtpag));
                 } else {
                     for (const Parcel &p : plist) {
                         insert("DESSUB", subCols,
@@ -1274,11 +1793,12 @@ void Filler::commitments()
                                 money(p.cents), p.paid.isValid() ? QVariant(p.paid) : nullValue(),
                                 p.paid.isValid() ? money(p.cents) : 0.0});
                         if (p.cents > 0)
-                            entry(e, p.date, 6, {{QStringLiteral("511101"), p.cents, 0}, {QStringLiteral("211101"), 0, p.cents}});
+                            entry(e, p.date, 6, {{QStringLiteral("511101"), p.cents, 0}, {QStringLiteral("321201"), 0, p.cents}});
                         else
-                            entry(e, p.date, 6, {{QStringLiteral("211101"), -p.cents, 0}, {QStringLiteral("511101"), 0, -p.cents}});
+                            entry(e, p.date, 6, {{QStringLiteral("321201"), -p.cents, 0}, {QStringLiteral("511101"), 0, -p.cents}});
                         if (p.paid.isValid())
-                            pay(e, pkemp, nempg, p.numsub, s.codif, p.paid, p.cents, history, QStringLiteral("211101"));
+                            pay(e, pkemp, nempg, p.numsub, s.codif, p.paid, p.cents, history, QStringLiteral("321201"),
+                                financialDebit(p.paid));
                     }
                 }
             }
@@ -1287,45 +1807,82 @@ void Filler::commitments()
 }
 
 // Commitments of earlier years still to be paid, carried on the remainder
-// allocations with their former classification.
+// allocations with their former classification: those the previous exercise
+// left unpaid when given, otherwise drawn here. The processed part of a
+// commitment (liquidated, not paid) and the rest are carried apart.
 void Filler::remainders()
 {
-    for (int e = 1; e <= m_spec.entities; ++e) {
-        const QList<int> &fichas = m_fichasOf[e];
-        for (int k = 0; k < m_spec.remaindersPerEntity; ++k) {
-            const Ficha &f = m_fichas[fichas[qsizetype(m_rng.between(0, fichas.size() - 1))]];
-            const Supplier &s = m_suppliers[qsizetype(m_rng.between(0, m_suppliers.size() - 1))];
-            const bool processed = m_rng.chance(60);
-            const int month = int(m_rng.between(1, 12));
-            const int day = int(m_rng.between(1, QDate(m_year - 1, month, 1).daysInMonth()));
-            const QDate datae(m_year - 1, month, day);
-            const qint64 vadem = randomAmount();
-            QDate dtliq = processed ? datae.addDays(m_rng.between(0, 20)) : QDate();
-            if (dtliq.isValid() && dtliq.year() >= m_year)
-                dtliq = QDate(m_year - 1, 12, 31);
+    QList<CarriedCommitment> list;
+    if (m_carried) {
+        list = *m_carried;
+    } else {
+        for (int e = 1; e <= m_spec.entities; ++e) {
+            const QList<int> &fichas = m_fichasOf[e];
+            for (int k = 0; k < m_spec.remaindersPerEntity; ++k) {
+                const Ficha &f = m_fichas[fichas[qsizetype(m_rng.between(0, fichas.size() - 1))]];
+                const Supplier &s = m_suppliers[qsizetype(m_rng.between(0, m_suppliers.size() - 1))];
+                const bool processed = m_rng.chance(60);
+                const int month = int(m_rng.between(1, 12));
+                const int day = int(m_rng.between(1, QDate(m_year - 1, month, 1).daysInMonth()));
+                CarriedCommitment c;
+                c.entity = e;
+                c.nempg = 5000 + k + 1;
+                c.codif = s.codif;
+                c.datae = QDate(m_year - 1, month, day);
+                const qint64 vadem = randomAmount();
+                if (processed) {
+                    c.processedCents = vadem;
+                    c.dtliq = c.datae.addDays(m_rng.between(0, 20));
+                    if (c.dtliq.year() >= m_year)
+                        c.dtliq = QDate(m_year - 1, 12, 31);
+                } else {
+                    c.unprocessedCents = vadem;
+                }
+                c.produ = QStringLiteral("RESTOS A PAGAR DE %1 - ").arg(m_year - 1) + m_rng.pick(kPurchases) + ' '
+                          + QString::fromUtf8(orgaoDef(f.codlo.left(2), f.codlo.mid(2, 3)).nome);
+                c.codlo = f.codlo;
+                c.cfpro = f.cfpro;
+                c.catec = f.catec;
+                c.vingrupo = QLatin1String(kVinculos[f.vinculo].grupo);
+                c.vincodigo = QLatin1String(kVinculos[f.vinculo].codigo);
+                list << c;
+            }
+        }
+    }
+    int k = 0;
+    for (const CarriedCommitment &c : list) {
+        if (c.entity > m_spec.entities)
+            continue;
+        for (const bool processed : {true, false}) {
+            const qint64 vadem = processed ? c.processedCents : c.unprocessedCents;
+            if (vadem <= 0)
+                continue;
+            ++k;
+            QDate dtliq = processed ? (c.dtliq.isValid() ? c.dtliq : QDate(m_year - 1, 12, 31)) : QDate();
             if (!processed && m_rng.chance(50))
-                dtliq = QDate(m_year, int(m_rng.between(1, 6)), int(m_rng.between(1, 28)));
+                dtliq = QDate(m_year, int(m_rng.between(1, 6)), int(m_rng.between(2, 28)));
             QDate dtpag;
             if (dtliq.isValid() && m_rng.chance(70)) {
-                dtpag = dtliq.year() < m_year ? QDate(m_year, int(m_rng.between(1, 6)), int(m_rng.between(1, 28)))
+                dtpag = dtliq.year() < m_year ? QDate(m_year, int(m_rng.between(1, 6)), int(m_rng.between(2, 28)))
                                               : dtliq.addDays(m_rng.between(0, 20));
             }
             const int pkemp = ++m_pkemp;
-            const int nempg = 5000 + k + 1;
-            const int ficha = m_remainderFicha[e][processed ? 0 : 1];
-            const VinculoDef &v = kVinculos[f.vinculo];
-            const QString produ = QStringLiteral("RESTOS A PAGAR DE %1 - ").arg(m_year - 1) + m_rng.pick(kPurchases) + ' '
-                                  + QString::fromUtf8(orgaoDef(f.codlo.left(2), f.codlo.mid(2, 3)).nome);
+            const int ficha = m_remainderFicha[c.entity][processed ? 0 : 1];
+            const QString &catec = c.catec;
             insert("DESPES", kDespesCols,
-                   {pkemp, nempg, ficha, s.codif, datae, money(vadem), "RD", nullValue(), "N", kLicit[0],
-                    QStringLiteral("%1/%2").arg(k + 1).arg(pad((m_year - 1) % 100, 2)), nullValue(), produ,
-                    QStringLiteral("NF %1").arg(70000 + k), nullValue(), f.codlo, f.cfpro, f.catec, f.catec,
-                    f.catec.mid(0, 1), f.catec.mid(2, 1), f.catec.mid(4, 2), f.elemento, f.catec.mid(10, 2), v.grupo,
-                    v.codigo, nullValue(), dtliq.isValid() ? QVariant(dtliq) : nullValue(), datae.addDays(30), 0,
+                   {pkemp, c.nempg, ficha, c.codif, c.datae, money(vadem), "RD", nullValue(), "N", kLicit[0],
+                    QStringLiteral("%1/%2").arg(k).arg(pad((m_year - 1) % 100, 2)), nullValue(), c.produ,
+                    QStringLiteral("NF %1").arg(70000 + k), nullValue(), c.codlo, c.cfpro, catec, catec,
+                    catec.mid(0, 1), catec.mid(2, 1), catec.mid(4, 2), catec.mid(7, 2), catec.mid(10, 2), c.vingrupo,
+                    c.vincodigo, nullValue(), dtliq.isValid() ? QVariant(dtliq) : nullValue(), c.datae.addDays(30), 0,
                     dtpag.isValid() ? money(vadem) : 0.0, dtpag.isValid() ? QVariant(dtpag) : nullValue(), nullValue()});
-            const QString account = processed ? QStringLiteral("321101") : QStringLiteral("321102");
+            // A remainder not processed becomes processed when liquidated;
+            // it is paid as such.
+            if (!processed && dtliq.isValid())
+                entry(c.entity, dtliq, 6, {{QStringLiteral("321102"), vadem, 0}, {QStringLiteral("321101"), 0, vadem}});
             if (dtpag.isValid())
-                pay(e, pkemp, nempg, 0, s.codif, dtpag, vadem, produ, account);
+                pay(c.entity, pkemp, c.nempg, 0, c.codif, dtpag, vadem, c.produ, QStringLiteral("321101"),
+                    QStringLiteral("231101"));
         }
     }
 }
@@ -1334,10 +1891,14 @@ void Filler::filler()
 {
     if (m_spec.journalTarget <= m_journalLines)
         return;
+    // Budgetary control accounts only: the financial and patrimonial systems
+    // move with the money and the cash book.
     QStringList accounts;
-    for (const AccountDef &a : kChart)
-        if (!QLatin1String(a.balco).endsWith(QLatin1String("00")))
-            accounts << QLatin1String(a.balco);
+    for (const AccountDef &a : kChart) {
+        const QLatin1String balco(a.balco);
+        if (!balco.endsWith(QLatin1String("00")) && (balco.startsWith('5') || balco.startsWith('6')))
+            accounts << balco;
+    }
     int e = 0;
     int m = 0;
     while (m_journalLines < m_spec.journalTarget) {
@@ -1387,38 +1948,22 @@ FillSummary Filler::run()
     suppliers();
     registers();
     decrees();
+    midYear();
     transfers();
     // Collections of the budget revenue.
     for (int m = 1; m <= 12; ++m) {
         for (int ficha : m_revenueFichas) {
-            const int e = m_revenueEntity[ficha];
             const qint64 monthly = m_revenueForecast[ficha] / 12 / m_spec.collectionsPerMonth;
             for (int k = 0; k < m_spec.collectionsPerMonth; ++k) {
                 const QDate d = randomDay(m);
                 const qint64 cents = monthly * m_rng.between(80, 120) / 100 + 1;
-                const int nlanc = ++m_nlanc;
-                const QString text = QStringLiteral("ARRECADAÇÃO - %1/%2").arg(kMonths[m - 1]).arg(m_year);
-                const QStringList cols = {"ID", "NLANC", "FICHA", "DTLAN", "DTREC", "VAREC", "PKEMP", "CONTA", "HISTO",
-                                          "FICHADEDUZ"};
-                const QString conta = m_accounts[e][1].conta;
-                insert("RECEIT", cols, {++m_receit, nlanc, ficha, d, d, money(cents), nullValue(), conta, text, nullValue()});
-                cashBook(conta, d, text, 0, cents, nullValue(), newOrdCre(), nullValue());
-                entry(e, d, 1, {{QStringLiteral("311301"), cents, 0}, {QStringLiteral("611101"), 0, cents}});
-                if (m_rng.chance(3)) {
-                    // A part of the collection annulled under the same number.
-                    const QDate ad = d.addDays(1).year() == m_year ? d.addDays(1) : d;
-                    const qint64 back = cents / 10 + 1;
-                    insert("RECEIT", cols,
-                           {++m_receit, nlanc, ficha, ad, ad, money(-back), nullValue(), conta,
-                            QStringLiteral("ANULAÇÃO DE RECEITA - ") + text, nullValue()});
-                    cashBook(conta, ad, QStringLiteral("ANULAÇÃO DE RECEITA"), back, 0, nullValue(), newOrdCre(), nullValue());
-                    entry(e, ad, 2, {{QStringLiteral("611101"), back, 0}, {QStringLiteral("311301"), 0, back}});
-                }
+                collect(ficha, d, cents, QStringLiteral("ARRECADAÇÃO - %1/%2").arg(kMonths[m - 1]).arg(m_year), true);
             }
         }
     }
     remainders();
     commitments();
+    depositsPassedOn();
     filler();
     fillExtraMovements(m_c, m_year);
     m_c.commit();
@@ -1433,12 +1978,50 @@ FillSummary Filler::run()
 
 } // namespace
 
-FillSummary fill(db::Connection &connection, int year, Profile profile, quint64 seed)
+FillSummary fill(db::Connection &connection, int year, Profile profile, quint64 seed,
+                 const QList<CarriedCommitment> *carried)
 {
-    Filler f(connection, year, profile, seed);
-    const FillSummary summary = f.run();
+    Filler f(connection, year, profile, seed, carried);
+    const FillSummary s = f.run();
     fillCourtRegisters(connection, year, profile, seed);
-    return summary;
+    const QStringList failures = verifyBooks(connection, year);
+    if (!failures.isEmpty())
+        throw std::runtime_error(QStringLiteral("the generated books of %1 do not hold (%2 faults), first: %3")
+                                     .arg(year)
+                                     .arg(failures.size())
+                                     .arg(failures.mid(0, 5).join(QStringLiteral("; ")))
+                                     .toStdString());
+    return s;
+}
+
+QList<CarriedCommitment> unpaidAtYearEnd(db::Connection &connection, int year)
+{
+    QList<CarriedCommitment> out;
+    Query q(connection,
+            QStringLiteral("SELECT D.EMPRESA, P.NEMPG, P.CODIF, P.DATAE, P.DTLIQ, P.PRODU, "
+                           "COALESCE(P.CODLO_ANT, D.CODLO), COALESCE(P.CFPRO_ANT, D.CFPRO), "
+                           "COALESCE(P.CATEC_ANT, P.CATEC, D.CATEC), P.VINGRUPO, P.VINCODIGO, C.PROCESSADO, C.NPROCESSADO "
+                           "FROM CALCULA_APAGAR(?) C JOIN DESPES P ON P.PKEMP = C.PKEMP "
+                           "JOIN DESDIS D ON D.FICHA = P.FICHA ORDER BY C.PKEMP"));
+    q.exec({QDate(year + 1, 1, 1)});
+    while (q.next()) {
+        CarriedCommitment c;
+        c.entity = q.value(0).toInt();
+        c.nempg = q.value(1).toInt();
+        c.codif = q.value(2).toInt();
+        c.datae = q.value(3).toDate();
+        c.dtliq = q.value(4).toDate();
+        c.produ = q.value(5).toString();
+        c.codlo = q.value(6).toString();
+        c.cfpro = q.value(7).toString();
+        c.catec = q.value(8).toString();
+        c.vingrupo = q.value(9).toString();
+        c.vincodigo = q.value(10).toString();
+        c.processedCents = Money::fromVariant(q.value(11)).roundedToCents().ticks() / 100;
+        c.unprocessedCents = Money::fromVariant(q.value(12)).roundedToCents().ticks() / 100;
+        out << c;
+    }
+    return out;
 }
 
 } // namespace divuv::dbgen

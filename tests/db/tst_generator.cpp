@@ -1,6 +1,7 @@
 // The data generator: same seed, same rows; totals that agree across
 // tables; the product folder the resolver expects; fault patches.
 
+#include "courtcodetables.h"
 #include "database.h"
 #include "dbgen.h"
 #include "ini.h"
@@ -62,9 +63,17 @@ class TstGenerator : public QObject {
 private slots:
     void sameSeedSameRows();
     void productFolderForTheResolver();
+    void courtCodeTablesCoverTheData();
+    void registersChangeDuringTheYear_data();
+    void registersChangeDuringTheYear();
     void totalsAgree_data();
     void totalsAgree();
     void journalEntriesBalance();
+    void booksHold_data();
+    void booksHold();
+    void brokenBooksAreReported_data();
+    void brokenBooksAreReported();
+    void remaindersAreLastYearsUnpaid();
     void faults_data();
     void faults();
 };
@@ -121,6 +130,63 @@ void TstGenerator::productFolderForTheResolver()
     }
 }
 
+// The auxiliary-tables folder holds the court's tables, and every element
+// the allocations and commitments use is in them.
+void TstGenerator::courtCodeTablesCoverTheData()
+{
+    test::ProductFixture fx;
+    const QString folder = localPath(RetornaDiretorio(QStringLiteral("TD")));
+    for (const char *lista : {"01", "03", "08", "11"}) {
+        CourtCodeTable t;
+        QCOMPARE(t.load(folder, codeListFileName(QLatin1String(lista))), CourtCodeTable::Loaded);
+        QVERIFY(t.table().rowCount() > 0);
+    }
+    CourtCodeTable elements, subElements;
+    QCOMPARE(elements.load(folder, QString::fromUtf16(kElementoDespFile)), CourtCodeTable::Loaded);
+    QCOMPARE(subElements.load(folder, QString::fromUtf16(kSubElemDespFile)), CourtCodeTable::Loaded);
+    Query q(fx.connection(), QStringLiteral("SELECT DISTINCT ELEMENTO FROM DESDIS WHERE ELEMENTO IS NOT NULL UNION "
+                                            "SELECT DISTINCT ELEMENTO FROM DESPES WHERE ELEMENTO IS NOT NULL"));
+    q.exec();
+    int used = 0;
+    while (q.next()) {
+        const QString e = q.value(0).toString().trimmed();
+        QVERIFY2(elements.contains(e), qPrintable(e));
+        QVERIFY2(subElements.find(QStringList{e, QStringLiteral("999")}) >= 0, qPrintable(e));
+        ++used;
+    }
+    QVERIFY(used >= 5);
+    // Budget revenue codes: the first eight digits of every code collected.
+    CourtCodeTable revenue;
+    revenue.load(folder, codeListFileName(QStringLiteral("11")));
+    Query r(fx.connection(), QStringLiteral("SELECT DISTINCT CODRE FROM RECDIS WHERE EXTRA = 'N'"));
+    r.exec();
+    while (r.next()) {
+        const QString code = r.value(0).toString().remove(QLatin1Char('.')).left(8);
+        QVERIFY2(revenue.contains(code), qPrintable(code));
+    }
+}
+
+void TstGenerator::registersChangeDuringTheYear_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("units") << "TABUNIDADE";
+    QTest::newRow("programmes") << "TABPROGRAMA";
+    QTest::newRow("actions") << "TABPROJATIV";
+    QTest::newRow("allocations") << "DESDIS";
+    QTest::newRow("chart of the entities") << "CONPLA_DRUX";
+    QTest::newRow("bank accounts") << "DESCON";
+}
+
+// Rows whose reference date falls after January, so the monthly register
+// files have something to send after the first month.
+void TstGenerator::registersChangeDuringTheYear()
+{
+    QFETCH(QString, table);
+    test::ProductFixture fx;
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DT_INSERIR > ?").arg(table);
+    QVERIFY(fx.connection().scalar(sql, {QDate(2012, 1, 31)}).toInt() > 0);
+}
+
 void TstGenerator::totalsAgree_data()
 {
     QTest::addColumn<QString>("left");
@@ -147,7 +213,7 @@ void TstGenerator::totalsAgree_data()
     QTest::newRow("account balances = cash book")
         << "SELECT SUM(SALDO) FROM DESCON" << "SELECT SUM(CREDI) - SUM(DEBIT) FROM ORDCAI";
     QTest::newRow("payments in the cash book")
-        << "SELECT SUM(O.DEBIT) FROM ORDCAI O WHERE O.CHEQORD IS NOT NULL"
+        << "SELECT SUM(O.DEBIT) - SUM(O.CREDI) FROM ORDCAI O WHERE O.CHEQORD IS NOT NULL"
         << "SELECT SUM(VALOR - DESCO) FROM RATEIO_PAGAMENTO WHERE CHEQN <> 'DESCONTO'";
     QTest::newRow("payables at 1 January = carried commitments unpaid")
         << "SELECT SUM(C.VADEM) FROM CALCULA_APAGAR('01.01.2012') C"
@@ -178,6 +244,41 @@ void TstGenerator::totalsAgree_data()
     QTest::newRow("retention revenue tied to its parcel")
         << "SELECT COUNT(*) FROM RECEIT E WHERE E.PKEMP IS NOT NULL AND NOT EXISTS (SELECT 1 FROM DESCSUB D "
            "WHERE D.PKEMP = E.PKEMP AND D.NUMSUB = E.NUMSUB AND D.FICHA = E.FICHA AND D.VALOR = E.VAREC)"
+        << "SELECT 0 FROM RDB$DATABASE";
+    QTest::newRow("retentions of the three court types (ISSQN 01, IRRF 02, others 05)")
+        << "SELECT COUNT(DISTINCT CASE SUBSTRING(D.CODRE FROM 1 FOR 7) WHEN '1113.05' THEN 1 WHEN '1112.04' THEN 2 "
+           "ELSE 5 END) FROM RECEIT E JOIN RECDIS D ON D.FICHA = E.FICHA WHERE E.PKEMP IS NOT NULL"
+        << "SELECT 3 FROM RDB$DATABASE";
+    QTest::newRow("commitment numbers of short, six and seven digits")
+        << "SELECT COUNT(DISTINCT MINVALUE(CHAR_LENGTH(CAST(NEMPG AS VARCHAR(10))), 5)) FROM DESPES "
+           "WHERE DATAE >= '2012-01-01'"
+        << "SELECT 3 FROM RDB$DATABASE";
+    QTest::newRow("pension fund: servants' and employer's contributions")
+        << "SELECT COUNT(DISTINCT R.CODRE) FROM RECEIT E JOIN RECDIS R ON R.FICHA = E.FICHA WHERE R.TIPO = 'PR' "
+           "AND R.CODRE STARTING WITH '1210.29'"
+        << "SELECT 2 FROM RDB$DATABASE";
+    QTest::newRow("employer's contribution: paid = collected")
+        << "SELECT SUM(E.VAREC) FROM RECEIT E JOIN RECDIS R ON R.FICHA = E.FICHA WHERE R.CODRE = '1210.29.07.00'"
+        << "SELECT SUM(P.VAPAG) FROM DESPES P WHERE P.PRODU STARTING WITH 'CONTRIBUIÇÃO PATRONAL'";
+    QTest::newRow("bank reconciliation items: cheques and credits not yet on the statement")
+        << "SELECT COUNT(DISTINCT GRUPO) FROM CONCILIA('2012-03-31') WHERE GRUPO > 0"
+        << "SELECT 2 FROM RDB$DATABASE";
+    QTest::newRow("supplier kinds: natural persons, legal entities, others")
+        << "SELECT COUNT(DISTINCT CODTIP) FROM DESFOR" << "SELECT 3 FROM RDB$DATABASE";
+    QTest::newRow("INSS withheld is passed on")
+        << "SELECT SUM(E.VAREC) FROM RECEIT E JOIN RECDIS R ON R.FICHA = E.FICHA WHERE R.EXTRA = 'S'"
+        << "SELECT SUM(G.VAPAG) FROM VIEWVAPAG G JOIN DESDIS D ON D.FICHA = G.FICHA WHERE D.EXTRA = 'S' AND "
+           "D.BALCO = '323101'";
+    QTest::newRow("FUNDEB deductions: a fifth of each collection they name, cut to the cent")
+        << "SELECT -SUM(E.VAREC) FROM RECEIT E JOIN RECDIS R ON R.FICHA = E.FICHA WHERE R.CODRE STARTING WITH '97' "
+           "AND E.FICHADEDUZ IS NOT NULL"
+        << "SELECT SUM(FLOOR(E.VAREC * 20 + 0.000001) / 100) FROM RECEIT E WHERE E.FICHA IN "
+           "(SELECT FICHADEDUZ FROM RECEIT) AND E.VAREC > 0";
+    QTest::newRow("reversed payments: the cheque back, the payment made again")
+        << "SELECT -SUM(R.VALOR) FROM RATEIO_PAGAMENTO R WHERE R.VALOR < 0"
+        << "SELECT SUM(P.VAPAG) FROM DESPES P WHERE P.PKEMP IN (SELECT PKEMP FROM RATEIO_PAGAMENTO WHERE VALOR < 0)";
+    QTest::newRow("revenue allocations with a named revenue code")
+        << "SELECT COUNT(*) FROM RECDIS R WHERE NOT EXISTS (SELECT 1 FROM RECTAB T WHERE T.CODRE = R.CODRE)"
         << "SELECT 0 FROM RDB$DATABASE";
     QTest::newRow("unique supplier documents")
         << "SELECT COUNT(*) FROM (SELECT INSMF FROM DESFOR GROUP BY INSMF HAVING COUNT(*) > 1)"
@@ -219,6 +320,117 @@ void TstGenerator::journalEntriesBalance()
                  0);
         QVERIFY(c.scalar(QStringLiteral("SELECT MAX(IMP) FROM CONDIA")).toInt() < 10000);
     }
+}
+
+void TstGenerator::booksHold_data()
+{
+    QTest::addColumn<dbgen::Profile>("profile");
+    QTest::newRow("tiny") << dbgen::Profile::Tiny;
+    QTest::newRow("demo") << dbgen::Profile::Demo;
+}
+
+// Every month and entity of both exercises: the checks of verifyBooks, and
+// the financial accounts the monthly trial balance reads carry real figures.
+void TstGenerator::booksHold()
+{
+    QFETCH(dbgen::Profile, profile);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    dbgen::Options o;
+    o.profile = profile;
+    o.productDir = dir.path();
+    dbgen::generateProduct(o);
+    for (int year : {2012, 2011}) {
+        Connection c;
+        c.open(dbgen::connectParams(dbgen::databasePath(dir.path(), year)));
+        const QStringList failures = dbgen::verifyBooks(c, year);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.mid(0, 10).join(QLatin1Char('\n'))));
+        // Every entity and month has budgetary expenditure, revenue and cash
+        // movements in the financial accounts.
+        for (const char *prefix : {"2111", "2211", "2421", "2511"})
+            QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(DISTINCT EMPRESA * 100 + EXTRACT(MONTH FROM DATAE)) FROM CONDIA "
+                                             "WHERE BALCO STARTING WITH ? AND DATAE > ?"),
+                              {QLatin1String(prefix), QDate(year, 1, 1)})
+                         .toInt(),
+                     36);
+    }
+    Connection current, previous;
+    current.open(dbgen::connectParams(dbgen::databasePath(dir.path(), 2012)));
+    previous.open(dbgen::connectParams(dbgen::databasePath(dir.path(), 2011)));
+    const QStringList failures = dbgen::verifyCarriedRemainders(current, previous, 2012);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.mid(0, 10).join(QLatin1Char('\n'))));
+}
+
+void TstGenerator::brokenBooksAreReported_data()
+{
+    QTest::addColumn<QString>("patch");
+    QTest::addColumn<QString>("reported");
+    QTest::newRow("unbalanced entry") << "UPDATE CONDIA SET DEBIT = DEBIT + 1 WHERE ID = (SELECT MIN(ID) FROM CONDIA "
+                                         "WHERE DEBIT > 0)"
+                                      << "does not balance";
+    QTest::newRow("commitment's counterpart posted as revenue")
+        << "UPDATE CONDIA SET BALCO = '221101' WHERE ID = (SELECT MIN(ID) FROM CONDIA WHERE BALCO = '242101' AND "
+           "CREDI > 0)"
+        << "commitments of the month to pay";
+    QTest::newRow("payment posted to the patrimonial bank only")
+        << "UPDATE CONDIA SET BALCO = '311301' WHERE ID = (SELECT MIN(ID) FROM CONDIA WHERE BALCO = '251102' AND "
+           "IE = 7 AND CREDI > 0)"
+        << "financial trial balance";
+    QTest::newRow("cheque out of the cash book")
+        << "UPDATE ORDCAI SET DEBIT = DEBIT + 10 WHERE REG = (SELECT MIN(REG) FROM ORDCAI WHERE CHEQORD IS NOT NULL)"
+        << "cash book 3113 = journal 251102";
+    QTest::newRow("payment row without its payment")
+        << "UPDATE RATEIO_PAGAMENTO SET VALOR = VALOR + 1 WHERE PK_ID = (SELECT MIN(PK_ID) FROM RATEIO_PAGAMENTO "
+           "WHERE CHEQN <> 'DESCONTO')"
+        << "payments = payment rows";
+    QTest::newRow("collection without its cash")
+        << "UPDATE RECEIT SET VAREC = VAREC + 5 WHERE ID = (SELECT MIN(ID) FROM RECEIT WHERE PKEMP IS NULL)"
+        << "trial balance from the registers";
+    QTest::newRow("account total left behind")
+        << "UPDATE DESCON SET SALDO = SALDO + 1 WHERE CONTA = (SELECT MIN(CONTA) FROM DESCON)"
+        << "balance = credits - debits";
+    QTest::newRow("parcel beyond its commitment")
+        << "UPDATE DESSUB SET VADEM = VADEM * 10 WHERE PKEMP = (SELECT MIN(PKEMP) FROM DESSUB WHERE VADEM > 0)"
+        << "liquidated beyond their value";
+}
+
+void TstGenerator::brokenBooksAreReported()
+{
+    QFETCH(QString, patch);
+    QFETCH(QString, reported);
+    test::ProductFixture fx;
+    Connection &c = fx.connection();
+    QVERIFY(dbgen::verifyBooks(c, 2012).isEmpty());
+    QVERIFY(c.execute(patch) > 0);
+    const QStringList failures = dbgen::verifyBooks(c, 2012);
+    QVERIFY2(failures.join(QLatin1Char('\n')).contains(reported), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+void TstGenerator::remaindersAreLastYearsUnpaid()
+{
+    test::ProductFixture fx;
+    Connection previous;
+    previous.open(fx.connectParams(2011));
+    Connection &c = fx.connection();
+    QVERIFY(dbgen::verifyCarriedRemainders(c, previous, 2012).isEmpty());
+    // Every entity carries something, processed and not processed.
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(DISTINCT D.EMPRESA) FROM DESPES P JOIN DESDIS D ON D.FICHA = P.FICHA "
+                                     "WHERE P.DATAE < '2012-01-01'"))
+                 .toInt(),
+             3);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(DISTINCT D.BALCO) FROM DESPES P JOIN DESDIS D ON D.FICHA = P.FICHA "
+                                     "WHERE P.DATAE < '2012-01-01'"))
+                 .toInt(),
+             2);
+
+    c.execute(QStringLiteral("UPDATE DESPES SET VADEM = VADEM + 1 WHERE PKEMP = (SELECT MIN(PKEMP) FROM DESPES "
+                             "WHERE DATAE < '2012-01-01')"));
+    QVERIFY(dbgen::verifyCarriedRemainders(c, previous, 2012).join(QLatin1Char('\n')).contains(QLatin1String("carried")));
+    c.execute(QStringLiteral("UPDATE DESPES SET NEMPG = 999999 WHERE PKEMP = (SELECT MAX(PKEMP) FROM DESPES "
+                             "WHERE DATAE < '2012-01-01')"));
+    QVERIFY(dbgen::verifyCarriedRemainders(c, previous, 2012)
+                .join(QLatin1Char('\n'))
+                .contains(QLatin1String("carried but not left unpaid")));
 }
 
 void TstGenerator::faults_data()
