@@ -390,7 +390,7 @@ void RegisterWindow::AbreLista(const BoundSql &condition)
 {
     m_condition = condition;
     openList(cdsLista, data, listSql(condition));
-    DBGrid1->resizeColumnsToContents();
+    fitColumns(DBGrid1);
     pnMsg->setText(QStringLiteral(".: ") + QString::number(cdsLista.recordCount())
                    + QStringLiteral(" Registros encontrados."));
 }
