@@ -57,6 +57,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("DIV-UV"));
     QApplication::setApplicationDisplayName(QStringLiteral("DIV-UV"));
     divuv::installQtTranslations(app); // before any window: the standard dialogs in Portuguese
+    QApplication::setWindowIcon(divuv::programIcon()); // every window, the child windows too
 
     divuv::QtDialogs dialogs; // the boxes of the windows
     divuv::Dialogs::install(&dialogs);
