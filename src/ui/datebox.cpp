@@ -58,19 +58,22 @@ QDate parseTypedDate(const QString &text)
     return QDate(year, month, day); // invalid when the day or month is out of range
 }
 
-DateBox::DateBox(QWidget *parent) : QDateEdit(parent)
+DateBox::DateBox(QWidget *parent) : DateBox(kNoDate, QStringLiteral(" "), parent) {}
+
+DateBox::DateBox(const QDate &emptyDate, const QString &emptyText, QWidget *parent)
+    : QDateEdit(parent), m_empty(emptyDate)
 {
     setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     setCalendarPopup(true);
-    setMinimumDate(kNoDate);
-    setSpecialValueText(QStringLiteral(" "));
-    setDate(kNoDate);
-    connect(this, &QDateEdit::dateChanged, this, [this](const QDate &d) { emit valueChanged(d == kNoDate ? QDate() : d); });
+    setMinimumDate(m_empty);
+    setSpecialValueText(emptyText);
+    setDate(m_empty);
+    connect(this, &QDateEdit::dateChanged, this, [this](const QDate &d) { emit valueChanged(d == m_empty ? QDate() : d); });
 }
 
 bool DateBox::isNull() const
 {
-    return date() == kNoDate;
+    return date() == m_empty;
 }
 
 QDate DateBox::value() const
@@ -81,7 +84,7 @@ QDate DateBox::value() const
 void DateBox::setValue(const QDate &d)
 {
     endTyping();
-    const QDate shown = d.isValid() && d > kNoDate ? d : kNoDate;
+    const QDate shown = d.isValid() && d > m_empty ? d : m_empty;
     if (date() == shown)
         redisplay();
     else
@@ -90,7 +93,7 @@ void DateBox::setValue(const QDate &d)
 
 bool DateBox::acceptable(const QDate &d) const
 {
-    return d.isValid() && d > kNoDate && d <= maximumDate();
+    return d.isValid() && d > m_empty && d <= maximumDate();
 }
 
 void DateBox::setInvalid(bool invalid)
@@ -117,7 +120,7 @@ void DateBox::redisplay()
 {
     const QDate held = date();
     const QSignalBlocker block(this);
-    setDate(held == kNoDate ? kNoDate.addDays(1) : kNoDate);
+    setDate(held == m_empty ? m_empty.addDays(1) : m_empty);
     setDate(held);
 }
 

@@ -41,6 +41,10 @@ signals:
     void valueChanged(const QDate &date);
 
 protected:
+    // A box whose empty state is held as emptyDate (the lowest date it takes)
+    // and shown as emptyText; the public one uses 01/01/1800 shown blank.
+    DateBox(const QDate &emptyDate, const QString &emptyText, QWidget *parent);
+
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -58,6 +62,7 @@ private:
     void redisplay();
     bool acceptable(const QDate &date) const;
 
+    QDate m_empty;
     bool m_typing = false;
     bool m_invalid = false;
     QString m_typed;

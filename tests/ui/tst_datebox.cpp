@@ -25,7 +25,16 @@ private slots:
     void leavingTakesTheTypedDate();
     void escapeAndDelete();
     void readOnlyIgnoresTyping();
+    void emptyShownAsZeros();
 };
+
+namespace {
+// A period box: empty as 01/01/1900, shown "00/00/0000".
+class PeriodBox : public DateBox {
+public:
+    PeriodBox() : DateBox(QDate(1900, 1, 1), QStringLiteral("00/00/0000"), nullptr) {}
+};
+} // namespace
 
 void TestDateBox::parse_data()
 {
@@ -175,6 +184,21 @@ void TestDateBox::readOnlyIgnoresTyping()
     QTest::keyClicks(&box, QStringLiteral("15032012"));
     QTest::keyClick(&box, Qt::Key_Delete);
     QCOMPARE(box.value(), QDate(2020, 7, 1));
+}
+
+void TestDateBox::emptyShownAsZeros()
+{
+    PeriodBox box;
+    QVERIFY(box.isNull());
+    QCOMPARE(box.text(), QStringLiteral("00/00/0000"));
+    QTest::keyClicks(&box, QStringLiteral("1/3/2012"));
+    QCOMPARE(box.value(), QDate(2012, 3, 1));
+    QTest::keyClicks(&box, QStringLiteral("01011900")); // the empty date is not a date to type
+    QVERIFY(box.hasInvalidText());
+    QVERIFY(box.isNull());
+    QTest::keyClick(&box, Qt::Key_Delete);
+    QVERIFY(!box.hasInvalidText());
+    QCOMPARE(box.text(), QStringLiteral("00/00/0000"));
 }
 
 QTEST_MAIN(TestDateBox)
