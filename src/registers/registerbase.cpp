@@ -456,6 +456,7 @@ bool RegisterWindow::validate()
 {
     // A date typed wrong holds no date: it is corrected, not saved as empty.
     for (DateBox *box : findChildren<DateBox *>()) {
+        box->commit();
         if (box->hasInvalidText()) {
             ShowMessage(DataInvalida);
             focusInput(box);

@@ -34,6 +34,9 @@ public:
     void setValue(const QDate &date);
     // The box shows typed text that is not a date (and holds no date).
     bool hasInvalidText() const { return m_invalid; }
+    // Takes what is being typed now (as leaving the box does); a save that
+    // does not move the focus (a shortcut key) calls it first.
+    void commit() { commitTyped(); }
     // The text being typed (empty when not typing).
     QString typedText() const { return m_typing ? m_typed : QString(); }
 

@@ -62,6 +62,7 @@ void TestRegisterInput::typedDateIsSaved_data()
     QTest::newRow("one-digit month") << "15/3/2012" << QDate(2012, 3, 15);
     QTest::newRow("no such day") << "31/02/2012" << QDate();
     QTest::newRow("two-digit year") << "15/03/12" << QDate();
+    QTest::newRow("two-digit year, saved from the box") << "15/03/12!" << QDate();
 }
 
 // The registration date decides the month whose file carries the agent: the
@@ -83,8 +84,11 @@ void TestRegisterInput::typedDateIsSaved()
     w.DBEdit5->setText(QStringLiteral("SP"));
     w.DBEdit6->setText(QStringLiteral("joana@exemplo.sp.gov.br"));
     w.RzDBComboBox1->setCurrentIndex(0);
-    typeInto(w.JwDBDateEdit1, typed);
-    w.DBEdit2->setFocus(Qt::TabFocusReason); // leaves the date box
+    // "!" at the end: "&Ok" by its shortcut, the focus still in the date box
+    const bool stay = typed.endsWith(QLatin1Char('!'));
+    typeInto(w.JwDBDateEdit1, stay ? typed.chopped(1) : typed);
+    if (!stay)
+        w.DBEdit2->setFocus(Qt::TabFocusReason); // leaves the date box
     const QVariant before = scalar(d, QStringLiteral("SELECT COUNT(*) FROM TCEVK_AGENTEPOLITICO"));
     if (!saved.isValid()) {
         QVERIFY(!w.Ok());
@@ -94,7 +98,8 @@ void TestRegisterInput::typedDateIsSaved()
         w.Cancelar();
         return;
     }
-    QCOMPARE(w.record.date(QStringLiteral("DATA")), saved);
+    if (!stay)
+        QCOMPARE(w.record.date(QStringLiteral("DATA")), saved);
     QVERIFY2(w.Ok(), qPrintable(dialogs.texts().join(QLatin1Char('|'))));
     QCOMPARE(scalar(d, QStringLiteral("SELECT DATA FROM TCEVK_AGENTEPOLITICO WHERE NOME = ?"),
                     {QStringLiteral("JOANA PEREIRA")})
