@@ -6,6 +6,7 @@
 #include "principal.h"
 #include "qtdialogs.h"
 #include "startup.h"
+#include "translations.h"
 #include "uimg.h"
 
 #include <QApplication>
@@ -55,6 +56,8 @@ int main(int argc, char *argv[])
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DIV-UV"));
     QApplication::setApplicationDisplayName(QStringLiteral("DIV-UV"));
+    divuv::installQtTranslations(app); // before any window: the standard dialogs in Portuguese
+    QApplication::setWindowIcon(divuv::programIcon()); // every window, the child windows too
 
     divuv::QtDialogs dialogs; // the boxes of the windows
     divuv::Dialogs::install(&dialogs);

@@ -216,7 +216,7 @@ void TFrmPrincipalQJ2012::buildSideBar()
             b->setObjectName(QStringLiteral("btn_") + c.windowClass);
             b->setMinimumHeight(48);
             if (DMImg) {
-                b->setIcon(DMImg->icon(QStringLiteral("ImgGeral32x32"), int(m_sideButtons.size())));
+                b->setIcon(sideBarIcon(c.windowClass));
                 b->setIconSize(QSize(32, 32));
             }
             b->setEnabled(bool(c.run));

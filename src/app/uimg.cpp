@@ -1,6 +1,10 @@
 #include "uimg.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QStyle>
 
 namespace divuv {
@@ -49,6 +53,46 @@ int TDMImg::size(const QString &name) const
 QIcon TDMImg::icon(const QString &list, int index) const
 {
     return m_lists.value(list).second.value(index);
+}
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (int px : {16, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pm(px, px);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath square;
+        const qreal r = px / 6.0;
+        square.addRoundedRect(QRectF(0.5, 0.5, px - 1.0, px - 1.0), r, r);
+        p.fillPath(square, QColor(22, 64, 122));
+        p.setPen(QPen(QColor(240, 196, 40), qMax(1.0, px / 24.0)));
+        p.drawLine(QPointF(px * 0.18, px * 0.80), QPointF(px * 0.82, px * 0.80));
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setBold(true);
+        f.setPixelSize(qMax(7, int(px * 0.46)));
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(0, 0, px, px * 0.82), Qt::AlignCenter, QStringLiteral("UV"));
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
+QIcon sideBarIcon(const QString &windowClass)
+{
+    QStyle *s = QApplication::style();
+    static const QHash<QString, QStyle::StandardPixmap> byWindow = {
+        {QStringLiteral("TfrmGeraArquivoTXT"), QStyle::SP_DialogSaveButton},        // files written to a folder
+        {QStringLiteral("TfrmQJ_ANEXOS"), QStyle::SP_FileDialogDetailedView},       // reports
+        {QStringLiteral("TfrmQJ_LC101"), QStyle::SP_FileDialogContentsView},        // the fiscal-law reports
+        {QStringLiteral("TfrmQJ_REGIONAIS"), QStyle::SP_FileDialogInfoView},        // regional reports
+        {QStringLiteral("TFrmPlanilhaExecel"), QStyle::SP_FileDialogListView},      // a spreadsheet
+        {QStringLiteral("TfrmCOP"), QStyle::SP_FileIcon},                           // a layout file
+    };
+    return s->standardIcon(byWindow.value(windowClass, QStyle::SP_FileIcon));
 }
 
 } // namespace divuv

@@ -28,4 +28,13 @@ private:
 
 extern TDMImg *DMImg;
 
+// The program's own icon (windows, child windows, the task bar): a white
+// "UV" on a dark blue rounded square, drawn at every usual size.
+QIcon programIcon();
+
+// The icon of a side-bar entry by the window it opens: files to generate,
+// reports (annexes), a table, a spreadsheet, a layout. An unknown window
+// gets a plain document.
+QIcon sideBarIcon(const QString &windowClass);
+
 } // namespace divuv

@@ -9,6 +9,7 @@
 #include "help.h"
 #include "savepattern.h"
 #include "taxid.h"
+#include "text.h"
 #include "trataerros.h"
 
 #include <QAbstractItemView>
@@ -34,63 +35,6 @@
 namespace divuv {
 
 // ---------------------------------------------------------------------------
-// DateBox
-
-namespace {
-// The date that stands for "no date" (shown blank).
-const QDate kNoDate(1800, 1, 1);
-} // namespace
-
-DateBox::DateBox(QWidget *parent) : QDateEdit(parent)
-{
-    setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    setCalendarPopup(true);
-    setMinimumDate(kNoDate);
-    setSpecialValueText(QStringLiteral(" "));
-    setDate(kNoDate);
-    connect(this, &QDateEdit::dateChanged, this, [this](const QDate &d) { emit valueChanged(d == kNoDate ? QDate() : d); });
-}
-
-bool DateBox::isNull() const
-{
-    return date() == kNoDate;
-}
-
-QDate DateBox::value() const
-{
-    return isNull() ? QDate() : date();
-}
-
-void DateBox::setValue(const QDate &d)
-{
-    setDate(d.isValid() && d > kNoDate ? d : kNoDate);
-}
-
-void DateBox::keyPressEvent(QKeyEvent *event)
-{
-    if (!isReadOnly()) {
-        if (event->key() == Qt::Key_Delete) {
-            setValue(QDate());
-            return;
-        }
-        if (isNull() && !event->text().isEmpty() && event->text().at(0).isDigit()) {
-            setDate(QDate::currentDate());
-            setSelectedSection(QDateTimeEdit::DaySection);
-        }
-    }
-    QDateEdit::keyPressEvent(event);
-}
-
-void DateBox::mousePressEvent(QMouseEvent *event)
-{
-    const bool wasNull = isNull();
-    QDateEdit::mousePressEvent(event);
-    // An empty box opens its calendar on this month, not on the blank date.
-    if (wasNull && calendarWidget())
-        calendarWidget()->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
-}
-
-// ---------------------------------------------------------------------------
 // FieldBinder
 
 FieldBinder::FieldBinder(DataSet &ds, QObject *parent) : QObject(parent), m_ds(ds)
@@ -110,6 +54,22 @@ void FieldBinder::bind(QLineEdit *edit, const QString &field)
     m_bindings.append({edit, field, {}});
     connect(edit, &QLineEdit::textChanged, this, [this, edit](const QString &text) {
         write(edit, text.isEmpty() ? QVariant() : QVariant(text));
+    });
+}
+
+void FieldBinder::bindDocument(QLineEdit *edit, const QString &field)
+{
+    edit->setProperty("dataField", field);
+    const int f = m_ds.fieldIndex(field);
+    if (f >= 0 && m_ds.fieldDef(f).type == FieldType::String && m_ds.fieldDef(f).size > 0) {
+        const int digits = m_ds.fieldDef(f).size;
+        // room for the dots, the slash and the dash of the punctuated form
+        edit->setMaxLength(digits + (digits == 11 ? 3 : digits == 14 ? 4 : 0));
+    }
+    m_bindings.append({edit, field, {}});
+    connect(edit, &QLineEdit::textChanged, this, [this, edit](const QString &text) {
+        const QString digits = SoNumeros(text);
+        write(edit, digits.isEmpty() ? QVariant() : QVariant(digits));
     });
 }
 
@@ -430,7 +390,7 @@ void RegisterWindow::AbreLista(const BoundSql &condition)
 {
     m_condition = condition;
     openList(cdsLista, data, listSql(condition));
-    DBGrid1->resizeColumnsToContents();
+    fitColumns(DBGrid1);
     pnMsg->setText(QStringLiteral(".: ") + QString::number(cdsLista.recordCount())
                    + QStringLiteral(" Registros encontrados."));
 }
@@ -494,6 +454,15 @@ void RegisterWindow::Alterar()
 
 bool RegisterWindow::validate()
 {
+    // A date typed wrong holds no date: it is corrected, not saved as empty.
+    for (DateBox *box : findChildren<DateBox *>()) {
+        box->commit();
+        if (box->hasInvalidText()) {
+            ShowMessage(DataInvalida);
+            focusInput(box);
+            return false;
+        }
+    }
     for (const Mandatory &m : std::as_const(mandatory)) {
         const QVariant v = record.value(m.field);
         const bool empty = v.isNull() || (v.typeId() == QMetaType::QDate ? !v.toDate().isValid()

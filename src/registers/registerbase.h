@@ -9,6 +9,7 @@
 // it; the buttons only call them.
 
 #include "boundsql.h"
+#include "datebox.h"
 #include "dataset.h"
 #include "stripedrows.h"
 
@@ -39,24 +40,6 @@ namespace divuv {
 class DataSetModel;
 class Tdm;
 
-// A date box that may be empty (a null date). Delete empties it; typing a
-// digit into an empty box starts from today.
-class DateBox : public QDateEdit {
-    Q_OBJECT
-public:
-    explicit DateBox(QWidget *parent = nullptr);
-    bool isNull() const;
-    QDate value() const; // an invalid date when empty
-    void setValue(const QDate &date);
-
-signals:
-    void valueChanged(const QDate &date);
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-};
-
 // Ties controls to the fields of a data set's current row: the controls show
 // the row (empty when the data set is closed or has no row), and what the user
 // changes goes into the row while the data set is being edited. Empty text is
@@ -67,6 +50,9 @@ public:
     explicit FieldBinder(DataSet &ds, QObject *parent = nullptr);
 
     void bind(QLineEdit *edit, const QString &field);
+    // A CPF or CNPJ box: typed with or without its punctuation
+    // ("529.982.247-25", "11.222.333/0001-81"), stored as its digits.
+    void bindDocument(QLineEdit *edit, const QString &field);
     void bind(DateBox *box, const QString &field);
     // items: the texts shown; values: what each stores.
     void bind(QComboBox *box, const QString &field, const QStringList &items, const QStringList &values);
@@ -111,6 +97,8 @@ void openList(DataSet &ds, Tdm &data, const BoundSql &sql);
 
 // The message of an empty mandatory field.
 QString campoObrigatorio(const QString &label);
+// The box shown on "&Ok" while a date box shows text that is not a date.
+inline const QString DataInvalida = QStringLiteral("Data Inválida!");
 // The box shown when a code search is given no number.
 inline const QString CodigoPesquisaInvalido = QStringLiteral("Informe um Código numérico para pesquisar!");
 // The number of a code search; false (after the box above) when text is not one.

@@ -53,7 +53,10 @@ TFrmTecnicoResponsavel::TFrmTecnicoResponsavel(Tdm &d, QWidget *parent) : Person
     auto *form = new QFormLayout;
     for (const Field &f : fields) {
         f.edit = namedEdit(tsCadastro, QLatin1String(f.name));
-        binder->bind(f.edit, QLatin1String(f.field));
+        if (f.edit == DBEdit9 || f.edit == DBEdit7)
+            binder->bindDocument(f.edit, QLatin1String(f.field));
+        else
+            binder->bind(f.edit, QLatin1String(f.field));
         form->addRow(QString::fromUtf8(f.label), f.edit);
         if (f.edit == DBEdit2) {
             RzDBComboBox1 = new QComboBox(tsCadastro);

@@ -54,6 +54,17 @@ void setBase(QWidget *w, bool grey)
     w->setPalette(p);
 }
 
+// A control disabled in browse mode shows its text as an enabled one does:
+// the record is read, not greyed out.
+void keepReadable(QWidget *w)
+{
+    QPalette p = w->palette();
+    const QPalette normal = QApplication::palette(w);
+    for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, normal.color(QPalette::Active, role));
+    w->setPalette(p);
+}
+
 // Browse: disabled and grey; edit: enabled and white.
 void browseGreyEditWhite(QWidget *w, Mode mode)
 {
@@ -86,6 +97,9 @@ bool isEditOnlyButtonName(const QString &name)
 void applyToControl(QWidget *w, Mode mode)
 {
     const bool browse = mode == Mode::Browse;
+    if (qobject_cast<QLineEdit *>(w) || qobject_cast<QDateEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)
+        || qobject_cast<QTextEdit *>(w) || qobject_cast<QCheckBox *>(w) || qobject_cast<QComboBox *>(w))
+        keepReadable(w);
     if (auto *e = qobject_cast<QLineEdit *>(w)) {
         browseGreyEditWhite(e, mode);
         if (!isBound(e))

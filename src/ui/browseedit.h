@@ -20,6 +20,8 @@
 //    (upper-cased) BTNOK, BTNCANCELAR, BTNPASTA, BTNPASTA1, BTNPASTA2 or
 //    BTNPASTA3 are disabled in browse and enabled in edit; every other push
 //    button is enabled in browse and disabled in edit.
+// Controls disabled in browse mode keep the text colour of enabled ones, so a
+// saved record reads with normal contrast on its grey.
 // When form is a child window of the main window's document area, edit mode
 // also disables the main window's menu items and its tool buttons outside the
 // document area; browse mode enables again what edit mode disabled.

@@ -1,6 +1,7 @@
 #include "folderpicker.h"
 
 #include "dialogs.h"
+#include "syserror.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -144,7 +145,8 @@ void TfrmOpenDiretorio::NovaPasta()
     if (QFileInfo(path).isDir()) {
         ShowMessage(QStringLiteral("Diretório Já Existe!"));
     } else if (!QDir().mkpath(path)) {
-        MessageDlg(QStringLiteral("Não foi possível criar o diretório \"%1\".").arg(path), MsgIcon::Error);
+        MessageDlg(QStringLiteral("Não foi possível criar o diretório \"%1\": %2.").arg(path, fileErrorReason(path)),
+                   MsgIcon::Error);
     }
     setStatusPath(statusPath());
 }

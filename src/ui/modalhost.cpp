@@ -5,8 +5,11 @@
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QScreen>
+#include <QWindow>
 
 #include <array>
 #include <memory>
@@ -32,7 +35,28 @@ QRect workArea()
     return available.isEmpty() ? screen->geometry() : available;
 }
 
+// The window a backdrop belongs to: the dialog of the backdrop below it, or
+// the program's main window.
+QWidget *backdropOwner(int level)
+{
+    if (level > 1) {
+        const TFrmFundo *below = g_backdrops[level - 2];
+        if (below && below->X && below->X->isVisible())
+            return below->X;
+    }
+    const auto tops = QApplication::topLevelWidgets();
+    for (QWidget *w : tops)
+        if (qobject_cast<QMainWindow *>(w) && w->isVisible())
+            return w;
+    return nullptr;
+}
+
 } // namespace
+
+QWidget *TFrmFundo::owner() const
+{
+    return m_owner;
+}
 
 TFrmFundo::TFrmFundo(int level)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
@@ -71,6 +95,14 @@ void TFrmFundo::showEvent(QShowEvent *event)
 int TFrmFundo::run()
 {
     setWindowModality(Qt::ApplicationModal);
+    // Without an owner a window manager may put the backdrop under the main
+    // window; as the main window's transient it stays between the main window
+    // and the dialog shown over it.
+    m_owner = backdropOwner(m_level);
+    if (m_owner && m_owner->windowHandle()) {
+        winId();
+        windowHandle()->setTransientParent(m_owner->windowHandle());
+    }
     show();
     QEventLoop loop;
     m_loop = &loop;

@@ -27,6 +27,9 @@ public:
 
     // The window to show over the backdrop.
     QPointer<QDialog> X;
+    // The window the backdrop is transient for while it runs: the dialog of
+    // the backdrop below, or the main window (nullptr when there is none).
+    QWidget *owner() const;
 
     // Shows the backdrop modally until X ends; returns X's modal result.
     int run();
@@ -47,6 +50,7 @@ private:
     int m_result = 0;
     bool m_xShown = false;
     bool m_xWasModal = false;
+    QPointer<QWidget> m_owner;
 };
 
 inline constexpr int MaxBackdrops = 5;

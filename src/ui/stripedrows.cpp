@@ -2,9 +2,14 @@
 
 #include "datasetmodel.h"
 
+#include <QAbstractItemModel>
 #include <QBrush>
+#include <QEvent>
 #include <QHeaderView>
+#include <QPointer>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace divuv {
 
@@ -25,6 +30,118 @@ void paintSelection(QAbstractItemView *view, const QColor &colour)
     view->setPalette(p);
 }
 
+namespace {
+
+// The narrowest a column is squeezed to when the columns do not fit.
+constexpr int kMinColumn = 60;
+
+void fitNow(QTableView *grid)
+{
+    QHeaderView *header = grid->horizontalHeader();
+    const int n = header->count();
+    if (n == 0)
+        return;
+    header->setStretchLastSection(false);
+    QList<int> widths(n);
+    int total = 0;
+    for (int c = 0; c < n; ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        widths[c] = qMax(static_cast<QAbstractItemView *>(grid)->sizeHintForColumn(c), header->sectionSizeHint(c));
+        total += widths[c];
+    }
+    const int room = grid->viewport()->width();
+    if (grid->isVisible() && room > 0) {
+        if (total > room) {
+            // The widest columns are cut to a common width, the lowest that
+            // makes the whole fit (the narrow ones keep theirs).
+            int low = kMinColumn, high = *std::max_element(widths.begin(), widths.end());
+            auto sumAt = [&](int cap) {
+                int sum = 0;
+                for (int w : widths)
+                    sum += qMin(w, qMax(cap, qMin(w, kMinColumn)));
+                return sum;
+            };
+            while (low < high) {
+                const int mid = (low + high + 1) / 2;
+                if (sumAt(mid) <= room)
+                    low = mid;
+                else
+                    high = mid - 1;
+            }
+            for (int &w : widths)
+                w = qMin(w, qMax(low, qMin(w, kMinColumn)));
+        } else if (total < room) {
+            // what is left goes to the widest column (the names)
+            const auto widest = std::max_element(widths.begin(), widths.end()) - widths.begin();
+            widths[widest] += room - total;
+        }
+    }
+    for (int c = 0; c < n; ++c)
+        if (!header->isSectionHidden(c))
+            header->resizeSection(c, widths[c]);
+}
+
+// Fits the grid again when its width or its rows change.
+class ColumnFitter : public QObject {
+public:
+    static constexpr const char *Name = "divuvColumnFitter";
+    explicit ColumnFitter(QTableView *grid) : QObject(grid), m_grid(grid)
+    {
+        setObjectName(QLatin1String(Name));
+        grid->viewport()->installEventFilter(this);
+        watch();
+    }
+    void watch()
+    {
+        QAbstractItemModel *model = m_grid->model();
+        if (model == m_model)
+            return;
+        if (m_model)
+            disconnect(m_model, nullptr, this, nullptr);
+        m_model = model;
+        if (!model)
+            return;
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { refit(); });
+        connect(model, &QAbstractItemModel::layoutChanged, this, [this] { refit(); });
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this] { refit(); });
+        connect(model, &QAbstractItemModel::dataChanged, this, [this] { refit(); });
+    }
+    void refit()
+    {
+        if (m_fitting)
+            return;
+        m_fitting = true;
+        fitNow(m_grid);
+        m_fitting = false;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_grid->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+            QMetaObject::invokeMethod(this, [this] { refit(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QTableView *m_grid;
+    QPointer<QAbstractItemModel> m_model;
+    bool m_fitting = false;
+};
+
+} // namespace
+
+void fitColumns(QTableView *grid)
+{
+    auto *fitter = dynamic_cast<ColumnFitter *>(
+        grid->findChild<QObject *>(QLatin1String(ColumnFitter::Name), Qt::FindDirectChildrenOnly));
+    if (!fitter)
+        fitter = new ColumnFitter(grid);
+    fitter->watch();
+    fitter->refit();
+}
+
 DataSetModel *showStripedList(QTableView *grid, DataSet &ds, const QStringList &fields, const QStringList &titles,
                               const RowColours &colours)
 {
@@ -37,8 +154,8 @@ DataSetModel *showStripedList(QTableView *grid, DataSet &ds, const QStringList &
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setStretchLastSection(true);
     paintSelection(grid, colours.selected);
+    fitColumns(grid);
     return model;
 }
 

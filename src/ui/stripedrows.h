@@ -35,9 +35,16 @@ private:
 // The selected row of view in colour, its text black.
 void paintSelection(QAbstractItemView *view, const QColor &colour);
 
+// Fits the columns of grid to their contents and titles, now and whenever
+// its rows or its width change: narrow columns (codes, dates, CPF) keep
+// their whole text; when the columns do not fit the grid's width the widest
+// ones give up room first (never below a minimum), so no column needs
+// scrolling; room left over goes to the widest column.
+void fitColumns(QTableView *grid);
+
 // Shows ds in grid, read-only, one row selected at a time, with the given
 // columns and titles (empty: every field), painted by colours, without row
-// headers and with the last column stretched; returns the data set's model.
+// headers and with columns fitted (fitColumns); returns the data set's model.
 DataSetModel *showStripedList(QTableView *grid, DataSet &ds, const QStringList &fields, const QStringList &titles,
                               const RowColours &colours);
 

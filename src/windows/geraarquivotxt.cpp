@@ -537,9 +537,19 @@ void TfrmGeraArquivoTXT::errorRowAdded()
         saved = tceqjParamIni().ReadString(tceqj::Section, tceqj::PNLERRO).trimmed();
     } catch (const std::exception &) {
     }
+    setSplitterPercent(errorPanePercent(saved));
+}
+
+int TfrmGeraArquivoTXT::errorPanePercent(const QString &saved)
+{
+    // the list of files above keeps a tenth, the error list at least a fifth
+    constexpr int kLowest = 10;
+    constexpr int kHighest = 80;
     bool ok = false;
-    const int value = saved.toInt(&ok);
-    setSplitterPercent(saved.isEmpty() || saved == QLatin1String("99") || !ok ? 70 : value);
+    const int value = saved.trimmed().toInt(&ok);
+    if (!ok || value < kLowest || value > kHighest)
+        return 70;
+    return value;
 }
 
 void TfrmGeraArquivoTXT::lstStatusDblClick(int row)

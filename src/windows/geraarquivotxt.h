@@ -87,6 +87,11 @@ public:
     // Percentage of the height given to the status list.
     int splitterPercent() const;
     void setSplitterPercent(int percent);
+    // The splitter percentage that opens the error pane from the saved
+    // setting: empty, "99" or not a number give 70, and so does a position
+    // that would leave the error list too low to be seen (a window closed
+    // with the pane shut saves 100).
+    static int errorPanePercent(const QString &saved);
     // The grid layout file: program folder + executable name + "_DBGridLog.GRD".
     static QString gridLayoutFile();
 

@@ -4,12 +4,16 @@
 #include "report.h"
 #include "reportlayout.h"
 #include "reportrender.h"
+#include "syserror.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QToolBar>
 
 namespace divuv::report {
@@ -28,6 +32,46 @@ bool printDocument(const Document &doc, QPrinter &printer)
     return ok;
 }
 
+namespace {
+// The folder of the last PDF saved in this session.
+QString g_lastPdfFolder;
+} // namespace
+
+QString pdfStartFolder()
+{
+    if (!g_lastPdfFolder.isEmpty() && QFileInfo(g_lastPdfFolder).isDir())
+        return g_lastPdfFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+QString savePdf(const Document &doc)
+{
+    FileRequest req;
+    req.kind = FileRequest::Save;
+    req.caption = QStringLiteral("Salvar PDF");
+    req.directory = pdfStartFolder();
+    req.fileName = (doc.title.isEmpty() ? QStringLiteral("relatorio") : doc.title) + QStringLiteral(".pdf");
+    req.filter = QStringLiteral("PDF (*.pdf)");
+    QString path = Dialogs::instance().file(req);
+    if (path.isEmpty())
+        return {};
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!writePdf(doc, path)) {
+        MessageDlg(QStringLiteral("Não foi possível gravar o arquivo ") + shown + QStringLiteral(": ")
+                       + fileErrorReason(path),
+                   MsgIcon::Error);
+        return {};
+    }
+    g_lastPdfFolder = QFileInfo(path).absolutePath();
+    MessageDlg(QStringLiteral("Relatório salvo em ") + shown, MsgIcon::Information);
+    return path;
+}
+
 void previewDocument(const Document &doc, QWidget *parent)
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -42,20 +86,7 @@ void previewDocument(const Document &doc, QWidget *parent)
         bar->addSeparator();
         QAction *save = bar->addAction(QStringLiteral("Salvar PDF"));
         save->setToolTip(QStringLiteral("Salvar o relatório em PDF"));
-        QObject::connect(save, &QAction::triggered, &dlg, [&doc] {
-            FileRequest req;
-            req.kind = FileRequest::Save;
-            req.caption = QStringLiteral("Salvar PDF");
-            req.fileName = (doc.title.isEmpty() ? QStringLiteral("relatorio") : doc.title) + QStringLiteral(".pdf");
-            req.filter = QStringLiteral("PDF (*.pdf)");
-            QString path = Dialogs::instance().file(req);
-            if (path.isEmpty())
-                return;
-            if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-                path += QStringLiteral(".pdf");
-            if (!writePdf(doc, path))
-                MessageDlg(QStringLiteral("Não foi possível gravar o arquivo ") + path, MsgIcon::Error);
-        });
+        QObject::connect(save, &QAction::triggered, &dlg, [&doc] { savePdf(doc); });
     }
     if (auto *w = dlg.findChild<QPrintPreviewWidget *>()) {
         w->setZoomMode(QPrintPreviewWidget::CustomZoom);

@@ -4,6 +4,8 @@
 
 #include "pagemodel.h"
 
+#include <QString>
+
 class QPrinter;
 class QWidget;
 
@@ -13,6 +15,13 @@ class Report;
 
 // Sets the printer's paper to the document's and prints every page.
 bool printDocument(const Document &doc, QPrinter &printer);
+// "Salvar PDF": asks for the file, starting in the folder of the last PDF
+// saved or else the user's documents folder, writes doc there and says where
+// it was saved (or why it could not be). Returns the path written, empty when
+// cancelled or not written.
+QString savePdf(const Document &doc);
+// The folder "Salvar PDF" starts in.
+QString pdfStartFolder();
 // Modal print preview of doc; returns when the user closes it.
 void previewDocument(const Document &doc, QWidget *parent = nullptr);
 // Lays report out and previews it.

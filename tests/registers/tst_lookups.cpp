@@ -213,8 +213,8 @@ void TestLookups::accountAmounts()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QImage shot = w.grid->viewport()->grab().toImage();
     auto colourOfRow = [&](int r) {
-        const QRect cell = w.grid->visualRect(m->index(r, 2)); // text on the left, blank on the right
-        return QColor(shot.pixel(cell.right() - 3, cell.center().y()));
+        const QRect cell = w.grid->visualRect(m->index(r, 2)); // blank above the text
+        return QColor(shot.pixel(cell.center().x(), cell.top() + 2));
     };
     QCOMPARE(colourOfRow(1), QColor(247, 247, 239));
     QCOMPARE(colourOfRow(2), QColor(239, 239, 230));

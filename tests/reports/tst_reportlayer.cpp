@@ -720,7 +720,9 @@ private slots:
         QCOMPARE(dialogs.files.size(), 1);
         QCOMPARE(dialogs.files.at(0).kind, FileRequest::Save);
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("anexo.pdf"))).size() > 0);
-        QVERIFY(dialogs.messages.isEmpty());
+        // the only box says where the file went
+        QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Relatório salvo em ")
+                                              + QDir::toNativeSeparators(dir.filePath(QStringLiteral("anexo.pdf")))});
     }
 
     // A database cursor streams the rows; the second pass runs the statement again.

@@ -3,6 +3,7 @@
 
 #include "browseedit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -25,6 +26,8 @@ private slots:
     void browseAndEditModes_data();
     void browseAndEditModes();
     void editModeLocksMainWindow();
+    void browseModeReadable_data();
+    void browseModeReadable();
 };
 
 namespace {
@@ -177,6 +180,31 @@ void TestBrowseEdit::editModeLocksMainWindow()
     QWidget lonely;
     ModoEdicao(&lonely);
     QVERIFY(agents->isEnabled());
+}
+
+void TestBrowseEdit::browseModeReadable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("bound edit") << "edNome";
+    QTest::newRow("date edit") << "dtInicio";
+    QTest::newRow("check box") << "ckAtivo";
+    QTest::newRow("bound combo") << "cbUnidade";
+    QTest::newRow("plain combo") << "cbTipo";
+}
+
+// A saved record shown in browse mode is read-only but not faint: the text of
+// its disabled controls has the colour of enabled ones.
+void TestBrowseEdit::browseModeReadable()
+{
+    QFETCH(QString, name);
+    RegisterForm f;
+    QWidget *w = f.get<QWidget>(name);
+    QVERIFY(w);
+    ModoConsulta(&f.form);
+    QVERIFY(!w->isEnabled());
+    const QPalette normal = QApplication::palette(w);
+    for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        QCOMPARE(w->palette().color(QPalette::Disabled, role), normal.color(QPalette::Active, role));
 }
 
 QTEST_MAIN(TestBrowseEdit)

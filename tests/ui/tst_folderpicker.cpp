@@ -6,6 +6,7 @@
 #include "modalhost.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -58,6 +59,9 @@ void TestFolderPicker::newFolder_data()
                               << QStringList{"Diretório Já Existe!"};
     QTest::newRow("with missing parents") << true << QStringLiteral("a/b/c") << QStringList{"Existente", "a"}
                                           << QStringList{};
+    QTest::newRow("under a file: the reason") << true << QStringLiteral("Arquivo/Nova") << QStringList{"Existente"}
+                                              << QStringList{"Não foi possível criar o diretório \"$ROOT/Arquivo/Nova\": "
+                                                             "parte do caminho não é uma pasta."};
 }
 
 void TestFolderPicker::newFolder()
@@ -69,6 +73,11 @@ void TestFolderPicker::newFolder()
 
     QTemporaryDir root;
     QVERIFY(QDir(root.path()).mkdir(QStringLiteral("Existente")));
+    {
+        QFile file(root.filePath(QStringLiteral("Arquivo")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    expectedMessages.replaceInStrings(QStringLiteral("$ROOT"), QDir(root.path()).absolutePath());
     RecordingDialogs dialogs;
     if (answered)
         dialogs.inputAnswers.append({true, answer});

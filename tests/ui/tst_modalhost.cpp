@@ -5,6 +5,8 @@
 #include "modalhost.h"
 
 #include <QDialog>
+#include <QMainWindow>
+#include <QWindow>
 #include <QPointer>
 #include <QTimer>
 #include <QtTest>
@@ -82,6 +84,7 @@ private slots:
     void slotFreedAfterEachCall();
     void errorReachesCaller();
     void nullFormShowsNothing();
+    void backdropIsTransientForItsOwner();
 };
 
 void TestModalHost::result_data()
@@ -172,6 +175,33 @@ void TestModalHost::nullFormShowsNothing()
 {
     QCOMPARE(MostraModalComFundo(nullptr), int(mrNone));
     QCOMPARE(backdropsInUse(), 0);
+}
+
+// The backdrop sits between the main window and the dialog: it is the main
+// window's transient, and a second backdrop the first dialog's.
+void TestModalHost::backdropIsTransientForItsOwner()
+{
+    QMainWindow main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QWindow *firstOwner = nullptr, *secondOwner = nullptr, *firstDialog = nullptr;
+    ScriptedDialog outer([&](ScriptedDialog *self) {
+        TFrmFundo *first = backdropInUse(1);
+        firstOwner = first && first->windowHandle() ? first->windowHandle()->transientParent() : nullptr;
+        firstDialog = self->windowHandle();
+        ScriptedDialog inner([&](ScriptedDialog *in) {
+            TFrmFundo *second = backdropInUse(2);
+            secondOwner = second && second->windowHandle() ? second->windowHandle()->transientParent() : nullptr;
+            in->accept();
+        });
+        MostraModalComFundo(&inner);
+        self->accept();
+    });
+    QCOMPARE(MostraModalComFundo(&outer), int(mrOk));
+    QVERIFY(main.windowHandle());
+    QCOMPARE(firstOwner, main.windowHandle());
+    QVERIFY(firstDialog);
+    QCOMPARE(secondOwner, firstDialog);
 }
 
 QTEST_MAIN(TestModalHost)
