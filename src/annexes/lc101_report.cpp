@@ -12,14 +12,29 @@ using report::Align;
 
 namespace {
 
-constexpr double kNameW = 54;
+constexpr double kNameW = 50;
 constexpr double kMonthW = 14.4;
-constexpr double kTotalW = 16.5;
+constexpr double kTotalW = 19;
 constexpr double kRowH = 3.6;
 
 double monthX(int i) { return kNameW + i * kMonthW; } // i = 0 (oldest) .. 11
 
 QString column(const QString &prefix, int c) { return c == 0 ? prefix : prefix + QString::number(c); }
+
+// A month's head: small enough for "Novembro" in a month's column.
+report::Item &monthHead(report::Band &band, const QString &name, const QRectF &r, const QString &text)
+{
+    return al::head(band, name, r, text).size(6);
+}
+
+// The annex label is longer than the court header's: give it the width of the title.
+void widenAnnexLabel(report::Report &r)
+{
+    if (report::Item *i = r.pageHeader.item(QStringLiteral("Anexo"))) {
+        const double right = i->rect.right();
+        i->rect.setLeft(right - 120);
+    }
+}
 
 void addLabel(report::Report &r, const QString &name, double y, const QString &text = QString())
 {
@@ -74,7 +89,7 @@ report::Report buildRclReport(const RclResult &result)
     al::head(ch, QStringLiteral("lblReceitas"), {0, 1, kNameW, 4}, QStringLiteral("Receitas Correntes"), Align::Left);
     for (int i = 0; i < 12; ++i) {
         const int c = 11 - i;
-        al::head(ch, column(QStringLiteral("M"), c), {monthX(i), 1, kMonthW, 4}, result.monthName[c]);
+        monthHead(ch, column(QStringLiteral("M"), c), {monthX(i), 1, kMonthW, 4}, result.monthName[c]);
     }
     al::head(ch, QStringLiteral("lblMesRef"), {monthX(11), 5, kMonthW, 4}, QStringLiteral("Mes ref."));
     const double tx = monthX(12);
@@ -116,6 +131,7 @@ report::Report buildDtpReport(const DtpResult &result)
     report::Report r = al::courtReport(QStringLiteral("ImpAnexo10"), QStringLiteral("Anexo I - Modelo 10 - RGF"),
                                        QStringLiteral("DEMONSTRATIVO DAS DESPESAS COM PESSOAL E PREVIDENCIÁRIAS"),
                                        report::PaperSize::Letter, report::Orientation::Landscape);
+    widenAnnexLabel(r);
     const double w = r.paper.contentWidth();
     double y = r.pageHeader.height;
     // The header's own entity, municipality and period items change with the
@@ -160,7 +176,7 @@ report::Report buildDtpReport(const DtpResult &result)
             const QString ord = c == 0 ? QStringLiteral("Mes") : QString::number(c) + QStringLiteral("º mes");
             al::head(ch, column(QStringLiteral("lblOrdem") + (second ? QStringLiteral("i") : QString()), c),
                      {monthX(i), 1, kMonthW, 4}, ord);
-            al::head(ch, column(th, c), {monthX(i), 5, kMonthW, 4}, titles.at(i));
+            monthHead(ch, column(th, c), {monthX(i), 5, kMonthW, 4}, titles.at(i));
         }
         al::head(ch, second ? QStringLiteral("lblTotais2") : QStringLiteral("lblTotais"), {monthX(12), 1, kTotalW, 4},
                  QStringLiteral("Totais"));
