@@ -63,8 +63,8 @@ db::Connection *openPreviousYear()
     bool ok = false;
     const int year = ano.toInt(&ok);
     const QString file = QStringLiteral("DRUX") + QString::number(year - 1) + QStringLiteral(".FDB");
-    // The connection opens "BA" + file; TestaBancoDados with "DA" tries that path.
-    if (!ok || !TestaBancoDados(file, QStringLiteral("DA"))) {
+    // Tried where the connection opens it: the previous year's database location ("BA").
+    if (!ok || !TestaBancoDados(file, QStringLiteral("BA"))) {
         MessageBox(Lc101SemBaseAnterior, QStringLiteral("Atenção"), MsgIcon::Warning);
         return nullptr;
     }
