@@ -1,6 +1,7 @@
 // The LC 101 selector and its two statement windows: the month check, each
 // row's statement previewed and its files written, the previous year's
 // database opened for the run and closed after it, and a missing one.
+#include "datapacket.h"
 #include "dialogs.h"
 #include "dm.h"
 #include "frmqj_lc101.h"
@@ -89,6 +90,12 @@ private slots:
         const QDir data(lc101DataFolder());
         for (const QString &f : files)
             QVERIFY2(data.exists(f), qPrintable(f));
+        // The kept result holds the statement's lines.
+        MemTable kept;
+        QVERIFY(DataPacket::load(data.filePath(files.at(row == 0 ? 0 : 1)), kept));
+        QCOMPARE(kept.rowCount(), row == 0 ? 15 : 25);
+        if (row == 0)
+            QCOMPARE(kept.text(0, u"M"), QStringLiteral("Abril"));
     }
 
     // Without the previous year's database: the message and no statement,
