@@ -22,6 +22,7 @@
 #include "courtregisters.h"
 #include "dbgen.h"
 #include "extramovements.h"
+#include "lc101data.h"
 #include "prng.h"
 #include "remaindercancellations.h"
 
@@ -1421,6 +1422,7 @@ FillSummary Filler::run()
     commitments();
     filler();
     fillExtraMovements(m_c, m_year);
+    fillLc101Classification(m_c);
     m_c.commit();
     totals();
     cancelRemainders(m_c, m_year, m_spec.remaindersPerEntity / 6);
