@@ -91,12 +91,11 @@ std::array<Money, 13> monthlySums(db::Connection &c, const BoundSql &condition, 
     return out;
 }
 
-int saveOrThrow(const QString &path, const MemTable &t)
+void saveOrThrow(const QString &path, const MemTable &t)
 {
     QString error;
     if (!DataPacket::save(path, t, &error))
         throw AppError(error);
-    return 0;
 }
 
 } // namespace
