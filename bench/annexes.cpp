@@ -29,6 +29,8 @@
 #include "annexperiod.h"
 #include "database.h"
 #include "dbgen.h"
+#include "lc101_report.h"
+#include "paths.h"
 #include "mainvalues.h"
 #include "reportlayout.h"
 #include "reportrender.h"
@@ -38,11 +40,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <sys/resource.h>
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 using namespace divuv;
 
@@ -60,6 +64,36 @@ struct Bench {
     std::function<void(const AnnexInput &)> compute; // the computation alone
     AnnexBuilder build;                           // computation and layout
 };
+
+// The LC 101 statements also read the previous exercise's database (the
+// product's "BA" folder) and write their line models into a folder of their own.
+std::unique_ptr<db::Connection> g_previousYear;
+db::Connection *previousYear(int year)
+{
+    if (!g_previousYear) {
+        g_previousYear = std::make_unique<db::Connection>();
+        g_previousYear->open(druxConnectParams(RetornaDiretorio(QStringLiteral("BA")) + QStringLiteral("DRUX") +
+                                               QString::number(year - 1) + QStringLiteral(".FDB")));
+    }
+    return g_previousYear.get();
+}
+QString lc101Folder()
+{
+    static QTemporaryDir dir;
+    return dir.path();
+}
+RclResult computeRcl(const AnnexInput &in)
+{
+    return Lc101Rcl(*in.connection, previousYear(in.client.exerciseYear), in.tag, in.client.exerciseYear,
+                    lc101Folder())
+        .compute();
+}
+DtpResult computeDtp(const AnnexInput &in)
+{
+    return Lc101Dtp(*in.connection, previousYear(in.client.exerciseYear), in.tag, in.client.exerciseYear,
+                    in.client.entity, QString(), lc101Folder())
+        .compute();
+}
 
 template <class Calc>
 std::function<void(const AnnexInput &)> computeOnly(std::function<Calc(const AnnexInput &)> make)
@@ -113,6 +147,20 @@ QList<Bench> benches()
     out.append({"FrmAnexo_XVII", c17, b17});
     const auto [c18, b18] = xvii(AnexoXVIIKind::Despesa, AnexoXVIIOption::InscricaoEBaixa);
     out.append({"FrmAnexo_XVIII", c18, b18});
+    out.append({"ImpAnexo3", [](const AnnexInput &in) { (void)computeRcl(in); },
+                [](const AnnexInput &in) {
+                    auto result = std::make_shared<const RclResult>(computeRcl(in));
+                    AnnexReport a{buildRclReport(*result), {}};
+                    a.fill = [result, client = in.client](report::Report &r) { fillRclReport(r, *result, client); };
+                    return a;
+                }});
+    out.append({"ImpAnexo10", [](const AnnexInput &in) { (void)computeDtp(in); },
+                [](const AnnexInput &in) {
+                    auto result = std::make_shared<const DtpResult>(computeDtp(in));
+                    AnnexReport a{buildDtpReport(*result), {}};
+                    a.fill = [result, client = in.client](report::Report &r) { fillDtpReport(r, *result, client); };
+                    return a;
+                }});
     return out;
 }
 
@@ -220,6 +268,7 @@ int main(int argc, char *argv[])
         std::fflush(stdout);
     }
     std::printf("total %.3f s, peak memory %.1f MB\n", total, peakRssKb() / 1024.0);
+    g_previousYear.reset();
     conn.close();
     return 0;
 }

@@ -29,6 +29,7 @@
 #include "courtregisters.h"
 #include "dbgen.h"
 #include "extramovements.h"
+#include "lc101data.h"
 #include "money.h"
 #include "prng.h"
 #include "remaindercancellations.h"
@@ -1966,6 +1967,7 @@ FillSummary Filler::run()
     depositsPassedOn();
     filler();
     fillExtraMovements(m_c, m_year);
+    fillLc101Classification(m_c);
     m_c.commit();
     totals();
     cancelRemainders(m_c, m_year, m_spec.remaindersPerEntity / 6);

@@ -2,6 +2,7 @@
 #include "agpolitico.h"
 #include "agpoliticounidade.h"
 #include "frmcop.h"
+#include "frmqj_lc101.h"
 #include "geraarquivotxt.h"
 #include "principal.h"
 #include "qj_anexos.h"
@@ -24,6 +25,7 @@ const QHash<QString, Factory> &factories()
         {QStringLiteral("TFrmAgPoliticoOrdenador"), [](QWidget *p) -> QWidget * { return new TFrmAgPoliticoOrdenador(p); }},
         {QStringLiteral("TFrmTecnicoResponsavel"), [](QWidget *p) -> QWidget * { return new TFrmTecnicoResponsavel(p); }},
         {QStringLiteral("TfrmQJ_ANEXOS"), [](QWidget *p) -> QWidget * { return new TfrmQJ_ANEXOS(p); }},
+        {QStringLiteral("TfrmQJ_LC101"), [](QWidget *p) -> QWidget * { return new TfrmQJ_LC101(p); }},
         {QStringLiteral("TfrmGeraArquivoTXT"), [](QWidget *p) -> QWidget * { return new TfrmGeraArquivoTXT(p); }},
         {QStringLiteral("TfrmCOP"), [](QWidget *p) -> QWidget * { return new TfrmCOP(p); }},
     };

@@ -1,0 +1,221 @@
+#include "frmqj_lc101.h"
+
+#include "apperror.h"
+#include "datapacket.h"
+#include "dialogs.h"
+#include "dm.h"
+#include "lc101_report.h"
+#include "mainvalues.h"
+#include "paths.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace divuv {
+
+const QString Lc101SemBaseAnterior =
+    QStringLiteral("Não foi encontrada a Base de Dados do ano Anterior ! O demonstrativo não será emitido sem "
+                   "essas informações.");
+
+namespace {
+
+constexpr int MarkRole = Qt::UserRole + 1;
+
+// Closes the previous year's connection when the run ends.
+struct PreviousYear {
+    db::Connection *conn = nullptr;
+    ~PreviousYear()
+    {
+        if (conn && dm)
+            dm->ConexaoAnt.close();
+    }
+};
+
+QString entity2()
+{
+    if (!dm || dm->qrCliente.recordCount() == 0)
+        return QString();
+    return dm->qrCliente.string(QStringLiteral("CLNT2"));
+}
+
+void saveResult(const QString &path, const MemTable &t)
+{
+    QString error;
+    if (!DataPacket::save(path, t, &error))
+        throw AppError(error);
+}
+
+} // namespace
+
+db::Connection *openPreviousYear()
+{
+    const QString ano = DruxConfig::read().ano.trimmed();
+    bool ok = false;
+    const int year = ano.toInt(&ok);
+    const QString file = QStringLiteral("DRUX") + QString::number(year - 1) + QStringLiteral(".FDB");
+    // Tried where the connection opens it: the previous year's database location ("BA").
+    if (!ok || !TestaBancoDados(file, QStringLiteral("BA"))) {
+        MessageBox(Lc101SemBaseAnterior, QStringLiteral("Atenção"), MsgIcon::Warning);
+        return nullptr;
+    }
+    return &dm->ConexaoAnt.db();
+}
+
+QString lc101DataFolder()
+{
+    return localPath(RetornaDiretorio(QStringLiteral("D")));
+}
+
+TImpAnexo3::TImpAnexo3(QWidget *parent) : AnnexWindow(parent)
+{
+    setObjectName(QStringLiteral("ImpAnexo3"));
+    makeBatchWindow();
+}
+
+void TImpAnexo3::SpeedButton1Click()
+{
+    try {
+        const ClientInfo client = refreshClient();
+        PreviousYear prev;
+        prev.conn = openPreviousYear();
+        if (!prev.conn)
+            return;
+        const QString folder = lc101DataFolder();
+        const RclResult result =
+            Lc101Rcl(dm->Conexao.db(), prev.conn, month, client.exerciseYear, folder, EntidadeTipo2).compute();
+        report::Report r = buildRclReport(result);
+        printReport(r, [&](report::Report &rep) { fillRclReport(rep, result, client); });
+        // The working set of the bimester, kept when the preview closes.
+        saveResult(QDir(folder).filePath(rclResultFileName(result.bimestre)), result.table());
+    } catch (const std::exception &e) {
+        reportError(e);
+    }
+}
+
+TImpAnexo10::TImpAnexo10(QWidget *parent) : AnnexWindow(parent)
+{
+    setObjectName(QStringLiteral("ImpAnexo10"));
+    setWindowTitle(QStringLiteral("Anexo I Modelo 10"));
+    makeBatchWindow();
+}
+
+void TImpAnexo10::SpeedButton1Click()
+{
+    if (month < 1 || month > 12) {
+        ShowMessage(QStringLiteral("Especifique o Mês!"));
+        return;
+    }
+    try {
+        const ClientInfo client = refreshClient();
+        PreviousYear prev;
+        // December's twelve months all lie in the exercise.
+        if (month < 12) {
+            prev.conn = openPreviousYear();
+            if (!prev.conn)
+                return;
+        }
+        const QString folder = lc101DataFolder();
+        const DtpResult result = Lc101Dtp(dm->Conexao.db(), prev.conn, month, client.exerciseYear, client.entity,
+                                          entity2(), folder)
+                                     .compute();
+        report::Report r = buildDtpReport(result);
+        printReport(r, [&](report::Report &rep) { fillDtpReport(rep, result, client); });
+        const QString kept = dtpResultFileName(month);
+        if (!kept.isEmpty())
+            saveResult(QDir(folder).filePath(kept), result.table());
+    } catch (const std::exception &e) {
+        reportError(e);
+    }
+}
+
+TfrmQJ_LC101::TfrmQJ_LC101(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmQJ_LC101"));
+    setWindowTitle(QStringLiteral("LC101"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto *lay = new QVBoxLayout(this);
+    auto *mesBox = new QGroupBox(QStringLiteral(" Mês de Referência "), this);
+    auto *ml = new QHBoxLayout(mesBox);
+    cbMesRef = new QComboBox(mesBox);
+    cbMesRef->addItem(QString());
+    for (int m = 1; m <= 12; ++m)
+        cbMesRef->addItem(QStringLiteral("%1 - %2").arg(m, 2, 10, QLatin1Char('0')).arg(Meses.at(m - 1)));
+    cbMesRef->setMaxVisibleItems(12);
+    ml->addWidget(cbMesRef);
+    auto *top = new QHBoxLayout;
+    top->addWidget(mesBox);
+    top->addStretch();
+    lay->addLayout(top);
+
+    ListView2 = new QTreeWidget(this);
+    ListView2->setRootIsDecorated(false);
+    ListView2->setHeaderLabels({QStringLiteral("ANEXOS"), QStringLiteral("DEMONSTRATIVO")});
+    ListView2->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView2->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView2->header()->resizeSection(0, 160);
+    new QTreeWidgetItem(ListView2, {QStringLiteral("ANEXO I"), QStringLiteral("RCL - Receita Corrente Líquida")});
+    new QTreeWidgetItem(ListView2, {QStringLiteral("ANEXO II"), QStringLiteral("DTP - Despesa Total com Pessoal")});
+    lay->addWidget(ListView2, 1);
+    connect(ListView2, &QTreeWidget::itemClicked, this, [this] { ListView2Click(); });
+}
+
+TfrmQJ_LC101::~TfrmQJ_LC101() = default;
+
+bool TfrmQJ_LC101::isMarked(int row) const
+{
+    const QTreeWidgetItem *item = ListView2->topLevelItem(row);
+    return item && item->data(0, MarkRole).toBool();
+}
+
+void TfrmQJ_LC101::markRow(int row)
+{
+    if (QTreeWidgetItem *item = ListView2->topLevelItem(row)) {
+        item->setData(0, MarkRole, true);
+        item->setIcon(0, style()->standardIcon(QStyle::SP_DialogApplyButton));
+    }
+}
+
+void TfrmQJ_LC101::ListView2Click()
+{
+    if (cbMesRef->currentText().isEmpty()) {
+        MessageBox(QStringLiteral("Escolha o Mês de Referência !"), QStringLiteral("Atenção"), MsgIcon::Information);
+        return;
+    }
+    const int month = cbMesRef->currentIndex();
+    const QList<QTreeWidgetItem *> sel = ListView2->selectedItems();
+    const int row = sel.isEmpty() ? -1 : ListView2->indexOfTopLevelItem(sel.first());
+    const auto run = [this](AnnexWindow *w) {
+        std::unique_ptr<AnnexWindow> owned(w);
+        if (previewer)
+            w->previewer = previewer;
+        w->show();
+        w->repaint();
+        w->SpeedButton1->click();
+        w->close();
+    };
+    if (row == 0) {
+        auto *w = new TImpAnexo3(this);
+        w->month = month;
+        run(w);
+    } else if (row == 1) {
+        auto *w = new TImpAnexo10(this);
+        w->month = month;
+        run(w);
+    }
+    if (row >= 0)
+        markRow(row);
+}
+
+} // namespace divuv

@@ -1,0 +1,440 @@
+// The two LC 101 statements on a fixture with both years' databases, every
+// figure worked out by hand; their line model files.
+#include "datapacket.h"
+#include "lc101_dtp.h"
+#include "lc101_rcl.h"
+#include "lc101_report.h"
+#include "productfixture.h"
+#include "reportlayout.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace divuv;
+
+namespace {
+
+Money m(const char *text) { return Money::fromVariant(QString::fromLatin1(text)); }
+
+// The same chart in both years.
+// Revenue allocations:
+//   70001 "1110.00.00.00" link 991/001 (class X)      -> 00010
+//   70002 "1120.00.00.00" link 991/002 (class A, A)   -> 00030
+//   70003 "1210.29.07.00"                             -> 00090 (RCL), 00240 (personnel)
+//   70004 "1724.01.00.00" type FU                     -> 00110 (FUNDEF receipts)
+//   70005 "9720.00.00.00"                             -> FUNDEF deductions
+//   70006 "1990.00.00.00" type RP                     -> 00120
+// Expense allocations (DESDIS; the commitments carry the category):
+//   71001 power 02, 3.1.90.11 -> 00020;  71002 power 01, 3.1.90.11 (left out at a city hall)
+//   71003 power 02, type PR, 3.1.90.01 -> 00050, 00150, 00190
+//   71004 power 02, 3.3.90.47 element 47, "pagamento do pasep" -> 00090
+// Current year (2012): 70001 100 Jan, 300 Mar, 1000 May; 70002 50 Feb;
+//   70003 10 Jan, 40 Apr, 7 Jun; 70004 200 Jan, 500 Mar; 70005 -300 Jan, -300 Mar;
+//   70006 25 Mar; 71001 1000 Jan, 200 Apr; 71002 700 Feb; 71003 300 Mar; 71004 60 Mar.
+// Previous year (2011): 70001 999 Feb, 11 Mar, 1000 Dec; 70003 20 Nov;
+//   70004 100 Dec; 70005 -50 Dec; 71001 999 Apr, 400 May; 71003 50 Dec.
+void seed(db::Connection &c, int year)
+{
+    for (const char *t : {"RECEIT", "RECDIS", "DESCSUB", "DESSUB", "DESPES", "DESALD", "DESDIS"})
+        c.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    c.execute(QStringLiteral("UPDATE OR INSERT INTO VINGRUPO (VINGRUPO, VINGRUPONOME) VALUES ('991', 'TESTE') "
+                             "MATCHING (VINGRUPO)"));
+    c.execute(QStringLiteral("UPDATE OR INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, CLASSE, TIPO) "
+                             "VALUES ('991', '001', 'X', 'X') MATCHING (VINGRUPO, VINCODIGO)"));
+    c.execute(QStringLiteral("UPDATE OR INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, CLASSE, TIPO) "
+                             "VALUES ('991', '002', 'A', 'A') MATCHING (VINGRUPO, VINCODIGO)"));
+    const QVariant empresa = c.scalar(QStringLiteral("SELECT FIRST 1 EMPRESA FROM TABEMPRESA ORDER BY EMPRESA"));
+    const QVariant null;
+    const QList<QVariantList> rec = {
+        {70001, "1110.00.00.00", null, "991", "001"}, {70002, "1120.00.00.00", null, "991", "002"},
+        {70003, "1210.29.07.00", null, null, null},   {70004, "1724.01.00.00", "FU", null, null},
+        {70005, "9720.00.00.00", null, null, null},   {70006, "1990.00.00.00", "RP", null, null},
+    };
+    for (const QVariantList &r : rec)
+        c.execute(QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, TIPO, VINGRUPO, VINCODIGO) "
+                                 "VALUES (?, ?, 'N', ?, ?, ?, ?)"),
+                  {r[0], empresa, r[1], r[2], r[3], r[4]});
+    const QList<QVariantList> des = {
+        {71001, "02", null}, {71002, "01", null}, {71003, "02", "PR"}, {71004, "02", null}};
+    for (const QVariantList &d : des)
+        c.execute(QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, PODER, TIPO) VALUES (?, ?, 'N', ?, ?)"),
+                  {d[0], empresa, d[1], d[2]});
+
+    QList<QVariantList> receipts, expenses; // {ficha, month, day, amount}
+    if (year == 2012) {
+        receipts = {{70001, 1, 10, 100.0}, {70001, 3, 10, 300.0}, {70001, 5, 10, 1000.0}, {70002, 2, 10, 50.0},
+                    {70003, 1, 5, 10.0},   {70003, 4, 5, 40.0},   {70003, 6, 5, 7.0},     {70004, 1, 20, 200.0},
+                    {70004, 3, 20, 500.0}, {70005, 1, 20, -300.0}, {70005, 3, 20, -300.0}, {70006, 3, 25, 25.0}};
+        expenses = {{71001, 1, 10, 1000.0}, {71001, 4, 10, 200.0}, {71002, 2, 10, 700.0}, {71003, 3, 10, 300.0},
+                    {71004, 3, 15, 60.0}};
+    } else {
+        receipts = {{70001, 2, 10, 999.0}, {70001, 3, 10, 11.0},  {70001, 12, 10, 1000.0}, {70003, 11, 5, 20.0},
+                    {70004, 12, 20, 100.0}, {70005, 12, 20, -50.0}};
+        expenses = {{71001, 4, 10, 999.0}, {71001, 5, 10, 400.0}, {71003, 12, 10, 50.0}};
+    }
+    int id = 900000;
+    for (const QVariantList &r : receipts) {
+        ++id;
+        c.execute(QStringLiteral("INSERT INTO RECEIT (ID, NLANC, FICHA, DTLAN, VAREC) VALUES (?, ?, ?, ?, ?)"),
+                  {id, id, r[0], QDate(year, r[1].toInt(), r[2].toInt()), r[3]});
+    }
+    for (const QVariantList &e : expenses) {
+        ++id;
+        const int ficha = e[0].toInt();
+        const char *catec = ficha == 71003 ? "3.1.90.01.00" : ficha == 71004 ? "3.3.90.47.00" : "3.1.90.11.00";
+        c.execute(QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM, CATEC, ELEMENTO, PRODU) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {id, id, ficha, QDate(year, e[1].toInt(), e[2].toInt()), e[3], QString::fromLatin1(catec),
+                   ficha == 71004 ? QVariant(QStringLiteral("47")) : QVariant(QStringLiteral("11")),
+                   ficha == 71004 ? QVariant(QStringLiteral("pagamento do pasep")) : QVariant()});
+    }
+}
+
+// Amounts of a line, column 0 first, as plain texts ("" for zero).
+QStringList amounts(const RclLine *l)
+{
+    QStringList out;
+    for (const Money &a : l->amount)
+        out << (a == Money() ? QString() : a.toPlainString());
+    return out;
+}
+
+QStringList cols(std::initializer_list<std::pair<int, const char *>> values, int n = 14)
+{
+    QStringList out(n);
+    for (const auto &[c, v] : values)
+        out[c] = m(v).toPlainString();
+    return out;
+}
+
+QStringList valores(const DtpLine *l)
+{
+    QStringList out;
+    for (const Money &a : l->valor)
+        out << (a == Money() ? QString() : a.toPlainString());
+    return out;
+}
+
+// VALOR n at index n - 1.
+QStringList vals(std::initializer_list<std::pair<int, const char *>> values)
+{
+    QStringList out(24);
+    for (const auto &[n, v] : values)
+        out[n - 1] = m(v).toPlainString();
+    return out;
+}
+
+void setAdjustment(const QString &path, const QString &receita, const QString &month, double value)
+{
+    MemTable t = loadRclModel(path);
+    t.setValue(t.findRow(u"RECEITA", receita), month, value);
+    QVERIFY(DataPacket::save(path, t));
+}
+
+} // namespace
+
+class TstLc101 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_fx = std::make_unique<test::ProductFixture>();
+        seed(m_fx->connection(), 2012);
+        m_prev = std::make_unique<db::Connection>();
+        m_prev->open(m_fx->connectParams(2011));
+        seed(*m_prev, 2011);
+    }
+
+    void cleanupTestCase()
+    {
+        m_prev.reset();
+        m_fx.reset();
+    }
+
+    void init() { QVERIFY(m_folder.isValid()); }
+
+    void bimester_data()
+    {
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("bimester");
+        QTest::addColumn<QString>("column0");
+        QTest::addColumn<QString>("column13");
+        const int b[] = {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6};
+        for (int month = 1; month <= 12; ++month) {
+            const int last = 2 * b[month - 1];
+            QTest::addRow("%d", month) << month << b[month - 1] << MesesSemAcentoAt(last)
+                                       << MesesSemAcentoAt(last - 1);
+        }
+    }
+
+    // The bimester of each month; column 0 is its last month, column 13 the
+    // month before the window's first (previous year, or November for the
+    // sixth bimester).
+    void bimester()
+    {
+        QFETCH(int, month);
+        QFETCH(int, bimester);
+        QFETCH(QString, column0);
+        QFETCH(QString, column13);
+        QCOMPARE(lc101Bimester(month), bimester);
+        QTemporaryDir folder;
+        const RclResult r = Lc101Rcl(m_fx->connection(), m_prev.get(), month, 2012, folder.path()).compute();
+        QCOMPARE(r.bimestre, bimester);
+        QCOMPARE(r.monthName[0], column0);
+        QCOMPARE(r.monthName[13], column13);
+    }
+
+    void bimesterOutOfRange()
+    {
+        QCOMPARE(lc101Bimester(0), 0);
+        QCOMPARE(lc101Bimester(13), 0);
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+                                 Lc101Rcl(m_fx->connection(), m_prev.get(), 0, 2012, m_folder.path()).compute());
+    }
+
+    // March 2012: bimester 2, columns 0-3 April to January 2012, 4-13
+    // December to March 2011; adjustments of both years' models added.
+    void rclAcrossTheYear()
+    {
+        createRclModel(m_folder.path(), 2012);
+        createRclModel(m_folder.path(), 2011);
+        const QString cur = QDir(m_folder.path()).filePath(rclModelFileName(2012));
+        const QString ant = QDir(m_folder.path()).filePath(rclModelFileName(2011));
+        setAdjustment(cur, QStringLiteral("0100.00.00"), QStringLiteral("JANEIRO"), 1.5);
+        setAdjustment(cur, QStringLiteral("1724.00.00"), QStringLiteral("FEVEREIRO"), 5);
+        setAdjustment(ant, QStringLiteral("0100.00.00"), QStringLiteral("DEZEMBRO"), 0.25);
+        // An adjustment of a month outside the window changes nothing.
+        setAdjustment(ant, QStringLiteral("0100.00.00"), QStringLiteral("FEVEREIRO"), 7);
+
+        const RclResult r = Lc101Rcl(m_fx->connection(), m_prev.get(), 3, 2012, m_folder.path()).compute();
+        QCOMPARE(r.monthName[0], QStringLiteral("Abril"));
+        QCOMPARE(r.monthName[3], QStringLiteral("Janeiro"));
+        QCOMPARE(r.monthName[4], QStringLiteral("Dezembro"));
+        QCOMPARE(r.monthName[11], QStringLiteral("Maio"));
+        QCOMPARE(r.monthName[13], QStringLiteral("Marco"));
+        QCOMPARE(r.lines.size(), 15);
+
+        QCOMPARE(amounts(r.line("00010")), cols({{1, "300"}, {3, "101.5"}, {4, "1000.25"}, {13, "11"}}));
+        QCOMPARE(amounts(r.line("00030")), cols({{2, "50"}}));
+        QCOMPARE(amounts(r.line("00020")), cols({{2, "50"}}));
+        QCOMPARE(amounts(r.line("00060")),
+                 cols({{1, "300"}, {2, "50"}, {3, "101.5"}, {4, "1000.25"}, {13, "11"}}));
+        // Each month of the pension contributions on its own (not the whole year).
+        QCOMPARE(amounts(r.line("00090")), cols({{0, "40"}, {3, "10"}, {5, "20"}}));
+        // FUNDEF: March 500 received, 300 deducted -> 300; January 200 and
+        // 300 -> 200; February nothing received -> the adjustment; December
+        // 2011 100 and 50 -> 50.
+        QCOMPARE(amounts(r.line("00110")), cols({{1, "300"}, {2, "5"}, {3, "200"}, {4, "50"}}));
+        QCOMPARE(amounts(r.line("00120")), cols({{1, "25"}}));
+        QCOMPARE(amounts(r.line("00140")),
+                 cols({{0, "40"}, {1, "325"}, {2, "5"}, {3, "210"}, {4, "50"}, {5, "20"}}));
+        const RclLine *rcl = r.line("00300");
+        QCOMPARE(amounts(rcl), cols({{0, "-40"}, {1, "-25"}, {2, "45"}, {3, "-108.5"}, {4, "950.25"}, {5, "-20"},
+                                     {13, "11"}}));
+        QCOMPARE(rcl->total(), m("801.75"));
+        QCOMPARE(rcl->apuracao(), m("877.75"));
+        QCOMPARE(amounts(r.line("00070")), cols({}));
+
+        // The result set as the result file holds it.
+        const MemTable t = r.table();
+        QCOMPARE(t.rowCount(), 15);
+        QCOMPARE(t.text(14, u"M13"), QStringLiteral("Marco"));
+        QCOMPARE(t.money(14, u"MES4"), m("950.25"));
+    }
+
+    // An entity of type 2 takes only the adjustments; the FUNDEF rule still
+    // applies to the current year's months.
+    void rclEntityOfType2()
+    {
+        QTemporaryDir folder;
+        createRclModel(folder.path(), 2012);
+        createRclModel(folder.path(), 2011);
+        setAdjustment(QDir(folder.path()).filePath(rclModelFileName(2012)), QStringLiteral("0100.00.00"),
+                      QStringLiteral("JANEIRO"), 1.5);
+        setAdjustment(QDir(folder.path()).filePath(rclModelFileName(2011)), QStringLiteral("0100.00.00"),
+                      QStringLiteral("DEZEMBRO"), 0.25);
+        const RclResult r = Lc101Rcl(m_fx->connection(), m_prev.get(), 3, 2012, folder.path(), true).compute();
+        QCOMPARE(amounts(r.line("00010")), cols({{3, "1.5"}, {4, "0.25"}}));
+        QCOMPARE(amounts(r.line("00090")), cols({}));
+        QCOMPARE(amounts(r.line("00110")), cols({{1, "300"}, {3, "200"}}));
+    }
+
+    // Without the previous year's database there is no statement.
+    void rclWithoutPreviousYear()
+    {
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+                                 Lc101Rcl(m_fx->connection(), nullptr, 12, 2012, m_folder.path()).compute());
+    }
+
+    // A model without the standard lines gets them appended; a changed
+    // caption is rewritten; adjustments and other lines stay; the statement
+    // shows every line of the file in file order.
+    void rclModelFile()
+    {
+        QTemporaryDir folder;
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("LC101_Anexo3_2012.xml"));
+        MemTable t(rclModelFields());
+        t.appendRow();
+        t.setValue(0, u"RECEITA", QStringLiteral("0300.00.00"));
+        t.setValue(0, u"NOME", QStringLiteral("AUTARQUIAS ANTIGO"));
+        t.setValue(0, u"ID", QStringLiteral("00030"));
+        t.setValue(0, u"MARCO", 12.5);
+        t.appendRow();
+        t.setValue(1, u"RECEITA", QStringLiteral("5000.00.00"));
+        t.setValue(1, u"NOME", QStringLiteral("NOTA"));
+        t.setValue(1, u"ID", QStringLiteral("00400"));
+        QVERIFY(DataPacket::save(path, t));
+
+        createRclModel(folder.path(), 2012);
+        createRclModel(folder.path(), 2012); // a second run changes nothing
+        const MemTable after = loadRclModel(path);
+        QCOMPARE(after.rowCount(), 16);
+        QCOMPARE(after.text(0, u"NOME"), QStringLiteral("  Autarquias"));
+        QCOMPARE(after.money(0, u"MARCO"), m("12.5"));
+        QCOMPARE(after.text(1, u"ID"), QStringLiteral("00400"));
+        QCOMPARE(after.text(2, u"ID"), QStringLiteral("00010"));
+        QCOMPARE(after.text(15, u"ID"), QStringLiteral("00300"));
+        QCOMPARE(after.text(15, u"FILTRO"), QStringLiteral("00060+00140-"));
+        QCOMPARE(after.text(8, u"TIPO"), QStringLiteral("TI")); // 1710.00.00
+
+        const RclResult r = Lc101Rcl(m_fx->connection(), m_prev.get(), 3, 2012, folder.path()).compute();
+        QCOMPARE(r.lines.size(), 16);
+        QCOMPARE(r.lines.at(0).id, QStringLiteral("00030"));
+        QCOMPARE(r.lines.at(1).nome, QStringLiteral("NOTA"));
+        // Autarquias: February 50, March's adjustment 12.5.
+        QCOMPARE(amounts(r.line("00030")), cols({{1, "12.5"}, {2, "50"}}));
+        // The previous year's model was created too.
+        QVERIFY(QFileInfo::exists(QDir(folder.path()).filePath(rclModelFileName(2011))));
+    }
+
+    void camara_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("camara");
+        QTest::newRow("CAMARA") << QStringLiteral("CAMARA MUNICIPAL") << true;
+        QTest::newRow("Camara") << QStringLiteral("Camara Municipal") << true;
+        QTest::newRow("CÂMARA") << QStringLiteral("CÂMARA MUNICIPAL") << true;
+        QTest::newRow("Câmara") << QStringLiteral("Câmara Municipal") << false;
+        QTest::newRow("PREFEITURA") << QStringLiteral("PREFEITURA MUNICIPAL") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+
+    void camara()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, camara);
+        QCOMPARE(lc101Camara(name), camara);
+    }
+
+    void dtpPeriod_data()
+    {
+        QTest::addColumn<int>("month");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("April") << 4 << QStringLiteral("PREFEITURA") << QStringLiteral("PODER EXECUTIVO MUNICIPAL - Maio/2011 a Abril/2012");
+        QTest::newRow("January") << 1 << QStringLiteral("PREFEITURA") << QStringLiteral("PODER EXECUTIVO MUNICIPAL - Fevereiro/2011 a Janeiro/2012");
+        QTest::newRow("December") << 12 << QStringLiteral("CAMARA") << QStringLiteral("PODER LEGISLATIVO MUNICIPAL - Janeiro/2012 a Dezembro/2012");
+    }
+
+    void dtpPeriod()
+    {
+        QFETCH(int, month);
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QCOMPARE(Lc101Dtp::periodText(month, 2012, name), text);
+    }
+
+    // April 2012 at a city hall: the twelve months May 2011 to April 2012
+    // (VALOR5 to VALOR16); power '01' left out.
+    void dtpCityHall()
+    {
+        const DtpResult r = Lc101Dtp(m_fx->connection(), m_prev.get(), 4, 2012, QStringLiteral("PREFEITURA"),
+                                     QString(), m_folder.path())
+                                .compute();
+        QCOMPARE(r.lines.size(), 25);
+        QCOMPARE(r.lines.at(21).id, QStringLiteral("00044")); // SEQ order
+        QCOMPARE(valores(r.line("00020")), vals({{4, "999"}, {5, "400"}, {13, "1000"}, {16, "200"}}));
+        QCOMPARE(valores(r.line("00050")), vals({{12, "50"}, {15, "300"}}));
+        QCOMPARE(valores(r.line("00090")), vals({{15, "60"}}));
+        QCOMPARE(valores(r.line("00150")), vals({{12, "50"}, {15, "300"}}));
+        QCOMPARE(valores(r.line("00100")),
+                 vals({{4, "999"}, {5, "400"}, {12, "50"}, {13, "1000"}, {15, "360"}, {16, "200"}}));
+        QCOMPARE(valores(r.line("00160")), vals({{12, "50"}, {15, "300"}}));
+        const DtpLine *total = r.line("00170");
+        QCOMPARE(valores(total), vals({{4, "999"}, {5, "400"}, {13, "1000"}, {15, "60"}, {16, "200"}}));
+        QCOMPARE(total->total(4), m("1660"));
+        QCOMPARE(valores(r.line("00044")), vals({{12, "50"}, {15, "300"}}));
+        QCOMPARE(valores(r.line("00240")), vals({{11, "20"}, {13, "10"}, {16, "40"}, {18, "7"}}));
+        QCOMPARE(valores(r.line("00250")),
+                 vals({{11, "-20"}, {12, "50"}, {13, "-10"}, {15, "300"}, {16, "-40"}, {18, "-7"}}));
+        QCOMPARE(r.monthTitles().first(), QStringLiteral("Maio"));
+        QCOMPARE(r.monthTitles().last(), QStringLiteral("Abril"));
+        // The model holds the standard lines without amounts.
+        const MemTable model = [&] {
+            MemTable t;
+            DataPacket::load(QDir(m_folder.path()).filePath(dtpModelFileName()), t);
+            return t;
+        }();
+        QCOMPARE(model.rowCount(), 25);
+        QCOMPARE(model.money(1, u"VALOR13"), Money());
+        QCOMPARE(dtpResultFileName(4), QStringLiteral("LC101_DP04.XML"));
+        QCOMPARE(dtpResultFileName(3), QString());
+    }
+
+    // A chamber takes every power's expense; December needs no previous year.
+    void dtpChamberDecember()
+    {
+        const DtpResult r = Lc101Dtp(m_fx->connection(), nullptr, 12, 2012, QString(), QStringLiteral("CAMARA"),
+                                     m_folder.path())
+                                .compute();
+        QCOMPARE(valores(r.line("00020")), vals({{13, "1000"}, {14, "700"}, {16, "200"}}));
+        QCOMPARE(r.line("00170")->total(12), m("1960"));
+        QVERIFY_THROWS_EXCEPTION(std::exception, Lc101Dtp(m_fx->connection(), nullptr, 11, 2012, QString(),
+                                                          QString(), m_folder.path())
+                                                     .compute());
+    }
+
+    // The layouts: one detail row per line, the header texts of the run.
+    void layouts()
+    {
+        const RclResult rcl = Lc101Rcl(m_fx->connection(), m_prev.get(), 3, 2012, m_folder.path()).compute();
+        report::Report r = buildRclReport(rcl);
+        ClientInfo client;
+        client.entity = QStringLiteral("MUNICÍPIO DE TESTE");
+        client.city = QStringLiteral("MORVENDA");
+        client.exerciseYear = 2012;
+        fillRclReport(r, rcl, client);
+        QCOMPARE(r.item(QStringLiteral("pperi4"))->text, QStringLiteral("2º BIMESTRE DE 2012"));
+        QCOMPARE(r.item(QStringLiteral("ppmuni4"))->text, QStringLiteral("MUNICIPIO: MORVENDA"));
+        QCOMPARE(r.item(QStringLiteral("M11"))->text, QStringLiteral("Maio"));
+        const report::Document doc = report::layoutReport(r);
+        QCOMPARE(doc.pages.size(), 1);
+
+        const DtpResult dtp = Lc101Dtp(m_fx->connection(), m_prev.get(), 4, 2012, QStringLiteral("PREFEITURA"),
+                                       QString(), m_folder.path())
+                                  .compute();
+        report::Report d = buildDtpReport(dtp);
+        fillDtpReport(d, dtp, client);
+        QCOMPARE(d.item(QStringLiteral("peri"))->text, dtp.periodo);
+        QCOMPARE(d.item(QStringLiteral("TMes11"))->text, QStringLiteral("Maio"));
+        QCOMPARE(d.item(QStringLiteral("TiMes"))->text, QStringLiteral("Abril"));
+        QCOMPARE(report::layoutReport(d).pages.size(), 2);
+    }
+
+private:
+    static QString MesesSemAcentoAt(int month)
+    {
+        static const char *names[] = {"Janeiro", "Fevereiro", "Marco",    "Abril",   "Maio",     "Junho",
+                                      "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+        return QString::fromLatin1(names[month - 1]);
+    }
+
+    std::unique_ptr<test::ProductFixture> m_fx;
+    std::unique_ptr<db::Connection> m_prev;
+    QTemporaryDir m_folder;
+};
+
+QTEST_MAIN(TstLc101)
+#include "tst_lc101.moc"

@@ -1,0 +1,142 @@
+// The LC 101 selector and its two statement windows: the month check, each
+// row's statement previewed and its files written, the previous year's
+// database opened for the run and closed after it, and a missing one.
+#include "datapacket.h"
+#include "dialogs.h"
+#include "dm.h"
+#include "frmqj_lc101.h"
+#include "lc101_dtp.h"
+#include "lc101_rcl.h"
+#include "productfixture.h"
+#include "reportlayout.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+using namespace divuv;
+
+class TstLc101Selector : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_fx = std::make_unique<test::ProductFixture>();
+        m_fx->connection().execute(QStringLiteral("UPDATE CADCLI SET MEXER = 2012, CLNT1 = 'MUNICÍPIO DE TESTE', "
+                                                  "CID = 'MORVENDA'"));
+        m_fx->closeConnection();
+        m_dm = std::make_unique<Tdm>();
+    }
+
+    void cleanupTestCase()
+    {
+        m_dm.reset();
+        m_fx.reset();
+    }
+
+    void noMonth()
+    {
+        RecordingDialogs dlg;
+        TfrmQJ_LC101 w;
+        int previews = 0;
+        w.previewer = [&](report::Report &) { ++previews; };
+        w.ListView2->setCurrentItem(w.ListView2->topLevelItem(0));
+        w.ListView2Click();
+        QCOMPARE(dlg.texts(), QStringList{QStringLiteral("Escolha o Mês de Referência !")});
+        QCOMPARE(dlg.messages.first().caption, QStringLiteral("Atenção"));
+        QCOMPARE(previews, 0);
+        QVERIFY(!w.isMarked(0));
+    }
+
+    void rows_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("RCL March") << 0 << 3 << QStringLiteral("ImpAnexo3")
+                                   << QStringList{QStringLiteral("LC101_RCL2.XML"), QStringLiteral("LC101_Anexo3_2012.xml"),
+                                                  QStringLiteral("LC101_Anexo3_2011.xml")};
+        QTest::newRow("DTP April") << 1 << 4 << QStringLiteral("ImpAnexo10")
+                                   << QStringList{QStringLiteral("LC101_ANX10.XML"), QStringLiteral("LC101_DP04.XML")};
+    }
+
+    void rows()
+    {
+        QFETCH(int, row);
+        QFETCH(int, month);
+        QFETCH(QString, report);
+        QFETCH(QStringList, files);
+        RecordingDialogs dlg;
+        TfrmQJ_LC101 w;
+        QStringList previews;
+        w.previewer = [&](report::Report &r) {
+            previews << r.name;
+            QVERIFY(m_dm->ConexaoAnt.isOpen());
+            QVERIFY(!report::layoutReport(r).pages.isEmpty());
+        };
+        w.cbMesRef->setCurrentIndex(month);
+        w.ListView2->setCurrentItem(w.ListView2->topLevelItem(row));
+        w.ListView2Click();
+        QCOMPARE(dlg.texts(), QStringList());
+        QCOMPARE(previews, QStringList{report});
+        QVERIFY(w.isMarked(row));
+        QVERIFY(!m_dm->ConexaoAnt.isOpen());
+        const QDir data(lc101DataFolder());
+        for (const QString &f : files)
+            QVERIFY2(data.exists(f), qPrintable(f));
+        // The kept result holds the statement's lines.
+        MemTable kept;
+        QVERIFY(DataPacket::load(data.filePath(files.at(row == 0 ? 0 : 1)), kept));
+        QCOMPARE(kept.rowCount(), row == 0 ? 15 : 25);
+        if (row == 0)
+            QCOMPARE(kept.text(0, u"M"), QStringLiteral("Abril"));
+    }
+
+    // Without the previous year's database: the message and no statement,
+    // unless the statement's months all lie in the exercise.
+    void missingPreviousYear_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<bool>("printed");
+        QTest::newRow("RCL December") << 0 << 12 << false;
+        QTest::newRow("DTP April") << 1 << 4 << false;
+        QTest::newRow("DTP December") << 1 << 12 << true;
+    }
+
+    void missingPreviousYear()
+    {
+        QFETCH(int, row);
+        QFETCH(int, month);
+        QFETCH(bool, printed);
+        const QString path = m_fx->databasePath(2011);
+        QVERIFY(QFile::rename(path, path + QStringLiteral(".away")));
+        const int attempts = m_dm->ConexaoAnt.connectAttempts();
+        RecordingDialogs dlg;
+        TfrmQJ_LC101 w;
+        int previews = 0;
+        w.previewer = [&](report::Report &) { ++previews; };
+        w.cbMesRef->setCurrentIndex(month);
+        w.ListView2->setCurrentItem(w.ListView2->topLevelItem(row));
+        w.ListView2Click();
+        QVERIFY(QFile::rename(path + QStringLiteral(".away"), path));
+        // A missing database is never attempted.
+        QCOMPARE(m_dm->ConexaoAnt.connectAttempts(), attempts);
+        QCOMPARE(previews, printed ? 1 : 0);
+        QCOMPARE(dlg.texts(), printed ? QStringList() : QStringList{Lc101SemBaseAnterior});
+        QVERIFY(!m_dm->ConexaoAnt.isOpen());
+    }
+
+private:
+    std::unique_ptr<test::ProductFixture> m_fx;
+    std::unique_ptr<Tdm> m_dm;
+};
+
+QTEST_MAIN(TstLc101Selector)
+#include "tst_lc101selector.moc"
