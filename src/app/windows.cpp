@@ -5,6 +5,7 @@
 #include "principal.h"
 #include "qj_anexos.h"
 #include "tecnicoresponsavel.h"
+#include "workbookwindows.h"
 
 #include <QHash>
 
@@ -24,6 +25,8 @@ const QHash<QString, Factory> &factories()
         {QStringLiteral("TFrmTecnicoResponsavel"), [](QWidget *p) -> QWidget * { return new TFrmTecnicoResponsavel(p); }},
         {QStringLiteral("TfrmQJ_ANEXOS"), [](QWidget *p) -> QWidget * { return new TfrmQJ_ANEXOS(p); }},
         {QStringLiteral("TfrmGeraArquivoTXT"), [](QWidget *p) -> QWidget * { return new TfrmGeraArquivoTXT(p); }},
+        {QStringLiteral("TfrmQJ_REGIONAIS"), [](QWidget *p) -> QWidget * { return new TfrmQJ_REGIONAIS(p); }},
+        {QStringLiteral("TFrmPlanilhaExecel"), [](QWidget *p) -> QWidget * { return new TFrmPlanilhaExecel(p); }},
     };
     return table;
 }

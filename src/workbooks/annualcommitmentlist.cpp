@@ -39,7 +39,7 @@ BoundSql AnnualCommitmentList::query() const
                {end, start});
     q += commitmentKindFilter(kind);
     if (!SoNumeros(category).isEmpty())
-        q.add(QStringLiteral(" AND COALESCE(DESPES.CATEC, DESPES.CATEC_ANT) LIKE ?"),
+        q.add(QStringLiteral(" AND COALESCE(DESPES.CATEC, DESPES.CATEC_ANT) LIKE CAST(? AS VARCHAR(40))"),
               {TrocaEspacoPorSublinhado(category.trimmed()) + u'%'});
     q += QStringLiteral(
         " GROUP BY A.PKEMP, DESPES.NEMPG, A.NUMSUB, A.DATAE) S "
