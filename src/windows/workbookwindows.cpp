@@ -14,6 +14,7 @@
 #include "modalhost.h"
 #include "optionaldateedit.h"
 #include "paths.h"
+#include "retentionflags.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -105,7 +107,28 @@ TFRMANEXO_ANUAIS::TFRMANEXO_ANUAIS(int list, QWidget *parent) : QDialog(parent),
     setObjectName(QLatin1String(names[qBound(1, list, 3) - 1]));
     setWindowTitle(list == 1 ? QStringLiteral("FRMANEXO_ANUAIS")
                              : (list == 2 ? QStringLiteral("TCE - QJ ") : QStringLiteral("TCE - QJ")));
-    auto *v = new QVBoxLayout(this);
+    auto *outer = new QHBoxLayout(this);
+    if (list == 3) {
+        auto *flags = new QWidget(this);
+        auto *fl = new QVBoxLayout(flags);
+        auto *heading = new QLabel(QStringLiteral("Selecione as Fichas correspondentes a retenções de INSS, IRRF, "
+                                                  "ISSQN e RPPS "),
+                                   flags);
+        heading->setWordWrap(true);
+        fl->addWidget(heading);
+        DBGrid1 = new QTableWidget(0, 6, flags);
+        DBGrid1->setHorizontalHeaderLabels({QStringLiteral("INSS"), QStringLiteral("RPPS"), QStringLiteral("IRRF"),
+                                            QStringLiteral("ISSQN"), QStringLiteral("FICHA"),
+                                            QStringLiteral("Descrição da Ficha")});
+        DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        DBGrid1->setAlternatingRowColors(true);
+        DBGrid1->horizontalHeader()->setStretchLastSection(true);
+        fl->addWidget(DBGrid1);
+        outer->addWidget(flags, 1);
+        connect(DBGrid1, &QTableWidget::cellClicked, this, &TFRMANEXO_ANUAIS::flagClick);
+    }
+    auto *v = new QVBoxLayout;
+    outer->addLayout(v);
     auto *title = new QLabel(list == 1 ? QStringLiteral("Escolha o Tipo dos Empenhos")
                                        : (list == 2 ? QStringLiteral("Relação da Receita")
                                                     : QStringLiteral("Relação da Despesa")),
@@ -189,6 +212,55 @@ void TFRMANEXO_ANUAIS::showEvent(QShowEvent *event)
     const int year = exerciseYear();
     JwIni->setValue(QDate(year, 1, 1));
     JwFim->setValue(QDate(year, 12, 31));
+    if (DBGrid1)
+        loadFlags();
+}
+
+void TFRMANEXO_ANUAIS::loadFlags()
+{
+    if (!DBGrid1 || !dm)
+        return;
+    try {
+        const QList<RetentionFlagRow> rows = loadRetentionFlags(dm->Conexao.db());
+        DBGrid1->setRowCount(int(rows.size()));
+        for (int r = 0; r < rows.size(); ++r) {
+            for (int f = 0; f < 4; ++f) {
+                auto *cell = new QTableWidgetItem(rows[r].flags[f] == QLatin1String("S") ? QStringLiteral("\u2611")
+                                                                                          : QStringLiteral("\u2610"));
+                cell->setData(Qt::UserRole, rows[r].flags[f]);
+                cell->setTextAlignment(Qt::AlignCenter);
+                DBGrid1->setItem(r, f, cell);
+            }
+            DBGrid1->setItem(r, 4, new QTableWidgetItem(QString::number(rows[r].ficha)));
+            DBGrid1->setItem(r, 5, new QTableWidgetItem(rows[r].nomre));
+        }
+    } catch (const std::exception &e) {
+        reportError(e);
+    }
+}
+
+void TFRMANEXO_ANUAIS::flagClick(int row, int column)
+{
+    if (!DBGrid1 || !dm || column < 0 || column > 3 || !DBGrid1->item(row, 4))
+        return;
+    RetentionFlagRow r;
+    r.ficha = DBGrid1->item(row, 4)->text().toLongLong();
+    for (int f = 0; f < 4; ++f)
+        r.flags[f] = DBGrid1->item(row, f)->data(Qt::UserRole).toString();
+    const RetentionFlagRow t = toggledRetentionFlag(r, RetentionFlag(column));
+    try {
+        saveRetentionFlags(dm->Conexao.db(), t);
+    } catch (const db::DbError &e) {
+        MessageBox(QStringLiteral("Atenção: O seguinte erro ocorreu: \n\n") + e.message() +
+                       QStringLiteral("\n\nOperação Cancelada !!!"),
+                   applicationTitle(), MsgIcon::Error);
+        return;
+    }
+    for (int f = 0; f < 4; ++f) {
+        DBGrid1->item(row, f)->setData(Qt::UserRole, t.flags[f]);
+        DBGrid1->item(row, f)->setText(t.flags[f] == QLatin1String("S") ? QStringLiteral("\u2611")
+                                                                        : QStringLiteral("\u2610"));
+    }
 }
 
 void TFRMANEXO_ANUAIS::closeEvent(QCloseEvent *event)

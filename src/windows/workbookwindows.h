@@ -16,6 +16,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QTableWidget;
 class QTreeWidget;
 
 namespace divuv {
@@ -42,9 +43,14 @@ public:
     QPushButton *btnFechar;
     QLabel *lblAguarde;
     QProgressBar *progress;
+    // Expense list only: the retention flags of the allocations.
+    QTableWidget *DBGrid1 = nullptr;
 
     void btnAbrirClick();
     void gerarClick();
+    // Expense list: reloads the flag rows; a click on a flag cell.
+    void loadFlags();
+    void flagClick(int row, int column);
 
 protected:
     void showEvent(QShowEvent *event) override;

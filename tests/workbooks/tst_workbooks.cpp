@@ -5,6 +5,7 @@
 #include "annualexpenselist.h"
 #include "annualrevenuelist.h"
 #include "courtspreadsheet.h"
+#include "retentionflags.h"
 #include "productfixture.h"
 #include "xlsxreadback.h"
 #include "xlsxsheet.h"
@@ -524,6 +525,51 @@ private slots:
         QFETCH(QString, insmf);
         QFETCH(QString, shown);
         QCOMPARE(formatTaxId(insmf), shown);
+    }
+
+    // ---- retention flags --------------------------------------------------
+    void retentionFlagClick_data()
+    {
+        QTest::addColumn<QString>("before"); // INSS PREV IRRF ISSQN
+        QTest::addColumn<int>("clicked");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("RPPS over INSS") << "SNNN" << int(RetentionFlag::PREV) << "NSNN";
+        QTest::newRow("RPPS again clears all") << "NSNN" << int(RetentionFlag::PREV) << "NNNN";
+        QTest::newRow("from empty flags") << "    " << int(RetentionFlag::ISSQN) << "NNNS";
+        QTest::newRow("two set, one clicked") << "SNSN" << int(RetentionFlag::IRRF) << "NNNN";
+    }
+    void retentionFlagClick()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, clicked);
+        QFETCH(QString, after);
+        RetentionFlagRow r;
+        for (int i = 0; i < 4; ++i)
+            r.flags[i] = before.mid(i, 1).trimmed();
+        const RetentionFlagRow t = toggledRetentionFlag(r, RetentionFlag(clicked));
+        QCOMPARE(t.flags[0] + t.flags[1] + t.flags[2] + t.flags[3], after);
+    }
+
+    // The flag rows of the fixture, a change stored and read back by the
+    // expense list (the discount of 40,00 moves from OUTROS to INSS).
+    void retentionFlagsStored()
+    {
+        QList<RetentionFlagRow> rows = loadRetentionFlags(db());
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].ficha, qint64(9601));
+        QVERIFY(rows[0].isSet(RetentionFlag::IRRF));
+        QCOMPARE(rows[0].nomre, QStringLiteral("RECEITA 1113.05.01"));
+        QCOMPARE(rows[1].ficha, qint64(9603));
+        QVERIFY(!rows[1].isSet(RetentionFlag::INSS));
+        saveRetentionFlags(db(), toggledRetentionFlag(rows[1], RetentionFlag::INSS));
+        QVERIFY(loadRetentionFlags(db())[1].isSet(RetentionFlag::INSS));
+        AnnualExpenseList l;
+        l.start = d(1, 1);
+        l.end = d(12, 31);
+        const XlsxReadBack &b = book(QStringLiteral("despesa-inss"), l);
+        QCOMPARE(shown(b.cell(QStringLiteral("U2"))), QStringLiteral("n:40.00"));
+        QCOMPARE(shown(b.cell(QStringLiteral("W2"))), QStringLiteral("n:0.00"));
+        saveRetentionFlags(db(), rows[1]);
     }
 
     // ---- files that cannot be written -------------------------------------
