@@ -270,9 +270,18 @@ void TFRMANEXO_ANUAIS::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    QDialog::closeEvent(event);
+}
+
+void TFRMANEXO_ANUAIS::done(int result)
+{
+    if (m_running) {
+        m_cancel = true;
+        return;
+    }
     if (m_list == 1)
         tceqjParamIni().WriteString(QStringLiteral("TCEQJ"), QStringLiteral("CAMINHO_ANUAIS"), edCaminho->text());
-    QDialog::closeEvent(event);
+    QDialog::done(result);
 }
 
 void TFRMANEXO_ANUAIS::btnAbrirClick()
@@ -351,8 +360,7 @@ void TFRMANEXO_ANUAIS::gerarClick()
         return;
     }
     MessageDlg(QStringLiteral("Arquivo Criado com Sucesso:\n\n") + edCaminho->text(), MsgIcon::Information);
-    close();
-    setResult(mrOk);
+    done(mrOk);
 }
 
 // ---------------------------------------------------------------------------

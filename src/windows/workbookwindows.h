@@ -55,6 +55,9 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Every way out (Fechar, Esc, the title bar, a finished list) passes
+    // here: the commitment list keeps its path.
+    void done(int result) override;
 
 private:
     int m_list;
