@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -137,6 +139,11 @@ bool XlsxSheet::commit(QString *error)
             *error = cannotWrite(m_target, QString::fromUtf8(lxw_strerror(closed)));
         return false;
     }
+    // The temporary file was created private; the workbook gets the
+    // permissions of any new file of the user.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(QFile::encodeName(m_temp).constData(), 0666 & ~mask);
     // rename() replaces an existing workbook in one step.
     if (std::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) != 0) {
         const int code = errno;
