@@ -7,6 +7,7 @@
 #include "principal.h"
 #include "qj_anexos.h"
 #include "tecnicoresponsavel.h"
+#include "workbookwindows.h"
 
 #include <QHash>
 
@@ -28,6 +29,8 @@ const QHash<QString, Factory> &factories()
         {QStringLiteral("TfrmQJ_LC101"), [](QWidget *p) -> QWidget * { return new TfrmQJ_LC101(p); }},
         {QStringLiteral("TfrmGeraArquivoTXT"), [](QWidget *p) -> QWidget * { return new TfrmGeraArquivoTXT(p); }},
         {QStringLiteral("TfrmCOP"), [](QWidget *p) -> QWidget * { return new TfrmCOP(p); }},
+        {QStringLiteral("TfrmQJ_REGIONAIS"), [](QWidget *p) -> QWidget * { return new TfrmQJ_REGIONAIS(p); }},
+        {QStringLiteral("TFrmPlanilhaExecel"), [](QWidget *p) -> QWidget * { return new TFrmPlanilhaExecel(p); }},
     };
     return table;
 }

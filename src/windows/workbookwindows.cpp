@@ -1,0 +1,573 @@
+#include "workbookwindows.h"
+
+#include "annualcommitmentlist.h"
+#include "annualexpenselist.h"
+#include "annualrevenuelist.h"
+#include "apperror.h"
+#include "courtspreadsheet.h"
+#include "dates.h"
+#include "dialogs.h"
+#include "dm.h"
+#include "ini.h"
+#include "lookups.h"
+#include "mainvalues.h"
+#include "modalhost.h"
+#include "optionaldateedit.h"
+#include "paths.h"
+#include "retentionflags.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace divuv {
+
+namespace {
+
+const QString Atencao = QStringLiteral("Atenção");
+
+int exerciseYear()
+{
+    if (dm) {
+        try {
+            dm->qrCliente.close();
+            dm->qrCliente.open();
+            const int y = int(dm->qrCliente.integer(QStringLiteral("MEXER")));
+            if (y > 0)
+                return y;
+        } catch (const std::exception &e) {
+            reportError(e);
+        }
+    }
+    return QDate::currentDate().year();
+}
+
+QStringList monthTexts()
+{
+    QStringList out;
+    for (int m = 1; m <= 12; ++m)
+        out << QStringLiteral("%1 - %2").arg(m, 2, 10, QLatin1Char('0')).arg(Meses.at(m - 1));
+    return out;
+}
+
+QGroupBox *group(const QString &title, QWidget *content, QWidget *parent)
+{
+    auto *g = new QGroupBox(title, parent);
+    auto *l = new QHBoxLayout(g);
+    l->addWidget(content);
+    return g;
+}
+
+// Runs an export with the bar moving and the events flowing, so the
+// window's cancel answers; the bar shows activity (the number of rows is
+// known only at the end of the cursor).
+WorkbookRun runExport(const WorkbookExport &e, const QString &target, QProgressBar *bar, const bool &cancel)
+{
+    bar->setRange(0, 0);
+    bar->setVisible(true);
+    QApplication::processEvents();
+    const WorkbookRun run = e.write(dm->Conexao.db(), target, [&](qint64 rows) {
+        if ((rows & 255) == 0) {
+            bar->setFormat(QStringLiteral("%1 registros").arg(rows));
+            QApplication::processEvents();
+        }
+        return !cancel;
+    });
+    bar->setVisible(false);
+    QApplication::processEvents();
+    return run;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Annual lists
+
+TFRMANEXO_ANUAIS::TFRMANEXO_ANUAIS(int list, QWidget *parent) : QDialog(parent), m_list(list)
+{
+    static const char *const names[] = {"FRMANEXO_ANUAIS", "FRMANEXO_ANUAIS_II", "FRMANEXO_ANUAIS_III"};
+    setObjectName(QLatin1String(names[qBound(1, list, 3) - 1]));
+    setWindowTitle(list == 1 ? QStringLiteral("FRMANEXO_ANUAIS")
+                             : (list == 2 ? QStringLiteral("TCE - QJ ") : QStringLiteral("TCE - QJ")));
+    auto *outer = new QHBoxLayout(this);
+    if (list == 3) {
+        auto *flags = new QWidget(this);
+        auto *fl = new QVBoxLayout(flags);
+        auto *heading = new QLabel(QStringLiteral("Selecione as Fichas correspondentes a retenções de INSS, IRRF, "
+                                                  "ISSQN e RPPS "),
+                                   flags);
+        heading->setWordWrap(true);
+        fl->addWidget(heading);
+        DBGrid1 = new QTableWidget(0, 6, flags);
+        DBGrid1->setHorizontalHeaderLabels({QStringLiteral("INSS"), QStringLiteral("RPPS"), QStringLiteral("IRRF"),
+                                            QStringLiteral("ISSQN"), QStringLiteral("FICHA"),
+                                            QStringLiteral("Descrição da Ficha")});
+        DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        DBGrid1->setAlternatingRowColors(true);
+        DBGrid1->horizontalHeader()->setStretchLastSection(true);
+        fl->addWidget(DBGrid1);
+        outer->addWidget(flags, 1);
+        connect(DBGrid1, &QTableWidget::cellClicked, this, &TFRMANEXO_ANUAIS::flagClick);
+    }
+    auto *v = new QVBoxLayout;
+    outer->addLayout(v);
+    auto *title = new QLabel(list == 1 ? QStringLiteral("Escolha o Tipo dos Empenhos")
+                                       : (list == 2 ? QStringLiteral("Relação da Receita")
+                                                    : QStringLiteral("Relação da Despesa")),
+                             this);
+    QFont f = title->font();
+    f.setBold(true);
+    title->setFont(f);
+    v->addWidget(title);
+    if (list == 1) {
+        auto *kinds = new QGroupBox(this);
+        auto *kl = new QHBoxLayout(kinds);
+        for (const char *t : {"Orçamentários", "Extra-Orçamentários", "Restos a Pagar", "Todos"}) {
+            rd.append(new QRadioButton(QString::fromUtf8(t), kinds));
+            kl->addWidget(rd.last());
+        }
+        rd.last()->setChecked(true);
+        v->addWidget(kinds);
+    }
+    auto *dates = new QHBoxLayout;
+    JwIni = new OptionalDateEdit(this);
+    JwFim = new OptionalDateEdit(this);
+    dates->addWidget(group(QStringLiteral("Data Inicial:"), JwIni, this));
+    dates->addWidget(group(QStringLiteral("Data Final:"), JwFim, this));
+    if (list == 1) {
+        editcategoria = new QLineEdit(this);
+        editcategoria->setInputMask(QStringLiteral("9.9.99.99.99;_"));
+        dates->addWidget(group(QStringLiteral("Categoria:"), editcategoria, this));
+    }
+    v->addLayout(dates);
+    auto *file = new QWidget(this);
+    auto *fl = new QHBoxLayout(file);
+    fl->setContentsMargins(0, 0, 0, 0);
+    edCaminho = new QLineEdit(file);
+    btnAbrir = new QPushButton(QStringLiteral("..."), file);
+    fl->addWidget(edCaminho);
+    fl->addWidget(btnAbrir);
+    v->addWidget(group(QStringLiteral(" Salvar o Arquivo em: "), file, this));
+    auto *help = new QLabel(QStringLiteral("A planilha abrange todo o exercício. Escolha onde o arquivo XLSX será "
+                                           "salvo e depois clique em \"Gerar Planilha\"."),
+                            this);
+    help->setWordWrap(true);
+    v->addWidget(help);
+    lblAguarde = new QLabel(QStringLiteral("Aguarde..."), this);
+    lblAguarde->setVisible(false);
+    progress = new QProgressBar(this);
+    progress->setVisible(false);
+    v->addWidget(lblAguarde);
+    v->addWidget(progress);
+    auto *buttons = new QHBoxLayout;
+    btnGerar = new QPushButton(QStringLiteral("Gerar Planilha"), this);
+    btnFechar = new QPushButton(QStringLiteral("Fechar"), this);
+    buttons->addStretch();
+    buttons->addWidget(btnGerar);
+    buttons->addWidget(btnFechar);
+    v->addLayout(buttons);
+    connect(btnAbrir, &QPushButton::clicked, this, &TFRMANEXO_ANUAIS::btnAbrirClick);
+    connect(btnGerar, &QPushButton::clicked, this, &TFRMANEXO_ANUAIS::gerarClick);
+    connect(btnFechar, &QPushButton::clicked, this, [this] {
+        if (m_running)
+            m_cancel = true;
+        else
+            reject();
+    });
+    connect(JwFim, &OptionalDateEdit::editingFinished, this, [this] {
+        if (m_list != 1 && JwIni->value().isValid() && JwFim->value().isValid() && JwIni->value() > JwFim->value()) {
+            MessageBox(QStringLiteral("A Data Inicial não deve ser posterior a Data Final"), applicationTitle());
+            JwIni->setFocus();
+        }
+    });
+}
+
+void TFRMANEXO_ANUAIS::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (!rd.isEmpty())
+        rd.last()->setChecked(true);
+    if (m_list == 1)
+        edCaminho->setText(tceqjParamIni().ReadString(QStringLiteral("TCEQJ"), QStringLiteral("CAMINHO_ANUAIS")));
+    const int year = exerciseYear();
+    JwIni->setValue(QDate(year, 1, 1));
+    JwFim->setValue(QDate(year, 12, 31));
+    if (DBGrid1)
+        loadFlags();
+}
+
+void TFRMANEXO_ANUAIS::loadFlags()
+{
+    if (!DBGrid1 || !dm)
+        return;
+    try {
+        const QList<RetentionFlagRow> rows = loadRetentionFlags(dm->Conexao.db());
+        DBGrid1->setRowCount(int(rows.size()));
+        for (int r = 0; r < rows.size(); ++r) {
+            for (int f = 0; f < 4; ++f) {
+                auto *cell = new QTableWidgetItem(rows[r].flags[f] == QLatin1String("S") ? QStringLiteral("\u2611")
+                                                                                          : QStringLiteral("\u2610"));
+                cell->setData(Qt::UserRole, rows[r].flags[f]);
+                cell->setTextAlignment(Qt::AlignCenter);
+                DBGrid1->setItem(r, f, cell);
+            }
+            DBGrid1->setItem(r, 4, new QTableWidgetItem(QString::number(rows[r].ficha)));
+            DBGrid1->setItem(r, 5, new QTableWidgetItem(rows[r].nomre));
+        }
+    } catch (const std::exception &e) {
+        reportError(e);
+    }
+}
+
+void TFRMANEXO_ANUAIS::flagClick(int row, int column)
+{
+    if (!DBGrid1 || !dm || column < 0 || column > 3 || !DBGrid1->item(row, 4))
+        return;
+    RetentionFlagRow r;
+    r.ficha = DBGrid1->item(row, 4)->text().toLongLong();
+    for (int f = 0; f < 4; ++f)
+        r.flags[f] = DBGrid1->item(row, f)->data(Qt::UserRole).toString();
+    const RetentionFlagRow t = toggledRetentionFlag(r, RetentionFlag(column));
+    try {
+        saveRetentionFlags(dm->Conexao.db(), t);
+    } catch (const db::DbError &e) {
+        MessageBox(QStringLiteral("Atenção: O seguinte erro ocorreu: \n\n") + e.message() +
+                       QStringLiteral("\n\nOperação Cancelada !!!"),
+                   applicationTitle(), MsgIcon::Error);
+        return;
+    }
+    for (int f = 0; f < 4; ++f) {
+        DBGrid1->item(row, f)->setData(Qt::UserRole, t.flags[f]);
+        DBGrid1->item(row, f)->setText(t.flags[f] == QLatin1String("S") ? QStringLiteral("\u2611")
+                                                                        : QStringLiteral("\u2610"));
+    }
+}
+
+void TFRMANEXO_ANUAIS::closeEvent(QCloseEvent *event)
+{
+    if (m_running) {
+        m_cancel = true;
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TFRMANEXO_ANUAIS::done(int result)
+{
+    if (m_running) {
+        m_cancel = true;
+        return;
+    }
+    if (m_list == 1)
+        tceqjParamIni().WriteString(QStringLiteral("TCEQJ"), QStringLiteral("CAMINHO_ANUAIS"), edCaminho->text());
+    QDialog::done(result);
+}
+
+void TFRMANEXO_ANUAIS::btnAbrirClick()
+{
+    FileRequest r;
+    r.kind = FileRequest::Save;
+    r.filter = QStringLiteral("Arquivos XLSX (*.xlsx)");
+    const QString chosen = Dialogs::instance().file(r);
+    if (chosen.isEmpty())
+        return;
+    edCaminho->setText(chosen.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) ? chosen
+                                                                                     : chosen + QStringLiteral(".xlsx"));
+}
+
+void TFRMANEXO_ANUAIS::gerarClick()
+{
+    if (m_running)
+        return;
+    if (edCaminho->text().isEmpty()) {
+        MessageDlg(QStringLiteral("Caminho do Arquivo não Informado ou Inválido."), MsgIcon::Warning);
+        return;
+    }
+    if (!JwIni->value().isValid()) {
+        MessageDlg(QStringLiteral("Data Inicial Inválida!"), MsgIcon::Error);
+        JwIni->setFocus();
+        return;
+    }
+    if (!JwFim->value().isValid()) {
+        MessageDlg(QStringLiteral("Data Final Inválida!"), MsgIcon::Error);
+        JwFim->setFocus();
+        return;
+    }
+    AnnualCommitmentList commitments;
+    AnnualRevenueList revenue;
+    AnnualExpenseList expense;
+    const WorkbookExport *e = nullptr;
+    if (m_list == 1) {
+        commitments.start = JwIni->value();
+        commitments.end = JwFim->value();
+        for (int i = 0; i < rd.size(); ++i)
+            if (rd[i]->isChecked())
+                commitments.kind = AnnualCommitmentList::Kind(i);
+        commitments.category = editcategoria->text();
+        e = &commitments;
+    } else if (m_list == 2) {
+        revenue.start = JwIni->value();
+        revenue.end = JwFim->value();
+        e = &revenue;
+    } else {
+        expense.start = JwIni->value();
+        expense.end = JwFim->value();
+        e = &expense;
+    }
+    m_running = true;
+    m_cancel = false;
+    btnGerar->setEnabled(false);
+    btnFechar->setText(QStringLiteral("Cancelar"));
+    lblAguarde->setVisible(true);
+    WorkbookRun run;
+    bool failed = false;
+    try {
+        run = runExport(*e, edCaminho->text(), progress, m_cancel);
+    } catch (const std::exception &ex) {
+        failed = true;
+        progress->setVisible(false);
+        reportError(ex);
+    }
+    m_running = false;
+    lblAguarde->setVisible(false);
+    btnGerar->setEnabled(true);
+    btnFechar->setText(QStringLiteral("Fechar"));
+    if (failed || run.cancelled)
+        return;
+    if (!run.ok) {
+        MessageDlg(run.error, MsgIcon::Error);
+        return;
+    }
+    MessageDlg(QStringLiteral("Arquivo Criado com Sucesso:\n\n") + edCaminho->text(), MsgIcon::Information);
+    done(mrOk);
+}
+
+// ---------------------------------------------------------------------------
+// Court spreadsheet
+
+TFrmPlanilhaExecel::TFrmPlanilhaExecel(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmPlanilhaExecel"));
+    setWindowTitle(QStringLiteral("DIV-UV"));
+    auto *v = new QVBoxLayout(this);
+    auto *title = new QLabel(QStringLiteral("  Criar Planilha para Tribunal de Contas"), this);
+    QFont f = title->font();
+    f.setBold(true);
+    title->setFont(f);
+    v->addWidget(title);
+    auto *period = new QHBoxLayout;
+    cbMesRef = new QComboBox(this);
+    cbMesRef->setEditable(true);
+    cbMesRef->addItems(monthTexts());
+    cbMesRef->setCurrentIndex(-1);
+    cbMesRef->setEditText(QStringLiteral(" <Escolha o Mês>"));
+    period->addWidget(group(QStringLiteral(" Por Referência "), cbMesRef, this));
+    auto *dates = new QWidget(this);
+    auto *dl = new QHBoxLayout(dates);
+    dl->setContentsMargins(0, 0, 0, 0);
+    jwDataIni = new OptionalDateEdit(dates);
+    jwDataFim = new OptionalDateEdit(dates);
+    dl->addWidget(jwDataIni);
+    dl->addWidget(new QLabel(QStringLiteral("até"), dates));
+    dl->addWidget(jwDataFim);
+    period->addWidget(group(QStringLiteral(" Por Período "), dates, this));
+    v->addLayout(period);
+    auto *ent = new QWidget(this);
+    auto *el = new QHBoxLayout(ent);
+    el->setContentsMargins(0, 0, 0, 0);
+    edEmpresa = new QLineEdit(ent);
+    edEmpresa->setMaximumWidth(80);
+    btnEntidade = new QPushButton(QStringLiteral("..."), ent);
+    lblNome = new QLabel(ent);
+    el->addWidget(edEmpresa);
+    el->addWidget(btnEntidade);
+    el->addWidget(lblNome, 1);
+    v->addWidget(group(QStringLiteral(" Entidade Contábil:   (não selecione para consolidar)"), ent, this));
+    chPagamentos = new QCheckBox(QStringLiteral("Gerar Somente os Pagamentos"), this);
+    chRestos = new QCheckBox(QStringLiteral("Mostrar os Empenhos de Restos à Pagar"), this);
+    v->addWidget(chPagamentos);
+    v->addWidget(chRestos);
+    lblAtencao = new QLabel(QStringLiteral("Aguarde.... gerando arquivo, processo pode demorar vários minutos."), this);
+    lblAtencao->setVisible(false);
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setVisible(false);
+    v->addWidget(lblAtencao);
+    v->addWidget(ProgressBar);
+    auto *buttons = new QHBoxLayout;
+    BitPlanilha = new QPushButton(QStringLiteral("Criar Planilha .xlsx"), this);
+    BitFechar = new QPushButton(QStringLiteral("Fechar"), this);
+    buttons->addStretch();
+    buttons->addWidget(BitPlanilha);
+    buttons->addWidget(BitFechar);
+    v->addLayout(buttons);
+    outputFolder = QDir::tempPath();
+    openWorkbook = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    connect(BitPlanilha, &QPushButton::clicked, this, &TFrmPlanilhaExecel::BitPlanilhaClick);
+    connect(btnEntidade, &QPushButton::clicked, this, &TFrmPlanilhaExecel::btnEntidadeClick);
+    connect(BitFechar, &QPushButton::clicked, this, [this] {
+        if (m_running)
+            m_cancel = true;
+        else
+            reject();
+    });
+}
+
+void TFrmPlanilhaExecel::btnEntidadeClick()
+{
+    if (!dm)
+        return;
+    TFrmPesquisaEmpresa lookup(dm->Conexao, this);
+    if (MostraModalComFundo(&lookup) == mrOk) {
+        edEmpresa->setText(lookup.cdsLocEmpresa.string(QStringLiteral("EMPRESA")));
+        lblNome->setText(lookup.cdsLocEmpresa.string(QStringLiteral("NOME")));
+    }
+    edEmpresa->setFocus();
+}
+
+void TFrmPlanilhaExecel::BitPlanilhaClick()
+{
+    if (m_running)
+        return;
+    // The period is taken from the controls as they stand now.
+    CourtSpreadsheet s;
+    const int month = cbMesRef->findText(cbMesRef->currentText()) + 1;
+    if (!CourtSpreadsheet::period(month, exerciseYear(), jwDataIni->value(), jwDataFim->value(), &s.start, &s.end)) {
+        MessageBox(QStringLiteral("Escolha o Mês de Referência ou Informe um Período !"), Atencao,
+                   MsgIcon::Information);
+        cbMesRef->setFocus();
+        return;
+    }
+    if (!CourtSpreadsheet::parseEntity(edEmpresa->text(), &s.entity)) {
+        MessageBox(QStringLiteral("Código da Entidade Contábil inválido: informe somente números."), Atencao,
+                   MsgIcon::Information);
+        edEmpresa->setFocus();
+        return;
+    }
+    s.paymentsOnly = chPagamentos->isChecked();
+    s.withRemainders = chRestos->isChecked();
+    const QString path = QDir(outputFolder)
+                             .filePath(QStringLiteral("Planilha_TCE_%1.xlsx")
+                                           .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"))));
+    m_running = true;
+    m_cancel = false;
+    BitPlanilha->setEnabled(false);
+    lblAtencao->setVisible(true);
+    WorkbookRun run;
+    bool failed = false;
+    try {
+        run = runExport(s, path, ProgressBar, m_cancel);
+    } catch (const std::exception &e) {
+        failed = true;
+        ProgressBar->setVisible(false);
+        reportError(e);
+    }
+    m_running = false;
+    lblAtencao->setVisible(false);
+    BitPlanilha->setEnabled(true);
+    if (failed || run.cancelled)
+        return;
+    if (run.empty) {
+        ShowMessage(QStringLiteral("Sem Dados para Exportar..."));
+        return;
+    }
+    if (!run.ok) {
+        ShowMessage(QStringLiteral("\\Ocorreu erro ao executar a transferência\\\n\n") + run.error);
+        return;
+    }
+    if (openWorkbook)
+        openWorkbook(path);
+    ShowMessage(QStringLiteral("Fim da Exportação!, Salve o Arquivo."));
+}
+
+// ---------------------------------------------------------------------------
+// Regional selector
+
+TfrmQJ_REGIONAIS::TfrmQJ_REGIONAIS(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmQJ_REGIONAIS"));
+    setWindowTitle(QStringLiteral("frmQJ_REGIONAIS"));
+    auto *v = new QVBoxLayout(this);
+    cbMesRef = new QComboBox(this);
+    cbMesRef->addItem(QString());
+    cbMesRef->addItems(monthTexts());
+    cbMesRef->setMaxVisibleItems(12);
+    v->addWidget(group(QStringLiteral(" Mês de Referência "), cbMesRef, this));
+    ListView3 = new QTreeWidget(this);
+    ListView3->setHeaderLabels({QStringLiteral("ANEXOS"), QStringLiteral("DEMONSTRATIVO")});
+    ListView3->setRootIsDecorated(false);
+    ListView3->setSelectionBehavior(QAbstractItemView::SelectRows);
+    const QList<QStringList> rows = {
+        {"TABELA I", "Informações Gerais"}, {"TABELA II", "Relatório de Empenhos"},
+        {"TABELA III", "Processo Licitatório"}, {"ANEXO ", "Empenhos/Liquidações/Pagamentos"},
+        {"ANUAIS", "Empenhos/Liquidações/Pagamentos"}, {"ANUAIS II", "Relação da Receita"},
+        {"ANUAIS III", "Relação da Despesa"}};
+    for (const QStringList &r : rows) {
+        auto *item = new QTreeWidgetItem(ListView3, r);
+        item->setData(0, Qt::UserRole, 0);
+    }
+    v->addWidget(ListView3, 1);
+    execDialog = [](QDialog &d) { MostraModalComFundo(&d); };
+    connect(ListView3, &QTreeWidget::itemClicked, this, [this] { ListView3Click(); });
+}
+
+bool TfrmQJ_REGIONAIS::isMarked(int row) const
+{
+    const QTreeWidgetItem *item = ListView3->topLevelItem(row);
+    return item && item->data(0, Qt::UserRole).toInt() == 1;
+}
+
+void TfrmQJ_REGIONAIS::ListView3Click()
+{
+    const QList<QTreeWidgetItem *> sel = ListView3->selectedItems();
+    const int row = sel.isEmpty() ? -1 : ListView3->indexOfTopLevelItem(sel.first());
+    auto mark = [&](int state) {
+        if (row >= 0) {
+            ListView3->topLevelItem(row)->setData(0, Qt::UserRole, state);
+            QFont f = ListView3->topLevelItem(row)->font(0);
+            f.setBold(state == 1);
+            ListView3->topLevelItem(row)->setFont(0, f);
+        }
+    };
+    if (cbMesRef->currentText().isEmpty()) {
+        mark(1);
+        if (row < 4 || row > 6) {
+            MessageBox(QStringLiteral("Escolha o Mês de Referência !"), Atencao, MsgIcon::Information);
+            return;
+        }
+    }
+    if (row >= 4 && row <= 6) {
+        TFRMANEXO_ANUAIS w(row - 3, this);
+        w.setProperty("Tag", 99);
+        try {
+            execDialog(w);
+        } catch (const std::exception &e) {
+            reportError(e);
+        }
+    }
+    // The tables and the extra annex of rows 0 to 3 are not available here.
+    if (row >= 0)
+        mark(0);
+}
+
+} // namespace divuv

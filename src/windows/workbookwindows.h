@@ -1,0 +1,114 @@
+#pragma once
+// The windows of the workbooks: the regional selector, the three annual
+// lists and the court spreadsheet. They gather the period, the entity and
+// the options, run the export (src/workbooks) with a progress bar that can
+// be cancelled, and say how it went.
+
+#include <QDialog>
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class QTreeWidget;
+
+namespace divuv {
+
+class OptionalDateEdit;
+class WorkbookExport;
+struct WorkbookRun;
+
+
+// The three annual lists: 1 commitments, 2 revenue, 3 expense.
+class TFRMANEXO_ANUAIS : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFRMANEXO_ANUAIS(int list = 1, QWidget *parent = nullptr);
+
+    int list() const { return m_list; }
+    OptionalDateEdit *JwIni;
+    OptionalDateEdit *JwFim;
+    QLineEdit *edCaminho;
+    QPushButton *btnAbrir;
+    QLineEdit *editcategoria = nullptr; // commitment list only
+    QList<QRadioButton *> rd;           // commitment list only
+    QPushButton *btnGerar;
+    QPushButton *btnFechar;
+    QLabel *lblAguarde;
+    QProgressBar *progress;
+    // Expense list only: the retention flags of the allocations.
+    QTableWidget *DBGrid1 = nullptr;
+
+    void btnAbrirClick();
+    void gerarClick();
+    // Expense list: reloads the flag rows; a click on a flag cell.
+    void loadFlags();
+    void flagClick(int row, int column);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    // Every way out (Fechar, Esc, the title bar, a finished list) passes
+    // here: the commitment list keeps its path.
+    void done(int result) override;
+
+private:
+    int m_list;
+    bool m_cancel = false;
+    bool m_running = false;
+};
+
+class TFrmPlanilhaExecel : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmPlanilhaExecel(QWidget *parent = nullptr);
+
+    QComboBox *cbMesRef;
+    OptionalDateEdit *jwDataIni;
+    OptionalDateEdit *jwDataFim;
+    QLineEdit *edEmpresa;
+    QPushButton *btnEntidade;
+    QLabel *lblNome;
+    QCheckBox *chPagamentos;
+    QCheckBox *chRestos;
+    QLabel *lblAtencao;
+    QProgressBar *ProgressBar;
+    QPushButton *BitPlanilha;
+    QPushButton *BitFechar;
+
+    void BitPlanilhaClick();
+    void btnEntidadeClick();
+    // Where the spreadsheet is written (tests set a folder of their own).
+    QString outputFolder;
+    // Opening the finished workbook (tests replace it).
+    std::function<void(const QString &path)> openWorkbook;
+
+private:
+    bool m_cancel = false;
+    bool m_running = false;
+};
+
+// The regional selector: the month and the list of the regional reports.
+class TfrmQJ_REGIONAIS : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmQJ_REGIONAIS(QWidget *parent = nullptr);
+
+    QComboBox *cbMesRef;
+    QTreeWidget *ListView3;
+
+    void ListView3Click();
+    bool isMarked(int row) const;
+
+    // How a row's window runs (tests replace it); returns nothing.
+    std::function<void(QDialog &)> execDialog;
+};
+
+} // namespace divuv

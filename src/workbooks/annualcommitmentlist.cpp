@@ -1,0 +1,103 @@
+#include "annualcommitmentlist.h"
+
+#include "text.h"
+
+namespace divuv {
+
+QString commitmentKindFilter(AnnualCommitmentList::Kind kind, const QString &d)
+{
+    switch (kind) {
+    case AnnualCommitmentList::Kind::Budgetary:
+        return QStringLiteral(" AND %1.EXTRA = 'N'").arg(d);
+    case AnnualCommitmentList::Kind::ExtraBudgetary:
+        return QStringLiteral(" AND %1.EXTRA = 'S' AND %1.BALCO NOT LIKE '3211%'").arg(d);
+    case AnnualCommitmentList::Kind::Remainders:
+        return QStringLiteral(" AND %1.EXTRA = 'S' AND %1.BALCO LIKE '3211%'").arg(d);
+    case AnnualCommitmentList::Kind::All:
+        break;
+    }
+    return {};
+}
+
+BoundSql AnnualCommitmentList::query() const
+{
+    // The movements of the day per commitment and sub-commitment, then the
+    // commitment's own data; of its payments the first one gives the cheque
+    // and the bank account.
+    BoundSql q(QStringLiteral(
+                   "SELECT S.PKEMP, S.NEMPG, S.NUMSUB, S.DATAE, S.V, S.L, S.P, "
+                   "P.TPEM, F.INSMF, F.NOME, D.PODER, D.ORGAO, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV, "
+                   "P.ELEMENTO, P.DESDOBRO, P.VINGRUPO, P.VINCODIGO, "
+                   "CAST(SUBSTRING(P.PRODU FROM 1 FOR 255) AS VARCHAR(255)) AS PRODU, "
+                   "P.PROCLIC AS NUMLIC, P.CONTRATO, RP.CHEQN, DC.BANCO, DC.AGENCIA, DC.CONTA, DC.CONTAC "
+                   "FROM (SELECT A.PKEMP, DESPES.NEMPG, A.NUMSUB, A.DATAE, "
+                   "SUM(A.VADEM) V, SUM(A.VALIQ) L, SUM(A.VAPAG) P "
+                   "FROM CALCULA_SITUACAO(?) A "
+                   "INNER JOIN DESPES ON DESPES.PKEMP = A.PKEMP "
+                   "INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA "
+                   "WHERE A.DATAE >= ?"),
+               {end, start});
+    q += commitmentKindFilter(kind);
+    if (!SoNumeros(category).isEmpty())
+        q.add(QStringLiteral(" AND COALESCE(DESPES.CATEC, DESPES.CATEC_ANT) LIKE CAST(? AS VARCHAR(40))"),
+              {TrocaEspacoPorSublinhado(category.trimmed()) + u'%'});
+    q += QStringLiteral(
+        " GROUP BY A.PKEMP, DESPES.NEMPG, A.NUMSUB, A.DATAE) S "
+        "INNER JOIN DESPES P ON P.PKEMP = S.PKEMP "
+        "INNER JOIN DESDIS D ON D.FICHA = P.FICHA "
+        "LEFT JOIN DESFOR F ON F.CODIF = P.CODIF "
+        "LEFT JOIN (SELECT R.PKEMP, MIN(R.PK_ID) AS PK_ID FROM RATEIO_PAGAMENTO R GROUP BY R.PKEMP) FP "
+        "ON FP.PKEMP = P.PKEMP "
+        "LEFT JOIN RATEIO_PAGAMENTO RP ON RP.PK_ID = FP.PK_ID "
+        "LEFT JOIN DESCON DC ON DC.CONTA = RP.CONTA "
+        "ORDER BY S.NEMPG, S.PKEMP, S.NUMSUB, S.DATAE");
+    return q;
+}
+
+QList<WorkbookExport::Column> AnnualCommitmentList::columns() const
+{
+    QList<Column> cols;
+    for (const char *h : {"EMPENHO", "SUB", "TIPO", "EMISSAO", "LIQUIDACAO", "PAGTO", "CNPJ/CPF", "NOME", "ORGAO",
+                          "UNIDADE", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "PROJETO", "ELEMENTO", "SUBELEMENTO", "FONTE",
+                          "", "EMPENHADO", "LIQUIDADO", "PAGO", "LICITACAO", "CONTRATO", "CHEQUE", "BANCO", "AGENCIA",
+                          "CONTA", "CONTA_COMPLETO", "HISTORICO"})
+        cols.append({QString::fromLatin1(h)});
+    return cols;
+}
+
+namespace {
+// " 001/2012 " for a filled number, empty otherwise.
+QString padded(const QString &text)
+{
+    return text.trimmed().isEmpty() ? QString() : u' ' + text + u' ';
+}
+} // namespace
+
+void AnnualCommitmentList::writeRecord(XlsxSheet &s, const db::Query &q, int &row) const
+{
+    const Money v = q.money(4), l = q.money(5), p = q.money(6);
+    const QDate date = q.date(3);
+    s.writeString(row, 0, q.string(1));
+    s.writeString(row, 1, q.string(2));
+    s.writeString(row, 2, q.string(7));
+    if (!v.isZero())
+        s.writeDate(row, 3, date);
+    if (!l.isZero())
+        s.writeDate(row, 4, date);
+    if (!p.isZero())
+        s.writeDate(row, 5, date);
+    s.writeString(row, 6, formatTaxId(q.string(8)));
+    for (int c = 7; c <= 17; ++c) // NOME .. VINCODIGO
+        s.writeString(row, c, q.string(c + 2));
+    s.writeMoney(row, 18, v);
+    s.writeMoney(row, 19, l);
+    s.writeMoney(row, 20, p);
+    s.writeString(row, 21, padded(q.string(21)));
+    s.writeString(row, 22, padded(q.string(22)));
+    for (int c = 23; c <= 27; ++c) // CHEQN .. CONTAC
+        s.writeString(row, c, q.string(c));
+    s.writeString(row, 28, q.string(20));
+    ++row;
+}
+
+} // namespace divuv

@@ -1,0 +1,73 @@
+#pragma once
+// One-sheet .xlsx workbook written row by row (constant memory: a row is on
+// disk once the next one starts, so rows must come in ascending order).
+//
+// The workbook is written to a hidden temporary file beside the target and
+// renamed over it by commit(); a run that fails or is abandoned leaves the
+// target as it was (no half-written workbook under the chosen name).
+//
+//   XlsxSheet sheet;
+//   if (!sheet.open(path, &error)) ...
+//   sheet.setColumn(0, 10);
+//   sheet.writeString(0, 0, "EMPENHO", XlsxSheet::Bold);
+//   ...
+//   if (!sheet.commit(&error)) ...
+
+#include "money.h"
+
+#include <QDate>
+#include <QString>
+
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
+
+namespace divuv {
+
+class XlsxSheet {
+public:
+    enum Style { Plain, Bold };
+
+    XlsxSheet();
+    ~XlsxSheet(); // discards an uncommitted workbook
+    XlsxSheet(const XlsxSheet &) = delete;
+    XlsxSheet &operator=(const XlsxSheet &) = delete;
+
+    // Starts the workbook for target. False, with a message for the user,
+    // when the folder is missing or cannot be written.
+    bool open(const QString &target, QString *error = nullptr);
+    bool isOpen() const { return m_book != nullptr; }
+
+    // Width of column col (0-based) in character units; before any row.
+    void setColumn(int col, double width);
+
+    // Rows and columns 0-based. An empty string writes nothing.
+    void writeString(int row, int col, const QString &text, Style style = Plain);
+    void writeInteger(int row, int col, qint64 value);
+    // An amount: a number shown with two decimals and thousands grouping.
+    void writeMoney(int row, int col, Money value);
+    // A date value shown as dd/mm/yyyy; an invalid date writes nothing.
+    void writeDate(int row, int col, const QDate &date);
+
+    // Closes the workbook and moves it over the target. False, with a
+    // message, when it cannot; the target is then left as it was.
+    bool commit(QString *error = nullptr);
+    // Drops the workbook; the target is left as it was.
+    void discard();
+
+    const QString &target() const { return m_target; }
+
+    // The message for a target that cannot be written, with the reason.
+    static QString cannotWrite(const QString &target, const QString &reason);
+
+private:
+    lxw_workbook *m_book = nullptr;
+    lxw_worksheet *m_sheet = nullptr;
+    lxw_format *m_bold = nullptr;
+    lxw_format *m_money = nullptr;
+    lxw_format *m_date = nullptr;
+    QString m_target;
+    QString m_temp;
+};
+
+} // namespace divuv

@@ -1,0 +1,163 @@
+#pragma once
+// Reads a one-sheet .xlsx back for the tests: the zip's central directory,
+// the sheet XML (inflated with zlib) and the number formats of the styles,
+// so each cell can be compared with what was meant to be written.
+
+#include <QByteArray>
+#include <QDate>
+#include <QFile>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QXmlStreamReader>
+
+#include <zlib.h>
+
+namespace divuv::test {
+
+struct XlsxCell {
+    QString type;   // "s" text, "n" number, "d" date (a number shown as a date)
+    QString text;   // the text, or the number as written
+    QString format; // the number format, empty for general
+    bool bold = false;
+    double number() const { return text.toDouble(); }
+    QDate date() const { return QDate(1899, 12, 30).addDays(qint64(text.toDouble())); }
+};
+
+class XlsxReadBack {
+public:
+    explicit XlsxReadBack(const QString &path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return;
+        m_zip = f.readAll();
+        readStyles(entry("xl/styles.xml"));
+        readSheet(entry("xl/worksheets/sheet1.xml"));
+    }
+    bool isValid() const { return m_valid; }
+    // "A1" -> cell; a cell not written is absent.
+    const QHash<QString, XlsxCell> &cells() const { return m_cells; }
+    XlsxCell cell(const QString &ref) const { return m_cells.value(ref); }
+    int lastRow() const { return m_lastRow; }
+    QByteArray sheetXml() const { return m_sheetXml; }
+
+    // The bytes of a member of the zip (stored or deflated).
+    QByteArray entry(const char *name) const
+    {
+        const QByteArray &z = m_zip;
+        auto u16 = [&](qsizetype at) { return quint32(quint8(z[at])) | quint32(quint8(z[at + 1])) << 8; };
+        auto u32 = [&](qsizetype at) { return u16(at) | u16(at + 2) << 16; };
+        qsizetype eocd = z.lastIndexOf(QByteArray("PK\x05\x06", 4));
+        if (eocd < 0)
+            return {};
+        const quint32 count = u16(eocd + 10);
+        qsizetype at = u32(eocd + 16);
+        for (quint32 i = 0; i < count && at + 46 <= z.size(); ++i) {
+            const quint32 method = u16(at + 10), csize = u32(at + 20), usize = u32(at + 24);
+            const quint32 nlen = u16(at + 28), xlen = u16(at + 30), clen = u16(at + 32), local = u32(at + 42);
+            const QByteArray entryName = z.mid(at + 46, nlen);
+            at += 46 + nlen + xlen + clen;
+            if (entryName != name)
+                continue;
+            const qsizetype data = local + 30 + u16(local + 26) + u16(local + 28);
+            const QByteArray raw = z.mid(data, csize);
+            if (method == 0)
+                return raw;
+            QByteArray out(usize, '\0');
+            z_stream s{};
+            inflateInit2(&s, -MAX_WBITS);
+            s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(raw.constData()));
+            s.avail_in = uInt(raw.size());
+            s.next_out = reinterpret_cast<Bytef *>(out.data());
+            s.avail_out = uInt(out.size());
+            const int rc = inflate(&s, Z_FINISH);
+            inflateEnd(&s);
+            return rc == Z_STREAM_END ? out : QByteArray();
+        }
+        return {};
+    }
+
+private:
+    void readStyles(const QByteArray &xml)
+    {
+        QHash<int, QString> formats{{14, QStringLiteral("m/d/yyyy")}};
+        QList<int> fonts; // bold per font index
+        QXmlStreamReader r(xml);
+        bool inXfs = false, inFonts = false;
+        while (!r.atEnd()) {
+            r.readNext();
+            if (r.isStartElement()) {
+                const auto n = r.name();
+                if (n == QLatin1String("numFmt"))
+                    formats.insert(r.attributes().value("numFmtId").toInt(), r.attributes().value("formatCode").toString());
+                else if (n == QLatin1String("fonts"))
+                    inFonts = true;
+                else if (inFonts && n == QLatin1String("font"))
+                    fonts.append(0);
+                else if (inFonts && n == QLatin1String("b") && !fonts.isEmpty())
+                    fonts.last() = 1;
+                else if (n == QLatin1String("cellXfs"))
+                    inXfs = true;
+                else if (inXfs && n == QLatin1String("xf")) {
+                    const int font = r.attributes().value("fontId").toInt();
+                    m_styles.append({formats.value(r.attributes().value("numFmtId").toInt()),
+                                     font < fonts.size() && fonts[font] == 1});
+                }
+            } else if (r.isEndElement()) {
+                if (r.name() == QLatin1String("cellXfs"))
+                    inXfs = false;
+                else if (r.name() == QLatin1String("fonts"))
+                    inFonts = false;
+            }
+        }
+    }
+    void readSheet(const QByteArray &xml)
+    {
+        m_sheetXml = xml;
+        if (xml.isEmpty())
+            return;
+        QXmlStreamReader r(xml);
+        XlsxCell current;
+        QString ref;
+        while (!r.atEnd()) {
+            r.readNext();
+            if (r.isStartElement()) {
+                if (r.name() == QLatin1String("c")) {
+                    current = {};
+                    ref = r.attributes().value("r").toString();
+                    const QString t = r.attributes().value("t").toString();
+                    const int s = r.attributes().value("s").toInt();
+                    if (s < m_styles.size()) {
+                        current.format = m_styles[s].first;
+                        current.bold = m_styles[s].second;
+                    }
+                    current.type = t.isEmpty() || t == QLatin1String("n") ? QStringLiteral("n") : QStringLiteral("s");
+                    if (current.type == QLatin1String("n") && current.format.contains(QLatin1String("yy")))
+                        current.type = QStringLiteral("d");
+                } else if (r.name() == QLatin1String("t") || r.name() == QLatin1String("v")) {
+                    current.text += r.readElementText();
+                }
+            } else if (r.isEndElement() && r.name() == QLatin1String("c")) {
+                // Control characters are written escaped as _xHHHH_.
+                current.text.replace(QStringLiteral("_x000D_"), QStringLiteral("\r"));
+                m_cells.insert(ref, current);
+                int row = 0;
+                for (QChar ch : ref)
+                    if (ch.isDigit())
+                        row = row * 10 + ch.digitValue();
+                m_lastRow = qMax(m_lastRow, row);
+            }
+        }
+        m_valid = !r.hasError();
+    }
+
+    QByteArray m_zip;
+    QByteArray m_sheetXml;
+    QList<QPair<QString, bool>> m_styles;
+    QHash<QString, XlsxCell> m_cells;
+    int m_lastRow = 0;
+    bool m_valid = false;
+};
+
+} // namespace divuv::test
