@@ -24,6 +24,9 @@
 #include "anexo_vi_report.h"
 #include "anexo_vii_report.h"
 #include "anexo_viii_report.h"
+#include "anexo_ix_report.h"
+#include "anexo_xii_report.h"
+#include "anexo_xiv_report.h"
 #include "anexo_xv_report.h"
 #include "anexo_xvii_report.h"
 #include "annexperiod.h"
@@ -105,6 +108,17 @@ QList<Bench> benches()
          &anexoVIIAnnex},
         {"FrmAnexo_VIII", [](const AnnexInput &in) { (void)AnexoVIII(*in.connection, in.inicio, in.fim).compute(); },
          &anexoVIIIAnnex},
+        {"FrmAnexo_IX", [](const AnnexInput &in) { (void)AnexoIX(*in.connection, in.fim).compute(); }, &anexoIXAnnex},
+        {"FrmAnexo_X", [](const AnnexInput &in) { (void)AnexoX(*in.connection, in.tag).compute(); }, &anexoXAnnex},
+        {"FrmAnexo_XI", [](const AnnexInput &in) { (void)AnexoXI(*in.connection, in.tag).compute(); }, &anexoXIAnnex},
+        {"FrmAnexo_XII", [](const AnnexInput &in) { (void)AnexoXII(*in.connection, in.inicio, in.fim).compute(); },
+         &anexoXIIAnnex},
+        {"FrmAnexo_XIII", [](const AnnexInput &in) { (void)AnexoXIII(*in.connection, in.inicio, in.fim).compute(); },
+         &anexoXIIIAnnex},
+        {"frmAnexo_XIV", [](const AnnexInput &in) { (void)AnexoXIV(*in.connection, in.tag).compute(); },
+         &anexoXIVAnnex},
+        {"FrmAnexo_XVI", [](const AnnexInput &in) { (void)AnexoXVI(*in.connection, in.tag).compute(); },
+         &anexoXVIAnnex},
         {"FrmAnexo_XV",
          [](const AnnexInput &in) { (void)AnexoXV(*in.connection, in.tag, in.client.exerciseYear).compute(); },
          &anexoXVAnnex},

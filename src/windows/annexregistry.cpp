@@ -1,6 +1,7 @@
 #include "annexregistry.h"
 
 #include "frmanexo_i.h"
+#include "frmanexos_execucao.h"
 #include "frmanexos_receita_despesa.h"
 
 #include <QHash>
@@ -36,7 +37,14 @@ const QHash<QString, AnnexFactory> &factories()
         {QStringLiteral("TFrmAnexo_VI"), annexWindowFactory(anexoVIDefinition())},
         {QStringLiteral("TFrmAnexo_VII"), annexWindowFactory(anexoVIIDefinition())},
         {QStringLiteral("TFrmAnexo_VIII"), annexWindowFactory(anexoVIIIDefinition())},
+        {QStringLiteral("TFrmAnexo_IX"), annexWindowFactory(anexoIXDefinition())},
+        {QStringLiteral("TFrmAnexo_X"), annexWindowFactory(anexoXDefinition())},
+        {QStringLiteral("TFrmAnexo_XI"), annexWindowFactory(anexoXIDefinition())},
+        {QStringLiteral("TFrmAnexo_XII"), annexWindowFactory(anexoXIIDefinition())},
+        {QStringLiteral("TFrmAnexo_XIII"), annexWindowFactory(anexoXIIIDefinition())},
+        {QStringLiteral("TfrmAnexo_XIV"), annexWindowFactory(anexoXIVDefinition())},
         {QStringLiteral("TFrmAnexo_XV"), annexWindowFactory(anexoXVDefinition())},
+        {QStringLiteral("TFrmAnexo_XVI"), annexWindowFactory(anexoXVIDefinition())},
         {QStringLiteral("TFrmAnexo_XVII"),
          [](QWidget *p) -> AnnexWindow * { return new TFrmAnexo_XVII(AnexoXVIIKind::Receita, p); }},
         {QStringLiteral("TFrmAnexo_XVIII"),
