@@ -1,6 +1,7 @@
 #include "annexregistry.h"
 
 #include "frmanexo_i.h"
+#include "frmanexo_oficio.h"
 #include "frmanexos_execucao.h"
 #include "frmanexos_receita_despesa.h"
 
@@ -45,6 +46,7 @@ const QHash<QString, AnnexFactory> &factories()
         {QStringLiteral("TfrmAnexo_XIV"), annexWindowFactory(anexoXIVDefinition())},
         {QStringLiteral("TFrmAnexo_XV"), annexWindowFactory(anexoXVDefinition())},
         {QStringLiteral("TFrmAnexo_XVI"), annexWindowFactory(anexoXVIDefinition())},
+        {QStringLiteral("TFrmAnexo_Oficio"), [](QWidget *p) -> AnnexWindow * { return new TFrmAnexo_Oficio(p); }},
         {QStringLiteral("TFrmAnexo_XVII"),
          [](QWidget *p) -> AnnexWindow * { return new TFrmAnexo_XVII(AnexoXVIIKind::Receita, p); }},
         {QStringLiteral("TFrmAnexo_XVIII"),
@@ -80,7 +82,8 @@ const QList<AnnexEntry> &annexEntries()
         row("ANEXO XVII", "Relação Analítica de Receita Extra-Orçamentária", "TFrmAnexo_XVII", false, true,
             R::Dialog),
         row("...", "...", "TFrmAnexo_XVIII", false, true, R::Dialog),
-        row("...", "OFÍCIO DE ENCAMINHAMENTO", "TFrmAnexo_Oficio", false, false, R::Dialog),
+        // The letter names the reference month.
+        row("...", "OFÍCIO DE ENCAMINHAMENTO", "TFrmAnexo_Oficio", true, false, R::Dialog),
         row("Fundo Previdência", "Execução Orçamentária", "TFrmFunPrev_I", false, true, R::Batch),
         row("Fundo Previdência", "Acompanhamento Contábil", "TFrmFunPrev_II", false, true, R::Batch),
         row("Extrato Bancário", "Extrato de Conta Corrente", "TFrmextrato", false, false, R::Dialog,
