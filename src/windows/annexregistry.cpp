@@ -3,6 +3,7 @@
 #include "frmanexo_i.h"
 #include "frmanexo_oficio.h"
 #include "frmanexos_execucao.h"
+#include "frmextrato.h"
 #include "frmanexos_receita_despesa.h"
 
 #include <QHash>
@@ -47,6 +48,7 @@ const QHash<QString, AnnexFactory> &factories()
         {QStringLiteral("TFrmAnexo_XV"), annexWindowFactory(anexoXVDefinition())},
         {QStringLiteral("TFrmAnexo_XVI"), annexWindowFactory(anexoXVIDefinition())},
         {QStringLiteral("TFrmAnexo_Oficio"), [](QWidget *p) -> AnnexWindow * { return new TFrmAnexo_Oficio(p); }},
+        {QStringLiteral("TFrmextrato"), [](QWidget *p) -> AnnexWindow * { return new TFrmextrato(p); }},
         {QStringLiteral("TFrmAnexo_XVII"),
          [](QWidget *p) -> AnnexWindow * { return new TFrmAnexo_XVII(AnexoXVIIKind::Receita, p); }},
         {QStringLiteral("TFrmAnexo_XVIII"),
