@@ -31,6 +31,8 @@
 #include "anexo_xvii_report.h"
 #include "annexperiod.h"
 #include "database.h"
+#include "extrato_report.h"
+#include "funprev_report.h"
 #include "dbgen.h"
 #include "mainvalues.h"
 #include "reportlayout.h"
@@ -119,6 +121,20 @@ QList<Bench> benches()
          &anexoXIVAnnex},
         {"FrmAnexo_XVI", [](const AnnexInput &in) { (void)AnexoXVI(*in.connection, in.tag).compute(); },
          &anexoXVIAnnex},
+        {"FrmFunPrev_I", [](const AnnexInput &in) { (void)FunPrevI(*in.connection, in.inicio, in.fim).compute(); },
+         &funPrevIAnnex},
+        {"FrmFunPrev_II", [](const AnnexInput &in) { (void)FunPrevII(*in.connection, in.inicio, in.fim).compute(); },
+         &funPrevIIAnnex},
+        {"Frmextrato",
+         [](const AnnexInput &in) {
+             (void)Extrato(*in.connection, {QStringLiteral("%"), QStringLiteral("%"), in.inicio, in.fim}).compute();
+         },
+         [](const AnnexInput &in) {
+             ExtratoArgs a{QStringLiteral("%"), QStringLiteral("%"), in.inicio, in.fim};
+             AnnexReport out{buildExtratoReport(Extrato(*in.connection, a).compute(), false), {}};
+             out.fill = [client = in.client, a](report::Report &r) { fillExtratoReport(r, client, a.inicio, a.fim); };
+             return out;
+         }},
         {"FrmAnexo_XV",
          [](const AnnexInput &in) { (void)AnexoXV(*in.connection, in.tag, in.client.exerciseYear).compute(); },
          &anexoXVAnnex},

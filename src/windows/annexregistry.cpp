@@ -4,6 +4,7 @@
 #include "frmanexo_oficio.h"
 #include "frmanexos_execucao.h"
 #include "frmextrato.h"
+#include "frmfunprev.h"
 #include "frmanexos_receita_despesa.h"
 
 #include <QHash>
@@ -48,6 +49,8 @@ const QHash<QString, AnnexFactory> &factories()
         {QStringLiteral("TFrmAnexo_XV"), annexWindowFactory(anexoXVDefinition())},
         {QStringLiteral("TFrmAnexo_XVI"), annexWindowFactory(anexoXVIDefinition())},
         {QStringLiteral("TFrmAnexo_Oficio"), [](QWidget *p) -> AnnexWindow * { return new TFrmAnexo_Oficio(p); }},
+        {QStringLiteral("TFrmFunPrev_I"), annexWindowFactory(funPrevIDefinition())},
+        {QStringLiteral("TFrmFunPrev_II"), annexWindowFactory(funPrevIIDefinition())},
         {QStringLiteral("TFrmextrato"), [](QWidget *p) -> AnnexWindow * { return new TFrmextrato(p); }},
         {QStringLiteral("TFrmAnexo_XVII"),
          [](QWidget *p) -> AnnexWindow * { return new TFrmAnexo_XVII(AnexoXVIIKind::Receita, p); }},
