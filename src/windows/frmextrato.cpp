@@ -126,16 +126,16 @@ void TFrmextrato::BitBtn1Click()
     const ExtratoArgs a = args();
     const bool newPage = chpage->isChecked();
     try {
-        auto result = std::make_shared<const ExtratoResult>(Extrato(dm->Conexao.db(), a).compute());
-        if (result->rows.isEmpty()) {
+        const ExtratoResult result = Extrato(dm->Conexao.db(), a).compute();
+        if (result.rows.isEmpty()) {
             MessageBox(QStringLiteral("Não existe movimentação no periodo especificado!"), QString());
             return;
         }
-        runAnnex([result, newPage, a](const AnnexInput &in) {
-            AnnexReport out{buildExtratoReport(*result, newPage), {}};
-            out.fill = [client = in.client, a](report::Report &r) { fillExtratoReport(r, client, a.inicio, a.fim); };
-            return out;
-        });
+        // The statement has no report template: its own layout always.
+        report::Report r = buildExtratoReport(result, newPage);
+        fillExtratoReport(r, refreshClient(), a.inicio, a.fim);
+        if (previewer)
+            previewer(r);
     } catch (const std::exception &e) {
         reportError(e);
     }

@@ -1,8 +1,17 @@
-// The payments of the month of annexes TC-12 and TC-13 against the payments
-// court file (file 17) on the generator's tiny product: the same amounts for
-// the payments the file covers (budgetary lines other than remainders,
-// commitments not annulled), every entity.
+// The annexes of this set on the generator's tiny product: the payments of
+// the month of TC-12 and TC-13 against the payments court file (file 17), the
+// same amounts for the payments the file covers (budgetary lines other than
+// remainders, commitments not annulled), every entity; every annex and
+// statement laid out and written as a PDF next to the test program.
+#include "anexo_ix_report.h"
 #include "anexo_xii.h"
+#include "anexo_xii_report.h"
+#include "anexo_xiv_report.h"
+#include "annexregistry.h"
+#include "extrato_report.h"
+#include "funprev_report.h"
+#include "reportlayout.h"
+#include "reportrender.h"
 #include "commitmentfiles.h"
 #include "courtfile.h"
 #include "courtfilefixture.h"
@@ -13,7 +22,7 @@
 
 using namespace divuv;
 
-class TstPaymentsAgreement : public QObject {
+class TstExecutionAnnexesTiny : public QObject {
     Q_OBJECT
 
 private slots:
@@ -80,9 +89,54 @@ private slots:
             QVERIFY2(records > 0, "the tiny product pays in March");
     }
 
+    // Every annex and statement of March, laid out and written as a PDF.
+    void pdfs()
+    {
+        m_fx->reset();
+        AnnexInput in;
+        in.connection = &m_fx->db();
+        in.inicio = QDate(2012, 3, 1);
+        in.fim = QDate(2012, 3, 31);
+        in.tag = 3;
+        in.monthText = QStringLiteral("03 - Março");
+        in.client.entity = QStringLiteral("MUNICÍPIO");
+        in.client.exerciseYear = 2012;
+        in.mesRef = QStringLiteral("01/03/2012 até 31/03/2012");
+        const AnnexBuilder extrato = [](const AnnexInput &i) {
+            AnnexReport out{buildExtratoReport(Extrato(*i.connection, {"%", "%", i.inicio, i.fim}).compute(), true),
+                            {}};
+            out.fill = [i](report::Report &r) { fillExtratoReport(r, i.client, i.inicio, i.fim); };
+            return out;
+        };
+        const QList<std::pair<QString, AnnexBuilder>> annexes = {
+            {"tc09", &anexoIXAnnex},      {"tc10", &anexoXAnnex},         {"tc11", &anexoXIAnnex},
+            {"tc12", &anexoXIIAnnex},     {"tc13", &anexoXIIIAnnex},      {"tc14", &anexoXIVAnnex},
+            {"tc16", &anexoXVIAnnex},     {"funprev1", &funPrevIAnnex},  {"funprev2", &funPrevIIAnnex},
+            {"extrato", extrato},
+        };
+        const QDir out(QCoreApplication::applicationDirPath());
+        for (const auto &[name, build] : annexes) {
+            AnnexReport a = build(in);
+            a.fill(a.report);
+            const report::Document doc = report::layoutReport(a.report);
+            QVERIFY2(doc.pageCount() >= 1, qPrintable(name));
+            QCOMPARE(doc.pages.first().find(QStringLiteral("Nome"))->text, in.client.entity);
+            const QString path = out.filePath(name + QStringLiteral("-tiny.pdf"));
+            QVERIFY2(report::exportPdf(a.report, path), qPrintable(path));
+            QVERIFY(QFileInfo(path).size() > 1000);
+        }
+    }
+
+    // Every row of the monthly selector opens its window.
+    void noRowGreyed()
+    {
+        for (const AnnexEntry &e : annexEntries())
+            QVERIFY2(annexAvailable(e.windowClass), qPrintable(e.windowClass));
+    }
+
 private:
     std::unique_ptr<test::CourtFileFixture> m_fx;
 };
 
-QTEST_MAIN(TstPaymentsAgreement)
-#include "tst_paymentsagreement.moc"
+QTEST_MAIN(TstExecutionAnnexesTiny)
+#include "tst_executionannexestiny.moc"
