@@ -5,6 +5,10 @@
 #include "database.h"
 
 #include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <set>
 
 namespace divuv {
 
@@ -206,38 +210,49 @@ FunPrevIIResult FunPrevII::compute()
         AccountTotals::read(m_conn, BoundSql(QStringLiteral("DATAE >= ? AND DATAE <= ?"), {m_inicio, m_fim}));
     const AccountTotals ano = AccountTotals::read(m_conn, BoundSql(QStringLiteral("DATAE <= ?"), {m_fim}));
 
-    // The journal's accounts of the prefixes and the chart's accounts above
-    // them, by code.
-    const auto contas = [&](const QStringList &prefixos) {
-        QStringList cond;
-        QVariantList values;
-        for (const QString &p : prefixos) {
-            cond << QStringLiteral("BALCO LIKE ?");
-            values << p + QLatin1Char('%');
-        }
-        const QString journal =
-            QStringLiteral("SELECT DISTINCT BALCO FROM CONDIA WHERE (%1)").arg(cond.join(QStringLiteral(" OR ")));
-        const QString sql =
-            QStringLiteral(
-                "SELECT BALCO, '      ' || TITCO FROM (SELECT DISTINCT BALCO, TITCO FROM CONDIA WHERE (%1)) "
-                "UNION SELECT P.BALCO, '    ' || P.TITCO FROM CONPLA P WHERE SUBSTRING(P.BALCO FROM 5 FOR 2) = '00' "
-                "AND SUBSTRING(P.BALCO FROM 1 FOR 4) IN (SELECT SUBSTRING(J.BALCO FROM 1 FOR 4) FROM (%2) J) "
-                "UNION SELECT P.BALCO, '  ' || P.TITCO FROM CONPLA P WHERE SUBSTRING(P.BALCO FROM 4 FOR 3) = '000' "
-                "AND SUBSTRING(P.BALCO FROM 1 FOR 3) IN (SELECT SUBSTRING(J.BALCO FROM 1 FOR 3) FROM (%2) J) "
-                "UNION SELECT P.BALCO, P.TITCO FROM CONPLA P WHERE SUBSTRING(P.BALCO FROM 3 FOR 4) = '0000' "
-                "AND SUBSTRING(P.BALCO FROM 1 FOR 2) IN (SELECT SUBSTRING(J.BALCO FROM 1 FOR 2) FROM (%2) J) "
-                "ORDER BY 1, 2")
-                .arg(cond.join(QStringLiteral(" OR ")), journal);
-        QVariantList all = values;
-        for (int i = 0; i < 3; ++i)
-            all << values;
-        QList<FunPrevIIRow> rows;
+    // The journal's accounts (with the titles the journal gives them) and
+    // the chart, read once; each statement takes the journal's accounts of
+    // its prefixes and the chart's accounts above them, by code.
+    QList<std::pair<QString, QString>> diario;
+    {
         db::Query q(m_conn);
-        q.prepare(sql);
-        q.exec(all);
+        q.prepare(QStringLiteral("SELECT BALCO, TITCO FROM CONDIA GROUP BY BALCO, TITCO"));
+        q.exec();
         while (q.next())
-            rows.append({q.string(0), q.string(1), {}, {}, {}, {}});
-        return rows;
+            diario.append({q.string(0), q.string(1)});
+    }
+    QList<std::pair<QString, QString>> plano;
+    {
+        db::Query q(m_conn);
+        q.prepare(QStringLiteral("SELECT BALCO, TITCO FROM CONPLA"));
+        q.exec();
+        while (q.next())
+            plano.append({q.string(0), q.string(1)});
+    }
+    const auto contas = [&](const QStringList &prefixos) {
+        std::set<std::pair<QString, QString>> rows;
+        QSet<QString> nivel4, nivel3, nivel2;
+        for (const auto &[balco, titco] : diario) {
+            if (std::none_of(prefixos.cbegin(), prefixos.cend(),
+                             [&balco](const QString &p) { return balco.startsWith(p); }))
+                continue;
+            rows.insert({balco, QStringLiteral("      ") + titco});
+            nivel4.insert(balco.left(4));
+            nivel3.insert(balco.left(3));
+            nivel2.insert(balco.left(2));
+        }
+        for (const auto &[balco, titco] : plano) {
+            if (balco.mid(4, 2) == QLatin1String("00") && nivel4.contains(balco.left(4)))
+                rows.insert({balco, QStringLiteral("    ") + titco});
+            if (balco.mid(3, 3) == QLatin1String("000") && nivel3.contains(balco.left(3)))
+                rows.insert({balco, QStringLiteral("  ") + titco});
+            if (balco.mid(2, 4) == QLatin1String("0000") && nivel2.contains(balco.left(2)))
+                rows.insert({balco, titco});
+        }
+        QList<FunPrevIIRow> out;
+        for (const auto &[balco, titco] : rows)
+            out.append({balco, titco, {}, {}, {}, {}});
+        return out;
     };
 
     struct Totals {
