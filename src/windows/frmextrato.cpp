@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,8 +85,34 @@ TFrmextrato::TFrmextrato(QWidget *parent) : AnnexWindow(parent)
     connect(editbanco, &QLineEdit::editingFinished, this, &TFrmextrato::editbancoExit);
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmextrato::BitBtn1Click);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    for (QWidget *w : std::initializer_list<QWidget *>{DataInicial, DataFinal, checkconta, checkbanco, editconta,
+                                                       editbanco})
+        w->installEventFilter(this);
     execConta = [](TFrmpesqconta &d) { return d.exec(); };
     execBancos = [](TFRMBancos &d) { return d.exec(); };
+}
+
+bool TFrmextrato::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return AnnexWindow::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key == Qt::Key_F1 && (watched == editconta || watched == editbanco)) {
+        if (watched == editconta)
+            btnconsultaClick();
+        else
+            btnconsultabancosClick();
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
+        focusNextChild();
+        return true;
+    }
+    if (key == Qt::Key_Up) {
+        focusPreviousChild();
+        return true;
+    }
+    return AnnexWindow::eventFilter(watched, event);
 }
 
 void TFrmextrato::receive(const AnnexRequest &request)

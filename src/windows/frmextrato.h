@@ -60,6 +60,11 @@ public:
     // How the lookups are shown (tests replace them): the modal result.
     std::function<int(TFrmpesqconta &)> execConta;
     std::function<int(TFRMBancos &)> execBancos;
+
+protected:
+    // Enter or Down: the next control, Up: the previous one (dates, radios,
+    // edits); F1 in an edit opens its lookup.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 } // namespace divuv

@@ -8,6 +8,7 @@
 #include "extrato.h"
 #include "extrato_report.h"
 #include "frmextrato.h"
+#include "lookups.h"
 #include "optionaldateedit.h"
 #include "reportlayout.h"
 
@@ -119,6 +120,15 @@ private slots:
                  QStringLiteral("Periodo de 01/03/2012 ate 31/03/2012"));
         QVERIFY(doc.pages.first().find(QStringLiteral("SALDOA")));
         QVERIFY(doc.pages.last().find(QStringLiteral("TotDEBIT")));
+
+        // F1 in the account opens the account search; cancelled, the text stays.
+        int searches = 0;
+        w.execConta = [&](TFrmpesqconta &) { return ++searches, int(QDialog::Rejected); };
+        w.editconta->setText(QStringLiteral("123"));
+        QTest::keyClick(w.editconta, Qt::Key_F1);
+        QCOMPARE(searches, 1);
+        QCOMPARE(w.editconta->text(), QStringLiteral("123"));
+        w.editconta->clear();
 
         w.checkbanco->setChecked(true);
         w.editbanco->setText(QStringLiteral("999"));
