@@ -24,10 +24,15 @@
 #include "anexo_vi_report.h"
 #include "anexo_vii_report.h"
 #include "anexo_viii_report.h"
+#include "anexo_ix_report.h"
+#include "anexo_xii_report.h"
+#include "anexo_xiv_report.h"
 #include "anexo_xv_report.h"
 #include "anexo_xvii_report.h"
 #include "annexperiod.h"
 #include "database.h"
+#include "extrato_report.h"
+#include "funprev_report.h"
 #include "dbgen.h"
 #include "lc101_report.h"
 #include "paths.h"
@@ -139,6 +144,31 @@ QList<Bench> benches()
          &anexoVIIAnnex},
         {"FrmAnexo_VIII", [](const AnnexInput &in) { (void)AnexoVIII(*in.connection, in.inicio, in.fim).compute(); },
          &anexoVIIIAnnex},
+        {"FrmAnexo_IX", [](const AnnexInput &in) { (void)AnexoIX(*in.connection, in.fim).compute(); }, &anexoIXAnnex},
+        {"FrmAnexo_X", [](const AnnexInput &in) { (void)AnexoX(*in.connection, in.tag).compute(); }, &anexoXAnnex},
+        {"FrmAnexo_XI", [](const AnnexInput &in) { (void)AnexoXI(*in.connection, in.tag).compute(); }, &anexoXIAnnex},
+        {"FrmAnexo_XII", [](const AnnexInput &in) { (void)AnexoXII(*in.connection, in.inicio, in.fim).compute(); },
+         &anexoXIIAnnex},
+        {"FrmAnexo_XIII", [](const AnnexInput &in) { (void)AnexoXIII(*in.connection, in.inicio, in.fim).compute(); },
+         &anexoXIIIAnnex},
+        {"frmAnexo_XIV", [](const AnnexInput &in) { (void)AnexoXIV(*in.connection, in.tag).compute(); },
+         &anexoXIVAnnex},
+        {"FrmAnexo_XVI", [](const AnnexInput &in) { (void)AnexoXVI(*in.connection, in.tag).compute(); },
+         &anexoXVIAnnex},
+        {"FrmFunPrev_I", [](const AnnexInput &in) { (void)FunPrevI(*in.connection, in.inicio, in.fim).compute(); },
+         &funPrevIAnnex},
+        {"FrmFunPrev_II", [](const AnnexInput &in) { (void)FunPrevII(*in.connection, in.inicio, in.fim).compute(); },
+         &funPrevIIAnnex},
+        {"Frmextrato",
+         [](const AnnexInput &in) {
+             (void)Extrato(*in.connection, {QStringLiteral("%"), QStringLiteral("%"), in.inicio, in.fim}).compute();
+         },
+         [](const AnnexInput &in) {
+             ExtratoArgs a{QStringLiteral("%"), QStringLiteral("%"), in.inicio, in.fim};
+             AnnexReport out{buildExtratoReport(Extrato(*in.connection, a).compute(), false), {}};
+             out.fill = [client = in.client, a](report::Report &r) { fillExtratoReport(r, client, a.inicio, a.fim); };
+             return out;
+         }},
         {"FrmAnexo_XV",
          [](const AnnexInput &in) { (void)AnexoXV(*in.connection, in.tag, in.client.exerciseYear).compute(); },
          &anexoXVAnnex},

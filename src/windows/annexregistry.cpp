@@ -1,6 +1,10 @@
 #include "annexregistry.h"
 
 #include "frmanexo_i.h"
+#include "frmanexo_oficio.h"
+#include "frmanexos_execucao.h"
+#include "frmextrato.h"
+#include "frmfunprev.h"
 #include "frmanexos_receita_despesa.h"
 
 #include <QHash>
@@ -36,7 +40,18 @@ const QHash<QString, AnnexFactory> &factories()
         {QStringLiteral("TFrmAnexo_VI"), annexWindowFactory(anexoVIDefinition())},
         {QStringLiteral("TFrmAnexo_VII"), annexWindowFactory(anexoVIIDefinition())},
         {QStringLiteral("TFrmAnexo_VIII"), annexWindowFactory(anexoVIIIDefinition())},
+        {QStringLiteral("TFrmAnexo_IX"), annexWindowFactory(anexoIXDefinition())},
+        {QStringLiteral("TFrmAnexo_X"), annexWindowFactory(anexoXDefinition())},
+        {QStringLiteral("TFrmAnexo_XI"), annexWindowFactory(anexoXIDefinition())},
+        {QStringLiteral("TFrmAnexo_XII"), annexWindowFactory(anexoXIIDefinition())},
+        {QStringLiteral("TFrmAnexo_XIII"), annexWindowFactory(anexoXIIIDefinition())},
+        {QStringLiteral("TfrmAnexo_XIV"), annexWindowFactory(anexoXIVDefinition())},
         {QStringLiteral("TFrmAnexo_XV"), annexWindowFactory(anexoXVDefinition())},
+        {QStringLiteral("TFrmAnexo_XVI"), annexWindowFactory(anexoXVIDefinition())},
+        {QStringLiteral("TFrmAnexo_Oficio"), [](QWidget *p) -> AnnexWindow * { return new TFrmAnexo_Oficio(p); }},
+        {QStringLiteral("TFrmFunPrev_I"), annexWindowFactory(funPrevIDefinition())},
+        {QStringLiteral("TFrmFunPrev_II"), annexWindowFactory(funPrevIIDefinition())},
+        {QStringLiteral("TFrmextrato"), [](QWidget *p) -> AnnexWindow * { return new TFrmextrato(p); }},
         {QStringLiteral("TFrmAnexo_XVII"),
          [](QWidget *p) -> AnnexWindow * { return new TFrmAnexo_XVII(AnexoXVIIKind::Receita, p); }},
         {QStringLiteral("TFrmAnexo_XVIII"),
@@ -72,7 +87,8 @@ const QList<AnnexEntry> &annexEntries()
         row("ANEXO XVII", "Relação Analítica de Receita Extra-Orçamentária", "TFrmAnexo_XVII", false, true,
             R::Dialog),
         row("...", "...", "TFrmAnexo_XVIII", false, true, R::Dialog),
-        row("...", "OFÍCIO DE ENCAMINHAMENTO", "TFrmAnexo_Oficio", false, false, R::Dialog),
+        // The letter names the reference month.
+        row("...", "OFÍCIO DE ENCAMINHAMENTO", "TFrmAnexo_Oficio", true, false, R::Dialog),
         row("Fundo Previdência", "Execução Orçamentária", "TFrmFunPrev_I", false, true, R::Batch),
         row("Fundo Previdência", "Acompanhamento Contábil", "TFrmFunPrev_II", false, true, R::Batch),
         row("Extrato Bancário", "Extrato de Conta Corrente", "TFrmextrato", false, false, R::Dialog,
