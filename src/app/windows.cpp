@@ -1,6 +1,7 @@
 // The windows the main window opens, by class name.
 #include "agpolitico.h"
 #include "agpoliticounidade.h"
+#include "fm9.h"
 #include "geraarquivotxt.h"
 #include "principal.h"
 #include "qj_anexos.h"
@@ -22,6 +23,7 @@ const QHash<QString, Factory> &factories()
         {QStringLiteral("TFrmAgPoliticoGestorUnidade"), [](QWidget *p) -> QWidget * { return new TFrmAgPoliticoGestorUnidade(p); }},
         {QStringLiteral("TFrmAgPoliticoOrdenador"), [](QWidget *p) -> QWidget * { return new TFrmAgPoliticoOrdenador(p); }},
         {QStringLiteral("TFrmTecnicoResponsavel"), [](QWidget *p) -> QWidget * { return new TFrmTecnicoResponsavel(p); }},
+        {QStringLiteral("TFM9"), [](QWidget *p) -> QWidget * { return new TFM9(p); }},
         {QStringLiteral("TfrmQJ_ANEXOS"), [](QWidget *p) -> QWidget * { return new TfrmQJ_ANEXOS(p); }},
         {QStringLiteral("TfrmGeraArquivoTXT"), [](QWidget *p) -> QWidget * { return new TfrmGeraArquivoTXT(p); }},
     };
