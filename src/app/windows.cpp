@@ -1,6 +1,7 @@
 // The windows the main window opens, by class name.
 #include "agpolitico.h"
 #include "agpoliticounidade.h"
+#include "codemappingwindows.h"
 #include "fm9.h"
 #include "geraarquivotxt.h"
 #include "principal.h"
@@ -23,6 +24,8 @@ const QHash<QString, Factory> &factories()
         {QStringLiteral("TFrmAgPoliticoGestorUnidade"), [](QWidget *p) -> QWidget * { return new TFrmAgPoliticoGestorUnidade(p); }},
         {QStringLiteral("TFrmAgPoliticoOrdenador"), [](QWidget *p) -> QWidget * { return new TFrmAgPoliticoOrdenador(p); }},
         {QStringLiteral("TFrmTecnicoResponsavel"), [](QWidget *p) -> QWidget * { return new TFrmTecnicoResponsavel(p); }},
+        {QStringLiteral("TFrmRelacionarFonte"), [](QWidget *p) -> QWidget * { return new TFrmRelacionarFonte(p); }},
+        {QStringLiteral("TFSagreEntidade"), [](QWidget *p) -> QWidget * { return new TFSagreEntidade(p); }},
         {QStringLiteral("TFM9"), [](QWidget *p) -> QWidget * { return new TFM9(p); }},
         {QStringLiteral("TfrmQJ_ANEXOS"), [](QWidget *p) -> QWidget * { return new TfrmQJ_ANEXOS(p); }},
         {QStringLiteral("TfrmGeraArquivoTXT"), [](QWidget *p) -> QWidget * { return new TfrmGeraArquivoTXT(p); }},
