@@ -3,6 +3,7 @@
 #include "agpoliticounidade.h"
 #include "codemappingwindows.h"
 #include "fm9.h"
+#include "frmrelunidade.h"
 #include "geraarquivotxt.h"
 #include "principal.h"
 #include "qj_anexos.h"
@@ -26,6 +27,7 @@ const QHash<QString, Factory> &factories()
         {QStringLiteral("TFrmTecnicoResponsavel"), [](QWidget *p) -> QWidget * { return new TFrmTecnicoResponsavel(p); }},
         {QStringLiteral("TFrmRelacionarFonte"), [](QWidget *p) -> QWidget * { return new TFrmRelacionarFonte(p); }},
         {QStringLiteral("TFSagreEntidade"), [](QWidget *p) -> QWidget * { return new TFSagreEntidade(p); }},
+        {QStringLiteral("TfrmRelUnidade"), [](QWidget *p) -> QWidget * { return new TfrmRelUnidade(p); }},
         {QStringLiteral("TFM9"), [](QWidget *p) -> QWidget * { return new TFM9(p); }},
         {QStringLiteral("TfrmQJ_ANEXOS"), [](QWidget *p) -> QWidget * { return new TfrmQJ_ANEXOS(p); }},
         {QStringLiteral("TfrmGeraArquivoTXT"), [](QWidget *p) -> QWidget * { return new TfrmGeraArquivoTXT(p); }},
