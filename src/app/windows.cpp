@@ -4,6 +4,7 @@
 #include "codemappingwindows.h"
 #include "fm9.h"
 #include "frmrelunidade.h"
+#include "paramwindows.h"
 #include "geraarquivotxt.h"
 #include "principal.h"
 #include "qj_anexos.h"
@@ -28,6 +29,9 @@ const QHash<QString, Factory> &factories()
         {QStringLiteral("TFrmRelacionarFonte"), [](QWidget *p) -> QWidget * { return new TFrmRelacionarFonte(p); }},
         {QStringLiteral("TFSagreEntidade"), [](QWidget *p) -> QWidget * { return new TFSagreEntidade(p); }},
         {QStringLiteral("TfrmRelUnidade"), [](QWidget *p) -> QWidget * { return new TfrmRelUnidade(p); }},
+        {QStringLiteral("TfrmCaminhoNotas"), [](QWidget *p) -> QWidget * { return new TfrmCaminhoNotas(p); }},
+        {QStringLiteral("TFrmEnte"), [](QWidget *p) -> QWidget * { return new TFrmEnte(p); }},
+        {QStringLiteral("TFrmParamCaixa"), [](QWidget *p) -> QWidget * { return new TFrmParamCaixa(p); }},
         {QStringLiteral("TFM9"), [](QWidget *p) -> QWidget * { return new TFM9(p); }},
         {QStringLiteral("TfrmQJ_ANEXOS"), [](QWidget *p) -> QWidget * { return new TfrmQJ_ANEXOS(p); }},
         {QStringLiteral("TfrmGeraArquivoTXT"), [](QWidget *p) -> QWidget * { return new TfrmGeraArquivoTXT(p); }},
