@@ -5,6 +5,7 @@
 #include "fm9.h"
 #include "frmrelunidade.h"
 #include "paramwindows.h"
+#include "referencewindows.h"
 #include "geraarquivotxt.h"
 #include "principal.h"
 #include "qj_anexos.h"
@@ -32,6 +33,9 @@ const QHash<QString, Factory> &factories()
         {QStringLiteral("TfrmCaminhoNotas"), [](QWidget *p) -> QWidget * { return new TfrmCaminhoNotas(p); }},
         {QStringLiteral("TFrmEnte"), [](QWidget *p) -> QWidget * { return new TFrmEnte(p); }},
         {QStringLiteral("TFrmParamCaixa"), [](QWidget *p) -> QWidget * { return new TFrmParamCaixa(p); }},
+        {QStringLiteral("TfrmAcerto"), [](QWidget *p) -> QWidget * { return new TfrmAcerto(p); }},
+        {QStringLiteral("TfrmContaContabilVK"), [](QWidget *p) -> QWidget * { return new TfrmContaContabilVK(p); }},
+        {QStringLiteral("TfrmContaCorrenteVK"), [](QWidget *p) -> QWidget * { return new TfrmContaCorrenteVK(p); }},
         {QStringLiteral("TFM9"), [](QWidget *p) -> QWidget * { return new TFM9(p); }},
         {QStringLiteral("TfrmQJ_ANEXOS"), [](QWidget *p) -> QWidget * { return new TfrmQJ_ANEXOS(p); }},
         {QStringLiteral("TfrmGeraArquivoTXT"), [](QWidget *p) -> QWidget * { return new TfrmGeraArquivoTXT(p); }},

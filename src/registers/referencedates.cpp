@@ -45,6 +45,11 @@ TargetTexts textsOf(ReferenceTarget t)
 
 } // namespace
 
+int recordedExerciseYear(db::Connection &conn)
+{
+    return conn.scalar(QStringLiteral("SELECT FIRST 1 MEXER FROM CADCLI")).toInt();
+}
+
 QStringList referenceMonths(int year)
 {
     QStringList items;
@@ -217,7 +222,7 @@ void AccountReferences::filter(const QString &conta, const QDate &after)
 
 void AccountReferences::corrigirDatas()
 {
-    const int year = m_data.Conexao.db().scalar(QStringLiteral("SELECT FIRST 1 MEXER FROM CADCLI")).toInt();
+    const int year = recordedExerciseYear(m_data.Conexao.db());
     m_data.Conexao.db().execute(
         QStringLiteral("UPDATE CONPLA_DRUX SET DT_INSERIR = ? WHERE CONPLA_DRUX.DT_INSERIR <= ?"),
         {QDate(year, 1, 1), QDate(year, 1, 31)});

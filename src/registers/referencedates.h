@@ -18,6 +18,8 @@ namespace db {
 class Connection;
 }
 
+// The exercise year recorded in the client row (CADCLI.MEXER; 0 when none).
+int recordedExerciseYear(db::Connection &conn);
 // "01.YYYY" to "12.YYYY" of the exercise year; empty for no year.
 QStringList referenceMonths(int year);
 // The first day of a reference item "MM.YYYY"; invalid when it is none.

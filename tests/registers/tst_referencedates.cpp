@@ -9,6 +9,10 @@
 #include "lookups.h"
 #include "productfixture.h"
 #include "referencedates.h"
+#include "referencewindows.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 
 #include <QTest>
 
@@ -33,6 +37,8 @@ private slots:
     void chartFilter_data();
     void chartFilter();
     void bankAccountsOfAnEntity();
+    void acertoWindow();
+    void bankWindowEntities();
 
 private:
     std::unique_ptr<test::ProductFixture> m_fx;
@@ -230,6 +236,46 @@ void TestReferenceDates::bankAccountsOfAnEntity()
     for (int r = 0; r < a.cdsConta.recordCount(); ++r)
         QCOMPARE(a.cdsConta.valueAt(r, e).toInt(), 1);
     QVERIFY(a.dateFlagged(0) == a.cdsConta.valueAt(0, a.cdsConta.fieldIndex(QStringLiteral("DT_INSERIR"))).isNull());
+}
+
+// The lists follow the exercise year (2013 too); with no month chosen
+// "Executar" stops at its box, then a chosen month updates the unit.
+void TestReferenceDates::acertoWindow()
+{
+    RecordingDialogs dialogs;
+    Tdm d;
+    d.Conexao.db().execute(QStringLiteral("UPDATE CADCLI SET MEXER = 2013"));
+    TfrmAcerto w(d);
+    w.Mostrar();
+    for (QComboBox *c : {w.cboAno, w.cboAno2, w.cboAno3, w.cboAno4}) {
+        QCOMPARE(c->count(), 12);
+        QCOMPARE(c->itemText(0), QStringLiteral("01.2013"));
+    }
+    const QString unit =
+        d.Conexao.db().scalar(QStringLiteral("SELECT FIRST 1 CODLO FROM TABUNIDADE ORDER BY 1")).toString();
+    w.Edit3->setText(unit);
+    QVERIFY(!w.Executar(ReferenceTarget::Unidade));
+    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Selecione um Referência Antes de Executar ...")});
+    w.cboAno3->setCurrentIndex(4);
+    QVERIFY(w.Executar(ReferenceTarget::Unidade));
+    QCOMPARE(d.Conexao.db().scalar(QStringLiteral("SELECT DT_INSERIR FROM TABUNIDADE WHERE CODLO = ?"), {unit}).toDate(),
+             QDate(2013, 5, 1));
+}
+
+void TestReferenceDates::bankWindowEntities()
+{
+    RecordingDialogs dialogs;
+    Tdm d;
+    TfrmContaCorrenteVK w(d);
+    w.Mostrar();
+    QCOMPARE(w.cboEnt->itemText(0), QStringLiteral("00 - CONSOLIDADO"));
+    const int every = w.accounts.cdsConta.recordCount();
+    w.cboEnt->setCurrentIndex(1);
+    QVERIFY(w.Aplicar());
+    QVERIFY(w.accounts.cdsConta.recordCount() < every);
+    w.cboEnt->setCurrentIndex(0);
+    QVERIFY(w.Aplicar());
+    QCOMPARE(w.accounts.cdsConta.recordCount(), every);
 }
 
 QTEST_MAIN(TestReferenceDates)
