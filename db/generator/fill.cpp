@@ -22,6 +22,7 @@
 #include "courtregisters.h"
 #include "dbgen.h"
 #include "extramovements.h"
+#include "mappingcases.h"
 #include "prng.h"
 #include "remaindercancellations.h"
 
@@ -1438,6 +1439,7 @@ FillSummary fill(db::Connection &connection, int year, Profile profile, quint64 
     Filler f(connection, year, profile, seed);
     const FillSummary summary = f.run();
     fillCourtRegisters(connection, year, profile, seed);
+    fillMappingCases(connection, year, profile);
     return summary;
 }
 
