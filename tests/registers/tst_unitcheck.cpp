@@ -94,6 +94,18 @@ void TestUnitCheck::rowsOfOtherCourtCodes()
     QCOMPARE(first.at(6).toString(), QStringLiteral("529.982.247-25")); // the latest manager
     QCOMPARE(check.rows.at(1).at(0).toInt(), 903);
     QCOMPARE(check.rows.at(1).at(4).toInt(), 0);
+
+    // on the page: the titles, both rows, the second one on the grey band
+    report::Report r;
+    report::buildUnitCheckReport(r, check);
+    const report::Document doc = report::layoutReport(r);
+    QCOMPARE(doc.pageCount(), 1);
+    const QStringList texts = doc.pages.at(0).texts();
+    for (const QString &t : {QStringLiteral("Empenhos Com Unidade Orçamentária Diferente no Exercício Atual"),
+                             QStringLiteral("Entidadae"), QStringLiteral("CPF Agente"), QStringLiteral("902"),
+                             QStringLiteral("903"), QStringLiteral("529.982.247-25"), QStringLiteral("Página 1 de 1")})
+        QVERIFY2(texts.contains(t), qPrintable(t));
+    QCOMPARE(doc.pages.at(0).findAll(QStringLiteral("Faixa")).size(), 1);
 }
 
 void TestUnitCheck::refusedCodes_data()
