@@ -30,6 +30,7 @@
 #include "dbgen.h"
 #include "extramovements.h"
 #include "lc101data.h"
+#include "mappingcases.h"
 #include "money.h"
 #include "prng.h"
 #include "remaindercancellations.h"
@@ -1986,6 +1987,7 @@ FillSummary fill(db::Connection &connection, int year, Profile profile, quint64 
     Filler f(connection, year, profile, seed, carried);
     const FillSummary s = f.run();
     fillCourtRegisters(connection, year, profile, seed);
+    fillMappingCases(connection, year, profile);
     const QStringList failures = verifyBooks(connection, year);
     if (!failures.isEmpty())
         throw std::runtime_error(QStringLiteral("the generated books of %1 do not hold (%2 faults), first: %3")

@@ -3,6 +3,11 @@
 #include "agpoliticounidade.h"
 #include "frmcop.h"
 #include "frmqj_lc101.h"
+#include "codemappingwindows.h"
+#include "fm9.h"
+#include "frmrelunidade.h"
+#include "paramwindows.h"
+#include "referencewindows.h"
 #include "geraarquivotxt.h"
 #include "principal.h"
 #include "qj_anexos.h"
@@ -25,6 +30,16 @@ const QHash<QString, Factory> &factories()
         {QStringLiteral("TFrmAgPoliticoGestorUnidade"), [](QWidget *p) -> QWidget * { return new TFrmAgPoliticoGestorUnidade(p); }},
         {QStringLiteral("TFrmAgPoliticoOrdenador"), [](QWidget *p) -> QWidget * { return new TFrmAgPoliticoOrdenador(p); }},
         {QStringLiteral("TFrmTecnicoResponsavel"), [](QWidget *p) -> QWidget * { return new TFrmTecnicoResponsavel(p); }},
+        {QStringLiteral("TFrmRelacionarFonte"), [](QWidget *p) -> QWidget * { return new TFrmRelacionarFonte(p); }},
+        {QStringLiteral("TFSagreEntidade"), [](QWidget *p) -> QWidget * { return new TFSagreEntidade(p); }},
+        {QStringLiteral("TfrmRelUnidade"), [](QWidget *p) -> QWidget * { return new TfrmRelUnidade(p); }},
+        {QStringLiteral("TfrmCaminhoNotas"), [](QWidget *p) -> QWidget * { return new TfrmCaminhoNotas(p); }},
+        {QStringLiteral("TFrmEnte"), [](QWidget *p) -> QWidget * { return new TFrmEnte(p); }},
+        {QStringLiteral("TFrmParamCaixa"), [](QWidget *p) -> QWidget * { return new TFrmParamCaixa(p); }},
+        {QStringLiteral("TfrmAcerto"), [](QWidget *p) -> QWidget * { return new TfrmAcerto(p); }},
+        {QStringLiteral("TfrmContaContabilVK"), [](QWidget *p) -> QWidget * { return new TfrmContaContabilVK(p); }},
+        {QStringLiteral("TfrmContaCorrenteVK"), [](QWidget *p) -> QWidget * { return new TfrmContaCorrenteVK(p); }},
+        {QStringLiteral("TFM9"), [](QWidget *p) -> QWidget * { return new TFM9(p); }},
         {QStringLiteral("TfrmQJ_ANEXOS"), [](QWidget *p) -> QWidget * { return new TfrmQJ_ANEXOS(p); }},
         {QStringLiteral("TfrmQJ_LC101"), [](QWidget *p) -> QWidget * { return new TfrmQJ_LC101(p); }},
         {QStringLiteral("TfrmGeraArquivoTXT"), [](QWidget *p) -> QWidget * { return new TfrmGeraArquivoTXT(p); }},

@@ -1,0 +1,282 @@
+// The reference months of register rows: the list of months built from the
+// exercise year, "Executar" of each group with bound codes, the unit lookup
+// with its qualified column, and the account lists ("Alterar Todas",
+// "Corrigir Datas", the filters, the entity of the bank accounts).
+
+#include "database.h"
+#include "dialogs.h"
+#include "dm.h"
+#include "lookups.h"
+#include "productfixture.h"
+#include "referencedates.h"
+#include "referencewindows.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <QTest>
+
+#include <memory>
+
+using namespace divuv;
+
+class TestReferenceDates : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { m_fx = std::make_unique<test::ProductFixture>(); }
+    void cleanup() { m_fx.reset(); }
+
+    void months_data();
+    void months();
+    void setReference_data();
+    void setReference();
+    void lookupsRun_data();
+    void lookupsRun();
+    void alterarTodasThenVoltarWritesNothing();
+    void corrigirDatas();
+    void chartFilter_data();
+    void chartFilter();
+    void bankAccountsOfAnEntity();
+    void acertoWindow();
+    void bankWindowEntities();
+
+private:
+    std::unique_ptr<test::ProductFixture> m_fx;
+};
+
+void TestReferenceDates::months_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("2012") << 2012 << "01.2012" << "12.2012";
+    QTest::newRow("2013, after the old range") << 2013 << "01.2013" << "12.2013";
+    QTest::newRow("2026") << 2026 << "01.2026" << "12.2026";
+}
+
+void TestReferenceDates::months()
+{
+    QFETCH(int, year);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    const QStringList items = referenceMonths(year);
+    QCOMPARE(items.size(), 12);
+    QCOMPARE(items.first(), first);
+    QCOMPARE(items.last(), last);
+    QCOMPARE(referenceDate(items.at(2)), QDate(year, 3, 1));
+    QVERIFY(referenceMonths(0).isEmpty());
+}
+
+void TestReferenceDates::setReference_data()
+{
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("updated");
+    const int prog = int(ReferenceTarget::Programa), unit = int(ReferenceTarget::Unidade),
+              ficha = int(ReferenceTarget::Ficha), acao = int(ReferenceTarget::Acao);
+    QTest::newRow("no reference") << prog << "" << "0001" << "Selecione um Referência Antes de Executar ..." << false;
+    QTest::newRow("no programme") << prog << "03.2012" << " " << "Digite um Programa Antes de Executar ..." << false;
+    QTest::newRow("no action") << acao << "03.2012" << "" << "Digite uma Ação Antes de Executar ..." << false;
+    QTest::newRow("unknown programme with a quote")
+        << prog << "03.2012" << "0'1" << "Programa Não Encontrada, Verifique a Existencia dessa Conta" << false;
+    QTest::newRow("ficha not a number") << ficha << "03.2012" << "12A" << "A Ficha deve ser um número." << false;
+    QTest::newRow("unknown ficha") << ficha << "03.2012" << "987654"
+                                   << "Ficha Não Encontrada, Verifique a Existencia dessa Ficha" << false;
+    QTest::newRow("unit") << unit << "03.2012" << "<unit>" << "Operação Efetuada Com Sucesso!" << true;
+    QTest::newRow("ficha") << ficha << "11.2012" << "<ficha>" << "Operação Efetuada Com Sucesso!" << true;
+}
+
+void TestReferenceDates::setReference()
+{
+    QFETCH(int, target);
+    QFETCH(QString, reference);
+    QFETCH(QString, code);
+    QFETCH(QString, message);
+    QFETCH(bool, updated);
+    RecordingDialogs dialogs;
+    Tdm d;
+    db::Connection &c = d.Conexao.db();
+    const bool isFicha = target == int(ReferenceTarget::Ficha);
+    const QString table = isFicha ? QStringLiteral("DESDIS") : QStringLiteral("TABUNIDADE");
+    const QString key = isFicha ? QStringLiteral("FICHA") : QStringLiteral("CODLO");
+    if (code.startsWith(QLatin1Char('<')))
+        code = c.scalar(QStringLiteral("SELECT FIRST 1 %1 FROM %2 ORDER BY 1").arg(key, table)).toString();
+    QCOMPARE(divuv::setReference(c, ReferenceTarget(target), reference, code), updated);
+    QCOMPARE(dialogs.texts(), QStringList{message});
+    if (updated)
+        QCOMPARE(c.scalar(QStringLiteral("SELECT DT_INSERIR FROM %1 WHERE %2 = ?").arg(table, key), {code}).toDate(),
+                 referenceDate(reference));
+}
+
+void TestReferenceDates::lookupsRun_data()
+{
+    QTest::addColumn<int>("target");
+    QTest::newRow("programmes") << int(ReferenceTarget::Programa);
+    QTest::newRow("actions") << int(ReferenceTarget::Acao);
+    QTest::newRow("units") << int(ReferenceTarget::Unidade);
+}
+
+// The lookups' statements run with a typed text (the units' CODLO, in both
+// joined tables, is qualified).
+void TestReferenceDates::lookupsRun()
+{
+    QFETCH(int, target);
+    Tdm d;
+    const ReferenceLookup l = referenceLookup(ReferenceTarget(target));
+    const BoundSql q = consultaSql(l.filtro, l.campo, QStringLiteral("0'"));
+    db::Query rows(d.Conexao.db(), q.sql);
+    rows.exec(q.values);
+    while (rows.next()) {
+    }
+    const BoundSql all = consultaSql(l.filtro, l.campo, QString());
+    db::Query every(d.Conexao.db(), all.sql);
+    every.exec(all.values);
+    QVERIFY(every.next());
+}
+
+void TestReferenceDates::alterarTodasThenVoltarWritesNothing()
+{
+    RecordingDialogs dialogs;
+    Tdm d;
+    AccountReferences a(d, AccountReferences::Chart);
+    a.open();
+    QVERIFY(a.cdsConta.recordCount() > 0);
+    const qint64 before =
+        d.Conexao.db().scalar(QStringLiteral("SELECT COUNT(*) FROM CONPLA_DRUX WHERE DT_INSERIR = '2012-07-01'"))
+            .toLongLong();
+    QVERIFY(!a.setAll(QDate()));
+    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Data Inválida!")});
+    QVERIFY(a.setAll(QDate(2012, 7, 1)));
+    a.close();
+    QCOMPARE(d.Conexao.db()
+                 .scalar(QStringLiteral("SELECT COUNT(*) FROM CONPLA_DRUX WHERE DT_INSERIR = '2012-07-01'"))
+                 .toLongLong(),
+             before);
+    QVERIFY(a.setAll(QDate(2012, 7, 1)));
+    QVERIFY(a.save());
+    QCOMPARE(d.Conexao.db()
+                 .scalar(QStringLiteral("SELECT COUNT(*) FROM CONPLA_DRUX WHERE DT_INSERIR <> '2012-07-01' OR "
+                                        "DT_INSERIR IS NULL"))
+                 .toLongLong(),
+             0);
+}
+
+void TestReferenceDates::corrigirDatas()
+{
+    RecordingDialogs dialogs;
+    Tdm d;
+    db::Connection &c = d.Conexao.db();
+    c.execute(QStringLiteral("UPDATE CONPLA_DRUX SET DT_INSERIR = '2012-02-01'"));
+    c.execute(QStringLiteral("UPDATE CONPLA_DRUX SET DT_INSERIR = '2011-05-01' WHERE BALCO = (SELECT MIN(BALCO) FROM "
+                             "CONPLA_DRUX)"));
+    c.execute(QStringLiteral("UPDATE CADCLI SET MEXER = 2012"));
+    AccountReferences a(d, AccountReferences::Chart);
+    a.open();
+    a.corrigirDatas();
+    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Foi Corrigido as Datas Anteriores à 31/01/2012")});
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM CONPLA_DRUX WHERE DT_INSERIR = '2011-05-01'")).toInt(), 0);
+    QVERIFY(c.scalar(QStringLiteral("SELECT COUNT(*) FROM CONPLA_DRUX WHERE DT_INSERIR = '2012-01-01'")).toInt() > 0);
+    QVERIFY(c.scalar(QStringLiteral("SELECT COUNT(*) FROM CONPLA_DRUX WHERE DT_INSERIR = '2012-02-01'")).toInt() > 0);
+}
+
+void TestReferenceDates::chartFilter_data()
+{
+    QTest::addColumn<bool>("byAccount");
+    QTest::addColumn<bool>("byDate");
+    QTest::newRow("none") << false << false;
+    QTest::newRow("account") << true << false;
+    QTest::newRow("date") << false << true;
+    QTest::newRow("both") << true << true;
+}
+
+void TestReferenceDates::chartFilter()
+{
+    QFETCH(bool, byAccount);
+    QFETCH(bool, byDate);
+    Tdm d;
+    d.Conexao.db().execute(QStringLiteral("UPDATE CONPLA_DRUX SET DT_INSERIR = '2012-01-01'"));
+    d.Conexao.db().execute(QStringLiteral("UPDATE CONPLA_DRUX SET DT_INSERIR = '2012-06-01' WHERE BALCO STARTING "
+                                          "WITH '1'"));
+    AccountReferences a(d, AccountReferences::Chart);
+    a.open();
+    const int all = a.cdsConta.recordCount();
+    const QString prefix = byAccount ? QStringLiteral("1") : QString();
+    const QDate after = byDate ? QDate(2012, 3, 1) : QDate();
+    a.filter(prefix, after);
+    int expected = 0;
+    const int conta = a.cdsConta.fieldIndex(QStringLiteral("CONTA"));
+    const int data = a.cdsConta.fieldIndex(QStringLiteral("DT_INSERIR"));
+    a.cdsConta.setFiltered(false);
+    for (int r = 0; r < a.cdsConta.recordCount(); ++r)
+        expected += (!byAccount || a.cdsConta.valueAt(r, conta).toString().startsWith(prefix))
+                    && (!byDate || a.cdsConta.valueAt(r, data).toDate() > after);
+    a.filter(prefix, after);
+    QCOMPARE(a.cdsConta.recordCount(), expected);
+    if (byAccount || byDate)
+        QVERIFY(expected < all);
+    else
+        QCOMPARE(expected, all);
+}
+
+void TestReferenceDates::bankAccountsOfAnEntity()
+{
+    Tdm d;
+    AccountReferences a(d, AccountReferences::Bank);
+    a.open(0);
+    const qint64 every = d.Conexao.db()
+                             .scalar(QStringLiteral("SELECT COUNT(*) FROM DESCON C INNER JOIN TABEMPRESA E ON "
+                                                    "E.EMPRESA = C.EMPRESA"))
+                             .toLongLong();
+    QCOMPARE(a.cdsConta.recordCount(), int(every));
+    a.open(1);
+    const int e = a.cdsConta.fieldIndex(QStringLiteral("EMPRESA"));
+    QVERIFY(a.cdsConta.recordCount() > 0);
+    for (int r = 0; r < a.cdsConta.recordCount(); ++r)
+        QCOMPARE(a.cdsConta.valueAt(r, e).toInt(), 1);
+    QVERIFY(a.dateFlagged(0) == a.cdsConta.valueAt(0, a.cdsConta.fieldIndex(QStringLiteral("DT_INSERIR"))).isNull());
+}
+
+// The lists follow the exercise year (2013 too); with no month chosen
+// "Executar" stops at its box, then a chosen month updates the unit.
+void TestReferenceDates::acertoWindow()
+{
+    RecordingDialogs dialogs;
+    Tdm d;
+    d.Conexao.db().execute(QStringLiteral("UPDATE CADCLI SET MEXER = 2013"));
+    TfrmAcerto w(d);
+    w.Mostrar();
+    for (QComboBox *c : {w.cboAno, w.cboAno2, w.cboAno3, w.cboAno4}) {
+        QCOMPARE(c->count(), 12);
+        QCOMPARE(c->itemText(0), QStringLiteral("01.2013"));
+    }
+    const QString unit =
+        d.Conexao.db().scalar(QStringLiteral("SELECT FIRST 1 CODLO FROM TABUNIDADE ORDER BY 1")).toString();
+    w.Edit3->setText(unit);
+    QVERIFY(!w.Executar(ReferenceTarget::Unidade));
+    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Selecione um Referência Antes de Executar ...")});
+    w.cboAno3->setCurrentIndex(4);
+    QVERIFY(w.Executar(ReferenceTarget::Unidade));
+    QCOMPARE(d.Conexao.db().scalar(QStringLiteral("SELECT DT_INSERIR FROM TABUNIDADE WHERE CODLO = ?"), {unit}).toDate(),
+             QDate(2013, 5, 1));
+}
+
+void TestReferenceDates::bankWindowEntities()
+{
+    RecordingDialogs dialogs;
+    Tdm d;
+    TfrmContaCorrenteVK w(d);
+    w.Mostrar();
+    QCOMPARE(w.cboEnt->itemText(0), QStringLiteral("00 - CONSOLIDADO"));
+    const int every = w.accounts.cdsConta.recordCount();
+    w.cboEnt->setCurrentIndex(1);
+    QVERIFY(w.Aplicar());
+    QVERIFY(w.accounts.cdsConta.recordCount() < every);
+    w.cboEnt->setCurrentIndex(0);
+    QVERIFY(w.Aplicar());
+    QCOMPARE(w.accounts.cdsConta.recordCount(), every);
+}
+
+QTEST_MAIN(TestReferenceDates)
+#include "tst_referencedates.moc"
