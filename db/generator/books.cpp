@@ -47,19 +47,19 @@ void postEntry(db::Connection &c, int entity, const QDate &date, int ie, const Q
 }
 
 void postCashBook(db::Connection &c, const QString &conta, const QDate &date, const QString &nome, qint64 debit,
-                  qint64 credit, const QVariant &ntransf)
+                  qint64 credit, const QVariant &ntransf, const QVariant &cheqord)
 {
     const qint64 reg = c.scalar(QStringLiteral("SELECT COALESCE(MAX(REG), 0) + 1 FROM ORDCAI")).toLongLong();
     QVariant ordcre;
-    if (credit > 0 && !ntransf.isValid()) {
-        // Money received: under a credit order of its own.
+    if (!ntransf.isValid() && !cheqord.isValid()) {
+        // Neither a transfer nor a payment: under a credit order of its own.
         const qint64 n = c.scalar(QStringLiteral("SELECT COALESCE(MAX(ORDCRE), 0) + 1 FROM ORDCRE")).toLongLong();
         c.execute(QStringLiteral("INSERT INTO ORDCRE (ORDCRE) VALUES (?)"), {n});
         ordcre = n;
     }
     c.execute(QStringLiteral("INSERT INTO ORDCAI (REG, CONTA, DTLAN, NOME, DEBIT, CREDI, CHEQORD, ORDCRE, NTRANSF) "
-                             "VALUES (?, ?, ?, ?, ?, ?, NULL, ?, ?)"),
-              {reg, conta, QDateTime(date, QTime(0, 0)), nome.left(50), money(debit), money(credit), ordcre,
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {reg, conta, QDateTime(date, QTime(0, 0)), nome.left(50), money(debit), money(credit), cheqord, ordcre,
                ntransf});
 }
 

@@ -23,9 +23,12 @@ struct Posting {
 // std::runtime_error when the lines do not balance or the month is full.
 void postEntry(db::Connection &connection, int entity, const QDate &date, int ie, const QList<Posting> &lines);
 
-// One cash-book row of an account (debit: money out, credit: money in).
+// One cash-book row of an account (debit: money out, credit: money in), from
+// a transfer (ntransf), a cheque order (cheqord) or otherwise a credit order
+// of its own.
 void postCashBook(db::Connection &connection, const QString &conta, const QDate &date, const QString &nome,
-                  qint64 debit, qint64 credit, const QVariant &ntransf = QVariant());
+                  qint64 debit, qint64 credit, const QVariant &ntransf = QVariant(),
+                  const QVariant &cheqord = QVariant());
 
 // The entity's bank movement account.
 QString movementAccount(db::Connection &connection, int entity);

@@ -57,7 +57,7 @@ struct Payment {
     qint64 pkemp = 0, nempg = 0, numsub = 0, empresa = 0;
     QDate dtlan, datae;
     double valor = 0;
-    QVariant conta;
+    QVariant conta, ordpg, cheqn;
     bool found = false;
 };
 
@@ -68,7 +68,7 @@ Payment firstPayment(Connection &c, int year, int month, bool remainder)
 {
     Query q(c);
     q.prepare(QStringLiteral("SELECT FIRST 1 A.ID, A.PKEMP, A.NEMPG, A.NUMSUB, A.DTLAN, A.VALOR, A.CONTA, A.EMPRESA, "
-                             "  B.DATAE "
+                             "  B.DATAE, A.ORDPG, A.CHEQN "
                              "FROM RATEIO_PAGAMENTO A "
                              "  INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
                              "  INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
@@ -91,6 +91,8 @@ Payment firstPayment(Connection &c, int year, int month, bool remainder)
         p.conta = q.value(6);
         p.empresa = q.integer(7);
         p.datae = q.date(8);
+        p.ordpg = q.value(9);
+        p.cheqn = q.value(10);
     }
     return p;
 }
@@ -101,14 +103,18 @@ Payment firstPayment(Connection &c, int year, int month, bool remainder)
 void reversal(Connection &c, const Payment &p, qint64 numsub, const QDate &date, double valor,
               const QString &debitAccount, const QString &financialDebit)
 {
-    c.execute(QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (PK_ID, ID, PKEMP, NEMPG, NUMSUB, DTLAN, VALOR, CONTA, "
-                             "EMPRESA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+    c.execute(QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (PK_ID, ID, ORDPG, ITEM, PKEMP, NEMPG, NUMSUB, DTLAN, "
+                             "VALOR, DESCO, ANULA, CONTA, CHEQN, EMPRESA) "
+                             "VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?)"),
               {nextKey(c, QStringLiteral("RATEIO_PAGAMENTO"), QStringLiteral("PK_ID")),
-               nextKey(c, QStringLiteral("RATEIO_PAGAMENTO"), QStringLiteral("ID")), p.pkemp, p.nempg, numsub, date,
-               valor, p.conta, p.empresa});
+               nextKey(c, QStringLiteral("RATEIO_PAGAMENTO"), QStringLiteral("ID")), p.ordpg, p.pkemp, p.nempg,
+               numsub, date, valor, p.conta, p.cheqn, p.empresa});
+    // Back under the payment's cheque order.
+    const QVariant cheqord =
+        c.scalar(QStringLiteral("SELECT MIN(CHEQORD) FROM CHEQORD WHERE ORDPG = ?"), {p.ordpg});
     const qint64 cents = -toCents(valor);
     postCashBook(c, p.conta.toString(), date, QStringLiteral("ESTORNO DE PAGAMENTO - EMPENHO %1").arg(p.nempg), 0,
-                 cents);
+                 cents, QVariant(), cheqord.isNull() ? QVariant() : cheqord);
     postEntry(c, int(p.empresa), date, 9,
               {{QStringLiteral("311301"), cents, 0},
                {debitAccount, 0, cents},

@@ -105,19 +105,29 @@ void fillExtraMovements(db::Connection &c, int year)
             c.execute(QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, SUBEM, "
                                      "VAPAG, DTPAG, DTLIQ) VALUES (?, ?, ?, ?, ?, ?, 'OR', 0, ?, ?, ?)"),
                       {pkemp, nempg, expense, supplier, day, paid, paid, day, day});
+            // Its payment order and its payment row, on the movement account
+            // (no cheque number: paid by the bank's transfer).
+            const qint64 ordpg = nextKey(c, QStringLiteral("SELECT MAX(ORDPG) FROM ORDPAG"));
+            c.execute(QStringLiteral("INSERT INTO ORDPAG (ORDPG, CODIF, PRODU) VALUES (?, ?, ?)"),
+                      {ordpg, supplier, QStringLiteral("DEVOLUÇÃO DE CAUÇÃO")});
+            c.execute(QStringLiteral("INSERT INTO SUBORD (ORDPG, ITEM, PKEMP) VALUES (?, 1, ?)"), {ordpg, pkemp});
+            const qint64 cheqord = nextKey(c, QStringLiteral("SELECT MAX(CHEQORD) FROM CHEQORD"));
+            c.execute(QStringLiteral("INSERT INTO CHEQORD (CHEQORD, ORDPG, CONTA, CHEQN) VALUES (?, ?, ?, NULL)"),
+                      {cheqord, ordpg, conta});
+            c.execute(QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (PK_ID, ID, ORDPG, ITEM, PKEMP, NEMPG, NUMSUB, "
+                                     "DTLAN, VALOR, DESCO, ANULA, CONTA, EMPRESA) "
+                                     "VALUES (?, ?, ?, 1, ?, ?, 0, ?, ?, 0, 0, ?, ?)"),
+                      {rateio, rateio, ordpg, pkemp, nempg, day, paid, conta, e});
+            ++rateio;
             // The guarantee leaves the bank and the deposit held.
             const qint64 cents = toCents(paid);
-            postCashBook(c, conta, day, QStringLiteral("DEVOLUÇÃO DE CAUÇÃO - EMPENHO %1").arg(nempg), cents, 0);
+            postCashBook(c, conta, day, QStringLiteral("OP %1 - DEVOLUÇÃO DE CAUÇÃO").arg(ordpg), cents, 0, QVariant(),
+                         cheqord);
             postEntry(c, int(e), day, 7,
                       {{QStringLiteral("323102"), cents, 0},
                        {QStringLiteral("311301"), 0, cents},
                        {QStringLiteral("233102"), cents, 0},
                        {QStringLiteral("251102"), 0, cents}});
-            // Its payment row (no cheque: paid by the bank's transfer).
-            c.execute(QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (PK_ID, ID, ORDPG, ITEM, PKEMP, NEMPG, NUMSUB, "
-                                     "DTLAN, VALOR, DESCO, ANULA, EMPRESA) VALUES (?, ?, ?, 1, ?, ?, 0, ?, ?, 0, 0, ?)"),
-                      {rateio, rateio, rateio, pkemp, nempg, day, paid, e});
-            ++rateio;
             ++pkemp;
             ++nempg;
         }
