@@ -336,7 +336,8 @@ private:
             }
     }
 
-    // Payments of the view = payment rows; the cash book's cheques = their net.
+    // Payments of the view = payment rows (a row without cheque, paid by the
+    // bank's transfer, is one); the cash book's cheques = their net.
     void payments()
     {
         const Sums view = grouped(m_c,
@@ -346,7 +347,7 @@ private:
                                   {jan2()});
         const Sums rows = grouped(m_c,
                                   QStringLiteral("SELECT EMPRESA, %1, SUM(VALOR) FROM RATEIO_PAGAMENTO "
-                                                 "WHERE CHEQN <> 'DESCONTO' GROUP BY 1, 2")
+                                                 "WHERE CHEQN IS NULL OR CHEQN <> 'DESCONTO' GROUP BY 1, 2")
                                       .arg(period(QStringLiteral("DTLAN"))),
                                   {jan2()});
         for (int e : m_entities)

@@ -1,7 +1,10 @@
 #include "courtregisters.h"
 
+#include "books.h"
+
 #include <QDate>
 
+#include <algorithm>
 #include <cmath>
 
 namespace divuv::dbgen {
@@ -52,9 +55,9 @@ double quarterBack(double valor)
 struct Payment {
     qint64 id = 0;
     qint64 pkemp = 0, nempg = 0, numsub = 0, empresa = 0;
-    QDate dtlan;
+    QDate dtlan, datae;
     double valor = 0;
-    QVariant conta;
+    QVariant conta, ordpg, cheqn;
     bool found = false;
 };
 
@@ -64,7 +67,8 @@ struct Payment {
 Payment firstPayment(Connection &c, int year, int month, bool remainder)
 {
     Query q(c);
-    q.prepare(QStringLiteral("SELECT FIRST 1 A.ID, A.PKEMP, A.NEMPG, A.NUMSUB, A.DTLAN, A.VALOR, A.CONTA, A.EMPRESA "
+    q.prepare(QStringLiteral("SELECT FIRST 1 A.ID, A.PKEMP, A.NEMPG, A.NUMSUB, A.DTLAN, A.VALOR, A.CONTA, A.EMPRESA, "
+                             "  B.DATAE, A.ORDPG, A.CHEQN "
                              "FROM RATEIO_PAGAMENTO A "
                              "  INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
                              "  INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
@@ -86,17 +90,36 @@ Payment firstPayment(Connection &c, int year, int month, bool remainder)
         p.valor = q.number(5);
         p.conta = q.value(6);
         p.empresa = q.integer(7);
+        p.datae = q.date(8);
+        p.ordpg = q.value(9);
+        p.cheqn = q.value(10);
     }
     return p;
 }
 
-void reversal(Connection &c, const Payment &p, qint64 numsub, const QDate &date, double valor)
+// The payment row given back (valor < 0), the money back in the paying
+// account and the payment's entry reversed for that part: the liability
+// settled (debitAccount) and the financial account of the payment.
+void reversal(Connection &c, const Payment &p, qint64 numsub, const QDate &date, double valor,
+              const QString &debitAccount, const QString &financialDebit)
 {
-    c.execute(QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (PK_ID, ID, PKEMP, NEMPG, NUMSUB, DTLAN, VALOR, CONTA, "
-                             "EMPRESA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+    c.execute(QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (PK_ID, ID, ORDPG, ITEM, PKEMP, NEMPG, NUMSUB, DTLAN, "
+                             "VALOR, DESCO, ANULA, CONTA, CHEQN, EMPRESA) "
+                             "VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?)"),
               {nextKey(c, QStringLiteral("RATEIO_PAGAMENTO"), QStringLiteral("PK_ID")),
-               nextKey(c, QStringLiteral("RATEIO_PAGAMENTO"), QStringLiteral("ID")), p.pkemp, p.nempg, numsub, date,
-               valor, p.conta, p.empresa});
+               nextKey(c, QStringLiteral("RATEIO_PAGAMENTO"), QStringLiteral("ID")), p.ordpg, p.pkemp, p.nempg,
+               numsub, date, valor, p.conta, p.cheqn, p.empresa});
+    // Back under the payment's cheque order.
+    const QVariant cheqord =
+        c.scalar(QStringLiteral("SELECT MIN(CHEQORD) FROM CHEQORD WHERE ORDPG = ?"), {p.ordpg});
+    const qint64 cents = -toCents(valor);
+    postCashBook(c, p.conta.toString(), date, QStringLiteral("ESTORNO DE PAGAMENTO - EMPENHO %1").arg(p.nempg), 0,
+                 cents, QVariant(), cheqord.isNull() ? QVariant() : cheqord);
+    postEntry(c, int(p.empresa), date, 9,
+              {{QStringLiteral("311301"), cents, 0},
+               {debitAccount, 0, cents},
+               {QStringLiteral("251102"), cents, 0},
+               {financialDebit, 0, cents}});
 }
 
 // A new term for the unit of the register's first term, which ends the day
@@ -128,28 +151,16 @@ void fillCourtRegisters(Connection &c, int year, Profile profile, quint64 seed)
         return;
     c.startTransaction();
 
-    // A foreign supplier (a kind the court files do not know), creditor of
-    // the first commitment of January and of June.
-    const qint64 foreign = nextKey(c, QStringLiteral("DESFOR"), QStringLiteral("CODIF"));
-    c.execute(QStringLiteral("INSERT INTO DESFOR (CODIF, NOME, INSMF, CODTIP, ENDER, NUMERO, CEPCI, UF) "
-                             "VALUES (?, 'ATLANTIC MEDICAL SUPPLIES LLC', NULL, '03', 'OCEAN DRIVE', '1200', "
-                             "'MIAMI', 'EX')"),
-              {foreign});
-    for (int month : {1, 6}) {
-        const QDate first(year, month, 1);
-        const QVariant pkemp = c.scalar(
-            QStringLiteral("SELECT FIRST 1 P.PKEMP FROM DESPES P INNER JOIN DESDIS D ON D.FICHA = P.FICHA "
-                           "WHERE P.VADEM > 0 AND D.EMPRESA = 1 AND P.DATAE >= ? AND P.DATAE <= ? ORDER BY P.PKEMP"),
-            {first, first.addMonths(1).addDays(-1)});
-        if (pkemp.isValid() && !pkemp.isNull())
-            c.execute(QStringLiteral("UPDATE DESPES SET CODIF = ? WHERE PKEMP = ?"), {foreign, pkemp});
-    }
-
     // A quarter of a payment of the year's commitments given back.
     for (int month : {1, 6}) {
         const Payment p = firstPayment(c, year, month, false);
-        if (p.found)
-            reversal(c, p, p.numsub, laterInMonth(p.dtlan, 2), quarterBack(p.valor));
+        if (!p.found)
+            continue;
+        // Paid once and whole: what stays paid is the commitment's payment.
+        const double valor = quarterBack(p.valor);
+        c.execute(QStringLiteral("UPDATE DESPES SET VAPAG = VAPAG + ? WHERE PKEMP = ?"), {valor, p.pkemp});
+        reversal(c, p, p.numsub, laterInMonth(p.dtlan, 2), valor, QStringLiteral("321201"),
+                 p.dtlan.month() == p.datae.month() ? QStringLiteral("242101") : QStringLiteral("232101"));
     }
 
     // A quarter of a payment of a remainder given back: the reversal is a
@@ -163,32 +174,66 @@ void fillCourtRegisters(Connection &c, int year, Profile profile, quint64 seed)
                 .toLongLong();
         const QDate date = laterInMonth(p.dtlan, 1);
         const double valor = quarterBack(p.valor);
-        c.execute(QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DOC, DATAE, VADEM) "
-                                 "VALUES (?, ?, ?, 'ESTORNO', ?, ?)"),
-                  {p.pkemp, numsub, p.numsub, date, valor});
-        reversal(c, p, numsub, date, valor);
+        // The parcel reverses the liquidation and the payment of that part:
+        // it is left to pay, not processed.
+        c.execute(QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DOC, DATAE, VADEM, DTPAG, VAPAG) "
+                                 "VALUES (?, ?, ?, 'ESTORNO', ?, ?, ?, ?)"),
+                  {p.pkemp, numsub, p.numsub, date, valor, date, valor});
+        reversal(c, p, numsub, date, valor, QStringLiteral("321101"), QStringLiteral("231101"));
+        const qint64 cents = -toCents(valor);
+        postEntry(c, int(p.empresa), date, 6,
+                  {{QStringLiteral("321101"), cents, 0}, {QStringLiteral("321102"), 0, cents}});
     }
 
-    // A quarter of a liquidated parcel reversed, in January and in June.
+    // A quarter of a liquidated parcel reversed while unpaid and not reversed
+    // yet, in January and in June.
     for (int month : {1, 6}) {
         const QDate first(year, month, 1);
         Query q(c);
-        q.prepare(QStringLiteral("SELECT FIRST 1 S.PKEMP, S.NUMSUB, S.DATAE, S.VADEM FROM DESSUB S "
+        q.prepare(QStringLiteral("SELECT FIRST 1 S.PKEMP, S.NUMSUB, S.DATAE, S.VADEM, D.EMPRESA FROM DESSUB S "
                                  "  INNER JOIN DESPES P ON P.PKEMP = S.PKEMP "
                                  "  INNER JOIN DESDIS D ON D.FICHA = P.FICHA "
-                                 "WHERE S.VADEM > 0 AND D.EMPRESA = 1 AND D.EXTRA = 'N' "
+                                 "WHERE S.VADEM > 0 AND S.DTPAG IS NULL AND D.EMPRESA = 1 AND D.EXTRA = 'N' "
+                                 "  AND NOT EXISTS (SELECT 1 FROM DESSUB R WHERE R.PKEMP = S.PKEMP "
+                                 "                  AND R.NUMSUBA = S.NUMSUB) "
                                  "  AND (D.BALCO IS NULL OR NOT D.BALCO LIKE '3211%') "
                                  "  AND S.DATAE >= ? AND S.DATAE <= ? ORDER BY S.PKEMP, S.NUMSUB"));
         q.exec({first, first.addMonths(1).addDays(-1)});
         if (!q.next())
             continue;
         const qint64 pkemp = q.integer(0);
+        const qint64 entity = q.integer(4);
         const qint64 numsub =
             c.scalar(QStringLiteral("SELECT COALESCE(MAX(NUMSUB), 0) + 1 FROM DESSUB WHERE PKEMP = ?"), {pkemp})
                 .toLongLong();
+        const QDate date = laterInMonth(q.date(2), 1);
+        const double valor = quarterBack(q.number(3));
         c.execute(QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DOC, DATAE, VADEM) "
                                  "VALUES (?, ?, ?, 'ESTORNO', ?, ?)"),
-                  {pkemp, numsub, q.integer(1), laterInMonth(q.date(2), 1), quarterBack(q.number(3))});
+                  {pkemp, numsub, q.integer(1), date, valor});
+        const qint64 cents = -toCents(valor);
+        postEntry(c, int(entity), date, 6,
+                  {{QStringLiteral("321201"), cents, 0}, {QStringLiteral("511101"), 0, cents}});
+    }
+
+    // A foreign supplier (a kind the court files do not know), creditor of
+    // the first commitment of January and of June paid in full (none of its
+    // is carried to the next exercise, whose suppliers do not have it).
+    const qint64 foreign = nextKey(c, QStringLiteral("DESFOR"), QStringLiteral("CODIF"));
+    c.execute(QStringLiteral("INSERT INTO DESFOR (CODIF, NOME, INSMF, CODTIP, ENDER, NUMERO, CEPCI, UF) "
+                             "VALUES (?, 'ATLANTIC MEDICAL SUPPLIES LLC', NULL, '03', 'OCEAN DRIVE', '1200', "
+                             "'MIAMI', 'EX')"),
+              {foreign});
+    for (int month : {1, 6}) {
+        const QDate first(year, month, 1);
+        const QVariant pkemp = c.scalar(
+            QStringLiteral("SELECT FIRST 1 P.PKEMP FROM DESPES P INNER JOIN DESDIS D ON D.FICHA = P.FICHA "
+                           "WHERE P.VADEM > 0 AND D.EMPRESA = 1 AND P.DATAE >= ? AND P.DATAE <= ? "
+                           "  AND COALESCE(P.SUBEM, 0) = 0 AND P.DTPAG IS NOT NULL AND P.VAPAG = P.VADEM "
+                           "ORDER BY P.PKEMP"),
+            {first, first.addMonths(1).addDays(-1)});
+        if (pkemp.isValid() && !pkemp.isNull())
+            c.execute(QStringLiteral("UPDATE DESPES SET CODIF = ? WHERE PKEMP = ?"), {foreign, pkemp});
     }
 
     // Terms that end and start within the year.
@@ -200,14 +245,35 @@ void fillCourtRegisters(Connection &c, int year, Profile profile, quint64 seed)
     // transfer to it is corrected in June.
     const QString transfer = QStringLiteral(
         "INSERT INTO TRANSFENTIDADE (ID, ENTIDADEORIGEM, ENTIDADEDESTINO, DTLAN, VALOR) VALUES (?, ?, ?, ?, ?)");
+    // Each moves the two movement accounts and posts the transfer given and
+    // received (a negative one the other way round).
+    auto transferOf = [&](qint64 from, qint64 to, const QDate &date, qint64 cents) {
+        // The transfer's number also pairs its cash-book rows, whose numbers
+        // the investments share.
+        const qint64 id = std::max(nextKey(c, QStringLiteral("TRANSFENTIDADE"), QStringLiteral("ID")),
+                                   nextKey(c, QStringLiteral("ORDCAI"), QStringLiteral("NTRANSF")));
+        c.execute(transfer, {id, from, to, date, double(cents) / 100.0});
+        const qint64 out = std::abs(cents);
+        const bool back = cents < 0;
+        const QString nome = back ? QStringLiteral("CORREÇÃO DE REPASSE") : QStringLiteral("REPASSE");
+        postCashBook(c, movementAccount(c, int(from)), date, nome, back ? 0 : out, back ? out : 0, id);
+        postCashBook(c, movementAccount(c, int(to)), date, nome, back ? out : 0, back ? 0 : out, id);
+        auto side = [&](const QString &account, bool debit) {
+            return Posting{account, debit ? out : 0, debit ? 0 : out};
+        };
+        postEntry(c, int(from), date, 35,
+                  {side(QStringLiteral("431101"), !back), side(QStringLiteral("311301"), back),
+                   side(QStringLiteral("234101"), !back), side(QStringLiteral("251102"), back)});
+        postEntry(c, int(to), date, 35,
+                  {side(QStringLiteral("311301"), !back), side(QStringLiteral("441101"), back),
+                   side(QStringLiteral("251102"), !back), side(QStringLiteral("244101"), back)});
+    };
     if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA WHERE EMPRESA IN (1, 2)")).toInt() == 2) {
-        c.execute(transfer, {nextKey(c, QStringLiteral("TRANSFENTIDADE"), QStringLiteral("ID")), 2, 1,
-                             QDate(year, 1, 15), 42000.0});
-        c.execute(transfer, {nextKey(c, QStringLiteral("TRANSFENTIDADE"), QStringLiteral("ID")), 2, 1,
-                             QDate(year, 6, 28), 150000.0});
-        c.execute(transfer, {nextKey(c, QStringLiteral("TRANSFENTIDADE"), QStringLiteral("ID")), 1, 2,
-                             QDate(year, 6, 29), -5000.0});
+        transferOf(2, 1, QDate(year, 1, 15), 4200000);
+        transferOf(2, 1, QDate(year, 6, 28), 15000000);
+        transferOf(1, 2, QDate(year, 6, 29), -500000);
     }
+    accountTotals(c);
     c.commit();
 }
 

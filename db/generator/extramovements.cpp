@@ -1,5 +1,7 @@
 #include "extramovements.h"
 
+#include "books.h"
+
 #include <QDate>
 #include <QList>
 
@@ -11,6 +13,29 @@ qint64 nextKey(db::Connection &c, const QString &sql)
 {
     const QVariant v = c.scalar(sql);
     return (v.isNull() ? 0 : v.toLongLong()) + 1;
+}
+
+// A deposit received in the bank (cents > 0) or given back (cents < 0): the
+// cash book and the entry of the deposit held, in the patrimonial and the
+// financial system.
+void deposit(db::Connection &c, qint64 entity, const QString &conta, const QDate &day, qint64 cents,
+             const QString &nome)
+{
+    if (cents > 0) {
+        postCashBook(c, conta, day, nome, 0, cents);
+        postEntry(c, int(entity), day, 1,
+                  {{QStringLiteral("311301"), cents, 0},
+                   {QStringLiteral("323102"), 0, cents},
+                   {QStringLiteral("251102"), cents, 0},
+                   {QStringLiteral("243102"), 0, cents}});
+    } else if (cents < 0) {
+        postCashBook(c, conta, day, nome, -cents, 0);
+        postEntry(c, int(entity), day, 2,
+                  {{QStringLiteral("323102"), -cents, 0},
+                   {QStringLiteral("311301"), 0, -cents},
+                   {QStringLiteral("243102"), -cents, 0},
+                   {QStringLiteral("251102"), 0, -cents}});
+    }
 }
 
 } // namespace
@@ -46,6 +71,7 @@ void fillExtraMovements(db::Connection &c, int year)
                      {e});
         if (codlo.isNull())
             continue;
+        const QString conta = movementAccount(c, int(e));
 
         // Deposits received and returned: a net receipt each month, a net
         // refund in June.
@@ -66,20 +92,42 @@ void fillExtraMovements(db::Connection &c, int year)
             c.execute(QStringLiteral("INSERT INTO RECEIT (ID, FICHA, DTLAN, DTREC, VAREC, HISTO) "
                                      "VALUES (?, ?, ?, ?, ?, 'DEPOSITO RECEBIDO')"),
                       {receit++, revenue, day, day, received});
-            if (m == 6)
+            deposit(c, e, conta, day, toCents(received), QStringLiteral("DEPOSITO RECEBIDO"));
+            if (m == 6) {
+                const double returned = received + 500.5;
                 c.execute(QStringLiteral("INSERT INTO RECEIT (ID, FICHA, DTLAN, DTREC, VAREC, HISTO) "
                                          "VALUES (?, ?, ?, ?, ?, 'DEPOSITO DEVOLVIDO')"),
-                          {receit++, revenue, day.addDays(5), day.addDays(5), -(received + 500.5)});
+                          {receit++, revenue, day.addDays(5), day.addDays(5), -returned});
+                deposit(c, e, conta, day.addDays(5), -toCents(returned), QStringLiteral("DEPOSITO DEVOLVIDO"));
+            }
 
             const double paid = double(300 * e + 11 * m) + 0.4;
             c.execute(QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, SUBEM, "
                                      "VAPAG, DTPAG, DTLIQ) VALUES (?, ?, ?, ?, ?, ?, 'OR', 0, ?, ?, ?)"),
                       {pkemp, nempg, expense, supplier, day, paid, paid, day, day});
-            // Its payment row (no cheque: paid by the bank's transfer).
+            // Its payment order and its payment row, on the movement account
+            // (no cheque number: paid by the bank's transfer).
+            const qint64 ordpg = nextKey(c, QStringLiteral("SELECT MAX(ORDPG) FROM ORDPAG"));
+            c.execute(QStringLiteral("INSERT INTO ORDPAG (ORDPG, CODIF, PRODU) VALUES (?, ?, ?)"),
+                      {ordpg, supplier, QStringLiteral("DEVOLUÇÃO DE CAUÇÃO")});
+            c.execute(QStringLiteral("INSERT INTO SUBORD (ORDPG, ITEM, PKEMP) VALUES (?, 1, ?)"), {ordpg, pkemp});
+            const qint64 cheqord = nextKey(c, QStringLiteral("SELECT MAX(CHEQORD) FROM CHEQORD"));
+            c.execute(QStringLiteral("INSERT INTO CHEQORD (CHEQORD, ORDPG, CONTA, CHEQN) VALUES (?, ?, ?, NULL)"),
+                      {cheqord, ordpg, conta});
             c.execute(QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (PK_ID, ID, ORDPG, ITEM, PKEMP, NEMPG, NUMSUB, "
-                                     "DTLAN, VALOR, DESCO, ANULA, EMPRESA) VALUES (?, ?, ?, 1, ?, ?, 0, ?, ?, 0, 0, ?)"),
-                      {rateio, rateio, rateio, pkemp, nempg, day, paid, e});
+                                     "DTLAN, VALOR, DESCO, ANULA, CONTA, EMPRESA) "
+                                     "VALUES (?, ?, ?, 1, ?, ?, 0, ?, ?, 0, 0, ?, ?)"),
+                      {rateio, rateio, ordpg, pkemp, nempg, day, paid, conta, e});
             ++rateio;
+            // The guarantee leaves the bank and the deposit held.
+            const qint64 cents = toCents(paid);
+            postCashBook(c, conta, day, QStringLiteral("OP %1 - DEVOLUÇÃO DE CAUÇÃO").arg(ordpg), cents, 0, QVariant(),
+                         cheqord);
+            postEntry(c, int(e), day, 7,
+                      {{QStringLiteral("323102"), cents, 0},
+                       {QStringLiteral("311301"), 0, cents},
+                       {QStringLiteral("233102"), cents, 0},
+                       {QStringLiteral("251102"), 0, cents}});
             ++pkemp;
             ++nempg;
         }

@@ -1,5 +1,7 @@
 #include "remaindercancellations.h"
 
+#include "books.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -36,10 +38,10 @@ void cancelRemainders(Connection &c, int year, int perMonth)
                             "  P.ELEMENTO, P.DESDOBRO, P.VINGRUPO, P.VINCODIGO, 0 "
                             "FROM DESPES P WHERE P.PKEMP = ?"));
         for (qint64 e : entities) {
-            QList<QList<QVariant>> open; // PKEMP, NEMPG, VADEM
+            QList<QList<QVariant>> open; // PKEMP, NEMPG, VADEM, remainder account
             {
                 Query q(c, QStringLiteral(
-                               "SELECT P.PKEMP, P.NEMPG, P.VADEM FROM DESPES P "
+                               "SELECT P.PKEMP, P.NEMPG, P.VADEM, D.BALCO FROM DESPES P "
                                "  INNER JOIN DESDIS D ON D.FICHA = P.FICHA "
                                "WHERE D.EMPRESA = ? AND D.BALCO LIKE '3211%' AND P.VADEM > 0 AND P.DATAE < ? "
                                "  AND P.DTLIQ IS NULL AND P.DTPAG IS NULL "
@@ -48,7 +50,7 @@ void cancelRemainders(Connection &c, int year, int perMonth)
                                "ORDER BY P.PKEMP"));
                 q.exec({e, QDate(year, 1, 1)});
                 while (q.next() && open.size() < 2 * perMonth)
-                    open.append({q.value(0), q.value(1), q.value(2)});
+                    open.append({q.value(0), q.value(1), q.value(2), q.value(3)});
             }
             for (int k = 0; k < open.size(); ++k) {
                 const QDate day = days[k / perMonth];
@@ -60,6 +62,9 @@ void cancelRemainders(Connection &c, int year, int perMonth)
                                             .arg(open[k][1].toLongLong())
                                             .arg(year - 1);
                 insert.exec({++pkemp, 9000 + e * 100 + k + 1, day, -double(cents) / 100.0, history, open[k][0]});
+                // The liability written off against the year's result.
+                postEntry(c, int(e), day, 10,
+                          {{open[k][3].toString().left(6), cents, 0}, {QStringLiteral("451101"), 0, cents}});
             }
         }
         c.commit();

@@ -334,7 +334,9 @@ private slots:
             if (!t.debit.isZero() || !t.credit.isZero())
                 ++nonZero;
         }
-        QVERIFY(nonZero >= 8); // the tiny product moves most of these accounts
+        // The tiny product moves most of these accounts; its journal has no
+        // 218 or 9 accounts, so those sets check the empty sums.
+        QVERIFY(nonZero >= 7);
         c.close();
     }
 

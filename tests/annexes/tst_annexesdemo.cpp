@@ -151,7 +151,11 @@ private slots:
             QCOMPARE(fileSum(14, QStringLiteral("VADEM"), mes), vi.totals.at(1));
             QCOMPARE(fileSum(15, QStringLiteral("VADEM"), mes), -vi.totals.at(7));
             QCOMPARE(fileSum(16, QStringLiteral("VADEM"), mes), vi.totals.at(4));
-            const Money pagos = fileSum(17, QStringLiteral("VALOR"), mes);
+            // File 17 writes every payment row unsigned, a returned cheque's
+            // negative row as well; file 34 lists those rows again: the money
+            // paid is the first less twice the second.
+            const Money reversed = fileSum(34, QStringLiteral("VALOR"), mes);
+            const Money pagos = fileSum(17, QStringLiteral("VALOR"), mes) - reversed - reversed;
             QCOMPARE(pagos, vi.totals.at(10));
             QCOMPARE(pagos, v.pagosMes);
             QVERIFY(!pagos.isZero());

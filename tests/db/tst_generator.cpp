@@ -214,7 +214,7 @@ void TstGenerator::totalsAgree_data()
         << "SELECT SUM(SALDO) FROM DESCON" << "SELECT SUM(CREDI) - SUM(DEBIT) FROM ORDCAI";
     QTest::newRow("payments in the cash book")
         << "SELECT SUM(O.DEBIT) - SUM(O.CREDI) FROM ORDCAI O WHERE O.CHEQORD IS NOT NULL"
-        << "SELECT SUM(VALOR - DESCO) FROM RATEIO_PAGAMENTO WHERE CHEQN <> 'DESCONTO'";
+        << "SELECT SUM(VALOR - DESCO) FROM RATEIO_PAGAMENTO WHERE CHEQN IS NULL OR CHEQN <> 'DESCONTO'";
     QTest::newRow("payables at 1 January = carried commitments unpaid")
         << "SELECT SUM(C.VADEM) FROM CALCULA_APAGAR('01.01.2012') C"
         << "SELECT SUM(VADEM) FROM DESPES WHERE DATAE < '01.01.2012'";
@@ -266,7 +266,8 @@ void TstGenerator::totalsAgree_data()
     QTest::newRow("supplier kinds: natural persons, legal entities, others")
         << "SELECT COUNT(DISTINCT CODTIP) FROM DESFOR" << "SELECT 3 FROM RDB$DATABASE";
     QTest::newRow("INSS withheld is passed on")
-        << "SELECT SUM(E.VAREC) FROM RECEIT E JOIN RECDIS R ON R.FICHA = E.FICHA WHERE R.EXTRA = 'S'"
+        << "SELECT SUM(E.VAREC) FROM RECEIT E JOIN RECDIS R ON R.FICHA = E.FICHA WHERE R.EXTRA = 'S' AND "
+           "R.BALCO = '323101'"
         << "SELECT SUM(G.VAPAG) FROM VIEWVAPAG G JOIN DESDIS D ON D.FICHA = G.FICHA WHERE D.EXTRA = 'S' AND "
            "D.BALCO = '323101'";
     QTest::newRow("FUNDEB deductions: a fifth of each collection they name, cut to the cent")
@@ -382,6 +383,10 @@ void TstGenerator::brokenBooksAreReported_data()
     QTest::newRow("payment row without its payment")
         << "UPDATE RATEIO_PAGAMENTO SET VALOR = VALOR + 1 WHERE PK_ID = (SELECT MIN(PK_ID) FROM RATEIO_PAGAMENTO "
            "WHERE CHEQN <> 'DESCONTO')"
+        << "payments = payment rows";
+    QTest::newRow("payment row without cheque, paid by transfer, without its payment")
+        << "UPDATE RATEIO_PAGAMENTO SET VALOR = VALOR + 1 WHERE PK_ID = (SELECT MIN(PK_ID) FROM RATEIO_PAGAMENTO "
+           "WHERE CHEQN IS NULL)"
         << "payments = payment rows";
     QTest::newRow("collection without its cash")
         << "UPDATE RECEIT SET VAREC = VAREC + 5 WHERE ID = (SELECT MIN(ID) FROM RECEIT WHERE PKEMP IS NULL)"
