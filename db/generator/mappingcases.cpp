@@ -55,8 +55,9 @@ void fillMappingCases(db::Connection &c, int year, Profile profile)
     c.execute(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (?, ?, NULL, 2)"),
               {entity, QStringLiteral("FUNDO MUNICIPAL DE SAÚDE D'OESTE")});
 
-    // An expense allocation of entity 1 copied to the new entity, with a
-    // commitment on the same budget unit.
+    // An expense allocation of entity 1 copied to the new entity: the same
+    // budget unit under two entities of different court codes. (No
+    // commitment: it would have to be posted through the books.)
     const int ficha = c.scalar(QStringLiteral("SELECT FIRST 1 D.FICHA FROM DESDIS D INNER JOIN DESPES P ON P.FICHA = "
                                               "D.FICHA WHERE D.EMPRESA = 1 AND D.EXTRA = 'N' AND D.CODLO IS NOT NULL "
                                               "ORDER BY D.FICHA"))
@@ -65,16 +66,6 @@ void fillMappingCases(db::Connection &c, int year, Profile profile)
         const int newFicha = c.scalar(QStringLiteral("SELECT MAX(FICHA) FROM DESDIS")).toInt() + 1;
         copyRow(c, QStringLiteral("DESDIS"), QStringLiteral("FICHA"), ficha,
                 {{QStringLiteral("FICHA"), newFicha}, {QStringLiteral("EMPRESA"), entity}});
-        const int pkemp = c.scalar(QStringLiteral("SELECT FIRST 1 PKEMP FROM DESPES WHERE FICHA = ? ORDER BY PKEMP"),
-                                   {ficha})
-                              .toInt();
-        const int newPkemp = c.scalar(QStringLiteral("SELECT MAX(PKEMP) FROM DESPES")).toInt() + 1;
-        const int nempg = c.scalar(QStringLiteral("SELECT MAX(NEMPG) FROM DESPES")).toInt() + 1;
-        const QString unit =
-            c.scalar(QStringLiteral("SELECT CODLO FROM DESDIS WHERE FICHA = ?"), {ficha}).toString();
-        copyRow(c, QStringLiteral("DESPES"), QStringLiteral("PKEMP"), pkemp,
-                {{QStringLiteral("PKEMP"), newPkemp}, {QStringLiteral("NEMPG"), nempg},
-                 {QStringLiteral("FICHA"), newFicha}, {QStringLiteral("CODLO_ANT"), unit}});
     }
 
     // Revenue and extra-budget allocations of the new entity without court

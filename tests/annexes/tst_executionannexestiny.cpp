@@ -15,6 +15,7 @@
 #include "commitmentfiles.h"
 #include "courtfile.h"
 #include "courtfilefixture.h"
+#include "supplierfiles.h"
 
 #include <QtTest>
 
@@ -58,6 +59,28 @@ private slots:
         for (const QByteArray &line : out.lines()) {
             file += Money::fromVariant(QString::fromLatin1(line.mid(42, 16)).replace(u',', u'.'));
             ++records;
+        }
+
+        // File 17 writes every payment row unsigned, a returned cheque's
+        // negative row as well; file 34 lists those rows again: the money
+        // paid is file 17 less twice file 34.
+        {
+            const RecordLayout &layout = pagamentoEstornoLayout();
+            int offset = 0, width = 0;
+            for (const Field &f : layout.fields) {
+                if (f.name == QLatin1String("VALOR")) {
+                    width = f.width;
+                    break;
+                }
+                offset += f.width;
+            }
+            QVERIFY(width > 0);
+            const auto reversals = m_fx->run(writePagamentoEstorno, 34, month);
+            for (const QByteArray &line : reversals.lines()) {
+                const Money reversed =
+                    Money::fromVariant(QString::fromLatin1(line.mid(offset, width)).trimmed().replace(u',', u'.'));
+                file -= reversed + reversed;
+            }
         }
 
         // The annexes, over the payments of lines the file covers.
