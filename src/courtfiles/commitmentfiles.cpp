@@ -23,9 +23,6 @@ QString n(const char *name)
     return QString::fromLatin1(name);
 }
 
-const QString kFundingLinkSolucao = s(
-    "INFORME NESSE MÓDULO NO MENU \"RELACIONAMENTO DAS TABELAS\"> \"RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO\"");
-const QString kFundingLinkErro = s("RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO NÃO PREENCHIDOS");
 const QString kEmpenhosSolucao = QStringLiteral("INFORME NO MODULO CONTAS MENU \"DESPESA\", 1-EMPENHOS");
 
 } // namespace
@@ -237,7 +234,7 @@ void writeEmpenhos(CourtFile &file)
 
         // 5. Court funding source.
         if (SoNumeros(texto(v, QStringLiteral("VINCODIGO_TCE"))).trimmed().isEmpty())
-            file.erro(14, tipo, idEmpenho, kFundingLinkErro, kFundingLinkSolucao);
+            file.erro(14, tipo, idEmpenho, vinculoSemRelacionamentoErro(), vinculoSemRelacionamentoSolucao());
 
         // 6. Bidding modality; the number is written only for a bidding.
         const QString modalidade = modalidadeLicitacao(texto(v, QStringLiteral("LICIT")));
@@ -403,7 +400,7 @@ void writePagamentos(CourtFile &file)
         const QString numsub = texto(v, QStringLiteral("NUMSUB"));
 
         if (SoNumeros(texto(v, QStringLiteral("VINCODIGO_TCE"))).trimmed().isEmpty())
-            file.erro(17, tipo, QStringLiteral("EMPENHO: ") + nempg, kFundingLinkErro, kFundingLinkSolucao);
+            file.erro(17, tipo, QStringLiteral("EMPENHO: ") + nempg, vinculoSemRelacionamentoErro(), vinculoSemRelacionamentoSolucao());
 
         // Payments of one liquidation are numbered from 0.
         if (unidade == unidadeAnterior && nempg == empenhoAnterior && numsub == parcelaAnterior)

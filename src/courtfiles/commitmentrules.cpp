@@ -117,4 +117,15 @@ SubElemento subElemento(const CourtCodeTable *table, const QString &elemento, co
     return s;
 }
 
+QString vinculoSemRelacionamentoErro()
+{
+    return QStringLiteral("RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO NÃO PREENCHIDOS");
+}
+
+QString vinculoSemRelacionamentoSolucao()
+{
+    return QStringLiteral(
+        "INFORME NESSE MÓDULO NO MENU \"RELACIONAMENTO DAS TABELAS\"> \"RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO\"");
+}
+
 } // namespace divuv

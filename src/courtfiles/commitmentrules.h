@@ -70,4 +70,8 @@ struct SubElemento {
 };
 SubElemento subElemento(const CourtCodeTable *table, const QString &elemento, const QString &desdobro);
 
+// The error row of a commitment whose funding link has no court code.
+QString vinculoSemRelacionamentoErro();
+QString vinculoSemRelacionamentoSolucao();
+
 } // namespace divuv

@@ -22,9 +22,6 @@ QString n(const char *name)
     return QString::fromLatin1(name);
 }
 
-const QString kFundingLinkErro = s("RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO NÃO PREENCHIDOS");
-const QString kFundingLinkSolucao = s(
-    "INFORME NESSE MÓDULO NO MENU \"RELACIONAMENTO DAS TABELAS\"> \"RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO\"");
 const QString kEmpenhosSolucao = s("INFORME NO MODULO CONTAS MENU DESPESA > \"EMPENHOS\"");
 
 // The year of a date as four digits; empty for no date.
@@ -237,7 +234,7 @@ void writeRestosInscritos(CourtFile &file)
 
         // 4. Court funding source.
         if (SoNumeros(texto(v, n("VINCODIGO_TCE"))).trimmed().isEmpty())
-            file.erro(22, tipo, id, kFundingLinkErro, kFundingLinkSolucao);
+            file.erro(22, tipo, id, vinculoSemRelacionamentoErro(), vinculoSemRelacionamentoSolucao());
 
         // 6. Creditor document, for every row; a unit of the "99" group is
         // reported as such and none of its other registers is checked.
@@ -389,7 +386,7 @@ void writePagamentosRestos(CourtFile &file)
         const QString idErro = QStringLiteral("EMPENHO: ") + nempg;
 
         if (SoNumeros(texto(v, n("VINCODIGO_TCE"))).trimmed().isEmpty())
-            file.erro(24, tipo, idErro, kFundingLinkErro, kFundingLinkSolucao);
+            file.erro(24, tipo, idErro, vinculoSemRelacionamentoErro(), vinculoSemRelacionamentoSolucao());
         if (SoNumeros(unidade).trimmed().isEmpty())
             file.erro(24, tipo, idErro, s("UNINADE NÃO INFORMADA NO CADASTRO DO EMPENHO"),
                       s("INFORME NO MÓDULO CONTAS \"DESPESA\"> \"EMPENHO\"> CAMPO \"LOCAL\""));

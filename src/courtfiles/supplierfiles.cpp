@@ -20,9 +20,6 @@ QString n(const char *name)
 }
 
 const QString kFornecedoresSolucao = QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTROS AUXILIARES, 3-FORNECEDORES");
-const QString kFundingLinkSolucao = s(
-    "INFORME NESSE MÓDULO NO MENU \"RELACIONAMENTO DAS TABELAS\"> \"RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO\"");
-const QString kFundingLinkErro = s("RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO NÃO PREENCHIDOS");
 
 // The year of a date as four digits; empty for a null date.
 QString anoDe(const QVariant &value)
@@ -288,8 +285,8 @@ void writePagamentoRestoEstorno(CourtFile &file)
     writeRows(file, sql, pagamentoRestoEstornoLayout(), [&](RecordValues &v) {
         if (SoNumeros(texto(v, QStringLiteral("VINCODIGO_TCE"))).trimmed().isEmpty())
             file.erro(37, QStringLiteral("ESTORNO PAGAMENTOS RESTOS"),
-                      QStringLiteral("EMPENHO: ") + texto(v, QStringLiteral("NEMPG")), kFundingLinkErro,
-                      kFundingLinkSolucao);
+                      QStringLiteral("EMPENHO: ") + texto(v, QStringLiteral("NEMPG")), vinculoSemRelacionamentoErro(),
+                      vinculoSemRelacionamentoSolucao());
         v.insert(QStringLiteral("ANO_EMPENHO"), anoDe(v.value(QStringLiteral("DATAE"))));
         return true;
     });

@@ -9,6 +9,7 @@
 #include "modalhost.h"
 #include "optionaldateedit.h"
 #include "paths.h"
+#include "runmessagebox.h"
 #include "trataerros.h"
 
 #include <QApplication>
@@ -311,20 +312,7 @@ void TfrmCOP::closeEvent(QCloseEvent *event)
 
 void TfrmCOP::message(const RunMessage &m)
 {
-    switch (m.kind) {
-    case RunMessage::Kind::Box:
-        MessageBox(m.text, m.caption, m.icon == RunMessage::Icon::Warning ? MsgIcon::Warning : MsgIcon::Information);
-        break;
-    case RunMessage::Kind::Notice:
-        ShowMessage(m.text);
-        break;
-    case RunMessage::Kind::DatabaseError:
-        TrataErroBanco(m.text);
-        break;
-    case RunMessage::Kind::Error:
-        reportError(AppError(m.text));
-        break;
-    }
+    showRunMessage(m);
 }
 
 void TfrmCOP::focusControl(Control c)

@@ -10,6 +10,7 @@
 #include "mainvalues.h"
 #include "modalhost.h"
 #include "paths.h"
+#include "runmessagebox.h"
 #include "picturehelp.h"
 #include "help.h"
 #include "text.h"
@@ -618,20 +619,7 @@ void TfrmGeraArquivoTXT::BitVerificacaoClick()
 
 void TfrmGeraArquivoTXT::message(const RunMessage &m)
 {
-    switch (m.kind) {
-    case RunMessage::Kind::Box:
-        MessageBox(m.text, m.caption, m.icon == RunMessage::Icon::Warning ? MsgIcon::Warning : MsgIcon::Information);
-        break;
-    case RunMessage::Kind::Notice:
-        ShowMessage(m.text);
-        break;
-    case RunMessage::Kind::DatabaseError:
-        TrataErroBanco(m.text);
-        break;
-    case RunMessage::Kind::Error:
-        reportError(AppError(m.text));
-        break;
-    }
+    showRunMessage(m);
 }
 
 void TfrmGeraArquivoTXT::focusControl(Control c)
