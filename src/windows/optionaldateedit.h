@@ -1,29 +1,21 @@
 #pragma once
-// A calendar date box that may be empty: "dd/MM/yyyy", shown as
-// "00/00/0000" while empty. Delete or Backspace with the whole text selected
-// empties it.
+// A calendar date box that may be empty, shown as "00/00/0000" while empty.
+// Typing follows the date box of the registers: "15/03/2012", "15032012",
+// "15/3/2012" and pasted text give that date, and text that is no date is
+// shown as invalid, never as another date.
 
-#include <QDate>
-#include <QDateEdit>
+#include "datebox.h"
 
 namespace divuv {
 
-class OptionalDateEdit : public QDateEdit {
+class OptionalDateEdit : public DateBox {
     Q_OBJECT
 public:
     explicit OptionalDateEdit(QWidget *parent = nullptr);
 
-    // The date, or a null date while empty.
-    QDate value() const;
-    void setValue(const QDate &date); // a null date empties the box
-    void clear() override;
+    // value(): the date, or a null date while empty; setValue(null) empties.
+    void clear() override { setValue(QDate()); }
     bool isEmpty() const { return !value().isValid(); }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    static QDate emptyDate();
 };
 
 } // namespace divuv

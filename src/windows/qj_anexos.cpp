@@ -115,10 +115,13 @@ bool TfrmQJ_ANEXOS::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                jwDTINI->commit();
                 jwDTFIM->setFocus();
                 return true;
             }
         } else if (event->type() == QEvent::FocusOut) {
+            // What is being typed is taken before the rule reads the date.
+            jwDTINI->commit();
             jwDTINIExit();
         }
     }

@@ -302,6 +302,34 @@ private slots:
         QTEST(w.jwDTFIM->value(), "end");
     }
 
+    // The period is typed as the user types it: with or without slashes, a
+    // one-digit day or month; leaving the box (Enter) takes the typed date,
+    // never another, and completes the end of the period. Text that is no
+    // date leaves the box empty.
+    void typedPeriodStart_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("end");
+        QTest::newRow("with slashes") << "15/03/2012" << d(2012, 3, 15) << d(2012, 3, 31);
+        QTest::newRow("digits only") << "15032012" << d(2012, 3, 15) << d(2012, 3, 31);
+        QTest::newRow("one-digit month") << "15/3/2012" << d(2012, 3, 15) << d(2012, 3, 31);
+        QTest::newRow("no such day") << "31/02/2012" << QDate() << QDate();
+    }
+
+    void typedPeriodStart()
+    {
+        QFETCH(QString, typed);
+        TfrmQJ_ANEXOS w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.jwDTINI->setFocus();
+        QTest::keyClicks(w.jwDTINI, typed);
+        QTest::keyClick(w.jwDTINI, Qt::Key_Return);
+        QTEST(w.jwDTINI->value(), "start");
+        QTEST(w.jwDTFIM->value(), "end");
+    }
+
     // A window made from a definition: a batch window under the definition's
     // names; its click hands the request, the client and the database to the
     // builder, and previews the report with the run's texts filled in.
