@@ -13,6 +13,7 @@
 #include "anexo_xv_report.h"
 #include "anexo_xvii_report.h"
 #include "annexperiod.h"
+#include "balancefiles.h"
 #include "commitmentfiles.h"
 #include "courtfilefixture.h"
 #include "courtfileregistry.h"
@@ -21,6 +22,7 @@
 #include "productfixture.h"
 #include "reportlayout.h"
 #include "reportrender.h"
+#include "text.h"
 
 #include <QtTest>
 
@@ -159,6 +161,41 @@ private slots:
             QCOMPARE(pagos, vi.totals.at(10));
             QCOMPARE(pagos, v.pagosMes);
             QVERIFY(!pagos.isZero());
+        }
+    }
+
+    // TC-07's closing balance of each bank account is the balance that court
+    // file 28 sends for it at the end of the month.
+    void treasuryAgreesWithBalanceFile()
+    {
+        test::CourtFileFixture product(test::CourtFileFixture::Data::Tiny);
+        QList<qint64> codes;
+        {
+            db::Query q(product.db(), QStringLiteral("SELECT EMPRESA FROM TABEMPRESA ORDER BY EMPRESA"));
+            q.exec();
+            while (q.next())
+                codes << q.integer(0);
+        }
+        product.entities = EntityFilter(codes, true);
+        const RecordLayout &layout = saldoMensalLayout();
+        // CONTA: 12 characters after the frame; VALOR: the 16 after it.
+        QCOMPARE(layout.fields.at(1).name, QStringLiteral("CONTA"));
+        QCOMPARE(layout.fields.at(2).name, QStringLiteral("VALOR"));
+        const int contaAt = layout.fields.at(0).width, valorAt = contaAt + layout.fields.at(1).width;
+        for (int mes : {1, 3, 12}) {
+            QHash<QString, Money> file;
+            const auto out = product.run(writeSaldoMensal, 28, mes);
+            for (const QByteArray &line : out.lines())
+                file.insert(QString::fromLatin1(line.mid(contaAt, 12)),
+                            Money::fromVariant(QString::fromLatin1(line.mid(valorAt, 16)).trimmed().replace(u',', u'.')));
+            const MonthPeriod period = monthPeriod(2012, mes);
+            const AnexoVIIResult vii = AnexoVII(product.db(), period.first, period.last).compute();
+            QVERIFY(!vii.closingBalance.isEmpty());
+            for (auto it = vii.closingBalance.cbegin(); it != vii.closingBalance.cend(); ++it) {
+                const QString conta = SoNumeros(it.key()).rightJustified(12, u'0').right(12);
+                QVERIFY2(file.contains(conta), qPrintable(it.key()));
+                QCOMPARE(file.value(conta).abs().toPlainString(), it.value().abs().toPlainString());
+            }
         }
     }
 
