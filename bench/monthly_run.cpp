@@ -19,6 +19,7 @@
 // collecting the old record versions, which the queries alone do not.
 
 #include "courtfilerun.h"
+#include "database.h"
 #include "dbgen.h"
 #include "filequery.h"
 
@@ -126,9 +127,8 @@ void fileSize(const QString &path, qint64 *rows, qint64 *bytes)
 
 } // namespace
 
-int main(int argc, char *argv[])
+static int benchMain(const QCoreApplication &app)
 {
-    QCoreApplication app(argc, argv);
     QString dbFile, product, folder, entity, unit;
     int month = 0;
     bool once = false, allEntities = false;
@@ -278,4 +278,19 @@ int main(int argc, char *argv[])
     std::printf("peak memory: %.1f MB\n", peakRssKb() / 1024.0);
     conn.close();
     return measured.outcome == GeraArquivoRun::Outcome::Completed ? 0 : 1;
+}
+
+// A database that cannot be opened or a query that fails ends the bench with
+// the error on the console and a non-zero status, not an abort.
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    try {
+        return benchMain(app);
+    } catch (const db::DbError &e) {
+        std::fprintf(stderr, "bench_monthly_run: %s\n", qPrintable(e.message()));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench_monthly_run: %s\n", e.what());
+    }
+    return 1;
 }

@@ -311,15 +311,59 @@ private:
         }
     }
 
+    // A name; a character a Windows-1252 packet cannot hold is written in a
+    // name as a numeric reference (as in a value), and read back here.
     QString readName()
     {
-        const qsizetype start = i;
-        if (i < s.size() && isNameStart(s.at(i))) {
+        QString name;
+        for (;;) {
+            if (i >= s.size())
+                break;
+            const QChar c = s.at(i);
+            if (c == QLatin1Char('&')) {
+                QString decoded;
+                if (!nameReference(decoded))
+                    break;
+                name += decoded;
+                continue;
+            }
+            if (!(name.isEmpty() ? isNameStart(c) : isNameChar(c)))
+                break;
+            name += c;
             ++i;
-            while (i < s.size() && isNameChar(s.at(i)))
-                ++i;
         }
-        return s.mid(start, i - start);
+        return name;
+    }
+
+    // At '&' inside a name: only a numeric reference to a character beyond
+    // ASCII, so no reference can smuggle a quote, '=' or space into a name.
+    bool nameReference(QString &decoded)
+    {
+        if (i + 2 >= s.size() || s.at(i + 1) != QLatin1Char('#'))
+            return false;
+        const qsizetype semi = s.indexOf(QLatin1Char(';'), i);
+        if (semi < 0 || semi - i > 12)
+            return false;
+        QStringView digits = QStringView(s).mid(i + 2, semi - i - 2);
+        int base = 10;
+        if (digits.startsWith(u'x') || digits.startsWith(u'X')) {
+            digits = digits.mid(1);
+            base = 16;
+        }
+        if (digits.isEmpty() || digits.startsWith(u'+') || digits.startsWith(u'-'))
+            return false;
+        bool ok = false;
+        const uint code = digits.toUInt(&ok, base);
+        if (!ok || code < 0x80 || code > 0x10FFFF)
+            return false;
+        if (code >= 0x10000) {
+            decoded += QChar(QChar::highSurrogate(code));
+            decoded += QChar(QChar::lowSurrogate(code));
+        } else {
+            decoded += QChar(char16_t(code));
+        }
+        i = semi + 1;
+        return true;
     }
 
     // After '<': the name, the attributes and '>' or '/>'.
@@ -701,10 +745,34 @@ void appendEscaped(QString &out, QStringView text, PacketEncoding encoding)
     }
 }
 
+// Appends a field or parameter name: a character the packet's encoding
+// cannot hold is written as a numeric reference, which the reader takes back.
+void appendName(QString &out, QStringView name, PacketEncoding encoding)
+{
+    for (qsizetype k = 0; k < name.size(); ++k) {
+        const char16_t u = name.at(k).unicode();
+        if (QChar::isHighSurrogate(u) && k + 1 < name.size() && name.at(k + 1).isLowSurrogate()) {
+            if (encoding == PacketEncoding::Ansi) {
+                appendReference(out, QChar::surrogateToUcs4(u, name.at(k + 1).unicode()));
+            } else {
+                out += name.at(k);
+                out += name.at(k + 1);
+            }
+            ++k;
+            continue;
+        }
+        const QChar c(u);
+        if (QChar::isSurrogate(u) || (encoding == PacketEncoding::Ansi && u >= 0x80 && !fitsCp1252(QStringView(&c, 1))))
+            appendReference(out, u);
+        else
+            out += c;
+    }
+}
+
 void appendAttr(QString &out, QStringView name, QStringView value, PacketEncoding encoding)
 {
     out += QLatin1Char(' ');
-    out += name;
+    appendName(out, name, encoding);
     out += u"=\"";
     appendEscaped(out, value, encoding);
     out += QLatin1Char('"');

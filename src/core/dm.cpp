@@ -157,10 +157,13 @@ void Tdm::setUpDataSets()
 void Tdm::ConexaoBeforeConnect(DataConnection &conn)
 {
     const QString ano = druxKey(QStringLiteral("ano"));
-    if (!TestaBancoDados(QStringLiteral("DRUX") + ano + QStringLiteral(".FDB"), QStringLiteral("D"))) {
-        MessageBox(BaseNaoEncontrada, QStringLiteral("Erro na Base de Dados"), MsgIcon::Error);
+    QString reason;
+    if (!TestaBancoDados(QStringLiteral("DRUX") + ano + QStringLiteral(".FDB"), QStringLiteral("D"), &reason)) {
+        // the reason on a line of its own under the message
+        const QString text = reason.isEmpty() ? BaseNaoEncontrada : BaseNaoEncontrada + QLatin1Char('\r') + reason;
+        MessageBox(text, QStringLiteral("Erro na Base de Dados"), MsgIcon::Error);
         requestApplicationExit();
-        throw ConnectionAborted(BaseNaoEncontrada);
+        throw ConnectionAborted(text);
     }
     conn.params = druxConnectParams(RetornaDiretorio(QStringLiteral("B")) + QStringLiteral("DRUX") + ano
                                     + QStringLiteral(".FDB"));

@@ -381,19 +381,61 @@ QString RetornaDiretorio(const QString &Code)
 
 bool TestaBancoDados(const QString &FileName, const QString &Code)
 {
+    return TestaBancoDados(FileName, Code, nullptr);
+}
+
+bool TestaBancoDados(const QString &FileName, const QString &Code, QString *reason)
+{
+    QString connectPath;
     try {
         QString code = Code;
         const qsizetype d = code.indexOf(QLatin1Char('D'));
         if (d >= 0)
             code[d] = QLatin1Char('B');
         const QString path = RetornaDiretorio(code) + FileName;
+        const db::ConnectParams params = druxConnectParams(path);
+        connectPath = params.database;
         db::Connection trial;
-        trial.open(druxConnectParams(path));
+        trial.open(params);
         trial.close();
         return true;
+    } catch (const db::DbError &e) {
+        if (reason)
+            *reason = databaseOpenReason(connectPath, e.message(), e.gdsCode());
+    } catch (const std::exception &e) {
+        if (reason)
+            *reason = QString::fromLocal8Bit(e.what());
     } catch (...) {
-        return false;
+        if (reason)
+            reason->clear();
     }
+    return false;
+}
+
+QString databaseOpenReason(const QString &connectPath, const QString &errorText, qint64 gdsCode)
+{
+    // Firebird's codes: network error, file not a database, I/O error.
+    constexpr qint64 networkError = 335544721, badDbFormat = 335544323, ioError = 335544344;
+    const bool onServer = !connectPath.isEmpty() && !connectPath.startsWith(QLatin1Char('/'))
+                          && connectPath.indexOf(QLatin1Char(':')) > 1;
+    const QString text = errorText.simplified();
+    if (gdsCode == networkError || text.contains(QLatin1String("network request"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("connection refused"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("connection timed out"), Qt::CaseInsensitive))
+        return QStringLiteral("O servidor da base de dados não responde (%1).").arg(connectPath);
+    if (text.contains(QLatin1String("already opened"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("lock manager"), Qt::CaseInsensitive))
+        return QStringLiteral("O arquivo %1 está aberto por outro programa. Para que dois programas usem a mesma "
+                              "base ao mesmo tempo, ela deve ser aberta por um servidor Firebird.")
+            .arg(connectPath);
+    if (!onServer && !connectPath.isEmpty() && !QFileInfo::exists(connectPath))
+        return QStringLiteral("O arquivo %1 não existe.").arg(connectPath);
+    if (gdsCode == badDbFormat || text.contains(QLatin1String("not a valid database"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("file size is less than expected"), Qt::CaseInsensitive))
+        return QStringLiteral("O arquivo %1 não é uma base de dados.").arg(connectPath);
+    if (gdsCode == ioError && !onServer)
+        return QStringLiteral("O arquivo %1 não pôde ser aberto: %2").arg(connectPath, text);
+    return text;
 }
 
 bool ExecutaPrograma(const QString &CommandLine)

@@ -110,6 +110,15 @@ QString RetornaDiretorio(const QString &Code);
 // True when the database FileName in the database folder that corresponds to
 // Code ("D" -> "B", "DA" -> "BA") can be opened. Shows nothing.
 bool TestaBancoDados(const QString &FileName, const QString &Code);
+// The same; when the database cannot be opened, *reason says why (a line for
+// the user, in Portuguese: see databaseOpenReason).
+bool TestaBancoDados(const QString &FileName, const QString &Code, QString *reason);
+
+// Why the database at connectPath could not be opened, from the attempt's
+// error text and code: a missing file, a file that is not a database, a file
+// held by another program (only a Firebird server lets two programs share
+// it), a server that cannot be reached; else the error itself.
+QString databaseOpenReason(const QString &connectPath, const QString &errorText, qint64 gdsCode);
 
 // Starts a command line (program, then its arguments, Windows quoting) as a
 // separate process, without a shell and without waiting. Windows paths in it

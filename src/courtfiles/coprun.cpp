@@ -3,7 +3,9 @@
 #include "apperror.h"
 #include "ini.h"
 #include "paths.h"
+#include "syserror.h"
 
+#include <cerrno>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QSaveFile>
@@ -167,9 +169,11 @@ CopRun::Outcome CopRun::run(const CopParams &params)
     QSaveFile file(localPath(params.caminho.trimmed()));
     int atual = -1;
     try {
-        if (!file.open(QIODevice::WriteOnly))
+        if (!file.open(QIODevice::WriteOnly)) {
+            const int err = errno;
             throw AppError(QStringLiteral("Não foi possível criar o arquivo %1: %2")
-                               .arg(params.caminho, file.errorString()));
+                               .arg(params.caminho, fileErrorReason(file.fileName(), err)));
+        }
         CopContext ctx{m_connection(), nullptr, empresa, params.mexer.trimmed(), inicio, fim, std::nullopt, std::nullopt};
         for (int i = 0; i < total; ++i) {
             const CopGroupDef &g = groups.at(i);
@@ -206,9 +210,11 @@ CopRun::Outcome CopRun::run(const CopParams &params)
             observer().statusChanged(atual);
             observer().groupsProgress(i + 1, total);
         }
-        if (!file.commit())
+        if (!file.commit()) {
+            const int err = errno;
             throw AppError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                               .arg(params.caminho, file.errorString()));
+                               .arg(params.caminho, fileErrorReason(file.fileName(), err)));
+        }
     } catch (const std::exception &e) {
         file.cancelWriting();
         QString text;

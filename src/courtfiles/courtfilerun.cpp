@@ -6,6 +6,7 @@
 #include "datapacket.h"
 #include "encoders.h"
 #include "paths.h"
+#include "syserror.h"
 #include "dates.h"
 #include "numbers.h"
 
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <climits>
 
 namespace divuv {
@@ -231,6 +233,7 @@ void GeraArquivoRun::loadElementTable()
 {
     m_state.elementTable = nullptr;
     m_elements = MemTable();
+    m_notDone.clear();
     const QString dir = RetornaDiretorio(QStringLiteral("TD"));
     const QString file = localPath(dir + elementTableName());
     if (!QFileInfo::exists(file)) {
@@ -239,9 +242,19 @@ void GeraArquivoRun::loadElementTable()
             QStringLiteral("ATENÇÃO"));
         return;
     }
+    // A table that cannot be read, or that lacks the code column, is corrupt:
+    // the expense elements are then not checked, and the run says so.
     QString error;
-    if (!DataPacket::load(file, m_elements, &error)) {
-        box(error, QStringLiteral("ATENÇÃO"));
+    const bool loaded = DataPacket::load(file, m_elements, &error)
+                     && DataPacket::hasFields(m_elements, {FieldDef::string(QStringLiteral("CODIGO"), 1)}, &error);
+    if (!loaded) {
+        m_elements = MemTable();
+        box(QStringLiteral("O arquivo %1 está corrompido: %2").arg(elementTableName(), error), QStringLiteral("ATENÇÃO"));
+        m_notDone.append({QStringLiteral("A CONFERÊNCIA DOS ELEMENTOS DE DESPESA NÃO FOI FEITA: O ARQUIVO %1 ESTÁ "
+                                         "CORROMPIDO (%2)")
+                              .arg(elementTableName(), error),
+                          QStringLiteral("FAÇA O DOWNLOAD DO MÓDULO ARQUIVOS AUXILIARES (TABDEF), INSTALE A "
+                                         "ATUALIZAÇÃO E GERE OS ARQUIVOS NOVAMENTE")});
         return;
     }
     m_state.elementTable = &m_elements;
@@ -310,10 +323,18 @@ void GeraArquivoRun::setUp()
     // 6. Bank accounts without a court class get class 1.
     conn.execute(QStringLiteral("update descon set CLASSVK = 1 where CLASSVK is null"));
 
-    // 7. The settings.
+    // 7. The settings; a file that cannot be written does not stop the run,
+    // which ends saying the folder and unit were not kept.
     IniFile ini = tceqjParamIni();
-    ini.WriteString(tceqj::Section, tceqj::CAMINHO, m_state.params.caminho);
-    ini.WriteString(tceqj::Section, tceqj::UNIDADE, m_state.params.unidade);
+    if (!ini.WriteString(tceqj::Section, tceqj::CAMINHO, m_state.params.caminho)
+        || !ini.WriteString(tceqj::Section, tceqj::UNIDADE, m_state.params.unidade))
+        m_notDone.append({QStringLiteral("A PASTA E A UNIDADE NÃO FORAM GRAVADAS EM %1: %2")
+                              .arg(QFileInfo(ini.fileName()).fileName(), fileErrorReason(ini.fileName()).toUpper()),
+                          QStringLiteral("PERMITA A GRAVAÇÃO DO ARQUIVO %1").arg(ini.fileName())});
+    for (const auto &[what, mend] : std::as_const(m_notDone))
+        m_errors.ESCREVE_ERRO(0, QStringLiteral("GERAÇÃO DOS ARQUIVOS"), what.left(60), what, mend);
+    if (!m_notDone.isEmpty())
+        m_errorFlag = true;
 
     // 8. The file prefix and a first chance to cancel.
     m_state.prefix = prefixo(m_state.params.unidade, m_state.dtFim);
@@ -368,9 +389,11 @@ GeraArquivoRun::Step GeraArquivoRun::runFile(const CourtFileDef &def)
     // A file of this build is created (emptied) before its gate; a file not
     // yet part of it is not touched on disk.
     QFile file(def.write ? m_staged.pathFor(listed) : QString());
-    if (def.write && !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (def.write && !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const int err = errno;
         throw AppError(QStringLiteral("Não foi possível criar o arquivo ") + m_state.folderText + listed +
-                       QStringLiteral(": ") + file.errorString());
+                       QStringLiteral(": ") + fileErrorReason(file.fileName(), err));
+    }
 
     if (def.gate) {
         const QString stopMessage = def.gate(m_state);
@@ -399,9 +422,11 @@ GeraArquivoRun::Step GeraArquivoRun::runFile(const CourtFileDef &def)
             def.write(court);
             status = court.finalStatus();
         }
-        if (!file.flush() || file.error() != QFileDevice::NoError)
+        if (!file.flush() || file.error() != QFileDevice::NoError) {
+            const int err = errno;
             throw AppError(QStringLiteral("Erro ao gravar o arquivo ") + m_state.folderText + listed +
-                           QStringLiteral(": ") + file.errorString());
+                           QStringLiteral(": ") + fileErrorReason(file.fileName(), err));
+        }
         file.close();
     }
 
@@ -422,7 +447,10 @@ void GeraArquivoRun::stop()
 
 void GeraArquivoRun::endOfRun()
 {
-    notice(mensagemFinal(m_errorFlag, m_dataFound));
+    QString text = mensagemFinal(m_errorFlag, m_dataFound);
+    for (const auto &notDone : std::as_const(m_notDone))
+        text += QStringLiteral("\r\r") + notDone.first;
+    notice(text);
     if (m_state.params.mes == 1) {
         notice(QStringLiteral("Não Esqueça de Relacionar a Conta Caixa no Sagres como Mostra a Figura a Seguir!"));
         observer().showCashAccountHelp();

@@ -154,6 +154,10 @@ private:
     bool m_errorFlag = false;
     bool m_dataFound = false;
     int m_filesDone = 0;
+    // What the run could not do though it went on (a check skipped, the
+    // settings not saved): each becomes a row of the error list, and the run
+    // ends as a run with errors that names it.
+    QList<std::pair<QString, QString>> m_notDone; // what, and how to mend it
 
     GeraArquivoObserver &observer() { return m_observer ? *m_observer : m_noObserver; }
 };

@@ -2,9 +2,12 @@
 
 #include "cp1252.h"
 #include "encoders.h"
+#include "syserror.h"
 
+#include <QFileDevice>
 #include <QIODevice>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 
@@ -294,7 +297,11 @@ bool RecordWriter::write(const RecordLayout &layout, const RecordValues &values)
     QByteArray bytes = toCp1252(record);
     bytes += layout.lineEnd;
     if (m_device->write(bytes) != bytes.size()) {
-        m_error = QStringLiteral("%1: %2").arg(layout.name, m_device->errorString());
+        // a file says why in the user's words (a full disk, no permission)
+        const int err = errno;
+        const auto *file = qobject_cast<QFileDevice *>(m_device);
+        m_error = QStringLiteral("%1: %2").arg(layout.name, file ? fileErrorReason(file->fileName(), err)
+                                                                 : m_device->errorString());
         return false;
     }
     ++m_records;

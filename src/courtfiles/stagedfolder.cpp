@@ -1,5 +1,7 @@
 #include "stagedfolder.h"
 
+#include "syserror.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -83,7 +85,7 @@ bool StagedFolder::finishMove(const QStringList &names, QString *error)
         // rename() replaces the old file in one step.
         if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
             setError(error, QStringLiteral("Não foi possível mover o arquivo ") + name + QStringLiteral(" para ") +
-                                m_folder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+                                m_folder + QStringLiteral(": ") + systemErrorReason(errno));
             return false;
         }
     }
@@ -95,8 +97,9 @@ bool StagedFolder::commit(QString *error)
     QSaveFile marker(markerPath());
     if (!marker.open(QIODevice::WriteOnly) || marker.write(m_names.join(QLatin1Char('\n')).toUtf8() + '\n') < 0 ||
         !marker.commit()) {
+        const int err = errno;
         setError(error, QStringLiteral("Não foi possível gravar o arquivo ") + markerPath() + QStringLiteral(": ") +
-                            marker.errorString());
+                            fileErrorReason(markerPath(), err));
         return false;
     }
     if (!finishMove(m_names, error))

@@ -2,8 +2,10 @@
 
 #include "apperror.h"
 #include "paths.h"
+#include "syserror.h"
 #include "numbers.h"
 
+#include <cerrno>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -133,9 +135,9 @@ void TStatusList::ESCREVE_ESTATUS(const QString &ARQ, const QString &CONDICAO, c
         lines = contaLinhas(local);
         if (lines < 0) {
             QFile f(local);
-            f.open(QIODevice::ReadOnly);
+            const int err = f.open(QIODevice::ReadOnly) ? 0 : errno;
             throw AppError(QStringLiteral("Não foi possível ler o arquivo ") + caminho + QStringLiteral(": ") +
-                           f.errorString());
+                           (err ? systemErrorReason(err) : QStringLiteral("erro de leitura")));
         }
     }
     if (lines == 0) {

@@ -593,8 +593,10 @@ bool RegisterWindow::Pesquisar()
             return false;
         condition = {QStringLiteral(" WHERE CODIGO = ?"), {codigo}};
     } else {
+        // The pattern with its two wildcards fits the cast; a longer text
+        // would fail the search with a truncation error and empty the list.
         condition = {QStringLiteral(" WHERE NOME LIKE CAST(? AS VARCHAR(1024))"),
-                     {QStringLiteral("%") + edPesquisar->text() + QStringLiteral("%")}};
+                     {QStringLiteral("%") + edPesquisar->text().left(1022) + QStringLiteral("%")}};
     }
     try {
         AbreLista(condition);

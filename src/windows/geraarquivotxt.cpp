@@ -497,6 +497,8 @@ void TfrmGeraArquivoTXT::closeEvent(QCloseEvent *event)
 void TfrmGeraArquivoTXT::saveLayout()
 {
     try {
+        // the panel's position is a convenience: a settings file that cannot
+        // be written only loses it (the run itself reports such a file)
         tceqjParamIni().WriteString(tceqj::Section, tceqj::PNLERRO, QString::number(splitterPercent()));
     } catch (const std::exception &) {
         // the settings file's folder cannot be resolved: the position is not kept

@@ -15,11 +15,13 @@
 #include "optionaldateedit.h"
 #include "paths.h"
 #include "retentionflags.h"
+#include "syserror.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -279,8 +281,13 @@ void TFRMANEXO_ANUAIS::done(int result)
         m_cancel = true;
         return;
     }
-    if (m_list == 1)
-        tceqjParamIni().WriteString(QStringLiteral("TCEQJ"), QStringLiteral("CAMINHO_ANUAIS"), edCaminho->text());
+    if (m_list == 1) {
+        IniFile ini = tceqjParamIni();
+        if (!ini.WriteString(QStringLiteral("TCEQJ"), QStringLiteral("CAMINHO_ANUAIS"), edCaminho->text()))
+            MessageBox(QStringLiteral("A pasta não foi gravada em %1: %2")
+                           .arg(QFileInfo(ini.fileName()).fileName(), fileErrorReason(ini.fileName())),
+                       QStringLiteral("ATENÇÃO"), MsgIcon::Warning);
+    }
     QDialog::done(result);
 }
 

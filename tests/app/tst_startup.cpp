@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace divuv;
 
 class TstStartup : public QObject {
@@ -126,7 +128,15 @@ private slots:
         Tdm module;
         TFrmPrincipalQJ2012 w({QStringLiteral("zv")});
         QVERIFY(!w.firstShow());
-        QVERIFY(rec.texts().contains(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.")));
+        // the message as it stands, and why on a second line
+        const QString prefix = QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r"
+                                              "O arquivo /");
+        const QStringList texts = rec.texts();
+        QVERIFY2(std::any_of(texts.cbegin(), texts.cend(),
+                             [&](const QString &t) {
+                                 return t.startsWith(prefix) && t.endsWith(QStringLiteral("/DRUX2012.FDB não existe."));
+                             }),
+                 qPrintable(texts.join(QLatin1Char('|'))));
         QCOMPARE(module.Conexao.connectAttempts(), 0);
     }
 };

@@ -53,6 +53,9 @@ private slots:
     void declarations_data();
     void declarations();
     void charactersOutsideCodePage();
+    void namesOutsideCodePage_data();
+    void namesOutsideCodePage();
+    void nameReferenceToAsciiRefused();
     void rowStates_data();
     void rowStates();
     void inserted_rows_survive_a_reload();
@@ -271,6 +274,58 @@ void TestDataPacket::charactersOutsideCodePage()
         QVERIFY(DataPacket::read(bytes, back));
         QCOMPARE(back.text(0, u"T"), text);
     }
+}
+
+void TestDataPacket::namesOutsideCodePage_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("param");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<QByteArray>("written"); // the ROW attribute as written
+
+    const int ansi = int(PacketEncoding::Ansi), utf8 = int(PacketEncoding::Utf8);
+    QTest::newRow("greek, ansi") << QString::fromUtf16(u"VALORΩ") << QString::fromUtf16(u"PΩ") << ansi
+                                 << QByteArray("VALOR&#937;=\"x\"");
+    QTest::newRow("astral, ansi") << QString::fromUtf16(u"C\U0001F600") << QString::fromUtf16(u"\U0001F600") << ansi
+                                  << QByteArray("C&#128512;=\"x\"");
+    QTest::newRow("code page letters stay") << QString::fromUtf16(u"DESCRIÇÃO") << QString::fromUtf16(u"AÇÃO") << ansi
+                                            << QByteArray("DESCRI\xC7\xC3O=\"x\"");
+    QTest::newRow("greek, utf-8") << QString::fromUtf16(u"VALORΩ") << QString::fromUtf16(u"PΩ") << utf8
+                                  << QString::fromUtf16(u"VALORΩ=\"x\"").toUtf8();
+}
+
+void TestDataPacket::namesOutsideCodePage()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, param);
+    QFETCH(int, encoding);
+    QFETCH(QByteArray, written);
+
+    MemTable t({FieldDef::string(field, 10)});
+    t.params.append({param, QStringLiteral("1")});
+    t.appendRow({QStringLiteral("x")});
+    const QByteArray bytes = DataPacket::write(t, PacketEncoding(encoding));
+    QVERIFY2(bytes.contains(written), bytes.constData());
+    QCOMPARE(bytes.count('?'), 2); // only the declaration's: no name lost to "?"
+
+    MemTable back;
+    QString error;
+    QVERIFY2(DataPacket::read(bytes, back, &error), qPrintable(error));
+    QCOMPARE(back.fieldCount(), 1);
+    QCOMPARE(back.field(0).name, field);
+    QCOMPARE(back.text(0, field), QStringLiteral("x"));
+    QVERIFY(back.params.contains(std::pair{param, QStringLiteral("1")}));
+}
+
+// A reference in a name stands only for a character beyond ASCII: it cannot
+// put a quote, '=' or space into a name.
+void TestDataPacket::nameReferenceToAsciiRefused()
+{
+    MemTable back;
+    QString error;
+    QVERIFY(!DataPacket::read(codePacket("<ROW CODIGO=\"1\" DESCRICAO&#61;=\"A\"/>"), back, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(DataPacket::read(codePacket("<ROW CODIGO=\"1\" DESCRICAO=\"A\"/>"), back, &error));
 }
 
 void TestDataPacket::rowStates_data()

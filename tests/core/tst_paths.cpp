@@ -336,12 +336,14 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("server"); // "Servidor" of drux.ini
         QTest::addColumn<bool>("opens");
-        QTest::newRow("this year") << "DRUX2012.FDB" << "D" << "" << true;
-        QTest::newRow("previous year") << "DRUX2011.FDB" << "DA" << "" << true;
-        QTest::newRow("file name in another case") << "drux2012.fdb" << "D" << "" << true;
-        QTest::newRow("year without a database") << "DRUX2010.FDB" << "DA2" << "" << false;
-        QTest::newRow("not a database") << "drux.ini" << "AP" << "" << false;
-        QTest::newRow("unknown server") << "DRUX2012.FDB" << "D" << "divuv-sem-servidor.invalid" << false;
+        QTest::addColumn<QString>("reason"); // a part of the reason given
+        QTest::newRow("this year") << "DRUX2012.FDB" << "D" << "" << true << "";
+        QTest::newRow("previous year") << "DRUX2011.FDB" << "DA" << "" << true << "";
+        QTest::newRow("file name in another case") << "drux2012.fdb" << "D" << "" << true << "";
+        QTest::newRow("year without a database") << "DRUX2010.FDB" << "DA2" << "" << false << "DRUX2010.FDB não existe.";
+        QTest::newRow("not a database") << "drux.ini" << "AP" << "" << false << "drux.ini não é uma base de dados.";
+        QTest::newRow("unknown server") << "DRUX2012.FDB" << "D" << "divuv-sem-servidor.invalid" << false
+                                        << "O servidor da base de dados não responde (divuv-sem-servidor.invalid";
     }
     void testaBancoDados()
     {
@@ -349,13 +351,55 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QString, server);
         QFETCH(bool, opens);
+        QFETCH(QString, reason);
         test::ProductFixture fixture;
         fixture.closeConnection();
         if (!server.isEmpty())
             fixture.setIniValue("DRUX", "Servidor", server);
         RecordingDialogs dialogs;
         QCOMPARE(TestaBancoDados(fileName, code), opens);
+        QString given = QStringLiteral("unset");
+        QCOMPARE(TestaBancoDados(fileName, code, &given), opens);
+        if (opens)
+            QCOMPARE(given, QStringLiteral("unset"));
+        else
+            QVERIFY2(given.contains(reason), qPrintable(given));
         QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    // The reasons told from the engine's errors that a test cannot easily
+    // bring about (a file held by another program, a refused connection).
+    void databaseOpenReason_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<qint64>("gds");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("held by another program")
+            << "/tmp" << "I/O error during \"open\" operation for file \"/x/DRUX2012.FDB\" Database already opened with "
+                         "engine instance, incompatible with current"
+            << qint64(335544344)
+            << "O arquivo /tmp está aberto por outro programa. Para que dois programas usem a mesma base ao mesmo tempo, "
+               "ela deve ser aberta por um servidor Firebird.";
+        QTest::newRow("refused") << "srv/3051:/dados/DRUX2012.FDB"
+                                 << "Unable to complete network request to host \"srv\". Failed to establish a connection."
+                                 << qint64(335544721)
+                                 << "O servidor da base de dados não responde (srv/3051:/dados/DRUX2012.FDB).";
+        QTest::newRow("missing file on a server is the server's word")
+            << "srv:/nada/DRUX2012.FDB" << "I/O error during \"open\" operation for file \"/nada/DRUX2012.FDB\""
+            << qint64(335544344) << "I/O error during \"open\" operation for file \"/nada/DRUX2012.FDB\"";
+        QTest::newRow("local I/O error") << "/tmp" << "I/O error during \"open\" operation" << qint64(335544344)
+                                         << "O arquivo /tmp não pôde ser aberto: I/O error during \"open\" operation";
+        QTest::newRow("other errors as they are") << "/tmp" << "Your user name and password are not defined"
+                                                  << qint64(335544472) << "Your user name and password are not defined";
+    }
+    void databaseOpenReason()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, error);
+        QFETCH(qint64, gds);
+        QFETCH(QString, reason);
+        QCOMPARE(divuv::databaseOpenReason(path, error, gds), reason);
     }
 
     void localPath_data()

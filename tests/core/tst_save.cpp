@@ -379,7 +379,8 @@ void TestSave::missingDatabaseEndsTheProgramBeforeConnecting()
     QVERIFY(!d.Conexao.isOpen());
     QVERIFY(applicationExitRequested());
     QCOMPARE(dlg.messages.size(), 1);
-    QCOMPARE(dlg.messages.first().text, BaseNaoEncontrada);
+    QVERIFY(dlg.messages.first().text.startsWith(BaseNaoEncontrada + QStringLiteral("\rO arquivo ")));
+    QVERIFY(dlg.messages.first().text.endsWith(QStringLiteral("DRUX2031.FDB não existe.")));
     QCOMPARE(dlg.messages.first().caption, QStringLiteral("Erro na Base de Dados"));
     QCOMPARE(dlg.messages.first().icon, MsgIcon::Error);
 

@@ -33,6 +33,7 @@ private slots:
     void statusCode();
     void errorRowsAndCancel();
     void failedWrite();
+    void diskFull();
     void writeRows_data();
     void writeRows();
     void period_data();
@@ -107,6 +108,24 @@ void TstFileFrame::failedWrite()
     } catch (const AppError &e) {
         QVERIFY2(e.message().startsWith(QStringLiteral("Erro ao gravar o arquivo 001234032012Acao.txt")),
                  qPrintable(e.message()));
+    }
+}
+
+// A full disk: /dev/full refuses every write, even root's; the reason is the
+// system's, in Portuguese.
+void TstFileFrame::diskFull()
+{
+    QFile full(QStringLiteral("/dev/full"));
+    if (!full.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        QSKIP("no /dev/full here");
+    FileFrame frame(&full, QStringLiteral("001234032012Acao.txt"));
+    try {
+        frame.write(lineLayout(), {{QStringLiteral("N"), 1}});
+        QFAIL("no error");
+    } catch (const AppError &e) {
+        QVERIFY2(e.message().startsWith(QStringLiteral("Erro ao gravar o arquivo 001234032012Acao.txt: ")),
+                 qPrintable(e.message()));
+        QVERIFY2(e.message().endsWith(QStringLiteral("disco cheio")), qPrintable(e.message()));
     }
 }
 

@@ -185,6 +185,8 @@ private slots:
     void stopAtRelationshipFiles();
     void endMessage_data();
     void endMessage();
+    void whatTheRunCouldNotDo_data();
+    void whatTheRunCouldNotDo();
     void databaseErrorInFile();
     void previousSetKept_data();
     void previousSetKept();
@@ -718,6 +720,78 @@ void TstFilegenRun::endMessage()
             line31 = i;
     QVERIFY(line31 >= 0);
     QCOMPARE(status->line(line31).estado, data ? (error ? 0 : 1) : 3);
+}
+
+// A corrupt element table or a settings file that cannot be written does not
+// stop the run, but the run ends as one with errors that says what it did not
+// do, with a row in the error list; never "Sucesso".
+void TstFilegenRun::whatTheRunCouldNotDo_data()
+{
+    QTest::addColumn<QByteArray>("table"); // the element table's bytes; empty: the valid one
+    QTest::addColumn<bool>("settingsBlocked");
+    QTest::addColumn<QString>("box");    // the box shown before the run, empty: none
+    QTest::addColumn<QString>("notDone"); // the line of the end message
+
+    const QString corrupt = QStringLiteral("O arquivo TCEQJ_ELEMENTODESP_2012.XML está corrompido: ");
+    const QString skipped = QStringLiteral("A CONFERÊNCIA DOS ELEMENTOS DE DESPESA NÃO FOI FEITA");
+    MemTable good({FieldDef::string(QStringLiteral("CODIGO"), 10), FieldDef::string(QStringLiteral("DESCRICAO"), 60)});
+    good.appendRow({QStringLiteral("319011"), QStringLiteral("VENCIMENTOS")});
+    const QByteArray valid = DataPacket::write(good);
+    MemTable noCode({FieldDef::string(QStringLiteral("COD"), 10), FieldDef::string(QStringLiteral("DESCRICAO"), 60)});
+    noCode.appendRow({QStringLiteral("319011"), QStringLiteral("VENCIMENTOS")});
+
+    QTest::newRow("cut") << valid.left(valid.size() / 2) << false << corrupt << skipped;
+    QTest::newRow("not XML") << QByteArray("PK\x03\x04 zip bytes") << false << corrupt << skipped;
+    QTest::newRow("UTF-8 declared, Latin-1 bytes")
+        << QByteArray(valid).replace("<?xml version=\"1.0\"", "<?xml version=\"1.0\" encoding=\"UTF-8\"")
+               .replace("VENCIMENTOS", "VENCIMENTOS \xC9\xC7")
+        << false << corrupt << skipped;
+    QTest::newRow("no CODIGO field") << DataPacket::write(noCode) << false << corrupt + QStringLiteral("falta o campo CODIGO")
+                                     << skipped;
+    QTest::newRow("settings not writable") << QByteArray() << true << QString()
+                                           << QStringLiteral("A PASTA E A UNIDADE NÃO FORAM GRAVADAS EM TCEQJPARAM.INI");
+}
+
+void TstFilegenRun::whatTheRunCouldNotDo()
+{
+    QFETCH(QByteArray, table);
+    QFETCH(bool, settingsBlocked);
+    QFETCH(QString, box);
+    QFETCH(QString, notDone);
+
+    if (!table.isEmpty()) {
+        QFile f(QDir(m_prog).filePath(QStringLiteral("TABDEF/TCEQJ_ELEMENTODESP_2012.XML")));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(table);
+    }
+    const QString settings = tceqjParamIni().fileName();
+    if (settingsBlocked) {
+        // a folder where the file should be: not writable even by root
+        QFile::remove(settings);
+        QVERIFY(QDir().mkpath(settings));
+    }
+
+    RecordingDialogs dlg;
+    Recorder rec;
+    GeraArquivoRun run([this]() -> db::Connection & { return m_db; });
+    run.setObserver(&rec);
+    run.setFiles(fakeFiles());
+    QCOMPARE(run.run(params(3)), GeraArquivoRun::Outcome::Completed);
+
+    const QStringList texts = rec.texts();
+    QCOMPARE(texts.size(), box.isEmpty() ? 1 : 2);
+    if (!box.isEmpty())
+        QVERIFY2(texts.first().startsWith(box), qPrintable(texts.first()));
+    QVERIFY2(texts.last().startsWith(kErrorMsg + QStringLiteral("\r\r") + notDone, Qt::CaseInsensitive),
+             qPrintable(texts.last()));
+    QVERIFY(rec.endedWithErrors);
+    QVERIFY(run.errorFlag());
+    QCOMPARE(run.errorList()->rowCount(), 1);
+    QVERIFY(run.errorList()->text(0, QStringLiteral("ERRO")).startsWith(notDone, Qt::CaseInsensitive));
+    // the files themselves are all written and in place
+    QCOMPARE(readAll(outFile(3, QStringLiteral("UnidadeOrcamentaria.txt"))).isEmpty(), false);
+    if (settingsBlocked)
+        QVERIFY(QDir().rmdir(settings));
 }
 
 // The month's folder holds the previous complete set or the new complete set,

@@ -320,6 +320,13 @@ void TestRegisters::insertGetsKeyAndQuotedNameIsFound()
     w.edPesquisar->setText(QStringLiteral("' OR ''='"));
     QVERIFY(w.Pesquisar());
     QCOMPARE(w.cdsLista.recordCount(), 0);
+    // a pasted text longer than the cast is cut, not refused: the name still matches
+    for (int length : {1022, 1023, 1024, 5000}) {
+        w.edPesquisar->setText(QStringLiteral("SANT'ANA") + QString(length, QLatin1Char('X')));
+        QVERIFY2(w.Pesquisar(), qPrintable(QString::number(length)));
+        QCOMPARE(w.cdsLista.recordCount(), 0);
+    }
+    QVERIFY(dialogs.messages.isEmpty());
 
     w.rdCodigo->setChecked(true);
     w.edPesquisar->setText(QString::number(key));

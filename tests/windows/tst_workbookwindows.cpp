@@ -1,10 +1,15 @@
 // The workbook windows' checks before anything is queried: the period, the
 // typed entity, the month of the regional selector and its rows.
 #include "dialogs.h"
+#include "ini.h"
 #include "optionaldateedit.h"
+#include "paths.h"
+#include "productfixture.h"
 #include "workbookwindows.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QtTest>
@@ -70,6 +75,37 @@ private slots:
             QCOMPARE(dialogs.messages.size(), 1);
             QCOMPARE(dialogs.messages.first().text, message);
         }
+    }
+
+    // Closing the annual list keeps its folder in the settings; a settings
+    // file that cannot be written (a folder in its place, even for root) is
+    // told, not ignored.
+    void annualListFolderNotSaved()
+    {
+        test::ProductFixture fx;
+        const QString settings = tceqjParamIni().fileName();
+        QFile::remove(settings);
+        QVERIFY(QDir().mkpath(settings));
+        RecordingDialogs dialogs;
+        {
+            TFRMANEXO_ANUAIS w(1);
+            w.edCaminho->setText(QStringLiteral("/tmp/anuais.xlsx"));
+            w.reject();
+        }
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY2(dialogs.messages.first().text.startsWith(QStringLiteral("A pasta não foi gravada em TCEQJPARAM.ini: ")),
+                 qPrintable(dialogs.messages.first().text));
+        QVERIFY(QDir().rmdir(settings));
+
+        dialogs.messages.clear();
+        {
+            TFRMANEXO_ANUAIS w(1);
+            w.edCaminho->setText(QStringLiteral("/tmp/anuais.xlsx"));
+            w.reject();
+        }
+        QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(tceqjParamIni().ReadString(QStringLiteral("TCEQJ"), QStringLiteral("CAMINHO_ANUAIS")),
+                 QStringLiteral("/tmp/anuais.xlsx"));
     }
 
     void selectorRows_data()
