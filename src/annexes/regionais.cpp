@@ -45,7 +45,7 @@ QList<TabelaIRow> tabelaI(db::Connection &connection, const QDate &data)
     q.prepare(QStringLiteral("SELECT DISTINCT B.NOME, B.ENDER, B.COMPL, B.CEPCI, B.UF, B.CEP, B.INSMF, "
                              "A.LICIT, A.PROCLIC AS NUMLIC FROM DESPES A "
                              "LEFT JOIN DESFOR B ON B.CODIF = A.CODIF "
-                             "WHERE A.DATAE <= ? AND A.ELEMENTO LIKE '3%' ORDER BY B.NOME"));
+                             "WHERE A.DATAE <= ? AND A.ELEMENTO LIKE '3%' ORDER BY B.NOME, A.LICIT, A.PROCLIC"));
     q.exec({data});
     QList<TabelaIRow> rows;
     while (q.next()) {
