@@ -4,6 +4,8 @@
 #include "datapacket.h"
 #include "productfixture.h"
 #include "regionais.h"
+#include "regionais_report.h"
+#include "reportlayout.h"
 
 #include <QtTest>
 
@@ -270,6 +272,59 @@ private slots:
         QVERIFY(!openLicitProcesso(dir.path(), bad, &error));
         QVERIFY(error.contains(QStringLiteral("TCEQJLICITPROCESSO.XML")));
         QCOMPARE(bad.rowCount(), 1);
+    }
+
+
+    // The reports: the month in the heading, the dates of the extra annex
+    // shown only beside a movement, its totals and signatures.
+    void reports()
+    {
+        AnnexInput in;
+        in.connection = &m_fx->connection();
+        in.tag = 3;
+        in.monthText = QStringLiteral("03 - Março");
+        in.client.entity = QStringLiteral("MUNICÍPIO DE TESTE");
+        in.client.exerciseYear = 2012;
+        in.client.signatories.treasurer = QStringLiteral("JOÃO TESOUREIRO");
+
+        AnnexReport t2 = tabelaIIAnnex(in);
+        t2.fill(t2.report);
+        const report::Document d2 = report::layoutReport(t2.report);
+        QCOMPARE(d2.pages.first().find(QStringLiteral("MesRef"))->text, QStringLiteral("03/2012"));
+        QCOMPARE(d2.pages.first().find(QStringLiteral("Nome"))->text, QStringLiteral("MUNICÍPIO DE TESTE"));
+        const QList<const report::DrawOp *> pago = d2.pages.first().findAll(QStringLiteral("PAGO"));
+        QCOMPARE(pago.size(), 4);
+        QCOMPARE(pago.first()->text, QStringLiteral("600,00"));
+        QCOMPARE(d2.pages.first().findAll(QStringLiteral("LIQUIDADO")).last()->text, QStringLiteral("0,00"));
+
+        AnnexReport t1 = tabelaIAnnex(in);
+        t1.fill(t1.report);
+        QCOMPARE(report::layoutReport(t1.report).pages.first().findAll(QStringLiteral("cpLicitacao")).size(), 6);
+
+        MemTable processos(licitProcessoFields());
+        processos.appendRow({QStringLiteral("2"), QStringLiteral("CONVITE"), QStringLiteral("A"), QStringLiteral("A"),
+                             1234.5, QVariant()});
+        processos.appendRow({QStringLiteral("1"), QStringLiteral("CONVITE"), QStringLiteral("B"), QStringLiteral("B"),
+                             10.0, 2.0});
+        AnnexReport t3 = tabelaIIIAnnex(in, processos);
+        t3.fill(t3.report);
+        const report::Document d3 = report::layoutReport(t3.report);
+        QCOMPARE(d3.pages.first().findAll(QStringLiteral("PROCESSO")).first()->text, QStringLiteral("1"));
+        QCOMPARE(d3.pages.first().findAll(QStringLiteral("INICIAL")).last()->text, QStringLiteral("1.234,50"));
+
+        AnnexReport x = anexoExtraAnnex(in, AnexoExtraKind::Orcamentarios);
+        x.fill(x.report);
+        const report::Document dx = report::layoutReport(x.report);
+        QCOMPARE(dx.pages.first().find(QStringLiteral("MesRef"))->text, QStringLiteral("03 - Março"));
+        const report::Page &first = dx.pages.first();
+        QStringList emissao;
+        for (const report::DrawOp *op : first.findAll(QStringLiteral("EMISSAO")))
+            if (!op->text.isEmpty())
+                emissao << op->text;
+        QCOMPARE(emissao, QStringList({"15/03/2012", "25/03/2012", "20/03/2012", "01/03/2012"}));
+        QCOMPARE(first.findAll(QStringLiteral("LIQUIDACAO")).first()->text, QStringLiteral("05/03/2012"));
+        QCOMPARE(dx.pages.last().find(QStringLiteral("TotL"))->text, QStringLiteral("1.300,00"));
+        QCOMPARE(dx.pages.last().find(QStringLiteral("nome3"))->text, QStringLiteral("JOÃO TESOUREIRO"));
     }
 
     // The demo product: the suppliers of table 1 are those of table 2, and
