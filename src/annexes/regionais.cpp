@@ -83,6 +83,7 @@ QList<TabelaIIRow> tabelaII(db::Connection &connection, const QDate &data)
         if (it == index.end()) {
             TabelaIIRow r;
             r.codif = q.integer(0);
+            r.hasCodif = !q.isNull(0);
             r.nome = q.string(1);
             rows.append(r);
             vadem.append(Money());
@@ -103,18 +104,20 @@ QList<TabelaIIRow> tabelaII(db::Connection &connection, const QDate &data)
         return a.nome < b.nome;
     });
 
+    // The commitment numbers of every supplier, in one pass.
+    QHash<qint64, QString> listas;
     db::Query e(connection);
-    e.prepare(QStringLiteral("SELECT DISTINCT A.NEMPG FROM DESPES A WHERE A.DATAE <= ? "
-                             "AND A.ELEMENTO LIKE '3%' AND A.CODIF = ? ORDER BY A.NEMPG"));
-    for (TabelaIIRow &r : rows) {
-        e.exec({data, r.codif});
-        QString lista;
-        while (e.next()) {
-            const QString n = e.isNull(0) ? QString() : QString::number(e.integer(0));
-            lista = lista.isEmpty() ? n : lista + QStringLiteral(", ") + n;
-        }
-        r.lista = lista.left(256);
+    e.prepare(QStringLiteral("SELECT DISTINCT A.CODIF, A.NEMPG FROM DESPES A WHERE A.DATAE <= ? "
+                             "AND A.ELEMENTO LIKE '3%' AND A.CODIF IS NOT NULL ORDER BY A.CODIF, A.NEMPG"));
+    e.exec({data});
+    while (e.next()) {
+        QString &lista = listas[e.integer(0)];
+        const QString n = e.isNull(1) ? QString() : QString::number(e.integer(1));
+        lista = lista.isEmpty() ? n : lista + QStringLiteral(", ") + n;
     }
+    for (TabelaIIRow &r : rows)
+        if (r.hasCodif)
+            r.lista = listas.value(r.codif).left(256);
     return rows;
 }
 

@@ -40,6 +40,7 @@ QList<TabelaIRow> tabelaI(db::Connection &connection, const QDate &data);
 // Table 2.
 struct TabelaIIRow {
     qint64 codif = 0;
+    bool hasCodif = false; // a commitment without a supplier lists no numbers
     QString nome;
     Money empenhado, liquidado, pago;
     QString lista; // the supplier's commitment numbers, ", " between them, at most 256 characters
