@@ -16,6 +16,8 @@
 // Output: one line per report (pages, seconds, seconds of the computation
 // alone, ratio), then the peak memory.
 
+#include "regionais.h"
+#include "regionais_report.h"
 #include "anexo_i_report.h"
 #include "anexo_ii_report.h"
 #include "anexo_iii_report.h"
@@ -191,6 +193,19 @@ QList<Bench> benches()
                     a.fill = [result, client = in.client](report::Report &r) { fillDtpReport(r, *result, client); };
                     return a;
                 }});
+    out.append({"Tabela_I",
+                [](const AnnexInput &in) { (void)tabelaI(*in.connection, regionalDate(in.tag, in.client.exerciseYear)); },
+                &tabelaIAnnex});
+    out.append({"Tabela_II",
+                [](const AnnexInput &in) { (void)tabelaII(*in.connection, regionalDate(in.tag, in.client.exerciseYear)); },
+                &tabelaIIAnnex});
+    out.append({"FRMANEXO_EXTRA",
+                [](const AnnexInput &in) {
+                    QDate a, b;
+                    anexoExtraPeriod(in.tag, in.client.exerciseYear, &a, &b);
+                    (void)anexoExtra(*in.connection, a, b, AnexoExtraKind::Orcamentarios);
+                },
+                [](const AnnexInput &in) { return anexoExtraAnnex(in, AnexoExtraKind::Orcamentarios); }});
     return out;
 }
 

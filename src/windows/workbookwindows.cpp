@@ -14,6 +14,7 @@
 #include "modalhost.h"
 #include "optionaldateedit.h"
 #include "paths.h"
+#include "regionalwindows.h"
 #include "retentionflags.h"
 #include "syserror.h"
 
@@ -572,7 +573,28 @@ void TfrmQJ_REGIONAIS::ListView3Click()
             reportError(e);
         }
     }
-    // The tables and the extra annex of rows 0 to 3 are not available here.
+    if (row >= 0 && row <= 3) {
+        AnnexRequest request;
+        request.month = cbMesRef->currentIndex();
+        request.monthText = cbMesRef->currentText();
+        request.tag = request.month;
+        try {
+            std::unique_ptr<AnnexWindow> w;
+            if (row <= 1)
+                w = std::make_unique<TTabela>(row == 0 ? TTabela::I : TTabela::II, this);
+            else if (row == 2)
+                w = std::make_unique<TTabela_III>(this);
+            else
+                w = std::make_unique<TFRMANEXO_EXTRA>(this);
+            w->receive(request);
+            w->setProperty("Tag", request.tag);
+            auto *t3 = qobject_cast<TTabela_III *>(w.get());
+            if (!t3 || t3->openTable())
+                execDialog(*w);
+        } catch (const std::exception &e) {
+            reportError(e);
+        }
+    }
     if (row >= 0)
         mark(0);
 }

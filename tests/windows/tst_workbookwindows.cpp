@@ -5,6 +5,7 @@
 #include "optionaldateedit.h"
 #include "paths.h"
 #include "productfixture.h"
+#include "regionalwindows.h"
 #include "workbookwindows.h"
 
 #include <QComboBox>
@@ -113,12 +114,14 @@ private slots:
         QTest::addColumn<int>("month");
         QTest::addColumn<int>("row");
         QTest::addColumn<bool>("box");
-        QTest::addColumn<int>("opened"); // the annual list opened, 0 none
+        QTest::addColumn<int>("opened"); // the annual list opened, -1 a table or the extra annex, 0 none
         QTest::newRow("table without month") << 0 << 0 << true << 0;
         QTest::newRow("extra annex without month") << 0 << 3 << true << 0;
         QTest::newRow("annual list without month") << 0 << 4 << false << 1;
         QTest::newRow("expense list") << 3 << 6 << false << 3;
-        QTest::newRow("table with month") << 12 << 1 << false << 0;
+        QTest::newRow("table with month") << 12 << 1 << false << -1;
+        QTest::newRow("table 1 with month") << 3 << 0 << false << -1;
+        QTest::newRow("extra annex with month") << 1 << 3 << false << -1;
     }
     void selectorRows()
     {
@@ -132,8 +135,9 @@ private slots:
         int seen = 0;
         int tag = 0;
         w.execDialog = [&](QDialog &d) {
-            seen = static_cast<TFRMANEXO_ANUAIS &>(d).list();
-            tag = d.property("Tag").toInt();
+            const auto *annual = dynamic_cast<TFRMANEXO_ANUAIS *>(&d);
+            seen = annual ? annual->list() : -1;
+            tag = annual ? d.property("Tag").toInt() : static_cast<AnnexWindow &>(d).Tag;
         };
         w.cbMesRef->setCurrentIndex(month);
         w.ListView3->topLevelItem(row)->setSelected(true);
@@ -142,8 +146,10 @@ private slots:
         if (box)
             QCOMPARE(dialogs.messages.first().text, QStringLiteral("Escolha o Mês de Referência !"));
         QCOMPARE(seen, opened);
-        if (opened)
+        if (opened > 0)
             QCOMPARE(tag, 99);
+        if (opened < 0)
+            QCOMPARE(tag, month);
         // Marked while the month was missing and not run; cleared after a run.
         QCOMPARE(w.isMarked(row), box);
     }

@@ -1,0 +1,265 @@
+#include "regionalwindows.h"
+
+#include "apperror.h"
+#include "dialogs.h"
+#include "dm.h"
+#include "paths.h"
+#include "regionais.h"
+#include "regionais_report.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace divuv {
+
+namespace {
+
+QLabel *titlePanel(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 3);
+    l->setFont(f);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFrameShape(QFrame::Panel);
+    l->setMinimumHeight(36);
+    return l;
+}
+
+void smallDialog(QDialog *w)
+{
+    w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    w->setModal(true);
+}
+
+} // namespace
+
+TTabela::TTabela(Which which, QWidget *parent) : AnnexWindow(parent), m_which(which)
+{
+    smallDialog(this);
+    const bool one = which == I;
+    setObjectName(one ? QStringLiteral("Tabela_I") : QStringLiteral("Tabela_II"));
+    setWindowTitle(one ? QStringLiteral("Tabela I") : QStringLiteral("Tabela II"));
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(titlePanel(one ? QStringLiteral("Informações Gerais") : QStringLiteral("Relatório de Empenhos"), this));
+    auto *text = new QLabel(
+        one ? QStringLiteral("Este relatório relaciona também as empresas que participaram de processos licitatórios "
+                             "sem vencê-los. O empenho sem processo licitatório mostra \"não há\".")
+            : QStringLiteral("1 - O total empenhado é a soma dos empenhos ainda não liquidados.\n"
+                             "2 - O total liquidado é a soma dos empenhos liquidados e ainda não pagos.\n"
+                             "3 - O total pago é a soma dos empenhos já pagos."),
+        this);
+    text->setWordWrap(true);
+    v->addWidget(text);
+    auto *h = new QHBoxLayout;
+    h->addStretch();
+    BitBtn1 = new QPushButton(QStringLiteral("&Imprimir"), this);
+    btnCancelar = new QPushButton(QStringLiteral("Fechar"), this);
+    h->addWidget(BitBtn1);
+    h->addWidget(btnCancelar);
+    v->addLayout(h);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    resize(460, 220);
+}
+
+void TTabela::BitBtn1Click()
+{
+    BitBtn1->setEnabled(false);
+    btnCancelar->setEnabled(false);
+    repaint();
+    // The buttons come back also after an error, so "Fechar" stays usable.
+    runAnnex(m_which == I ? AnnexBuilder(tabelaIAnnex) : AnnexBuilder(tabelaIIAnnex));
+    BitBtn1->setEnabled(true);
+    btnCancelar->setEnabled(true);
+    repaint();
+}
+
+TTabela_III::TTabela_III(QWidget *parent, const QString &folder) : AnnexWindow(parent), m_folder(folder)
+{
+    smallDialog(this);
+    setObjectName(QStringLiteral("Tabela_III"));
+    setWindowTitle(QStringLiteral("Tabela III"));
+    if (m_folder.isEmpty())
+        m_folder = localPath(RetornaDiretorio(QStringLiteral("D")));
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(titlePanel(QStringLiteral("Processo Licitatório"), this));
+    wwDBGrid1 = new QTableWidget(0, 6, this);
+    const QStringList titles{QStringLiteral("Nº do Processo"), QStringLiteral("Modalidade da Lic."),
+                             QStringLiteral("Empresas Participantes (F2)"),
+                             QStringLiteral("Empresa(s) Vencedora (s) (F2)"), QStringLiteral("Valor Contrato Inicial"),
+                             QStringLiteral("Valor de Termos Aditivos")};
+    wwDBGrid1->setHorizontalHeaderLabels(titles);
+    const int widths[] = {13, 16, 19, 20, 18, 21};
+    const int cw = fontMetrics().averageCharWidth();
+    for (int i = 0; i < 6; ++i)
+        wwDBGrid1->setColumnWidth(i, (widths[i] + 2) * cw);
+    wwDBGrid1->setWordWrap(true);
+    v->addWidget(wwDBGrid1, 1);
+    auto *h = new QHBoxLayout;
+    for (const char *hint : {"Setas de Direção = Navegação", "Ctrl + Del = Delete", "F2 = Inserir empresas"})
+        h->addWidget(new QLabel(QString::fromUtf8(hint), this));
+    h->addStretch();
+    btnOK = new QPushButton(QStringLiteral("&OK"), this);
+    BtnImprimir = new QPushButton(QStringLiteral("Imprimir"), this);
+    btncancelar = new QPushButton(QStringLiteral("Fechar"), this);
+    h->addWidget(btnOK);
+    h->addWidget(BtnImprimir);
+    h->addWidget(btncancelar);
+    v->addLayout(h);
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(BtnImprimir, &QPushButton::clicked, this, [this] { Imprime(); });
+    connect(btncancelar, &QPushButton::clicked, this, &QDialog::reject);
+    auto *del = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), this);
+    connect(del, &QShortcut::activated, this, [this] { deleteCurrentRow(); });
+    // Typing in the last (blank) row appends it and opens a new blank row.
+    connect(wwDBGrid1, &QTableWidget::cellChanged, this, [this](int row, int) {
+        if (row == wwDBGrid1->rowCount() - 1)
+            appendBlankRow();
+    });
+    resize(960, 480);
+}
+
+void TTabela_III::appendBlankRow()
+{
+    const QSignalBlocker block(wwDBGrid1);
+    wwDBGrid1->insertRow(wwDBGrid1->rowCount());
+}
+
+bool TTabela_III::openTable()
+{
+    MemTable t;
+    QString error;
+    if (!openLicitProcesso(m_folder, t, &error)) {
+        MessageDlg(error, MsgIcon::Error);
+        return false;
+    }
+    const MemTable ordered = licitProcessoOrdered(t);
+    const QSignalBlocker block(wwDBGrid1);
+    wwDBGrid1->setRowCount(0);
+    for (int i = 0; i < ordered.rowCount(); ++i) {
+        wwDBGrid1->insertRow(i);
+        for (int c = 0; c < 6; ++c) {
+            const QVariant value = ordered.value(i, c);
+            const QString text = c < 2 ? trimRight(value.toString()) : value.toString();
+            wwDBGrid1->setItem(i, c, new QTableWidgetItem(value.isNull() ? QString() : text));
+        }
+    }
+    appendBlankRow();
+    if (wwDBGrid1->rowCount() > 0)
+        wwDBGrid1->setCurrentCell(0, 0);
+    return true;
+}
+
+MemTable TTabela_III::rows() const
+{
+    MemTable t(licitProcessoFields());
+    for (int i = 0; i < wwDBGrid1->rowCount(); ++i) {
+        QVariantList values;
+        bool any = false;
+        for (int c = 0; c < 6; ++c) {
+            const QTableWidgetItem *item = wwDBGrid1->item(i, c);
+            const QString text = item ? item->text() : QString();
+            any = any || !text.trimmed().isEmpty();
+            if (c >= 4) {
+                // The amounts as typed, with the Brazilian or the plain decimal comma.
+                QString n = text.trimmed();
+                if (n.contains(QLatin1Char(',')))
+                    n = n.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+                bool ok = false;
+                const double d = n.toDouble(&ok);
+                values << (ok ? QVariant(d) : QVariant());
+            } else {
+                values << (text.isEmpty() ? QVariant() : QVariant(text));
+            }
+        }
+        if (any)
+            t.appendRow(values);
+    }
+    return t;
+}
+
+void TTabela_III::deleteCurrentRow(bool ask)
+{
+    const int row = wwDBGrid1->currentRow();
+    if (row < 0 || row == wwDBGrid1->rowCount() - 1)
+        return;
+    if (ask && MessageDlg(QStringLiteral("Excluir o registro?"), MsgIcon::Question, MsgButtons::YesNo) != mrYes)
+        return;
+    const QSignalBlocker block(wwDBGrid1);
+    wwDBGrid1->removeRow(row);
+}
+
+void TTabela_III::btnOKClick()
+{
+    QString error;
+    if (!saveLicitProcesso(m_folder, rows(), &error)) {
+        MessageDlg(error, MsgIcon::Error);
+        return;
+    }
+    MessageDlg(QStringLiteral("Dados Salvos !"), MsgIcon::Information);
+}
+
+void TTabela_III::Imprime()
+{
+    const MemTable current = rows();
+    runAnnex([current](const AnnexInput &in) { return tabelaIIIAnnex(in, current); });
+}
+
+TFRMANEXO_EXTRA::TFRMANEXO_EXTRA(QWidget *parent) : AnnexWindow(parent)
+{
+    smallDialog(this);
+    setObjectName(QStringLiteral("FRMANEXO_EXTRA"));
+    setWindowTitle(QStringLiteral("Anexo Extra"));
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(titlePanel(QStringLiteral("Escolha o Tipo dos Empenhos"), this));
+    rd = new QButtonGroup(this);
+    int id = 0;
+    for (const char *text : {"Orçamentários", "Extra-Orçamentários", "Restos a Pagar"}) {
+        auto *b = new QRadioButton(QString::fromUtf8(text), this);
+        rd->addButton(b, id++);
+        v->addWidget(b);
+    }
+    rd->button(0)->setChecked(true);
+    auto *h = new QHBoxLayout;
+    h->addStretch();
+    BTNIMPRIME = new QPushButton(QStringLiteral("Imprimir"), this);
+    btncancelar = new QPushButton(QStringLiteral("Fechar"), this);
+    h->addWidget(BTNIMPRIME);
+    h->addWidget(btncancelar);
+    v->addLayout(h);
+    connect(BTNIMPRIME, &QPushButton::clicked, this, [this] { BTNIMPRIMEClick(); });
+    connect(btncancelar, &QPushButton::clicked, this, &QDialog::reject);
+    resize(360, 220);
+}
+
+void TFRMANEXO_EXTRA::BTNIMPRIMEClick()
+{
+    // No template override for this report: the window's own layout, filled
+    // with the run's texts, is previewed.
+    try {
+        AnnexInput in;
+        in.connection = &dm->Conexao.db();
+        in.tag = Tag;
+        in.monthText = request().monthText;
+        in.client = refreshClient();
+        AnnexReport out = anexoExtraAnnex(in, AnexoExtraKind(rd->checkedId()));
+        if (out.fill)
+            out.fill(out.report);
+        if (previewer)
+            previewer(out.report);
+    } catch (const std::exception &e) {
+        reportError(e);
+    }
+    close();
+}
+
+} // namespace divuv
