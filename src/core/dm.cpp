@@ -1,5 +1,7 @@
 #include "dm.h"
 
+#include "apperror.h"
+
 #include "appexit.h"
 #include "dialogs.h"
 #include "paths.h"
@@ -9,6 +11,13 @@
 namespace divuv {
 
 Tdm *dm = nullptr;
+
+db::Connection &conexaoDoAno()
+{
+    if (!dm)
+        throw AppError(QStringLiteral("Módulo de dados não iniciado."));
+    return dm->Conexao.db();
+}
 
 namespace {
 

@@ -75,6 +75,10 @@ private:
 // The data module of the running program (nullptr before it is created).
 extern Tdm *dm;
 
+// The exercise year's database of dm (opened on first use), for the engines
+// a window drives. Throws AppError when no data module was created.
+db::Connection &conexaoDoAno();
+
 // The text of the box shown when the year's database is missing, and of the
 // warning for a missing previous-year database.
 inline const QString BaseNaoEncontrada =

@@ -71,11 +71,7 @@ TfrmCOP::TfrmCOP(QWidget *parent, std::function<db::Connection &()> connection)
     : QWidget(parent), m_connection(std::move(connection)), m_entityLookup(pickEntity)
 {
     if (!m_connection)
-        m_connection = []() -> db::Connection & {
-            if (!dm)
-                throw AppError(QStringLiteral("Módulo de dados não iniciado."));
-            return dm->Conexao.db();
-        };
+        m_connection = conexaoDoAno;
     m_run = std::make_unique<CopRun>(m_connection);
     m_run->setObserver(this);
     setObjectName(QStringLiteral("frmCOP"));

@@ -92,11 +92,7 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(QWidget *parent, std::function<db::Connec
     : QWidget(parent), m_connection(std::move(connection)), m_entityLookup(pickEntity)
 {
     if (!m_connection)
-        m_connection = []() -> db::Connection & {
-            if (!dm)
-                throw AppError(QStringLiteral("Módulo de dados não iniciado."));
-            return dm->Conexao.db();
-        };
+        m_connection = conexaoDoAno;
     m_run = std::make_unique<GeraArquivoRun>(m_connection);
     m_run->setObserver(this);
     setObjectName(QStringLiteral("frmGeraArquivoTXT"));
