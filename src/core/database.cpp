@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 using namespace Firebird;
@@ -73,6 +74,11 @@ DbError::DbError(const QString &message, int sqlCode, qint64 gdsCode)
 {
 }
 
+bool DbError::isCancelled() const
+{
+    return m_gdsCode == isc_cancelled;
+}
+
 // ---------------------------------------------------------------------------
 
 class QueryPrivate;
@@ -81,6 +87,9 @@ class ConnectionPrivate {
 public:
     ConnectParams params;
     IAttachment *att = nullptr;
+    // Guards att against a cancel from another thread while it is attached
+    // or detached; the owning thread reads att without it.
+    std::mutex cancelMutex;
     ITransaction *tra = nullptr; // the explicit transaction
     QSet<QueryPrivate *> queries;
 
@@ -261,7 +270,9 @@ void Connection::open(const ConnectParams &params)
         IProvider *prov = master()->getDispatcher();
         try {
             const QByteArray path = toCp1252(params.database);
-            d->att = prov->attachDatabase(&st, path.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            IAttachment *att = prov->attachDatabase(&st, path.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            std::lock_guard lock(d->cancelMutex);
+            d->att = att;
         } catch (...) {
             dpb->dispose();
             prov->release();
@@ -286,7 +297,9 @@ void Connection::createDatabase(const ConnectParams &params, const QString &defa
             dpb->insertString(&st, isc_dpb_set_db_charset, defaultCharset.toLatin1().constData());
             dpb->insertInt(&st, isc_dpb_force_write, 0);
             const QByteArray path = toCp1252(params.database);
-            d->att = prov->createDatabase(&st, path.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            IAttachment *att = prov->createDatabase(&st, path.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            std::lock_guard lock(d->cancelMutex);
+            d->att = att;
         } catch (...) {
             dpb->dispose();
             prov->release();
@@ -310,6 +323,7 @@ void Connection::dropDatabase()
         }
         d->tra = nullptr;
     }
+    std::lock_guard lock(d->cancelMutex);
     guarded([&] {
         Status st;
         d->att->dropDatabase(&st);
@@ -331,6 +345,7 @@ void Connection::close()
         }
         d->tra = nullptr;
     }
+    std::lock_guard lock(d->cancelMutex);
     try {
         Status st;
         d->att->detach(&st);
@@ -338,6 +353,33 @@ void Connection::close()
         d->att->release();
     }
     d->att = nullptr;
+}
+
+void Connection::cancelOperation()
+{
+    std::lock_guard lock(d->cancelMutex);
+    if (!d->att)
+        return;
+    try {
+        Status st;
+        d->att->cancelOperation(&st, fb_cancel_raise);
+    } catch (const FbException &) {
+        // nothing running, or cancelling not possible: the caller's own
+        // cancel flag still ends the work at its next step
+    }
+}
+
+void Connection::clearCancel()
+{
+    std::lock_guard lock(d->cancelMutex);
+    if (!d->att)
+        return;
+    try {
+        Status st;
+        d->att->cancelOperation(&st, fb_cancel_disable);
+        d->att->cancelOperation(&st, fb_cancel_enable);
+    } catch (const FbException &) {
+    }
 }
 
 bool Connection::isOpen() const

@@ -34,6 +34,8 @@ public:
     const QString &message() const { return m_message; }
     int sqlCode() const { return m_sqlCode; }
     qint64 gdsCode() const { return m_gdsCode; }
+    // The statement was interrupted by Connection::cancelOperation().
+    bool isCancelled() const;
 
 private:
     QString m_message;
@@ -90,6 +92,14 @@ public:
 
     // Attachment-level information.
     QString serverVersion() const;
+
+    // Interrupts the statement running on this connection. Safe to call from
+    // any thread while another thread works on the connection: that thread's
+    // call throws a DbError whose isCancelled() is true. A request made while
+    // nothing runs would stop the next statement: the owning thread clears it
+    // with clearCancel() once it has seen the cancel.
+    void cancelOperation();
+    void clearCancel();
 
 private:
     friend class Query;

@@ -16,7 +16,6 @@ using namespace divuv;
 namespace {
 
 QDate d(int y, int m, int day) { return QDate(y, m, day); }
-Money m(const char *text) { return Money::fromVariant(QString::fromLatin1(text)); }
 
 // Suppliers:
 //   99001 ALFA LTDA, every part of the address

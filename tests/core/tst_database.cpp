@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <thread>
+
 using namespace divuv;
 using namespace divuv::db;
 
@@ -257,6 +259,35 @@ private slots:
         QVERIFY(t.elapsed() < 10000);
         QVERIFY(!c.isOpen());
         QVERIFY_THROWS_EXCEPTION(DbError, c.execute(QStringLiteral("SELECT 1 FROM RDB$DATABASE")));
+    }
+
+    // A statement of minutes stopped from another thread ends within a
+    // second as a cancel, and the connection serves the next statement.
+    void cancelFromAnotherThread()
+    {
+        Connection c;
+        c.open(paramsFor(QStringLiteral("keys.fdb")));
+        c.cancelOperation(); // nothing runs: harmless once cleared
+        c.clearCancel();
+        QCOMPARE(c.scalar(QStringLiteral("SELECT 1 FROM RDB$DATABASE")).toInt(), 1);
+
+        QElapsedTimer t;
+        std::thread canceller([&] {
+            QThread::msleep(500);
+            t.start();
+            c.cancelOperation();
+        });
+        bool cancelled = false;
+        try {
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c, RDB$FIELDS d"));
+        } catch (const DbError &e) {
+            cancelled = e.isCancelled();
+        }
+        canceller.join();
+        QVERIFY(cancelled);
+        QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+        c.clearCancel();
+        QCOMPARE(c.scalar(QStringLiteral("SELECT 2 FROM RDB$DATABASE")).toInt(), 2);
     }
 
     void parameterMismatchIsAnError()
