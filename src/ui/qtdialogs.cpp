@@ -1,5 +1,7 @@
 #include "qtdialogs.h"
 
+#include "backgroundwork.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -24,6 +26,11 @@ QMessageBox::ButtonRole roleOf(int result)
 
 int QtDialogs::message(const MessageRequest &r)
 {
+    if (!isWindowThread()) { // a box asked by work on its own thread
+        int result = mrNone;
+        onWindowThread([&] { result = message(r); });
+        return result;
+    }
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(r.caption.isEmpty() ? applicationTitle() : r.caption);
     // The texts break lines with a carriage return, as the platform's boxes did.
@@ -54,6 +61,11 @@ int QtDialogs::message(const MessageRequest &r)
 
 QString QtDialogs::file(const FileRequest &r)
 {
+    if (!isWindowThread()) {
+        QString result;
+        onWindowThread([&] { result = file(r); });
+        return result;
+    }
     QWidget *parent = QApplication::activeWindow();
     switch (r.kind) {
     case FileRequest::Open:
@@ -72,6 +84,11 @@ QString QtDialogs::file(const FileRequest &r)
 
 bool QtDialogs::inputText(const QString &caption, const QString &prompt, QString &value)
 {
+    if (!isWindowThread()) {
+        bool result = false;
+        onWindowThread([&] { result = inputText(caption, prompt, value); });
+        return result;
+    }
     bool ok = false;
     const QString v = QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, value, &ok);
     if (ok)

@@ -1,0 +1,54 @@
+#include "backgroundwork.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+
+#include <exception>
+#include <memory>
+
+namespace divuv {
+
+bool isWindowThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+void runInBackground(const std::function<void()> &work)
+{
+    if (!isWindowThread()) {
+        work();
+        return;
+    }
+    std::exception_ptr failure;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }));
+    QEventLoop loop;
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    thread->start();
+    loop.exec();
+    thread->wait();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void onWindowThread(const std::function<void()> &f)
+{
+    if (!QCoreApplication::instance() || isWindowThread()) {
+        f();
+        return;
+    }
+    QMetaObject::invokeMethod(QCoreApplication::instance(), f, Qt::BlockingQueuedConnection);
+}
+
+void postToWindowThread(QObject *context, std::function<void()> f)
+{
+    QMetaObject::invokeMethod(context, std::move(f), Qt::QueuedConnection);
+}
+
+} // namespace divuv
