@@ -2,6 +2,8 @@
 
 #include "annexperiod.h"
 #include "apperror.h"
+#include "backgroundwork.h"
+#include "database.h"
 #include "dialogs.h"
 #include "dm.h"
 #include "paths.h"
@@ -9,13 +11,93 @@
 #include "reporttemplate.h"
 #include "waitwindows.h"
 
+#include <QApplication>
 #include <QDir>
-
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSet>
 
 namespace divuv {
+
+namespace {
+
+int g_computations = 0;
+
+// While a computation runs, the windows that were open when it began keep
+// painting but lose the user's clicks and keys (dropped, not kept for later);
+// windows opened meanwhile (a box the computation asks) take them as usual.
+class InputHold : public QObject {
+public:
+    InputHold()
+    {
+        auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+        if (!app)
+            return;
+        m_app = app;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                m_held.insert(w);
+        m_app->installEventFilter(this);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~InputHold() override
+    {
+        if (!m_app)
+            return;
+        QApplication::restoreOverrideCursor();
+        m_app->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!isUserInput(event))
+            return false;
+        // The widget the event is for; a shortcut or an action belongs to
+        // the widget it was made on.
+        QObject *o = watched;
+        while (o && !o->isWidgetType())
+            o = o->parent();
+        if (!o)
+            return false;
+        return m_held.contains(static_cast<QWidget *>(o)->window());
+    }
+
+private:
+    static bool isUserInput(const QEvent *event)
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+            return true;
+        case QEvent::Close:
+            // The close box; the program's own close() goes through.
+            return event->spontaneous();
+        default:
+            return false;
+        }
+    }
+
+    QApplication *m_app = nullptr;
+    QSet<QWidget *> m_held;
+};
+
+} // namespace
 
 QString reportTemplateFolder()
 {
@@ -93,11 +175,58 @@ void AnnexWindow::runAnnex(const AnnexBuilder &build)
         in.vinCodigo = m_request.vinCodigo;
         in.client = refreshClient();
         in.mesRef = mesRefText(in.client.exerciseYear);
-        AnnexReport out = build(in);
+        AnnexReport out;
+        if (!compute([&] { out = build(in); }, {in.connection}))
+            return;
         printReport(out.report, out.fill);
     } catch (const std::exception &e) {
         reportError(e);
     }
+}
+
+bool AnnexWindow::compute(const std::function<void()> &work, std::initializer_list<db::Connection *> connections)
+{
+    // One computation at a time: the windows take no input while one runs.
+    Q_ASSERT(m_computing.isEmpty());
+    for (db::Connection *c : connections)
+        if (c)
+            m_computing << c;
+    m_cancelRequested = false;
+    const auto done = qScopeGuard([this] {
+        // A cancel that came as the last statement ended would stop the next one.
+        if (m_cancelRequested)
+            for (db::Connection *c : std::as_const(m_computing))
+                c->clearCancel();
+        m_computing.clear();
+        m_cancelRequested = false;
+        --g_computations;
+    });
+    ++g_computations;
+    InputHold hold;
+    try {
+        runInBackground(work);
+    } catch (const db::DbError &e) {
+        if (!e.isCancelled())
+            throw;
+        for (db::Connection *c : std::as_const(m_computing))
+            c->clearCancel();
+        return false;
+    }
+    return !m_cancelRequested;
+}
+
+bool AnnexWindow::computationRunning()
+{
+    return g_computations > 0;
+}
+
+void AnnexWindow::cancelComputation()
+{
+    if (m_computing.isEmpty())
+        return;
+    m_cancelRequested = true;
+    for (db::Connection *c : std::as_const(m_computing))
+        c->cancelOperation();
 }
 
 } // namespace divuv

@@ -17,19 +17,34 @@
 // (src/annexes, annex.h); a window hands its request to the annex's builder
 // through runAnnex. Annexes without controls of their own need no class:
 // annexdefinition.h.
+//
+// The builder (the annex's queries and rows) runs on a thread of its own
+// through compute(): the windows stay painted meanwhile but take no input
+// (hourglass cursor), so no second run starts on the same connection and no
+// window closes under the run; a box the builder asks for shows and answers
+// as usual. The template override, the window's texts and the preview come
+// afterwards, on the window's thread. A builder therefore touches no widget
+// and nothing of the data module: whatever it needs is read beforehand and
+// handed to it (AnnexInput).
 
 #include "annex.h"
 #include "report.h"
 
 #include <QDate>
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class QPushButton;
 
 namespace divuv {
+
+namespace db {
+class Connection;
+}
 
 // What the selector hands to an annex window: plain values, so no window
 // reads the selector's controls.
@@ -76,8 +91,22 @@ public:
     QString mesRefText(int exerciseYear) const;
 
     // One run of an annex: the request, the client record and the database
-    // go to build; its report is previewed. A failure is shown and ends the run.
+    // go to build (through compute); its report is previewed. A failure is
+    // shown and ends the run.
     void runAnnex(const AnnexBuilder &build);
+
+    // Runs work off the window's thread as described above; connections are
+    // those its statements run on. False when the run was cancelled: its
+    // statement was interrupted (a cancelled statement error ends the work
+    // quietly), nothing is to be shown and the connections are ready for the
+    // next statement. Any other error of work is thrown again here.
+    bool compute(const std::function<void()> &work, std::initializer_list<db::Connection *> connections);
+    // Interrupts the running statement of compute's work (from the window's
+    // thread while it runs); compute then returns false.
+    void cancelComputation();
+    // True while any annex window's computation runs: handlers that react to
+    // focus changes (a window activated meanwhile) leave the database alone.
+    static bool computationRunning();
 
 protected:
     // Turns the window into the borderless batch window: a picture and the
@@ -90,6 +119,8 @@ protected:
 
 private:
     AnnexRequest m_request;
+    QList<db::Connection *> m_computing;
+    bool m_cancelRequested = false;
 };
 
 } // namespace divuv

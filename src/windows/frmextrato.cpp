@@ -153,7 +153,10 @@ void TFrmextrato::BitBtn1Click()
     const ExtratoArgs a = args();
     const bool newPage = chpage->isChecked();
     try {
-        const ExtratoResult result = Extrato(dm->Conexao.db(), a).compute();
+        db::Connection &conn = dm->Conexao.db();
+        ExtratoResult result;
+        if (!compute([&] { result = Extrato(conn, a).compute(); }, {&conn}))
+            return;
         if (result.rows.isEmpty()) {
             MessageBox(QStringLiteral("Não existe movimentação no periodo especificado!"), QString());
             return;
@@ -205,6 +208,8 @@ void TFrmextrato::btnconsultabancosClick()
 
 void TFrmextrato::editcontaExit()
 {
+    if (computationRunning())
+        return;
     if (editconta->text().trimmed().isEmpty())
         return;
     try {
@@ -219,6 +224,8 @@ void TFrmextrato::editcontaExit()
 
 void TFrmextrato::editbancoExit()
 {
+    if (computationRunning())
+        return;
     if (editbanco->text().trimmed().isEmpty())
         return;
     try {

@@ -91,8 +91,12 @@ void TImpAnexo3::SpeedButton1Click()
         if (!prev.conn)
             return;
         const QString folder = lc101DataFolder();
-        const RclResult result =
-            Lc101Rcl(dm->Conexao.db(), prev.conn, month, client.exerciseYear, folder, EntidadeTipo2).compute();
+        db::Connection &conn = dm->Conexao.db();
+        const bool chamber = EntidadeTipo2;
+        RclResult result;
+        if (!compute([&] { result = Lc101Rcl(conn, prev.conn, month, client.exerciseYear, folder, chamber).compute(); },
+                     {&conn, prev.conn}))
+            return;
         report::Report r = buildRclReport(result);
         printReport(r, [&](report::Report &rep) { fillRclReport(rep, result, client); });
         // The working set of the bimester, kept when the preview closes.
@@ -125,9 +129,16 @@ void TImpAnexo10::SpeedButton1Click()
                 return;
         }
         const QString folder = lc101DataFolder();
-        const DtpResult result = Lc101Dtp(dm->Conexao.db(), prev.conn, month, client.exerciseYear, client.entity,
-                                          entity2(), folder)
-                                     .compute();
+        db::Connection &conn = dm->Conexao.db();
+        const QString second = entity2();
+        DtpResult result;
+        if (!compute(
+                [&] {
+                    result = Lc101Dtp(conn, prev.conn, month, client.exerciseYear, client.entity, second, folder)
+                                 .compute();
+                },
+                {&conn, prev.conn}))
+            return;
         report::Report r = buildDtpReport(result);
         printReport(r, [&](report::Report &rep) { fillDtpReport(rep, result, client); });
         const QString kept = dtpResultFileName(month);

@@ -119,7 +119,7 @@ bool TfrmQJ_ANEXOS::eventFilter(QObject *watched, QEvent *event)
                 jwDTFIM->setFocus();
                 return true;
             }
-        } else if (event->type() == QEvent::FocusOut) {
+        } else if (event->type() == QEvent::FocusOut && !AnnexWindow::computationRunning()) {
             // What is being typed is taken before the rule reads the date.
             jwDTINI->commit();
             jwDTINIExit();

@@ -251,7 +251,12 @@ void TFRMANEXO_EXTRA::BTNIMPRIMEClick()
         in.tag = Tag;
         in.monthText = request().monthText;
         in.client = refreshClient();
-        AnnexReport out = anexoExtraAnnex(in, AnexoExtraKind(rd->checkedId()));
+        const AnexoExtraKind kind = AnexoExtraKind(rd->checkedId());
+        AnnexReport out;
+        if (!compute([&] { out = anexoExtraAnnex(in, kind); }, {in.connection})) {
+            close();
+            return;
+        }
         if (out.fill)
             out.fill(out.report);
         if (previewer)
