@@ -136,15 +136,26 @@ enum class Fault {
     ExportWithoutCourtCode,    // allocations (expense and revenue) marked for export without court code
     DuplicateSupplier,         // a second supplier with the document of an existing one
     CourtCodeEnding00,         // entity 1's court code (TABEMPRESA.CODAUDESP) ends in "00"
-    SupplierWithoutDocument,   // a supplier of a commitment without CNPJ/CPF
+    SupplierWithoutDocument,   // a supplier of a commitment without CNPJ/CPF; in the demo product also
+                               // the creditor of a remainder registered (file 22)
     MalformedSupplierDocument, // a supplier whose CNPJ has the wrong length and punctuation
     NullAmounts,               // NULL in payment discount/annulment, appropriation and forecast
-    FormerUnitMissing,         // a remainder commitment whose former unit no longer exists
+    FormerUnitMissing,         // a remainder commitment whose former unit no longer exists; a unit
+                               // without expense authoriser as well (file 22)
     DanglingAnnulment,         // an annulment pointing at a commitment that does not exist
-    EmptyCourtFundingCode,     // a funding link without its court code
+    EmptyCourtFundingCode,     // a funding link without its court code; among them that of remainders
+                               // registered and of remainders paid in January (files 22 and 24)
     AuthoriserWithoutUnit,     // an expense authoriser with UNIDADE = ''
     AgentWithoutEmail,         // a political agent of type '6' without e-mail
     DatabaseLocked,            // CADCLI.BLOQBANCO = 'S' with the locker's name and message
+    // Remainders to pay, each still open on 1 January.
+    RemainderWithoutUnit,      // paid in January, without former unit (files 22 and 24)
+    RemainderUnitBeginning99,  // carried from a former unit "99..." (file 22)
+    RemainderWithoutProgramme, // without former programme classification (file 22)
+    RemainderUnknownAction,    // of a project/activity that is not in TABPROJATIV (file 22)
+    RemainderUnknownElement,   // of an element neither in the court's elements nor sub-elements (file 22)
+    RemainderWithoutHistory,   // without history (file 22)
+    RemainderShortHistory,     // with a history shorter than 50 characters (file 22)
 };
 
 QList<Fault> allFaults();

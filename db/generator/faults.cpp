@@ -14,7 +14,10 @@ QList<Fault> allFaults()
             Fault::CourtCodeEnding00,      Fault::SupplierWithoutDocument,   Fault::MalformedSupplierDocument,
             Fault::NullAmounts,            Fault::FormerUnitMissing,         Fault::DanglingAnnulment,
             Fault::EmptyCourtFundingCode,  Fault::AuthoriserWithoutUnit,     Fault::AgentWithoutEmail,
-            Fault::DatabaseLocked};
+            Fault::DatabaseLocked,         Fault::RemainderWithoutUnit,      Fault::RemainderUnitBeginning99,
+            Fault::RemainderWithoutProgramme,
+            Fault::RemainderUnknownAction, Fault::RemainderUnknownElement,   Fault::RemainderWithoutHistory,
+            Fault::RemainderShortHistory};
 }
 
 QString faultName(Fault fault)
@@ -46,6 +49,20 @@ QString faultName(Fault fault)
         return QStringLiteral("agent-without-email");
     case Fault::DatabaseLocked:
         return QStringLiteral("database-locked");
+    case Fault::RemainderWithoutUnit:
+        return QStringLiteral("remainder-without-unit");
+    case Fault::RemainderUnitBeginning99:
+        return QStringLiteral("remainder-unit-beginning-99");
+    case Fault::RemainderWithoutProgramme:
+        return QStringLiteral("remainder-without-programme");
+    case Fault::RemainderUnknownAction:
+        return QStringLiteral("remainder-unknown-action");
+    case Fault::RemainderUnknownElement:
+        return QStringLiteral("remainder-unknown-element");
+    case Fault::RemainderWithoutHistory:
+        return QStringLiteral("remainder-without-history");
+    case Fault::RemainderShortHistory:
+        return QStringLiteral("remainder-short-history");
     }
     return QString();
 }
@@ -79,6 +96,46 @@ void copyCommitment(Connection &c, qint64 model, qint64 pkemp, qint64 ficha, con
                   " PRODU, DOCUM, CATEC, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, VINGRUPO, VINCODIGO,"
                   " VENCI, 0, 0 FROM DESPES WHERE PKEMP = ?"),
               {pkemp, ficha, vadem, tpem, pkempa, model});
+}
+
+// A remainder to pay (a commitment of an earlier year on a remainder line,
+// still open on 1 January) outside the personnel elements: the one after
+// `skip` others, by key. Each patch takes its own, so that the patches can
+// be applied together.
+qint64 remainder(Connection &c, int skip)
+{
+    const QVariant v = c.scalar(QStringLiteral("SELECT FIRST 1 SKIP ? P.PKEMP FROM DESPES P "
+                                               "  INNER JOIN DESDIS D ON D.FICHA = P.FICHA "
+                                               "WHERE D.BALCO LIKE '3211%' AND P.TPEM = 'RD' "
+                                               "  AND P.VADEM > 0 AND P.CATEC_ANT NOT LIKE '3.1.%' "
+                                               "ORDER BY P.PKEMP"),
+                                {skip});
+    if (v.isNull() || !v.isValid())
+        throw std::runtime_error("the database holds too few remainders to pay");
+    return v.toLongLong();
+}
+
+// The last remainder to pay with a payment in January.
+qint64 remainderPaidInJanuary(Connection &c)
+{
+    const QVariant v = c.scalar(QStringLiteral("SELECT MAX(P.PKEMP) FROM RATEIO_PAGAMENTO A "
+                                               "  INNER JOIN DESPES P ON P.PKEMP = A.PKEMP "
+                                               "  INNER JOIN DESDIS D ON D.FICHA = P.FICHA "
+                                               "WHERE D.BALCO LIKE '3211%' AND A.VALOR > 0 "
+                                               "  AND EXTRACT(MONTH FROM A.DTLAN) = 1"));
+    if (v.isNull() || !v.isValid())
+        throw std::runtime_error("the database holds no remainder paid in January");
+    return v.toLongLong();
+}
+
+// The history of a remainder: that of every part of its commitment (the
+// number in its former unit).
+void setRemainderHistory(Connection &c, qint64 pkemp, const QVariant &produ)
+{
+    const QVariant nempg = c.scalar(QStringLiteral("SELECT NEMPG FROM DESPES WHERE PKEMP = ?"), {pkemp});
+    const QVariant codlo = c.scalar(QStringLiteral("SELECT CODLO_ANT FROM DESPES WHERE PKEMP = ?"), {pkemp});
+    c.execute(QStringLiteral("UPDATE DESPES SET PRODU = ? WHERE NEMPG = ? AND CODLO_ANT IS NOT DISTINCT FROM ?"),
+              {produ, nempg, codlo});
 }
 
 } // namespace
@@ -170,6 +227,33 @@ void applyFault(Connection &c, Fault fault)
     case Fault::DatabaseLocked:
         c.execute(QStringLiteral("UPDATE CADCLI SET BLOQBANCO = 'S', BLOQNOME = 'ADMINISTRADOR',"
                                  " BLOQMSG = 'Cópia de segurança em andamento. Aguarde a liberação.'"));
+        break;
+    case Fault::RemainderWithoutUnit:
+        c.execute(QStringLiteral("UPDATE DESPES SET CODLO_ANT = NULL WHERE PKEMP = ?"), {remainderPaidInJanuary(c)});
+        break;
+    case Fault::RemainderUnitBeginning99:
+        c.execute(QStringLiteral("UPDATE DESPES SET CODLO_ANT = '9900101' WHERE PKEMP = ?"), {remainder(c, 1)});
+        break;
+    case Fault::RemainderWithoutProgramme:
+        c.execute(QStringLiteral("UPDATE DESPES SET CFPRO_ANT = NULL WHERE PKEMP = ?"), {remainder(c, 2)});
+        break;
+    case Fault::RemainderUnknownAction:
+        // "ff.sss.pppp.aaaa.0000": project/activity 9999.
+        c.execute(QStringLiteral("UPDATE DESPES SET CFPRO_ANT = SUBSTRING(CFPRO_ANT FROM 1 FOR 12) || '9999' || "
+                                 "SUBSTRING(CFPRO_ANT FROM 17) WHERE PKEMP = ?"),
+                  {remainder(c, 3)});
+        break;
+    case Fault::RemainderUnknownElement:
+        // "c.g.mm.ee.dd": element 98.
+        c.execute(QStringLiteral("UPDATE DESPES SET CATEC_ANT = SUBSTRING(CATEC_ANT FROM 1 FOR 7) || '98' || "
+                                 "SUBSTRING(CATEC_ANT FROM 10) WHERE PKEMP = ?"),
+                  {remainder(c, 4)});
+        break;
+    case Fault::RemainderWithoutHistory:
+        setRemainderHistory(c, remainder(c, 5), QVariant());
+        break;
+    case Fault::RemainderShortHistory:
+        setRemainderHistory(c, remainder(c, 6), QStringLiteral("MATERIAL DE LIMPEZA"));
         break;
     }
 }

@@ -1,14 +1,18 @@
 // Court data files 22 to 25 (remainders to pay registered at the opening of
 // the year, their cancellations, payments and retentions): each file over a
 // small set of rows in an otherwise empty database, compared byte for byte,
-// with its checks.
+// with its checks; and the generator's faults of these files and of files 26
+// to 28 on the demo product.
 
+#include "courtcodetables.h"
 #include "courtfileregistry.h"
 #include "cp1252.h"
+#include "dbgen.h"
 #include "remainderfiles.h"
 
 #include "courtfilefixture.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace divuv;
@@ -149,9 +153,16 @@ private slots:
     void pagamentosRestos();
     void retencaoRestos();
     void layoutsRegistered();
+    void demoFaults_data();
+    void demoFaults();
 
 private:
+    // Files 22 to 28 of January on the demo product: their error rows.
+    void januaryErrors(CourtFileFixture &demo, QStringList *errors);
+
     std::unique_ptr<CourtFileFixture> m_fx;
+    std::unique_ptr<CourtFileFixture> m_demo;
+    QStringList m_cleanErrors;
 };
 
 void TstCourtFilesRemainders::initTestCase()
@@ -161,6 +172,7 @@ void TstCourtFilesRemainders::initTestCase()
 
 void TstCourtFilesRemainders::cleanupTestCase()
 {
+    m_demo.reset();
     m_fx.reset();
 }
 
@@ -491,6 +503,101 @@ void TstCourtFilesRemainders::layoutsRegistered()
         QCOMPARE(def->layouts.size(), 1);
         QCOMPARE(def->layouts.first().layout, layout);
     }
+}
+
+// ---------------------------------------------------------------------------
+// The generator's faults: each gives its error row in January's run of files
+// 22 to 28 on the demo product, which has none of them without the fault.
+
+void TstCourtFilesRemainders::januaryErrors(CourtFileFixture &demo, QStringList *errors)
+{
+    for (int number = 22; number <= 28; ++number) {
+        const auto out = demo.run(courtFile(number)->write, number, 1);
+        *errors += out.errors;
+        // The files with checks have rows to check.
+        if (number == 22 || number == 24)
+            QVERIFY2(!out.lines().isEmpty(), qPrintable(QString::number(number)));
+    }
+}
+
+void TstCourtFilesRemainders::demoFaults_data()
+{
+    QTest::addColumn<dbgen::Fault>("fault");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("error"); // "|ERRO|" of the row, or its beginning
+    const auto row = [](const char *name, dbgen::Fault fault, int number, const char *error) {
+        QTest::newRow(name) << fault << number << QString::fromUtf8(error);
+    };
+    using dbgen::Fault;
+    row("22: no unit", Fault::RemainderWithoutUnit, 22, "|EMPENHO/ENTIDADE - UNIDADE ORÇAMENTÁRIA INVÁLIDA|");
+    row("24: no unit", Fault::RemainderWithoutUnit, 24, "|UNINADE NÃO INFORMADA NO CADASTRO DO EMPENHO|");
+    row("22: unit 99", Fault::RemainderUnitBeginning99, 22, "|EMPENHO/ENTIDADE - UNIDADE ORÇAMENTÁRIA INVÁLIDA|");
+    row("22: funding source", Fault::EmptyCourtFundingCode, 22,
+        "|RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO NÃO PREENCHIDOS|");
+    row("24: funding source", Fault::EmptyCourtFundingCode, 24,
+        "|RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO NÃO PREENCHIDOS|");
+    row("22: creditor", Fault::SupplierWithoutDocument, 22, "|CPF/CNPJ CREDOR INVALIDO|");
+    row("22: authoriser", Fault::FormerUnitMissing, 22, "|UNIDADE ORÇ. SEM ORDENADOR DE DESPESA|");
+    row("22: programme", Fault::RemainderWithoutProgramme, 22, "|EMPENHO - FUNCAO, SUB, PROG,PROJATIV IVALIDO|");
+    row("22: unknown action", Fault::RemainderUnknownAction, 22, "|EMPENHO - PROJETO ATIVIDADE INVALIDO(9999)|");
+    row("22: element", Fault::RemainderUnknownElement, 22, "|ELEMENTO DE DESPESA INVÁLIDO|");
+    row("22: sub-element", Fault::RemainderUnknownElement, 22, "|SUBELEMENTO INFORMADO NO EMPENHO - [3.3.90.98 (");
+    row("22: no history", Fault::RemainderWithoutHistory, 22, "|HISTÓRICO É DE PREENCHIMENTO OBRIGATÓRIO|");
+    row("22: short history", Fault::RemainderShortHistory, 22, "|HISTÓRIO MENOR QUE 50 CARACTERES|");
+}
+
+void TstCourtFilesRemainders::demoFaults()
+{
+    QFETCH(dbgen::Fault, fault);
+    QFETCH(int, number);
+    QFETCH(QString, error);
+    m_fx->end();
+    const bool first = !m_demo;
+    if (first)
+        m_demo = std::make_unique<CourtFileFixture>(CourtFileFixture::Data::Demo);
+    CourtFileFixture &demo = *m_demo;
+    demo.reset();
+    demo.entities = EntityFilter({1, 2, 3}, true);
+    // The product's court tables: its elements, and its sub-elements ("999"
+    // for every element).
+    QTemporaryDir tables;
+    QVERIFY(tables.isValid());
+    dbgen::writeCourtCodeTables(tables.path());
+    const QString folder = tables.filePath(QStringLiteral("TABDEF"));
+    CourtCodeTable elements, subElements;
+    QCOMPARE(elements.load(folder, QString::fromUtf16(kElementoDespFile)), CourtCodeTable::Loaded);
+    QCOMPARE(subElements.load(folder, QString::fromUtf16(kSubElemDespFile)), CourtCodeTable::Loaded);
+    demo.elementCodes.clear();
+    for (int r = 0; r < elements.table().rowCount(); ++r)
+        demo.elementCodes << elements.table().value(r, 0).toString().trimmed();
+    QList<QPair<QString, QString>> subs;
+    for (int r = 0; r < subElements.table().rowCount(); ++r)
+        subs.append({subElements.table().value(r, 0).toString().trimmed(),
+                     subElements.table().value(r, 1).toString().trimmed()});
+    demo.writeSubElements(subs);
+    if (first) {
+        januaryErrors(demo, &m_cleanErrors);
+        demo.end();
+        if (QTest::currentTestFailed())
+            return;
+    }
+
+    const QString prefix = QString::number(number) + QLatin1Char('|');
+    const auto rows = [&](const QStringList &errors) {
+        QStringList found;
+        for (const QString &e : errors)
+            if (e.startsWith(prefix) && e.contains(error))
+                found << e;
+        return found;
+    };
+    QVERIFY2(rows(m_cleanErrors).isEmpty(), qPrintable(rows(m_cleanErrors).join(QLatin1Char('\n'))));
+
+    demo.begin();
+    dbgen::applyFault(demo.db(), fault);
+    QStringList errors;
+    januaryErrors(demo, &errors);
+    demo.end();
+    QVERIFY2(!rows(errors).isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
 }
 
 QTEST_GUILESS_MAIN(TstCourtFilesRemainders)
