@@ -1,13 +1,14 @@
 // The monthly run as a process of its own (divuv_runchild) that really ends
 // badly: killed with SIGKILL at several points, stopped by a file-size limit,
-// or left without its Firebird server in the middle. The last two reach the
-// database through a Firebird server of the test's own (the embedded engine
-// writes its own files, which a file-size limit would break first); they are
-// skipped when no server can be started. Whatever the end, the
+// or left without its Firebird server in the middle. Whatever the end, the
 // output folder holds the previous complete set byte for byte, or, when the
 // kill came while the new set was being moved into place, the new complete
 // set once the next run has settled it; the next run completes and leaves no
 // staging folder behind.
+//
+// The last two reach the database through a Firebird server of the test's
+// own (the embedded engine writes files of its own, which a file-size limit
+// breaks first); they are skipped when no server can be started.
 //
 // The previous set is month 3 of entity 1 and the runs that end badly write
 // month 3 of entity 2 under the same unit code: the same file names with
