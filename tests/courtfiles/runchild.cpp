@@ -109,6 +109,13 @@ int runMain(const QStringList &args)
 {
     QString database, product, folder, entity, unit;
     int month = 0;
+    const auto usage = [] {
+        std::fprintf(stderr, "usage: divuv_runchild --db DATABASE --product DIR --month M --entity E --unit U "
+                             "--folder DIR [--pause-at LINE]...\n");
+        return 2;
+    };
+    if (args.size() % 2 == 0) // an option without its value
+        return usage();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         const QString &a = args[i];
         const QString &v = args[i + 1];
@@ -127,14 +134,11 @@ int runMain(const QStringList &args)
         else if (a == QLatin1String("--pause-at"))
             pausePoints().insert(v);
         else
-            return 2;
+            return usage();
     }
     if (database.isEmpty() || product.isEmpty() || folder.isEmpty() || entity.isEmpty() || unit.isEmpty() ||
-        month < 1 || month > 12) {
-        std::fprintf(stderr, "usage: divuv_runchild --db DATABASE --product DIR --month M --entity E --unit U "
-                             "--folder DIR [--pause-at LINE]...\n");
-        return 2;
-    }
+        month < 1 || month > 12)
+        return usage();
     qputenv("DIVUV_PROGRAM_DIR", QFile::encodeName(QDir(product).absolutePath()));
 
     db::ConnectParams cp = dbgen::connectParams(database);
