@@ -25,6 +25,8 @@ QString systemErrorReason(int errnum)
         return QStringLiteral("cota de disco do usuário esgotada");
     case EROFS:
         return QStringLiteral("o disco é somente leitura");
+    case EFBIG:
+        return QStringLiteral("o arquivo excede o tamanho máximo permitido");
     case EISDIR:
         return QStringLiteral("existe uma pasta com esse nome");
     case ENOTDIR:

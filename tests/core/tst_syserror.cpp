@@ -33,6 +33,7 @@ void TestSysError::errorNumbers_data()
     QTest::newRow("no space") << ENOSPC << "disco cheio";
     QTest::newRow("quota") << EDQUOT << "cota de disco do usuário esgotada";
     QTest::newRow("read-only") << EROFS << "o disco é somente leitura";
+    QTest::newRow("file too large") << EFBIG << "o arquivo excede o tamanho máximo permitido";
     QTest::newRow("unknown") << 0 << "motivo desconhecido";
     QTest::newRow("uncommon") << EXDEV << QStringLiteral("erro do sistema número %1").arg(EXDEV);
 }

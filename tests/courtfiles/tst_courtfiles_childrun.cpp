@@ -1,0 +1,536 @@
+// The monthly run as a process of its own (divuv_runchild) that really ends
+// badly: killed with SIGKILL at several points, stopped by a file-size limit,
+// or left without its Firebird server in the middle. Whatever the end, the
+// output folder holds the previous complete set byte for byte, or, when the
+// kill came while the new set was being moved into place, the new complete
+// set once the next run has settled it; the next run completes and leaves no
+// staging folder behind.
+//
+// The last two reach the database through a Firebird server of the test's
+// own (the embedded engine writes files of its own, which a file-size limit
+// breaks first); they are skipped when no server can be started.
+//
+// The previous set is month 3 of entity 1 and the runs that end badly write
+// month 3 of entity 2 under the same unit code: the same file names with
+// other contents, the case where a mix would look like a complete set.
+
+#include "courtfilerun.h"
+#include "productfixture.h"
+#include "stagedfolder.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace divuv;
+
+namespace {
+
+const QString kUnit = QStringLiteral("201001");
+const QString kStaging = QStringLiteral(".divuv-geracao");
+
+using FileSet = QMap<QString, QByteArray>;
+
+// Every entry of a folder (hidden ones and folders included, named with a
+// final "/"), with the bytes of the files.
+FileSet folderContents(const QString &folder)
+{
+    FileSet set;
+    const QDir dir(folder);
+    for (const QFileInfo &info : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (info.isDir()) {
+            set.insert(info.fileName() + QLatin1Char('/'), {});
+        } else {
+            QFile f(info.filePath());
+            if (f.open(QIODevice::ReadOnly))
+                set.insert(info.fileName(), f.readAll());
+        }
+    }
+    return set;
+}
+
+void writeSet(const QString &folder, const FileSet &set)
+{
+    for (auto it = set.cbegin(); it != set.cend(); ++it) {
+        QFile f(QDir(folder).filePath(it.key()));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(it.value()), it.value().size());
+    }
+}
+
+// The first difference between two sets, for the failure message.
+QString firstDifference(const FileSet &actual, const FileSet &expected)
+{
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        if (!actual.contains(it.key()))
+            return QStringLiteral("missing: ") + it.key();
+        if (actual.value(it.key()) != it.value())
+            return QStringLiteral("differs: %1 (%2 bytes, expected %3)")
+                .arg(it.key())
+                .arg(actual.value(it.key()).size())
+                .arg(it.value().size());
+    }
+    for (auto it = actual.cbegin(); it != actual.cend(); ++it)
+        if (!expected.contains(it.key()))
+            return QStringLiteral("not expected: ") + it.key();
+    return {};
+}
+
+// The state letter of a process in /proc ('T' stopped, 'Z' ended but not
+// reaped); 0 when there is no such process.
+char processState(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    // "pid (name) S ...": the state follows the name's ")"
+    const QByteArray text = f.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close > 0 && close + 2 < text.size() ? text[close + 2] : 0;
+}
+
+// A loopback port no one listens on now (0 when none is found).
+quint16 freeLoopbackPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return 0;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof addr;
+    quint16 port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &size) == 0)
+        port = ntohs(addr.sin_port);
+    ::close(fd);
+    return port;
+}
+
+// The run in a child process: its lines as they come.
+class Child {
+public:
+    explicit Child(const QString &program) : m_program(program) {}
+    ~Child()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    // A limit on the size of every file the child writes (RLIMIT_FSIZE),
+    // with SIGXFSZ ignored so a write past it fails with EFBIG.
+    void limitFileSize(rlim_t bytes)
+    {
+        m_process.setChildProcessModifier([bytes] {
+            const rlimit limit{bytes, bytes};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            ::signal(SIGXFSZ, SIG_IGN);
+        });
+    }
+
+    void start(const QStringList &args)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(m_program, args);
+    }
+
+    // Reads lines until `line` comes (true) or the child ends or the time
+    // runs out (false).
+    bool waitForLine(const QString &line, int msecs = 30000)
+    {
+        QDeadlineTimer deadline(msecs);
+        for (;;) {
+            while (m_process.canReadLine()) {
+                const QString l = QString::fromUtf8(m_process.readLine()).chopped(1);
+                m_lines << l;
+                if (l == line)
+                    return true;
+            }
+            if (m_process.state() == QProcess::NotRunning || deadline.hasExpired())
+                return false;
+            m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+        }
+    }
+
+    // Waits until the child has stopped itself at its pause point.
+    bool waitUntilStopped(int msecs = 10000)
+    {
+        QDeadlineTimer deadline(msecs);
+        while (!deadline.hasExpired()) {
+            if (processState(m_process.processId()) == 'T')
+                return true;
+            QThread::msleep(5);
+        }
+        return false;
+    }
+
+    void resume() { ::kill(pid_t(m_process.processId()), SIGCONT); }
+
+    void killNow()
+    {
+        m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+
+    // Runs to the end; its exit code (-1 when it did not end in time).
+    int finish(int msecs = 60000)
+    {
+        const bool ended = m_process.waitForFinished(msecs);
+        while (m_process.canReadLine())
+            m_lines << QString::fromUtf8(m_process.readLine()).chopped(1);
+        if (!ended)
+            return -1;
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
+
+    const QStringList &lines() const { return m_lines; }
+    QString output() const { return m_lines.join(QLatin1Char('\n')); }
+    QStringList linesStarting(const QString &prefix) const
+    {
+        QStringList found;
+        for (const QString &l : m_lines)
+            if (l.startsWith(prefix))
+                found << l;
+        return found;
+    }
+
+private:
+    QString m_program;
+    QProcess m_process;
+    QStringList m_lines;
+};
+
+// A Firebird server of one test's own, on a free loopback port, never the
+// one the other tests share (scripts/firebird-server.sh); stopped with the
+// object.
+class PrivateServer {
+public:
+    ~PrivateServer()
+    {
+        if (!m_root.isEmpty())
+            QProcess::execute(QStringLiteral("bash"), {m_script, QStringLiteral("stop"), m_root});
+    }
+
+    // Empty when it started, else why not.
+    QString start(const QString &root)
+    {
+        const QString data = qEnvironmentVariable("DIVUV_TEST_DATA");
+        m_script = QDir::cleanPath((data.isEmpty() ? QCoreApplication::applicationDirPath() : data) +
+                                   QStringLiteral("/../../scripts/firebird-server.sh"));
+        if (!QFileInfo::exists(m_script))
+            return QStringLiteral("the script that starts a Firebird server is not found: ") + m_script;
+        if (!QFileInfo::exists(QStringLiteral("/usr/sbin/firebird")))
+            return QStringLiteral("no Firebird server installed (/usr/sbin/firebird)");
+        m_port = freeLoopbackPort();
+        if (m_port == 0)
+            return QStringLiteral("no free loopback port");
+        QProcess script;
+        script.setProcessChannelMode(QProcess::MergedChannels);
+        script.start(QStringLiteral("bash"), {m_script, QStringLiteral("start"), root, QString::number(m_port),
+                                              QStringLiteral("t%1").arg(QCoreApplication::applicationPid())});
+        if (!script.waitForFinished(60000) || script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0)
+            return QStringLiteral("the Firebird server could not be started: ") +
+                   QString::fromLocal8Bit(script.readAll()).trimmed();
+        m_root = root;
+        return {};
+    }
+
+    // A database file as the server's clients name it.
+    QString database(const QString &file) const { return QStringLiteral("127.0.0.1/%1:%2").arg(m_port).arg(file); }
+
+    // The server dies at once (SIGKILL: no goodbye to its clients); true
+    // when it is gone.
+    bool kill()
+    {
+        QFile pidFile(QDir(m_root).filePath(QStringLiteral("server.pid")));
+        if (!pidFile.open(QIODevice::ReadOnly))
+            return false;
+        const pid_t pid = pid_t(pidFile.readAll().trimmed().toInt());
+        if (pid <= 0 || ::kill(pid, SIGKILL) != 0)
+            return false;
+        QDeadlineTimer deadline(5000);
+        while (!deadline.hasExpired()) {
+            const char state = processState(pid);
+            if (state == 0 || state == 'Z')
+                return true;
+            QThread::msleep(5);
+        }
+        return false;
+    }
+
+private:
+    QString m_script;
+    QString m_root;
+    quint16 m_port = 0;
+};
+
+} // namespace
+
+class TstCourtfilesChildRun : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::ProductFixture> m_product;
+    QTemporaryDir m_tmp;
+    QString m_program;
+    FileSet m_previousSet; // month 3 of entity 1
+    QByteArray m_previousErrors;
+    FileSet m_newSet; // month 3 of entity 2
+    // Points of the new set's run: the file with the most rows and their
+    // number, the last file written, the files renamed into place.
+    int m_bigFile = 0;
+    int m_bigRows = 0;
+    QString m_lastDone;
+    QStringList m_moved;
+    int m_outputs = 0;
+
+    QString errorListPath() const { return QDir(m_product->productDir()).filePath(QStringLiteral("LOG_ERROS.XML")); }
+
+    QStringList args(const QString &database, int entity, const QString &folder, const QStringList &pauses = {}) const
+    {
+        QStringList a{QStringLiteral("--db"),      database,
+                      QStringLiteral("--product"), m_product->productDir(),
+                      QStringLiteral("--month"),   QStringLiteral("3"),
+                      QStringLiteral("--entity"),  QString::number(entity),
+                      QStringLiteral("--unit"),    kUnit,
+                      QStringLiteral("--folder"),  folder};
+        for (const QString &p : pauses)
+            a << QStringLiteral("--pause-at") << p;
+        return a;
+    }
+    QStringList args(int entity, const QString &folder, const QStringList &pauses = {}) const
+    {
+        return args(m_product->databasePath(), entity, folder, pauses);
+    }
+
+    // An output folder of its own holding the previous set, and the previous
+    // run's error list back in the product folder.
+    QString outputWithPreviousSet()
+    {
+        const QString folder = m_tmp.filePath(QStringLiteral("saida%1").arg(++m_outputs));
+        if (!QDir().mkpath(folder))
+            return {};
+        writeSet(folder, m_previousSet);
+        QFile errors(errorListPath());
+        if (!errors.open(QIODevice::WriteOnly | QIODevice::Truncate) || errors.write(m_previousErrors) < 0)
+            return {};
+        return folder;
+    }
+
+    // A complete run of entity 2 on folder: it settles what an earlier run
+    // left, and leaves the new set and nothing else. database: the fixture's
+    // file (empty) or how a server names it.
+    void nextRunCompletes(const QString &folder, const QString &database = {})
+    {
+        Child next(m_program);
+        next.start(args(database.isEmpty() ? m_product->databasePath() : database, 2, folder));
+        QCOMPARE(next.finish(), 0);
+        QVERIFY2(next.lines().contains(QStringLiteral("end completed")), qPrintable(next.output()));
+        const FileSet after = folderContents(folder);
+        QVERIFY2(after == m_newSet, qPrintable(firstDifference(after, m_newSet)));
+    }
+
+private slots:
+    void initTestCase();
+    void killed_data();
+    void killed();
+    void fileSizeLimit();
+    void serverStopped();
+};
+
+void TstCourtfilesChildRun::initTestCase()
+{
+    m_program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("divuv_runchild"));
+    QVERIFY2(QFileInfo(m_program).isExecutable(), qPrintable(m_program));
+    QVERIFY(m_tmp.isValid());
+    m_product = std::make_unique<test::ProductFixture>();
+
+    // The previous set, and the new one with the events of its run.
+    const QString previous = m_tmp.filePath(QStringLiteral("anterior"));
+    const QString fresh = m_tmp.filePath(QStringLiteral("nova"));
+    QVERIFY(QDir().mkpath(previous) && QDir().mkpath(fresh));
+    {
+        Child first(m_program);
+        first.start(args(1, previous));
+        QCOMPARE(first.finish(), 0);
+    }
+    m_previousSet = folderContents(previous);
+    QFile errors(errorListPath());
+    QVERIFY(errors.open(QIODevice::ReadOnly));
+    m_previousErrors = errors.readAll();
+    errors.close();
+    {
+        Child second(m_program);
+        second.start(args(2, fresh));
+        QCOMPARE(second.finish(), 0);
+        for (const QString &l : second.lines()) {
+            const QStringList w = l.split(QLatin1Char(' '));
+            if (w[0] == QLatin1String("rows") && w.value(2).toInt() > m_bigRows) {
+                m_bigFile = w[1].toInt();
+                m_bigRows = w[2].toInt();
+            } else if (w[0] == QLatin1String("done")) {
+                m_lastDone = l;
+            } else if (w[0] == QLatin1String("renamed")) {
+                m_moved << l;
+            }
+        }
+    }
+    m_newSet = folderContents(fresh);
+    QVERIFY2(m_bigRows >= 4, qPrintable(QString::number(m_bigRows)));
+    m_moved.removeIf([this](const QString &l) { return !m_newSet.contains(l.mid(8)); });
+    QCOMPARE(m_moved.size(), 40);
+
+    // Both sets have the same names, and enough of them differ for a mix to
+    // show.
+    QCOMPARE(m_previousSet.keys(), m_newSet.keys());
+    QCOMPARE(m_previousSet.size(), 40);
+    int differing = 0;
+    for (auto it = m_previousSet.cbegin(); it != m_previousSet.cend(); ++it)
+        differing += it.value() != m_newSet.value(it.key());
+    QVERIFY2(differing >= 10, qPrintable(QString::number(differing)));
+}
+
+// The child is killed right after the line `pauseAt`. A kill before the move
+// leaves the previous set as it was (and its error list); a kill during the
+// move leaves a staging folder with its marker, which the next run finishes
+// first: the new complete set.
+void TstCourtfilesChildRun::killed_data()
+{
+    QTest::addColumn<QString>("pauseAt");
+    QTest::addColumn<bool>("moveBegun");
+
+    QTest::newRow("first file started") << "file 1" << false;
+    QTest::newRow("in the middle of the biggest file")
+        << QStringLiteral("rows %1 %2").arg(m_bigFile).arg(m_bigRows / 2) << false;
+    QTest::newRow("after the last file, before the move") << m_lastDone << false;
+    QTest::newRow("first file moved into place") << m_moved.first() << true;
+    QTest::newRow("half the files moved into place") << m_moved[20] << true;
+}
+
+void TstCourtfilesChildRun::killed()
+{
+    QFETCH(QString, pauseAt);
+    QFETCH(bool, moveBegun);
+    const QString folder = outputWithPreviousSet();
+    QVERIFY(!folder.isEmpty());
+
+    Child child(m_program);
+    child.start(args(2, folder, {pauseAt}));
+    QVERIFY2(child.waitForLine(pauseAt), qPrintable(child.output()));
+    QVERIFY(child.waitUntilStopped());
+    child.killNow();
+
+    FileSet left = folderContents(folder);
+    if (!moveBegun) {
+        // the previous set as it was, with the error list that goes with it;
+        // the staging folder is hidden
+        left.remove(kStaging + QLatin1Char('/'));
+        QVERIFY2(left == m_previousSet, qPrintable(firstDifference(left, m_previousSet)));
+        QFile errors(errorListPath());
+        QVERIFY(errors.open(QIODevice::ReadOnly));
+        QVERIFY(errors.readAll() == m_previousErrors);
+    } else {
+        QVERIFY(left.contains(kStaging + QLatin1Char('/')));
+    }
+
+    // What the next run does first: settle what the killed one left.
+    {
+        StagedFolder staged(folder);
+        QString error;
+        QVERIFY2(staged.begin(&error), qPrintable(error));
+        staged.discard();
+    }
+    const FileSet settled = folderContents(folder);
+    const FileSet &expected = moveBegun ? m_newSet : m_previousSet;
+    QVERIFY2(settled == expected, qPrintable(firstDifference(settled, expected)));
+
+    nextRunCompletes(folder);
+}
+
+// Files may not grow past half the size of the biggest file of the set:
+// the run fails, says which file and why in Portuguese, and the previous set
+// stays.
+void TstCourtfilesChildRun::fileSizeLimit()
+{
+    qsizetype biggest = 0;
+    for (const QByteArray &bytes : std::as_const(m_newSet))
+        biggest = qMax(biggest, bytes.size());
+    const qsizetype limit = biggest / 2;
+    PrivateServer server;
+    const QString why = server.start(m_tmp.filePath(QStringLiteral("servidor-limite")));
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+    const QString folder = outputWithPreviousSet();
+    QVERIFY(!folder.isEmpty());
+
+    const QString database = server.database(m_product->databasePath());
+    Child child(m_program);
+    child.limitFileSize(rlim_t(limit));
+    child.start(args(database, 2, folder));
+    QCOMPARE(child.finish(), 1);
+    QVERIFY2(child.lines().contains(QStringLiteral("end failed")), qPrintable(child.output()));
+    const QStringList messages = child.linesStarting(QStringLiteral("message "));
+    QCOMPARE(messages.size(), 1);
+    // the file is one that outgrows the limit
+    bool named = false;
+    for (auto it = m_newSet.cbegin(); it != m_newSet.cend(); ++it)
+        named = named || (it.value().size() > limit && messages[0].contains(it.key()));
+    QVERIFY2(messages[0].startsWith(QStringLiteral("message error Erro ao gravar o arquivo ")) && named &&
+                 messages[0].endsWith(QStringLiteral(": o arquivo excede o tamanho máximo permitido")),
+             qPrintable(messages[0]));
+
+    const FileSet left = folderContents(folder);
+    QVERIFY2(left == m_previousSet, qPrintable(firstDifference(left, m_previousSet)));
+    nextRunCompletes(folder, database);
+}
+
+// A Firebird server of this test's own (not the one the other tests share)
+// serves the database; it is killed while the run waits between two files.
+// The run ends with the database's message, not a success, and the folder
+// keeps the previous set.
+void TstCourtfilesChildRun::serverStopped()
+{
+    PrivateServer server;
+    const QString why = server.start(m_tmp.filePath(QStringLiteral("servidor")));
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+    const QString database = server.database(m_product->databasePath());
+    const QString folder = outputWithPreviousSet();
+    QVERIFY(!folder.isEmpty());
+
+    Child child(m_program);
+    const QString pauseAt = QStringLiteral("done 5");
+    child.start(args(database, 2, folder, {pauseAt}));
+    QVERIFY2(child.waitForLine(pauseAt), qPrintable(child.output()));
+    QVERIFY(child.waitUntilStopped());
+
+    QVERIFY(server.kill());
+    child.resume();
+    QCOMPARE(child.finish(), 1);
+    QVERIFY2(child.lines().contains(QStringLiteral("end failed")), qPrintable(child.output()));
+    const QStringList messages = child.linesStarting(QStringLiteral("message "));
+    QCOMPARE(messages.size(), 1);
+    // the database's own words on the lost connection, for the database
+    // error box; no end message
+    QVERIFY2(messages[0].startsWith(QStringLiteral("message database ")) &&
+                 messages[0].contains(QStringLiteral("connection"), Qt::CaseInsensitive),
+             qPrintable(messages[0]));
+
+    const FileSet left = folderContents(folder);
+    QVERIFY2(left == m_previousSet, qPrintable(firstDifference(left, m_previousSet)));
+}
+
+QTEST_GUILESS_MAIN(TstCourtfilesChildRun)
+#include "tst_courtfiles_childrun.moc"
