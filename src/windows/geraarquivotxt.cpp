@@ -1,6 +1,7 @@
 #include "geraarquivotxt.h"
 
 #include "apperror.h"
+#include "backgroundwork.h"
 #include "budgetunitcheck.h"
 #include "database.h"
 #include "dialogs.h"
@@ -278,7 +279,6 @@ void TfrmGeraArquivoTXT::build()
     connect(lstStatus, &QTableView::doubleClicked, this, [this](const QModelIndex &i) { lstStatusDblClick(i.row()); });
     connect(m_run->statusList(), &TStatusList::lineAdded, this, [this](int row) {
         lstStatus->scrollTo(m_run->statusList()->index(row, 0));
-        QCoreApplication::processEvents();
         lstStatus->setFocus();
     });
     connect(m_run->errorList(), &TErrorList::rowAdded, this, [this] { errorRowAdded(); });
@@ -360,6 +360,8 @@ void TfrmGeraArquivoTXT::applyEntityType(const QString &tipo)
 
 void TfrmGeraArquivoTXT::edEmpresaExit()
 {
+    if (m_busy) // the connection is the run's until it ends
+        return;
     const QString code = edEmpresa->text();
     if (SoEspacos(code)) {
         lblNome->clear();
@@ -456,12 +458,15 @@ void TfrmGeraArquivoTXT::setInputsEnabled(bool enabled)
 
 void TfrmGeraArquivoTXT::btnGeraArqClick()
 {
-    if (m_run->isRunning())
+    if (m_busy || m_run->isRunning())
         return;
     const GeraArquivoParams p = params(); // frozen for the whole run
+    m_busy = true;
     setInputsEnabled(false);
     BitParar->setEnabled(true);
-    m_run->run(p);
+    // The run reports every failure through its messages; nothing is thrown.
+    runInBackground([this, &p] { m_run->run(p); });
+    m_busy = false;
     setInputsEnabled(true);
     BitParar->setEnabled(true);
     if (!m_ano.isEmpty() || !m_run->state().ano.isEmpty())
@@ -470,13 +475,13 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
 
 void TfrmGeraArquivoTXT::BitPararClick()
 {
-    m_run->cancel();
-    QCoreApplication::processEvents();
+    if (m_busy)
+        m_run->cancel();
 }
 
 void TfrmGeraArquivoTXT::closeEvent(QCloseEvent *event)
 {
-    if (m_run->isRunning()) {
+    if (m_busy || m_run->isRunning()) {
         event->ignore();
         MessageBox(QStringLiteral("Aguarde o Término da Geração dos Arquivos ou Clique em \"Cancelar\"!"), Atencao,
                    MsgIcon::Information);
@@ -617,87 +622,150 @@ void TfrmGeraArquivoTXT::BitVerificacaoClick()
 
 void TfrmGeraArquivoTXT::message(const RunMessage &m)
 {
-    showRunMessage(m);
+    // the run waits for the box to be closed, as the user does
+    onWindowThread([&m] { showRunMessage(m); });
 }
 
 void TfrmGeraArquivoTXT::focusControl(Control c)
 {
-    switch (c) {
-    case Control::Mes:
-        cboMesSAGRES->setFocus();
-        break;
-    case Control::Empresa:
-        edEmpresa->setFocus();
-        break;
-    case Control::Caminho:
-        edCaminho->setFocus();
-        break;
-    }
+    onWindowThread([this, c] {
+        switch (c) {
+        case Control::Mes:
+            cboMesSAGRES->setFocus();
+            break;
+        case Control::Empresa:
+            edEmpresa->setFocus();
+            break;
+        case Control::Caminho:
+            edCaminho->setFocus();
+            break;
+        }
+    });
 }
 
 void TfrmGeraArquivoTXT::runStarted()
 {
-    setSplitterPercent(100);
-    GParte->setValue(0);
-    GTodos->setValue(0);
-    lblStatus->clear();
-    btnVisualizar->setVisible(false);
-    repaint();
+    onWindowThread([this] {
+        setSplitterPercent(100);
+        GParte->setRange(0, 100);
+        GParte->setValue(0);
+        GTodos->setValue(0);
+        lblStatus->clear();
+        btnVisualizar->setVisible(false);
+    });
+}
+
+void TfrmGeraArquivoTXT::progress(const std::function<void(Progress &)> &change)
+{
+    if (isWindowThread()) {
+        Progress p;
+        change(p);
+        applyProgress(p);
+        return;
+    }
+    // Many changes between two turns of the window's events make one post:
+    // the window shows the last of them.
+    bool post = false;
+    {
+        const std::lock_guard lock(m_progressMutex);
+        change(m_progress);
+        post = !std::exchange(m_progressPosted, true);
+    }
+    if (post)
+        postToWindowThread(this, [this] {
+            Progress p;
+            {
+                const std::lock_guard lock(m_progressMutex);
+                p = std::exchange(m_progress, Progress());
+                m_progressPosted = false;
+            }
+            applyProgress(p);
+        });
+}
+
+void TfrmGeraArquivoTXT::applyProgress(const Progress &p)
+{
+    if (p.newFile) {
+        lblStatus->setText(p.caption);
+        GParte->setRange(0, 0); // busy until the file's rows are counted
+    }
+    if (p.partMax >= 0) {
+        GParte->setRange(0, p.partMax);
+        GParte->setValue(0);
+    }
+    if (p.partPos >= 0 && GParte->maximum() > 0)
+        GParte->setValue(qMin(p.partPos, GParte->maximum()));
+    if (p.filesDone >= 0) {
+        GTodos->setMaximum(p.filesMax);
+        GTodos->setValue(qMin(p.filesDone, p.filesMax));
+    }
 }
 
 void TfrmGeraArquivoTXT::fileStarted(const CourtFileDef &def)
 {
-    lblStatus->setText(def.caption);
-    lblStatus->repaint();
+    progress([&def](Progress &p) {
+        p.newFile = true;
+        p.caption = def.caption;
+        p.partMax = -1;
+        p.partPos = -1;
+    });
 }
 
 void TfrmGeraArquivoTXT::partRange(int max)
 {
-    GParte->setMaximum(qMax(0, max));
-    GParte->setValue(0);
+    progress([max](Progress &p) {
+        p.partMax = qMax(0, max);
+        p.partPos = -1;
+    });
 }
 
 void TfrmGeraArquivoTXT::partProgress(int position)
 {
-    if (GParte->maximum() > 0)
-        GParte->setValue(qMin(position, GParte->maximum()));
-    GParte->repaint();
+    progress([position](Progress &p) { p.partPos = qMax(0, position); });
 }
 
 void TfrmGeraArquivoTXT::filesProgress(int done, int max)
 {
-    GTodos->setMaximum(max);
-    GTodos->setValue(qMin(done, max));
-    repaint();
+    progress([done, max](Progress &p) {
+        p.filesDone = done;
+        p.filesMax = max;
+    });
 }
 
 void TfrmGeraArquivoTXT::processEvents()
 {
-    QCoreApplication::processEvents();
+    // a run on a thread of its own needs nothing: the window's events go on
+    if (isWindowThread())
+        QCoreApplication::processEvents();
 }
 
 void TfrmGeraArquivoTXT::stopped()
 {
-    GParte->setMaximum(100);
-    GParte->setValue(0);
-    lblStatus->clear();
-    btnVisualizar->setVisible(false);
+    onWindowThread([this] {
+        GParte->setRange(0, 100);
+        GParte->setValue(0);
+        lblStatus->clear();
+        btnVisualizar->setVisible(false);
+    });
 }
 
 void TfrmGeraArquivoTXT::runEnded(bool showErrors)
 {
-    GParte->setMaximum(100);
-    GParte->setValue(0);
-    GTodos->setValue(0);
-    lblStatus->clear();
-    btnVisualizar->setVisible(showErrors);
-    repaint();
+    onWindowThread([this, showErrors] {
+        GParte->setRange(0, 100);
+        GParte->setValue(0);
+        GTodos->setValue(0);
+        lblStatus->clear();
+        btnVisualizar->setVisible(showErrors);
+    });
 }
 
 void TfrmGeraArquivoTXT::showCashAccountHelp()
 {
-    TFrmHelp help(this);
-    MostraModalComFundo(&help);
+    onWindowThread([this] {
+        TFrmHelp help(this);
+        MostraModalComFundo(&help);
+    });
 }
 
 } // namespace divuv

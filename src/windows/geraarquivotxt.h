@@ -2,8 +2,9 @@
 // "Gerar Arquivos": the child window of the monthly court data files. It
 // gathers the month, entity, unit and output folder, runs GeraArquivoRun and
 // shows its progress, its messages (as boxes), the status list and the error
-// list, and prints the error list and the budget-unit check. While a run is
-// active its inputs are disabled and the window refuses to close.
+// list, and prints the error list and the budget-unit check. The run works on
+// a thread of its own while the window stays painted and hears "Cancelar";
+// its inputs are disabled meanwhile and the window refuses to close.
 
 #include "courtfilerun.h"
 #include "errorlistreports.h"
@@ -12,6 +13,8 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -113,6 +116,19 @@ private:
     void runEnded(bool showErrors) override;
     void showCashAccountHelp() override;
 
+    // The bars and the caption, as the run last left them; posted to the
+    // window's thread once for many changes.
+    struct Progress {
+        bool newFile = false;
+        QString caption;
+        int partMax = -1;  // -1: unchanged
+        int partPos = -1;  // -1: unchanged
+        int filesDone = -1; // -1: unchanged
+        int filesMax = 0;
+    };
+    void progress(const std::function<void(Progress &)> &change);
+    void applyProgress(const Progress &p);
+
     void build();
     void setInputsEnabled(bool enabled);
     void applyEntityType(const QString &tipo);
@@ -129,6 +145,10 @@ private:
     QString m_ano;
     bool m_shown = false;
     bool m_closed = false;
+    bool m_busy = false; // a run works on its own thread
+    std::mutex m_progressMutex;
+    Progress m_progress;
+    bool m_progressPosted = false;
 };
 
 } // namespace divuv
