@@ -92,9 +92,20 @@ bool pickEntity(QWidget *parent, EntityChoice *choice)
 TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(QWidget *parent, std::function<db::Connection &()> connection)
     : QWidget(parent), m_connection(std::move(connection)), m_entityLookup(pickEntity)
 {
-    if (!m_connection)
+    std::function<db::Connection &()> runConnection = m_connection;
+    if (!m_connection) {
         m_connection = conexaoDoAno;
-    m_run = std::make_unique<GeraArquivoRun>(m_connection);
+        m_runAttachment = true;
+        runConnection = [this]() -> db::Connection & {
+            if (!m_runConnection) {
+                auto conn = std::make_unique<db::Connection>();
+                conn->open(m_runParams);
+                m_runConnection = std::move(conn);
+            }
+            return *m_runConnection;
+        };
+    }
+    m_run = std::make_unique<GeraArquivoRun>(runConnection);
     m_run->setObserver(this);
     setObjectName(QStringLiteral("frmGeraArquivoTXT"));
     setWindowTitle(QStringLiteral("Gerar Arquivos"));
@@ -461,11 +472,35 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
     if (m_busy || m_run->isRunning())
         return;
     const GeraArquivoParams p = params(); // frozen for the whole run
+    if (m_runAttachment) {
+        // the data module's connection says where the year's database is
+        // (asking the user here, on the window's thread, when it must)
+        try {
+            conexaoDoAno();
+            m_runParams = dm->Conexao.params;
+        } catch (const db::DbError &e) {
+            TrataErroBanco(e.message());
+            return;
+        } catch (const std::exception &e) {
+            reportError(e);
+            return;
+        }
+    }
     m_busy = true;
     setInputsEnabled(false);
     BitParar->setEnabled(true);
     // The run reports every failure through its messages; nothing is thrown.
-    runInBackground([this, &p] { m_run->run(p); });
+    runInBackground([this, &p] {
+        m_run->run(p);
+        if (m_runConnection) { // closed where it was opened
+            try {
+                m_runConnection->close();
+            } catch (const db::DbError &) {
+                // the attachment goes away all the same
+            }
+            m_runConnection.reset();
+        }
+    });
     m_busy = false;
     setInputsEnabled(true);
     BitParar->setEnabled(true);

@@ -7,6 +7,7 @@
 // its inputs are disabled meanwhile and the window refuses to close.
 
 #include "courtfilerun.h"
+#include "database.h"
 #include "errorlistreports.h"
 
 #include <QWidget>
@@ -40,7 +41,10 @@ using EntityLookup = std::function<bool(QWidget *parent, EntityChoice *choice)>;
 class TfrmGeraArquivoTXT : public QWidget, private GeraArquivoObserver {
     Q_OBJECT
 public:
-    // connection: the exercise year's database; the data module's when empty.
+    // connection: the exercise year's database, for the window and its run.
+    // When empty the window uses the data module's, and each run an
+    // attachment of its own to the same database, opened and closed on the
+    // run's thread (the other windows go on using the data module's).
     explicit TfrmGeraArquivoTXT(QWidget *parent = nullptr, std::function<db::Connection &()> connection = {});
     ~TfrmGeraArquivoTXT() override;
 
@@ -140,6 +144,9 @@ private:
     QString readYear();
 
     std::function<db::Connection &()> m_connection;
+    bool m_runAttachment = false;         // each run opens its own attachment
+    db::ConnectParams m_runParams;        // ... with these parameters
+    std::unique_ptr<db::Connection> m_runConnection;
     std::unique_ptr<GeraArquivoRun> m_run;
     EntityLookup m_entityLookup;
     QString m_ano;

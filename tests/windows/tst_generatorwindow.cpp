@@ -2,6 +2,8 @@
 // window's events go on (a timer ticks, the bar is busy while a query with no
 // row count runs), "Cancelar" ends a long query within a second and the
 // previous set stays, and the run's boxes come in the order they always did.
+// The run's statements go to an attachment of its own on the run's thread,
+// never to the data module's, which the other windows go on using.
 
 #include "courtfile.h"
 #include "courtfileregistry.h"
@@ -22,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <atomic>
 
 using namespace divuv;
 
@@ -76,12 +80,16 @@ void TestGeneratorWindow::runOffTheWindowThread()
     w.edUnidade->setText(QStringLiteral("1234"));
     w.edCaminho->setText(out.path() + QLatin1Char('/'));
 
+    const db::Connection *shared = &conexaoDoAno();
+    std::atomic<int> sharedOrWindowThread = 0;
     QList<CourtFileDef> files = courtFiles();
     QString slowCaption;
     for (CourtFileDef &d : files) {
         if (cancel && d.number == 2)
             slowCaption = d.caption;
-        d.write = [cancel](CourtFile &f) {
+        d.write = [cancel, shared, &sharedOrWindowThread](CourtFile &f) {
+            if (&f.connection() == shared || QThread::currentThread() == qApp->thread())
+                ++sharedOrWindowThread;
             f.rowFound();
             const RecordLayout line(QStringLiteral("linha"), {Field::value(QStringLiteral("N"), 2)});
             f.write(line, {{QStringLiteral("N"), f.number()}});
@@ -118,6 +126,7 @@ void TestGeneratorWindow::runOffTheWindowThread()
     ticker.stop();
 
     QCOMPARE(dialogs.texts(), boxes);
+    QCOMPARE(sharedOrWindowThread.load(), 0);
     QVERIFY(w.btnGeraArq->isEnabled() && w.edEmpresa->isEnabled());
     if (cancel) {
         QVERIFY(sinceCancel.isValid());
