@@ -90,12 +90,15 @@ void TestGeneratorWindow::runOffTheWindowThread()
         d.write = [cancel, shared, &sharedOrWindowThread](CourtFile &f) {
             if (&f.connection() == shared || QThread::currentThread() == qApp->thread())
                 ++sharedOrWindowThread;
-            f.rowFound();
-            const RecordLayout line(QStringLiteral("linha"), {Field::value(QStringLiteral("N"), 2)});
-            f.write(line, {{QStringLiteral("N"), f.number()}});
+            // the query, then its rows counted: the bar has a range from then
+            // until the next file begins
             if (cancel && f.number() == 2)
                 f.connection().scalar(
                     QStringLiteral("SELECT COUNT(*) FROM RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c, RDB$FIELDS d"));
+            f.rowsFound(1);
+            const RecordLayout line(QStringLiteral("linha"), {Field::value(QStringLiteral("N"), 2)});
+            f.write(line, {{QStringLiteral("N"), f.number()}});
+            f.rowDone();
         };
     }
     w.run().setFiles(files);
