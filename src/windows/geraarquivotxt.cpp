@@ -655,6 +655,19 @@ void TfrmGeraArquivoTXT::BitVerificacaoClick()
 // ---------------------------------------------------------------------------
 // Progress and messages of the run
 
+// A change of the screen at a step of the run: queued in order with the
+// boxes and the progress, the run not waiting for it. The run waits for the
+// window only for a box or a list's change; after a database error that ends
+// the program (its box closed) the run then still ends, without a wait on a
+// window that no longer turns its events.
+void TfrmGeraArquivoTXT::showLater(std::function<void()> f)
+{
+    if (isWindowThread())
+        f();
+    else
+        postToWindowThread(this, std::move(f));
+}
+
 void TfrmGeraArquivoTXT::message(const RunMessage &m)
 {
     // the run waits for the box to be closed, as the user does
@@ -663,7 +676,7 @@ void TfrmGeraArquivoTXT::message(const RunMessage &m)
 
 void TfrmGeraArquivoTXT::focusControl(Control c)
 {
-    onWindowThread([this, c] {
+    showLater([this, c] {
         switch (c) {
         case Control::Mes:
             cboMesSAGRES->setFocus();
@@ -680,7 +693,7 @@ void TfrmGeraArquivoTXT::focusControl(Control c)
 
 void TfrmGeraArquivoTXT::runStarted()
 {
-    onWindowThread([this] {
+    showLater([this] {
         setSplitterPercent(100);
         GParte->setRange(0, 100);
         GParte->setValue(0);
@@ -776,7 +789,7 @@ void TfrmGeraArquivoTXT::processEvents()
 
 void TfrmGeraArquivoTXT::stopped()
 {
-    onWindowThread([this] {
+    showLater([this] {
         GParte->setRange(0, 100);
         GParte->setValue(0);
         lblStatus->clear();
@@ -786,7 +799,7 @@ void TfrmGeraArquivoTXT::stopped()
 
 void TfrmGeraArquivoTXT::runEnded(bool showErrors)
 {
-    onWindowThread([this, showErrors] {
+    showLater([this, showErrors] {
         GParte->setRange(0, 100);
         GParte->setValue(0);
         GTodos->setValue(0);

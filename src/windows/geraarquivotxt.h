@@ -132,6 +132,7 @@ private:
     };
     void progress(const std::function<void(Progress &)> &change);
     void applyProgress(const Progress &p);
+    void showLater(std::function<void()> f);
 
     void build();
     void setInputsEnabled(bool enabled);
