@@ -89,7 +89,9 @@ ChaveLancamento::Result ChaveLancamento::obtem(const QString &vinculo)
     try {
         // A refused insert is undone on its own; the keys issued before it stay.
         m_insert->exec({m_empresa, m_mes, m_proxima, nova, vinculo});
-    } catch (const db::DbError &) {
+    } catch (const db::DbError &e) {
+        if (e.isCancelled()) // the run is being cancelled: not a refused key
+            throw;
         return {{}, ErroGravacao};
     }
     ++m_proxima;

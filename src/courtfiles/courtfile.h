@@ -112,7 +112,7 @@ struct RunState {
     QString folder;        // the same as a local path, no final separator
     const MemTable *elementTable = nullptr; // court expense elements; nullptr when missing
     TErrorList *errors = nullptr;
-    bool *cancel = nullptr;
+    const std::atomic<bool> *cancel = nullptr;
 
     // The period as a condition on column (see Period and Clause): for
     // instance " AND (A.DATAE >= ? AND A.DATAE <= ?) " with the first and last

@@ -23,8 +23,8 @@ namespace {
 
 // Clears the running flag however the run ends.
 struct RunningGuard {
-    bool &flag;
-    explicit RunningGuard(bool &f) : flag(f) { flag = true; }
+    std::atomic<bool> &flag;
+    explicit RunningGuard(std::atomic<bool> &f) : flag(f) { flag = true; }
     ~RunningGuard() { flag = false; }
 };
 
@@ -33,13 +33,56 @@ struct RunningGuard {
 GeraArquivoRun::GeraArquivoRun(std::function<db::Connection &()> connection, QObject *parent)
     : QObject(parent), m_connection(std::move(connection)), m_files(courtFiles())
 {
-    m_state.connection = m_connection;
+    m_state.connection = [this]() -> db::Connection & { return this->connection(); };
     m_state.errors = &m_errors;
     m_state.cancel = &m_parar;
-    connect(&m_errors, &TErrorList::rowAdded, this, [this] { m_errorFlag = true; });
+    // (the row is added on the list's thread while the run waits for it)
+    connect(&m_errors, &TErrorList::rowAdded, this, [this] { m_errorFlag = true; }, Qt::DirectConnection);
 }
 
 GeraArquivoRun::~GeraArquivoRun() = default;
+
+void GeraArquivoRun::cancel()
+{
+    m_parar = true;
+    const std::lock_guard lock(m_activeMutex);
+    if (m_active)
+        m_active->cancelOperation();
+}
+
+db::Connection &GeraArquivoRun::connection()
+{
+    db::Connection &conn = m_connection();
+    {
+        const std::lock_guard lock(m_activeMutex);
+        m_active = &conn;
+    }
+    // a cancel that came before the connection was known stops its first
+    // statement
+    if (m_parar)
+        conn.cancelOperation();
+    return conn;
+}
+
+void GeraArquivoRun::releaseConnection()
+{
+    db::Connection *conn = nullptr;
+    {
+        const std::lock_guard lock(m_activeMutex);
+        std::swap(conn, m_active);
+    }
+    // no cancel reaches it any more: one that came after its last statement
+    // must not stop the next run's first
+    if (conn)
+        conn->clearCancel();
+}
+
+void GeraArquivoRun::cancelled()
+{
+    m_parar = false;
+    m_staged.discard();
+    box(QStringLiteral("Operação Cancelada!!\r\rOs arquivos que já estavam na pasta foram mantidos."));
+}
 
 // ---------------------------------------------------------------------------
 // Rules
@@ -96,6 +139,12 @@ GeraArquivoRun::Outcome GeraArquivoRun::run(const GeraArquivoParams &params)
     if (m_running)
         return Outcome::CheckFailed;
     RunningGuard guard(m_running);
+    m_parar = false; // a click on an idle window does not cancel this run
+    // However the run ends: no cancel reaches its connection any more.
+    struct Release {
+        GeraArquivoRun *run;
+        ~Release() { run->releaseConnection(); }
+    } release{this};
 
     Outcome outcome = Outcome::Failed;
     bool setUpStarted = false;
@@ -116,16 +165,18 @@ GeraArquivoRun::Outcome GeraArquivoRun::run(const GeraArquivoParams &params)
             if (!m_staged.commit(&error))
                 throw AppError(error);
         }
-        if (outcome == Outcome::Cancelled) {
-            m_parar = false;
-            m_staged.discard();
-            box(QStringLiteral("Operação Cancelada!!\r\rOs arquivos que já estavam na pasta foram mantidos."));
-        } else if (outcome == Outcome::Completed) {
+        if (outcome == Outcome::Cancelled)
+            cancelled();
+        else if (outcome == Outcome::Completed)
             endOfRun();
-        }
     } catch (const db::DbError &e) {
-        observer().message({RunMessage::Kind::DatabaseError, e.message(), {}, RunMessage::Icon::Information});
-        outcome = Outcome::Failed;
+        if (e.isCancelled()) { // the statement was stopped by cancel()
+            outcome = Outcome::Cancelled;
+            cancelled();
+        } else {
+            observer().message({RunMessage::Kind::DatabaseError, e.message(), {}, RunMessage::Icon::Information});
+            outcome = Outcome::Failed;
+        }
     } catch (const AppError &e) {
         if (!e.alreadyShown()) // its box was shown where it arose
             observer().message({RunMessage::Kind::Error, e.message(), {}, RunMessage::Icon::Information});
@@ -149,7 +200,7 @@ GeraArquivoRun::Outcome GeraArquivoRun::run(const GeraArquivoParams &params)
 
 QString GeraArquivoRun::readYear()
 {
-    const QVariant v = m_connection().scalar(QStringLiteral("SELECT MEXER FROM CADCLI"));
+    const QVariant v = connection().scalar(QStringLiteral("SELECT MEXER FROM CADCLI"));
     return v.isValid() && !v.isNull() ? v.toString().trimmed() : QString();
 }
 
@@ -206,7 +257,7 @@ bool GeraArquivoRun::checks(const GeraArquivoParams &params)
     bool codeOk = false;
     const qint64 code = empresa.toLongLong(&codeOk);
     if (allDigits(empresa) && codeOk && code <= INT_MAX)
-        tipo = m_connection().scalar(QStringLiteral("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = ?"), {code});
+        tipo = connection().scalar(QStringLiteral("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = ?"), {code});
     const QString tipoText = tipo.isValid() && !tipo.isNull() ? tipo.toString().trimmed() : QString();
     if (tipoText.isEmpty()) {
         box(QStringLiteral("Tipo da Entidade Não Definido!\rEntre no módulo contas, no menu \"Cadastro "
@@ -262,7 +313,7 @@ void GeraArquivoRun::loadElementTable()
 
 EntityFilter GeraArquivoRun::buildEntityFilter()
 {
-    db::Connection &conn = m_connection();
+    db::Connection &conn = connection();
     const QVariant tipo = conn.scalar(QStringLiteral("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = ?"),
                                       {m_state.params.empresa.toLongLong()});
     if (tipo.isValid() && !tipo.isNull())
@@ -281,7 +332,7 @@ EntityFilter GeraArquivoRun::buildEntityFilter()
 
 void GeraArquivoRun::setUp()
 {
-    db::Connection &conn = m_connection();
+    db::Connection &conn = connection();
 
     // 1. The commitment-number format.
     const QVariant formato =
@@ -316,7 +367,6 @@ void GeraArquivoRun::setUp()
     m_status.setFolderText(m_state.folderText);
     m_errorFlag = false;
     m_dataFound = false;
-    m_parar = false;
     m_filesDone = 0;
     observer().runStarted();
 

@@ -5,6 +5,12 @@
 // shows nothing itself: it speaks only through its observer (progress, and
 // every message as data); the window turns those into boxes, a test or a
 // benchmark reads them.
+//
+// The window calls run() on a thread of its own and cancel() from its own
+// thread. The connection is asked for and used on the run's thread only; the
+// status and error lists stay on the thread the run was made on, which keeps
+// its events going while the run works elsewhere (their changes are carried
+// there).
 
 #include "courtfile.h"
 #include "errorlist.h"
@@ -14,7 +20,9 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <functional>
+#include <mutex>
 
 namespace divuv {
 
@@ -35,7 +43,8 @@ struct RunMessage {
 };
 
 // What the window does while a run goes on. Every method has an empty
-// default: a test observes nothing.
+// default: a test observes nothing. The methods are called on the thread the
+// run works on.
 class GeraArquivoObserver {
 public:
     enum class Control { Mes, Empresa, Caminho };
@@ -56,7 +65,8 @@ public:
     virtual void partProgress(int) {}
     // Files done of the maximum 40.
     virtual void filesProgress(int, int) {}
-    // The message loop runs once (a cancel request may arrive).
+    // The message loop runs once (a cancel request may arrive) when the run
+    // works on the window's thread.
     virtual void processEvents() {}
     // A file's gate stopped the run (status list already cleared).
     virtual void stopped() {}
@@ -90,8 +100,9 @@ public:
     // The run (the "Gerar Arquivos" button). Not reentrant: a call while a
     // run is active returns CheckFailed at once.
     Outcome run(const GeraArquivoParams &params);
-    // The "Cancelar" button: the run ends after the file being written.
-    void cancel() { m_parar = true; }
+    // The "Cancelar" button, from any thread: the statement running is
+    // interrupted and the run ends at once, keeping the previous set.
+    void cancel();
     bool isRunning() const { return m_running; }
 
     // Files 22 to 37 and 38 to 43: each re-reads the exercise year and
@@ -132,6 +143,11 @@ private:
     bool runFiles(int firstNumber, int lastNumber);
     Step runFile(const CourtFileDef &def);
     bool cancelRequested();
+    // The run's connection, asked for on the run's thread; cancel() reaches
+    // the statement it runs.
+    db::Connection &connection();
+    void releaseConnection();
+    void cancelled();
     void stop();
     void endOfRun();
     void loadElementTable();
@@ -149,8 +165,10 @@ private:
     RunState m_state;
     MemTable m_elements;
     QString m_entityType;
-    bool m_parar = false;
-    bool m_running = false;
+    std::atomic<bool> m_parar = false;
+    std::atomic<bool> m_running = false;
+    std::mutex m_activeMutex;
+    db::Connection *m_active = nullptr; // the connection in use by the run
     bool m_errorFlag = false;
     bool m_dataFound = false;
     int m_filesDone = 0;

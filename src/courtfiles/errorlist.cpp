@@ -1,6 +1,7 @@
 #include "errorlist.h"
 
 #include "datapacket.h"
+#include "ownerthread.h"
 #include "paths.h"
 
 #include <QDir>
@@ -43,11 +44,13 @@ QString TErrorList::defaultFileName()
 
 void TErrorList::clear()
 {
-    beginResetModel();
-    m_table.setFields(fieldDefs());
-    m_table.params.clear();
-    endResetModel();
-    m_dirty = false;
+    onOwnerThread(this, [&] {
+        beginResetModel();
+        m_table.setFields(fieldDefs());
+        m_table.params.clear();
+        endResetModel();
+        m_dirty = false;
+    });
 }
 
 bool TErrorList::reset(QString *error)
@@ -90,6 +93,8 @@ bool TErrorList::save(QString *error)
 bool TErrorList::ESCREVE_ERRO(int SEQ, const QString &TIPO, const QString &ID, const QString &Erro,
                               const QString &Solucao)
 {
+    if (QThread::currentThread() != thread())
+        return onOwnerThread(this, [&] { return ESCREVE_ERRO(SEQ, TIPO, ID, Erro, Solucao); });
     // Fixed-width columns keep what fits; the comparison is on what is kept.
     const QString tipo = TIPO.left(60);
     const QString id = ID.left(60);

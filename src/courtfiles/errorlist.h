@@ -2,6 +2,8 @@
 // The error list of the monthly run: one row per problem found in the data,
 // with the place to correct it, at most one row per kind and key. Kept in
 // "LOG_ERROS.XML" in the program folder (XML data packet).
+// Changed on the thread it lives on (the window's): a row added or the list
+// emptied from a run's thread is carried there and waited for.
 
 #include "memtable.h"
 

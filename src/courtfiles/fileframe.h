@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 class QIODevice;
@@ -25,7 +26,7 @@ class FileFrame {
 public:
     // name: the file as messages name it. errors: where erro() goes (none
     // when null). cancel: the flag a cancel request sets (none when null).
-    FileFrame(QIODevice *device, const QString &name, TErrorList *errors = nullptr, const bool *cancel = nullptr);
+    FileFrame(QIODevice *device, const QString &name, TErrorList *errors = nullptr, const std::atomic<bool> *cancel = nullptr);
     FileFrame(const FileFrame &) = delete;
     FileFrame &operator=(const FileFrame &) = delete;
     virtual ~FileFrame() = default;
@@ -64,7 +65,7 @@ public:
 private:
     QString m_name;
     TErrorList *m_errors;
-    const bool *m_cancel;
+    const std::atomic<bool> *m_cancel;
     RecordWriter m_writer;
     bool m_rows = false;
     bool m_errorsFound = false;

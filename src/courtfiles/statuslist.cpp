@@ -1,6 +1,7 @@
 #include "statuslist.h"
 
 #include "apperror.h"
+#include "ownerthread.h"
 #include "paths.h"
 #include "syserror.h"
 #include "numbers.h"
@@ -107,26 +108,31 @@ QString TStatusList::tamanhoKb(qint64 bytes)
 void TStatusList::ESCREVE_ESTATUS(const QString &ARQ, const QString &CONDICAO, const QString &writtenAt)
 {
     if (CONDICAO == QLatin1String("2")) {
-        const int row = int(m_lines.size());
-        beginInsertRows({}, row, row);
-        Line l;
-        l.arquivo = ARQ;
-        l.estado = SendoPreenchido;
-        m_lines.append(l);
-        endInsertRows();
-        m_current = row;
-        emit lineAdded(row);
+        onOwnerThread(this, [&] {
+            const int row = int(m_lines.size());
+            beginInsertRows({}, row, row);
+            Line l;
+            l.arquivo = ARQ;
+            l.estado = SendoPreenchido;
+            m_lines.append(l);
+            endInsertRows();
+            m_current = row;
+            emit lineAdded(row);
+        });
         return;
     }
     if (m_current < 0 || m_current >= m_lines.size())
         return;
-    Line &l = m_lines[m_current];
     if (CONDICAO == QLatin1String("3")) {
-        l.estado = NenhumaInformacao;
-        changed(m_current);
+        onOwnerThread(this, [&] {
+            m_lines[m_current].estado = NenhumaInformacao;
+            changed(m_current);
+        });
         return;
     }
 
+    // The file is read where the caller works (a run's thread), not where
+    // the list is shown.
     const QString caminho = m_folderText + ARQ;
     const QString local = writtenAt.isEmpty() ? localPath(caminho) : writtenAt;
     const QFileInfo info(local);
@@ -140,35 +146,42 @@ void TStatusList::ESCREVE_ESTATUS(const QString &ARQ, const QString &CONDICAO, c
                            (err ? systemErrorReason(err) : QStringLiteral("erro de leitura")));
         }
     }
-    if (lines == 0) {
-        l.estado = NenhumaInformacao;
+    onOwnerThread(this, [&] {
+        Line &l = m_lines[m_current];
+        if (lines == 0) {
+            l.estado = NenhumaInformacao;
+            changed(m_current);
+            return;
+        }
+        l.linhas = QString::number(lines);
+        l.data = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        l.tamanho = info.exists() ? tamanhoKb(info.size()) : QStringLiteral("1 Kb");
+        l.caminho = caminho;
+        bool ok = false;
+        const int code = CONDICAO.toInt(&ok);
+        l.estado = ok && code >= 0 && code <= 3 ? code : DadosIncorretos;
         changed(m_current);
-        return;
-    }
-    l.linhas = QString::number(lines);
-    l.data = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-    l.tamanho = info.exists() ? tamanhoKb(info.size()) : QStringLiteral("1 Kb");
-    l.caminho = caminho;
-    bool ok = false;
-    const int code = CONDICAO.toInt(&ok);
-    l.estado = ok && code >= 0 && code <= 3 ? code : DadosIncorretos;
-    changed(m_current);
+    });
 }
 
 void TStatusList::setCurrentNote(const QString &note)
 {
-    if (m_current < 0 || m_current >= m_lines.size())
-        return;
-    m_lines[m_current].nota = note;
-    changed(m_current);
+    onOwnerThread(this, [&] {
+        if (m_current < 0 || m_current >= m_lines.size())
+            return;
+        m_lines[m_current].nota = note;
+        changed(m_current);
+    });
 }
 
 void TStatusList::clear()
 {
-    beginResetModel();
-    m_lines.clear();
-    m_current = -1;
-    endResetModel();
+    onOwnerThread(this, [&] {
+        beginResetModel();
+        m_lines.clear();
+        m_current = -1;
+        endResetModel();
+    });
 }
 
 void TStatusList::changed(int row)

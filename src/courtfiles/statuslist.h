@@ -1,6 +1,8 @@
 #pragma once
 // The status list of the monthly run: one line per court data file with its
 // outcome, line count, date, size and full path.
+// Changed on the thread it lives on (the window's): a change asked from a
+// run's thread is carried there and waited for.
 
 #include <QAbstractTableModel>
 #include <QList>

@@ -1,6 +1,7 @@
 #include "geraarquivotxt.h"
 
 #include "apperror.h"
+#include "backgroundwork.h"
 #include "budgetunitcheck.h"
 #include "database.h"
 #include "dialogs.h"
@@ -91,9 +92,20 @@ bool pickEntity(QWidget *parent, EntityChoice *choice)
 TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(QWidget *parent, std::function<db::Connection &()> connection)
     : QWidget(parent), m_connection(std::move(connection)), m_entityLookup(pickEntity)
 {
-    if (!m_connection)
+    std::function<db::Connection &()> runConnection = m_connection;
+    if (!m_connection) {
         m_connection = conexaoDoAno;
-    m_run = std::make_unique<GeraArquivoRun>(m_connection);
+        m_runAttachment = true;
+        runConnection = [this]() -> db::Connection & {
+            if (!m_runConnection) {
+                auto conn = std::make_unique<db::Connection>();
+                conn->open(m_runParams);
+                m_runConnection = std::move(conn);
+            }
+            return *m_runConnection;
+        };
+    }
+    m_run = std::make_unique<GeraArquivoRun>(runConnection);
     m_run->setObserver(this);
     setObjectName(QStringLiteral("frmGeraArquivoTXT"));
     setWindowTitle(QStringLiteral("Gerar Arquivos"));
@@ -278,7 +290,6 @@ void TfrmGeraArquivoTXT::build()
     connect(lstStatus, &QTableView::doubleClicked, this, [this](const QModelIndex &i) { lstStatusDblClick(i.row()); });
     connect(m_run->statusList(), &TStatusList::lineAdded, this, [this](int row) {
         lstStatus->scrollTo(m_run->statusList()->index(row, 0));
-        QCoreApplication::processEvents();
         lstStatus->setFocus();
     });
     connect(m_run->errorList(), &TErrorList::rowAdded, this, [this] { errorRowAdded(); });
@@ -360,6 +371,8 @@ void TfrmGeraArquivoTXT::applyEntityType(const QString &tipo)
 
 void TfrmGeraArquivoTXT::edEmpresaExit()
 {
+    if (m_busy) // the connection is the run's until it ends
+        return;
     const QString code = edEmpresa->text();
     if (SoEspacos(code)) {
         lblNome->clear();
@@ -456,12 +469,39 @@ void TfrmGeraArquivoTXT::setInputsEnabled(bool enabled)
 
 void TfrmGeraArquivoTXT::btnGeraArqClick()
 {
-    if (m_run->isRunning())
+    if (m_busy || m_run->isRunning())
         return;
     const GeraArquivoParams p = params(); // frozen for the whole run
+    if (m_runAttachment) {
+        // the data module's connection says where the year's database is
+        // (asking the user here, on the window's thread, when it must)
+        try {
+            conexaoDoAno();
+            m_runParams = dm->Conexao.params;
+        } catch (const db::DbError &e) {
+            TrataErroBanco(e.message());
+            return;
+        } catch (const std::exception &e) {
+            reportError(e);
+            return;
+        }
+    }
+    m_busy = true;
     setInputsEnabled(false);
     BitParar->setEnabled(true);
-    m_run->run(p);
+    // The run reports every failure through its messages; nothing is thrown.
+    runInBackground([this, &p] {
+        m_run->run(p);
+        if (m_runConnection) { // closed where it was opened
+            try {
+                m_runConnection->close();
+            } catch (const db::DbError &) {
+                // the attachment goes away all the same
+            }
+            m_runConnection.reset();
+        }
+    });
+    m_busy = false;
     setInputsEnabled(true);
     BitParar->setEnabled(true);
     if (!m_ano.isEmpty() || !m_run->state().ano.isEmpty())
@@ -470,13 +510,13 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
 
 void TfrmGeraArquivoTXT::BitPararClick()
 {
-    m_run->cancel();
-    QCoreApplication::processEvents();
+    if (m_busy)
+        m_run->cancel();
 }
 
 void TfrmGeraArquivoTXT::closeEvent(QCloseEvent *event)
 {
-    if (m_run->isRunning()) {
+    if (m_busy || m_run->isRunning()) {
         event->ignore();
         MessageBox(QStringLiteral("Aguarde o Término da Geração dos Arquivos ou Clique em \"Cancelar\"!"), Atencao,
                    MsgIcon::Information);
@@ -615,89 +655,165 @@ void TfrmGeraArquivoTXT::BitVerificacaoClick()
 // ---------------------------------------------------------------------------
 // Progress and messages of the run
 
+// A change of the screen at a step of the run: queued in order with the
+// boxes and the progress, the run not waiting for it. The run waits for the
+// window only for a box or a list's change; after a database error that ends
+// the program (its box closed) the run then still ends, without a wait on a
+// window that no longer turns its events.
+void TfrmGeraArquivoTXT::showLater(std::function<void()> f)
+{
+    if (isWindowThread())
+        f();
+    else
+        postToWindowThread(this, std::move(f));
+}
+
 void TfrmGeraArquivoTXT::message(const RunMessage &m)
 {
-    showRunMessage(m);
+    // the run waits for the box to be closed, as the user does
+    onWindowThread([&m] { showRunMessage(m); });
 }
 
 void TfrmGeraArquivoTXT::focusControl(Control c)
 {
-    switch (c) {
-    case Control::Mes:
-        cboMesSAGRES->setFocus();
-        break;
-    case Control::Empresa:
-        edEmpresa->setFocus();
-        break;
-    case Control::Caminho:
-        edCaminho->setFocus();
-        break;
-    }
+    showLater([this, c] {
+        switch (c) {
+        case Control::Mes:
+            cboMesSAGRES->setFocus();
+            break;
+        case Control::Empresa:
+            edEmpresa->setFocus();
+            break;
+        case Control::Caminho:
+            edCaminho->setFocus();
+            break;
+        }
+    });
 }
 
 void TfrmGeraArquivoTXT::runStarted()
 {
-    setSplitterPercent(100);
-    GParte->setValue(0);
-    GTodos->setValue(0);
-    lblStatus->clear();
-    btnVisualizar->setVisible(false);
-    repaint();
+    showLater([this] {
+        setSplitterPercent(100);
+        GParte->setRange(0, 100);
+        GParte->setValue(0);
+        GTodos->setValue(0);
+        lblStatus->clear();
+        btnVisualizar->setVisible(false);
+    });
+}
+
+void TfrmGeraArquivoTXT::progress(const std::function<void(Progress &)> &change)
+{
+    if (isWindowThread()) {
+        Progress p;
+        change(p);
+        applyProgress(p);
+        return;
+    }
+    // Many changes between two turns of the window's events make one post:
+    // the window shows the last of them.
+    bool post = false;
+    {
+        const std::lock_guard lock(m_progressMutex);
+        change(m_progress);
+        post = !std::exchange(m_progressPosted, true);
+    }
+    if (post)
+        postToWindowThread(this, [this] {
+            Progress p;
+            {
+                const std::lock_guard lock(m_progressMutex);
+                p = std::exchange(m_progress, Progress());
+                m_progressPosted = false;
+            }
+            applyProgress(p);
+        });
+}
+
+void TfrmGeraArquivoTXT::applyProgress(const Progress &p)
+{
+    if (p.newFile) {
+        lblStatus->setText(p.caption);
+        GParte->setRange(0, 0); // busy until the file's rows are counted
+    }
+    if (p.partMax >= 0) {
+        GParte->setRange(0, p.partMax);
+        GParte->setValue(0);
+    }
+    if (p.partPos >= 0 && GParte->maximum() > 0)
+        GParte->setValue(qMin(p.partPos, GParte->maximum()));
+    if (p.filesDone >= 0) {
+        GTodos->setMaximum(p.filesMax);
+        GTodos->setValue(qMin(p.filesDone, p.filesMax));
+    }
 }
 
 void TfrmGeraArquivoTXT::fileStarted(const CourtFileDef &def)
 {
-    lblStatus->setText(def.caption);
-    lblStatus->repaint();
+    progress([&def](Progress &p) {
+        p.newFile = true;
+        p.caption = def.caption;
+        p.partMax = -1;
+        p.partPos = -1;
+    });
 }
 
 void TfrmGeraArquivoTXT::partRange(int max)
 {
-    GParte->setMaximum(qMax(0, max));
-    GParte->setValue(0);
+    progress([max](Progress &p) {
+        p.partMax = qMax(0, max);
+        p.partPos = -1;
+    });
 }
 
 void TfrmGeraArquivoTXT::partProgress(int position)
 {
-    if (GParte->maximum() > 0)
-        GParte->setValue(qMin(position, GParte->maximum()));
-    GParte->repaint();
+    progress([position](Progress &p) { p.partPos = qMax(0, position); });
 }
 
 void TfrmGeraArquivoTXT::filesProgress(int done, int max)
 {
-    GTodos->setMaximum(max);
-    GTodos->setValue(qMin(done, max));
-    repaint();
+    progress([done, max](Progress &p) {
+        p.filesDone = done;
+        p.filesMax = max;
+    });
 }
 
 void TfrmGeraArquivoTXT::processEvents()
 {
-    QCoreApplication::processEvents();
+    // a run on a thread of its own needs nothing: the window's events go on
+    if (isWindowThread())
+        QCoreApplication::processEvents();
 }
 
 void TfrmGeraArquivoTXT::stopped()
 {
-    GParte->setMaximum(100);
-    GParte->setValue(0);
-    lblStatus->clear();
-    btnVisualizar->setVisible(false);
+    showLater([this] {
+        GParte->setRange(0, 100);
+        GParte->setValue(0);
+        lblStatus->clear();
+        btnVisualizar->setVisible(false);
+    });
 }
 
 void TfrmGeraArquivoTXT::runEnded(bool showErrors)
 {
-    GParte->setMaximum(100);
-    GParte->setValue(0);
-    GTodos->setValue(0);
-    lblStatus->clear();
-    btnVisualizar->setVisible(showErrors);
-    repaint();
+    showLater([this, showErrors] {
+        GParte->setRange(0, 100);
+        GParte->setValue(0);
+        GTodos->setValue(0);
+        lblStatus->clear();
+        btnVisualizar->setVisible(showErrors);
+    });
 }
 
 void TfrmGeraArquivoTXT::showCashAccountHelp()
 {
-    TFrmHelp help(this);
-    MostraModalComFundo(&help);
+    onWindowThread([this] {
+        TFrmHelp help(this);
+        MostraModalComFundo(&help);
+    });
 }
 
 } // namespace divuv

@@ -2,16 +2,20 @@
 // "Gerar Arquivos": the child window of the monthly court data files. It
 // gathers the month, entity, unit and output folder, runs GeraArquivoRun and
 // shows its progress, its messages (as boxes), the status list and the error
-// list, and prints the error list and the budget-unit check. While a run is
-// active its inputs are disabled and the window refuses to close.
+// list, and prints the error list and the budget-unit check. The run works on
+// a thread of its own while the window stays painted and hears "Cancelar";
+// its inputs are disabled meanwhile and the window refuses to close.
 
 #include "courtfilerun.h"
+#include "database.h"
 #include "errorlistreports.h"
 
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -37,7 +41,10 @@ using EntityLookup = std::function<bool(QWidget *parent, EntityChoice *choice)>;
 class TfrmGeraArquivoTXT : public QWidget, private GeraArquivoObserver {
     Q_OBJECT
 public:
-    // connection: the exercise year's database; the data module's when empty.
+    // connection: the exercise year's database, for the window and its run.
+    // When empty the window uses the data module's, and each run an
+    // attachment of its own to the same database, opened and closed on the
+    // run's thread (the other windows go on using the data module's).
     explicit TfrmGeraArquivoTXT(QWidget *parent = nullptr, std::function<db::Connection &()> connection = {});
     ~TfrmGeraArquivoTXT() override;
 
@@ -113,6 +120,20 @@ private:
     void runEnded(bool showErrors) override;
     void showCashAccountHelp() override;
 
+    // The bars and the caption, as the run last left them; posted to the
+    // window's thread once for many changes.
+    struct Progress {
+        bool newFile = false;
+        QString caption;
+        int partMax = -1;  // -1: unchanged
+        int partPos = -1;  // -1: unchanged
+        int filesDone = -1; // -1: unchanged
+        int filesMax = 0;
+    };
+    void progress(const std::function<void(Progress &)> &change);
+    void applyProgress(const Progress &p);
+    void showLater(std::function<void()> f);
+
     void build();
     void setInputsEnabled(bool enabled);
     void applyEntityType(const QString &tipo);
@@ -124,11 +145,18 @@ private:
     QString readYear();
 
     std::function<db::Connection &()> m_connection;
+    bool m_runAttachment = false;         // each run opens its own attachment
+    db::ConnectParams m_runParams;        // ... with these parameters
+    std::unique_ptr<db::Connection> m_runConnection;
     std::unique_ptr<GeraArquivoRun> m_run;
     EntityLookup m_entityLookup;
     QString m_ano;
     bool m_shown = false;
     bool m_closed = false;
+    bool m_busy = false; // a run works on its own thread
+    std::mutex m_progressMutex;
+    Progress m_progress;
+    bool m_progressPosted = false;
 };
 
 } // namespace divuv

@@ -81,7 +81,7 @@ void TstFileFrame::errorRowsAndCancel()
     QTemporaryDir dir;
     TErrorList errors;
     errors.setFileName(dir.filePath(QStringLiteral("LOG_ERROS.XML")));
-    bool cancel = false;
+    std::atomic<bool> cancel = false;
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     FileFrame frame(&buffer, QStringLiteral("x.txt"), &errors, &cancel);

@@ -2,6 +2,7 @@
 // every file, cancel, the stop at files 8 to 10, the end messages, and the
 // status and error lists. The files themselves are fakes that write one line.
 
+#include "backgroundwork.h"
 #include "budgetunitcheck.h"
 #include "courtfileregistry.h"
 #include "courtfilerun.h"
@@ -181,6 +182,8 @@ private slots:
     void skipsAndMissingFiles();
     void cancelAfterFile_data();
     void cancelAfterFile();
+    void cancelStopsLongStatement_data();
+    void cancelStopsLongStatement();
     void stopAtRelationshipFiles_data();
     void stopAtRelationshipFiles();
     void endMessage_data();
@@ -594,6 +597,74 @@ void TstFilegenRun::cancelAfterFile()
 
     // the next run starts afresh
     rec.onProcessEvents = {};
+    run.setFiles(fakeFiles());
+    rec.clear();
+    QCOMPARE(run.run(params(3)), GeraArquivoRun::Outcome::Completed);
+    QCOMPARE(rec.texts(), QStringList{kSuccessMsg});
+}
+
+void TstFilegenRun::cancelStopsLongStatement_data()
+{
+    QTest::addColumn<bool>("inGate"); // the statement runs in the file's gate, else in its writer
+    QTest::newRow("a file's query") << false;
+    QTest::newRow("a file's gate") << true;
+}
+
+// A statement of minutes: the run on a thread of its own is cancelled from
+// this one half a second in, and ends within a second as a cancel, the
+// previous set kept and the connection free for the next run.
+void TstFilegenRun::cancelStopsLongStatement()
+{
+    QFETCH(bool, inGate);
+
+    RecordingDialogs dlg;
+    Recorder rec;
+    GeraArquivoRun run([this]() -> db::Connection & { return m_db; });
+    run.setObserver(&rec);
+    run.setFiles(fakeFiles());
+    QCOMPARE(run.run(params(3)), GeraArquivoRun::Outcome::Completed);
+    QMap<QString, QByteArray> before;
+    for (const QString &f : QDir(m_out).entryList(QDir::Files))
+        before.insert(f, readAll(QDir(m_out).filePath(f)));
+    QVERIFY(!before.isEmpty());
+
+    const QString longQuery =
+        QStringLiteral("SELECT COUNT(*) FROM RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c, RDB$FIELDS d");
+    QList<CourtFileDef> defs = fakeFiles();
+    CourtFileDef &second = defs[1];
+    if (inGate)
+        second.gate = [&](const RunState &s) {
+            s.connection().scalar(longQuery);
+            return QString();
+        };
+    else
+        second.write = [&](CourtFile &f) { f.connection().scalar(longQuery); };
+    run.setFiles(defs);
+    rec.clear();
+    rec.events.clear();
+
+    QElapsedTimer sinceCancel;
+    QTimer::singleShot(500, [&] {
+        sinceCancel.start();
+        run.cancel();
+    });
+    GeraArquivoRun::Outcome outcome = GeraArquivoRun::Outcome::Failed;
+    runInBackground([&] { outcome = run.run(params(3)); });
+    QVERIFY(sinceCancel.isValid());
+    QVERIFY2(sinceCancel.elapsed() < 1000, qPrintable(QString::number(sinceCancel.elapsed())));
+
+    QCOMPARE(outcome, GeraArquivoRun::Outcome::Cancelled);
+    QCOMPARE(rec.texts(), QStringList{kCancelMsg});
+    QCOMPARE(rec.events.last(), QStringLiteral("ended"));
+    QVERIFY(!rec.endedWithErrors);
+    QVERIFY(!run.isRunning());
+    QVERIFY(!QFileInfo::exists(QDir(m_out).filePath(QStringLiteral(".divuv-geracao"))));
+    QCOMPARE(QDir(m_out).entryList(QDir::Files), QStringList(before.keys()));
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QCOMPARE(readAll(QDir(m_out).filePath(it.key())), it.value());
+
+    // nothing of the cancel is left on the connection
+    QCOMPARE(m_db.scalar(QStringLiteral("SELECT 1 FROM RDB$DATABASE")).toInt(), 1);
     run.setFiles(fakeFiles());
     rec.clear();
     QCOMPARE(run.run(params(3)), GeraArquivoRun::Outcome::Completed);
@@ -1094,10 +1165,13 @@ void TstFilegenRun::windowRefusesToCloseWhileRunning()
         if (f.number() != 3)
             return;
         f.erro(3, QStringLiteral("PROGRAMA"), QStringLiteral("1"), QStringLiteral("E"), QStringLiteral("S"));
-        percentAfterError = w.splitterPercent();
-        inputsOff = !w.edEmpresa->isEnabled() && !w.cboMesSAGRES->isEnabled() && !w.btnGeraArq->isEnabled()
-                 && w.BitParar->isEnabled();
-        closed = w.close();
+        // the run works on its own thread: the window is looked at on its own
+        onWindowThread([&] {
+            percentAfterError = w.splitterPercent();
+            inputsOff = !w.edEmpresa->isEnabled() && !w.cboMesSAGRES->isEnabled() && !w.btnGeraArq->isEnabled()
+                     && w.BitParar->isEnabled();
+            closed = w.close();
+        });
     }));
     w.btnGeraArqClick();
     QVERIFY(inputsOff);

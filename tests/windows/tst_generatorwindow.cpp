@@ -1,0 +1,151 @@
+// The generator window while its run works on a thread of its own: the
+// window's events go on (a timer ticks, the bar is busy while a query with no
+// row count runs), "Cancelar" ends a long query within a second and the
+// previous set stays, and the run's boxes come in the order they always did.
+// The run's statements go to an attachment of its own on the run's thread,
+// never to the data module's, which the other windows go on using.
+
+#include "courtfile.h"
+#include "courtfileregistry.h"
+#include "courtfilerun.h"
+#include "dialogs.h"
+#include "dm.h"
+#include "geraarquivotxt.h"
+#include "productfixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <atomic>
+
+using namespace divuv;
+
+class TestGeneratorWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void runOffTheWindowThread_data();
+    void runOffTheWindowThread();
+};
+
+void TestGeneratorWindow::runOffTheWindowThread_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<bool>("cancel"); // file 2 runs a query of minutes, cancelled
+    QTest::addColumn<QStringList>("boxes");
+
+    QTest::newRow("cancelled in a long query")
+        << 3 << true
+        << QStringList{QStringLiteral("Operação Cancelada!!\r\rOs arquivos que já estavam na pasta foram mantidos.")};
+    QTest::newRow("January to the end: end message, then the cash-account reminder")
+        << 1 << false
+        << QStringList{QStringLiteral("Arquivos Gerados Com Sucesso!"),
+                       QStringLiteral("Não Esqueça de Relacionar a Conta Caixa no Sagres como Mostra a Figura a "
+                                      "Seguir!")};
+}
+
+void TestGeneratorWindow::runOffTheWindowThread()
+{
+    QFETCH(int, month);
+    QFETCH(bool, cancel);
+    QFETCH(QStringList, boxes);
+
+    test::ProductFixture fx;
+    RecordingDialogs dialogs;
+    Tdm module;
+    QTemporaryDir out;
+    // the set of an earlier run
+    const QString earlier = out.filePath(QStringLiteral("001234022012Orcamento.txt"));
+    {
+        QFile f(earlier);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("anterior\r\n");
+    }
+
+    TfrmGeraArquivoTXT w;
+    w.resize(1000, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.cboMesSAGRES->setCurrentIndex(month - 1);
+    w.edEmpresa->setText(QStringLiteral("1"));
+    w.edEmpresaExit();
+    w.edUnidade->setText(QStringLiteral("1234"));
+    w.edCaminho->setText(out.path() + QLatin1Char('/'));
+
+    const db::Connection *shared = &conexaoDoAno();
+    std::atomic<int> sharedOrWindowThread = 0;
+    QList<CourtFileDef> files = courtFiles();
+    QString slowCaption;
+    for (CourtFileDef &d : files) {
+        if (cancel && d.number == 2)
+            slowCaption = d.caption;
+        d.write = [cancel, shared, &sharedOrWindowThread](CourtFile &f) {
+            if (&f.connection() == shared || QThread::currentThread() == qApp->thread())
+                ++sharedOrWindowThread;
+            // the query, then its rows counted: the bar has a range from then
+            // until the next file begins
+            if (cancel && f.number() == 2)
+                f.connection().scalar(
+                    QStringLiteral("SELECT COUNT(*) FROM RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c, RDB$FIELDS d"));
+            f.rowsFound(1);
+            const RecordLayout line(QStringLiteral("linha"), {Field::value(QStringLiteral("N"), 2)});
+            f.write(line, {{QStringLiteral("N"), f.number()}});
+            f.rowDone();
+        };
+    }
+    w.run().setFiles(files);
+
+    // The window's own events while the run works.
+    int ticks = 0;
+    bool busyBarSeen = false;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, &w, [&] {
+        ++ticks;
+        if (w.GParte->minimum() == 0 && w.GParte->maximum() == 0 && w.lblStatus->text() == slowCaption)
+            busyBarSeen = true;
+        // January ends with the picture of the cash account: closed as the user would
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
+                dialog->reject();
+    });
+    ticker.start(10);
+    QElapsedTimer sinceCancel;
+    bool inputsOff = false;
+    if (cancel)
+        QTimer::singleShot(700, &w, [&] {
+            inputsOff = !w.btnGeraArq->isEnabled() && !w.edEmpresa->isEnabled() && w.BitParar->isEnabled();
+            sinceCancel.start();
+            QTest::mouseClick(w.BitParar, Qt::LeftButton);
+        });
+    w.btnGeraArqClick();
+    ticker.stop();
+
+    QCOMPARE(dialogs.texts(), boxes);
+    QCOMPARE(sharedOrWindowThread.load(), 0);
+    QVERIFY(w.btnGeraArq->isEnabled() && w.edEmpresa->isEnabled());
+    if (cancel) {
+        QVERIFY(sinceCancel.isValid());
+        QVERIFY2(sinceCancel.elapsed() < 1000, qPrintable(QString::number(sinceCancel.elapsed())));
+        QVERIFY(inputsOff);
+        QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks)));
+        QVERIFY(busyBarSeen);
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{QFileInfo(earlier).fileName()});
+        QFile f(earlier);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("anterior\r\n"));
+    } else {
+        QVERIFY(QFileInfo::exists(out.filePath(QStringLiteral("001234012012Orcamento.txt"))));
+    }
+    QVERIFY(w.close());
+}
+
+QTEST_MAIN(TestGeneratorWindow)
+#include "tst_generatorwindow.moc"
