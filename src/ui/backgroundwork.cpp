@@ -32,6 +32,11 @@ void runInBackground(const std::function<void()> &work)
     QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     thread->start();
     loop.exec();
+    // The program asked to end (every event loop left at once) while the work
+    // goes on: keep serving it, since it may be waiting for a box or a list
+    // change on this thread; the program ends when the work has.
+    while (!thread->isFinished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     thread->wait();
     if (failure)
         std::rethrow_exception(failure);

@@ -67,6 +67,19 @@ private slots:
         QCOMPARE(boxThread, QThread::currentThread());
     }
 
+    // The program asked to end while the work waits for the window: the work
+    // is still served and the call returns, rather than both threads waiting.
+    void programEndRequestedWhileTheWorkWaitsForTheWindow()
+    {
+        bool served = false;
+        QTimer::singleShot(50, [] { QCoreApplication::exit(0); });
+        runInBackground([&] {
+            QThread::msleep(200); // the exit arrives meanwhile
+            onWindowThread([&] { served = true; });
+        });
+        QVERIFY(served);
+    }
+
     void postsArriveInOrder()
     {
         QObject context;
