@@ -8,12 +8,16 @@
 #include "regionais_report.h"
 
 #include <QButtonGroup>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -39,6 +43,25 @@ void smallDialog(QDialog *w)
     w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     w->setModal(true);
 }
+
+// Table 3's company columns: several lines each, edited in the memo editor
+// only (a one-line editor in the cell would lose the line breaks).
+constexpr int ParticipantsColumn = 2;
+constexpr int WinnersColumn = 3;
+
+bool isMemoColumn(int column)
+{
+    return column == ParticipantsColumn || column == WinnersColumn;
+}
+
+class NoInlineEditor : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        return nullptr;
+    }
+};
 
 } // namespace
 
@@ -83,6 +106,31 @@ void TTabela::BitBtn1Click()
     repaint();
 }
 
+MemoEditor::MemoEditor(const QString &caption, const QString &text, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("MemoEditor"));
+    setWindowTitle(caption);
+    setSizeGripEnabled(true);
+    auto *v = new QVBoxLayout(this);
+    memo = new QPlainTextEdit(this);
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo->setPlainText(text);
+    memo->moveCursor(QTextCursor::End);
+    v->addWidget(memo, 1);
+    auto *buttons = new QDialogButtonBox(this);
+    btnOK = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    btnCancelar = buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    v->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    resize(420, 280);
+}
+
+QString MemoEditor::text() const
+{
+    return memo->toPlainText();
+}
+
 TTabela_III::TTabela_III(QWidget *parent, const QString &folder) : AnnexWindow(parent), m_folder(folder)
 {
     smallDialog(this);
@@ -103,6 +151,14 @@ TTabela_III::TTabela_III(QWidget *parent, const QString &folder) : AnnexWindow(p
     for (int i = 0; i < 6; ++i)
         wwDBGrid1->setColumnWidth(i, (widths[i] + 2) * cw);
     wwDBGrid1->setWordWrap(true);
+    auto *memoColumns = new NoInlineEditor(wwDBGrid1);
+    wwDBGrid1->setItemDelegateForColumn(ParticipantsColumn, memoColumns);
+    wwDBGrid1->setItemDelegateForColumn(WinnersColumn, memoColumns);
+    wwDBGrid1->installEventFilter(this);
+    connect(wwDBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {
+        if (isMemoColumn(column))
+            editMemo();
+    });
     v->addWidget(wwDBGrid1, 1);
     auto *h = new QHBoxLayout;
     for (const char *hint : {"Setas de Direção = Navegação", "Ctrl + Del = Delete", "F2 = Inserir empresas"})
@@ -126,6 +182,34 @@ TTabela_III::TTabela_III(QWidget *parent, const QString &folder) : AnnexWindow(p
             appendBlankRow();
     });
     resize(960, 480);
+}
+
+bool TTabela_III::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == wwDBGrid1 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2 && isMemoColumn(wwDBGrid1->currentColumn())) {
+        editMemo();
+        return true;
+    }
+    return AnnexWindow::eventFilter(watched, event);
+}
+
+bool TTabela_III::editMemo()
+{
+    const int row = wwDBGrid1->currentRow();
+    const int column = wwDBGrid1->currentColumn();
+    if (row < 0 || !isMemoColumn(column))
+        return false;
+    QString caption = wwDBGrid1->horizontalHeaderItem(column)->text();
+    caption.remove(QStringLiteral(" (F2)"));
+    const QTableWidgetItem *item = wwDBGrid1->item(row, column);
+    MemoEditor editor(caption, item ? item->text() : QString(), this);
+    if (editor.exec() != QDialog::Accepted)
+        return false;
+    // Through setItem, so a text put into the blank last row appends it.
+    wwDBGrid1->setItem(row, column, new QTableWidgetItem(editor.text()));
+    wwDBGrid1->resizeRowToContents(row);
+    return true;
 }
 
 void TTabela_III::appendBlankRow()
@@ -154,6 +238,7 @@ bool TTabela_III::openTable()
         }
     }
     appendBlankRow();
+    wwDBGrid1->resizeRowsToContents();
     if (wwDBGrid1->rowCount() > 0)
         wwDBGrid1->setCurrentCell(0, 0);
     return true;

@@ -9,6 +9,7 @@
 #include "memtable.h"
 
 class QButtonGroup;
+class QPlainTextEdit;
 class QTableWidget;
 
 namespace divuv {
@@ -29,6 +30,20 @@ private:
     Which m_which;
 };
 
+// The editor of table 3's company columns: a resizable box whose text wraps
+// at its width, "&OK" and "Cancelar" (Esc). Its caption names the column.
+class MemoEditor : public QDialog {
+    Q_OBJECT
+public:
+    MemoEditor(const QString &caption, const QString &text, QWidget *parent = nullptr);
+
+    QPlainTextEdit *memo;
+    QPushButton *btnOK;
+    QPushButton *btnCancelar;
+
+    QString text() const;
+};
+
 class TTabela_III : public AnnexWindow {
     Q_OBJECT
 public:
@@ -47,6 +62,14 @@ public:
     // The rows as the grid holds them (blank rows left out).
     MemTable rows() const;
     void deleteCurrentRow(bool ask = true);
+    // F2 (or a double click) on a company column: edits the current cell's
+    // text in the memo editor; "&OK" there puts it into the row (the file is
+    // written by this window's "&OK" only). False when the current cell is
+    // not a company column or the editor was cancelled.
+    bool editMemo();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void appendBlankRow();

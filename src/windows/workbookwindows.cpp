@@ -4,6 +4,7 @@
 #include "annualexpenselist.h"
 #include "annualrevenuelist.h"
 #include "apperror.h"
+#include "backgroundwork.h"
 #include "courtspreadsheet.h"
 #include "dates.h"
 #include "dialogs.h"
@@ -17,6 +18,7 @@
 #include "regionalwindows.h"
 #include "retentionflags.h"
 #include "syserror.h"
+#include "workbookexport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,10 +34,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QUrl>
@@ -79,27 +83,121 @@ QGroupBox *group(const QString &title, QWidget *content, QWidget *parent)
     return g;
 }
 
-// Runs an export with the bar moving and the events flowing, so the
-// window's cancel answers; the bar shows activity (the number of rows is
-// known only at the end of the cursor).
-WorkbookRun runExport(const WorkbookExport &e, const QString &target, QProgressBar *bar, const bool &cancel)
-{
-    bar->setRange(0, 0);
-    bar->setVisible(true);
-    QApplication::processEvents();
-    const WorkbookRun run = e.write(dm->Conexao.db(), target, [&](qint64 rows) {
-        if ((rows & 255) == 0) {
-            bar->setFormat(QStringLiteral("%1 registros").arg(rows));
-            QApplication::processEvents();
+// The retention flags' grid: every cell's text black on the colour of its
+// record (odd and even record numbers), the current cell in a colour of its
+// own; a flag cell shows, instead of its letter, a box with a mark when the
+// flag is set.
+class FlagGridDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    static QColor background(int row, bool current)
+    {
+        if (current)
+            return QColor(247, 222, 156);
+        return (row + 1) % 2 ? QColor(239, 239, 230) : QColor(247, 247, 239);
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+        const bool current = (o.state & QStyle::State_Selected) || (view && view->currentIndex() == index);
+        const QColor back = background(index.row(), current);
+        painter->fillRect(o.rect, back);
+        o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        o.backgroundBrush = back;
+        o.palette.setColor(QPalette::Text, Qt::black);
+        const bool flag = index.column() < 4;
+        if (flag)
+            o.text.clear();
+        QStyle *style = o.widget ? o.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &o, painter, o.widget);
+        if (flag)
+            paintFlag(painter, o.rect.topLeft() + QPoint(5, 1), index.data().toString() == QLatin1String("S"));
+    }
+
+private:
+    static void paintFlag(QPainter *painter, const QPoint &at, bool set)
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        const QRect box(at, QSize(13, 13));
+        painter->fillRect(box, Qt::white);
+        painter->setPen(QColor(96, 96, 96));
+        painter->drawRect(box.adjusted(0, 0, -1, -1));
+        if (set) {
+            painter->setRenderHint(QPainter::Antialiasing, true);
+            painter->setPen(QPen(QColor(0, 112, 0), 2));
+            painter->drawPolyline(QPolygon({at + QPoint(3, 6), at + QPoint(5, 9), at + QPoint(10, 3)}));
         }
-        return !cancel;
-    });
-    bar->setVisible(false);
-    QApplication::processEvents();
-    return run;
-}
+        painter->restore();
+    }
+};
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Exports off the window's thread
+
+WorkbookExportRunner::WorkbookExportRunner(QWidget *label, QProgressBar *bar, QObject *parent)
+    : QObject(parent), m_label(label), m_bar(bar)
+{
+}
+
+WorkbookRun WorkbookExportRunner::run(const WorkbookExport &e, db::Connection &connection, const QString &target)
+{
+    m_cancel = false;
+    m_connection = &connection;
+    m_label->setVisible(true);
+    // The number of rows is known only at the end of the cursor: the bar
+    // shows activity and the rows written so far.
+    m_bar->setRange(0, 0);
+    m_bar->setFormat(QString());
+    m_bar->setVisible(true);
+    WorkbookRun result;
+    std::exception_ptr failure;
+    try {
+        runInBackground([&] {
+            try {
+                result = e.write(connection, target, [this](qint64 rows) {
+                    if ((rows & 255) == 0)
+                        postToWindowThread(m_bar, [bar = m_bar, rows] {
+                            bar->setFormat(QStringLiteral("%1 registros").arg(rows));
+                        });
+                    return !m_cancel.load();
+                });
+            } catch (const db::DbError &error) {
+                if (!error.isCancelled() && !m_cancel.load())
+                    throw;
+                // Stopped inside the query or a fetch: the workbook, if
+                // started, was dropped with the unwinding.
+                result = WorkbookRun();
+                result.cancelled = true;
+            }
+        });
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A cancel asked for when no statement ran would stop the next one.
+    if (m_cancel.load())
+        connection.clearCancel();
+    m_connection = nullptr;
+    m_bar->setVisible(false);
+    m_label->setVisible(false);
+    if (failure)
+        std::rethrow_exception(failure);
+    return result;
+}
+
+void WorkbookExportRunner::cancel()
+{
+    if (!m_connection)
+        return;
+    m_cancel = true;
+    m_connection->cancelOperation();
+}
 
 // ---------------------------------------------------------------------------
 // Annual lists
@@ -124,7 +222,11 @@ TFRMANEXO_ANUAIS::TFRMANEXO_ANUAIS(int list, QWidget *parent) : QDialog(parent),
                                             QStringLiteral("ISSQN"), QStringLiteral("FICHA"),
                                             QStringLiteral("Descrição da Ficha")});
         DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        DBGrid1->setAlternatingRowColors(true);
+        DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+        DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+        DBGrid1->setItemDelegate(new FlagGridDelegate(DBGrid1));
+        for (int c = 0; c < 4; ++c)
+            DBGrid1->setColumnWidth(c, 48);
         DBGrid1->horizontalHeader()->setStretchLastSection(true);
         fl->addWidget(DBGrid1);
         outer->addWidget(flags, 1);
@@ -189,9 +291,10 @@ TFRMANEXO_ANUAIS::TFRMANEXO_ANUAIS(int list, QWidget *parent) : QDialog(parent),
     v->addLayout(buttons);
     connect(btnAbrir, &QPushButton::clicked, this, &TFRMANEXO_ANUAIS::btnAbrirClick);
     connect(btnGerar, &QPushButton::clicked, this, &TFRMANEXO_ANUAIS::gerarClick);
+    exportRunner = new WorkbookExportRunner(lblAguarde, progress, this);
     connect(btnFechar, &QPushButton::clicked, this, [this] {
-        if (m_running)
-            m_cancel = true;
+        if (exportRunner->isRunning())
+            exportRunner->cancel();
         else
             reject();
     });
@@ -227,13 +330,8 @@ void TFRMANEXO_ANUAIS::loadFlags()
         const QList<RetentionFlagRow> rows = loadRetentionFlags(dm->Conexao.db());
         DBGrid1->setRowCount(int(rows.size()));
         for (int r = 0; r < rows.size(); ++r) {
-            for (int f = 0; f < 4; ++f) {
-                auto *cell = new QTableWidgetItem(rows[r].flags[f] == QLatin1String("S") ? QStringLiteral("\u2611")
-                                                                                          : QStringLiteral("\u2610"));
-                cell->setData(Qt::UserRole, rows[r].flags[f]);
-                cell->setTextAlignment(Qt::AlignCenter);
-                DBGrid1->setItem(r, f, cell);
-            }
+            for (int f = 0; f < 4; ++f)
+                DBGrid1->setItem(r, f, new QTableWidgetItem(rows[r].flags[f]));
             DBGrid1->setItem(r, 4, new QTableWidgetItem(QString::number(rows[r].ficha)));
             DBGrid1->setItem(r, 5, new QTableWidgetItem(rows[r].nomre));
         }
@@ -244,12 +342,12 @@ void TFRMANEXO_ANUAIS::loadFlags()
 
 void TFRMANEXO_ANUAIS::flagClick(int row, int column)
 {
-    if (!DBGrid1 || !dm || column < 0 || column > 3 || !DBGrid1->item(row, 4))
+    if (!DBGrid1 || !dm || exportRunner->isRunning() || column < 0 || column > 3 || !DBGrid1->item(row, 4))
         return;
     RetentionFlagRow r;
     r.ficha = DBGrid1->item(row, 4)->text().toLongLong();
     for (int f = 0; f < 4; ++f)
-        r.flags[f] = DBGrid1->item(row, f)->data(Qt::UserRole).toString();
+        r.flags[f] = DBGrid1->item(row, f)->text();
     const RetentionFlagRow t = toggledRetentionFlag(r, RetentionFlag(column));
     try {
         saveRetentionFlags(dm->Conexao.db(), t);
@@ -259,17 +357,14 @@ void TFRMANEXO_ANUAIS::flagClick(int row, int column)
                    applicationTitle(), MsgIcon::Error);
         return;
     }
-    for (int f = 0; f < 4; ++f) {
-        DBGrid1->item(row, f)->setData(Qt::UserRole, t.flags[f]);
-        DBGrid1->item(row, f)->setText(t.flags[f] == QLatin1String("S") ? QStringLiteral("\u2611")
-                                                                        : QStringLiteral("\u2610"));
-    }
+    for (int f = 0; f < 4; ++f)
+        DBGrid1->item(row, f)->setText(t.flags[f]);
 }
 
 void TFRMANEXO_ANUAIS::closeEvent(QCloseEvent *event)
 {
-    if (m_running) {
-        m_cancel = true;
+    if (exportRunner->isRunning()) {
+        exportRunner->cancel();
         event->ignore();
         return;
     }
@@ -278,8 +373,8 @@ void TFRMANEXO_ANUAIS::closeEvent(QCloseEvent *event)
 
 void TFRMANEXO_ANUAIS::done(int result)
 {
-    if (m_running) {
-        m_cancel = true;
+    if (exportRunner->isRunning()) {
+        exportRunner->cancel();
         return;
     }
     if (m_list == 1) {
@@ -306,7 +401,7 @@ void TFRMANEXO_ANUAIS::btnAbrirClick()
 
 void TFRMANEXO_ANUAIS::gerarClick()
 {
-    if (m_running)
+    if (exportRunner->isRunning())
         return;
     if (edCaminho->text().isEmpty()) {
         MessageDlg(QStringLiteral("Caminho do Arquivo não Informado ou Inválido."), MsgIcon::Warning);
@@ -343,23 +438,22 @@ void TFRMANEXO_ANUAIS::gerarClick()
         expense.end = JwFim->value();
         e = &expense;
     }
-    m_running = true;
-    m_cancel = false;
     btnGerar->setEnabled(false);
+    // A flag is saved through the connection the export holds meanwhile.
+    if (DBGrid1)
+        DBGrid1->setEnabled(false);
     btnFechar->setText(QStringLiteral("Cancelar"));
-    lblAguarde->setVisible(true);
     WorkbookRun run;
     bool failed = false;
     try {
-        run = runExport(*e, edCaminho->text(), progress, m_cancel);
+        run = exportRunner->run(*e, dm->Conexao.db(), edCaminho->text());
     } catch (const std::exception &ex) {
         failed = true;
-        progress->setVisible(false);
         reportError(ex);
     }
-    m_running = false;
-    lblAguarde->setVisible(false);
     btnGerar->setEnabled(true);
+    if (DBGrid1)
+        DBGrid1->setEnabled(true);
     btnFechar->setText(QStringLiteral("Fechar"));
     if (failed || run.cancelled)
         return;
@@ -433,9 +527,10 @@ TFrmPlanilhaExecel::TFrmPlanilhaExecel(QWidget *parent) : QDialog(parent)
     openWorkbook = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     connect(BitPlanilha, &QPushButton::clicked, this, &TFrmPlanilhaExecel::BitPlanilhaClick);
     connect(btnEntidade, &QPushButton::clicked, this, &TFrmPlanilhaExecel::btnEntidadeClick);
+    exportRunner = new WorkbookExportRunner(lblAtencao, ProgressBar, this);
     connect(BitFechar, &QPushButton::clicked, this, [this] {
-        if (m_running)
-            m_cancel = true;
+        if (exportRunner->isRunning())
+            exportRunner->cancel();
         else
             reject();
     });
@@ -455,7 +550,7 @@ void TFrmPlanilhaExecel::btnEntidadeClick()
 
 void TFrmPlanilhaExecel::BitPlanilhaClick()
 {
-    if (m_running)
+    if (exportRunner->isRunning())
         return;
     // The period is taken from the controls as they stand now.
     CourtSpreadsheet s;
@@ -477,22 +572,19 @@ void TFrmPlanilhaExecel::BitPlanilhaClick()
     const QString path = QDir(outputFolder)
                              .filePath(QStringLiteral("Planilha_TCE_%1.xlsx")
                                            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"))));
-    m_running = true;
-    m_cancel = false;
     BitPlanilha->setEnabled(false);
-    lblAtencao->setVisible(true);
+    // The entity picker queries through the connection the export holds.
+    btnEntidade->setEnabled(false);
     WorkbookRun run;
     bool failed = false;
     try {
-        run = runExport(s, path, ProgressBar, m_cancel);
+        run = exportRunner->run(s, dm->Conexao.db(), path);
     } catch (const std::exception &e) {
         failed = true;
-        ProgressBar->setVisible(false);
         reportError(e);
     }
-    m_running = false;
-    lblAtencao->setVisible(false);
     BitPlanilha->setEnabled(true);
+    btnEntidade->setEnabled(true);
     if (failed || run.cancelled)
         return;
     if (run.empty) {

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 
 class QCheckBox;
@@ -21,9 +22,37 @@ class QTreeWidget;
 
 namespace divuv {
 
+namespace db {
+class Connection;
+}
+
 class OptionalDateEdit;
 class WorkbookExport;
 struct WorkbookRun;
+
+// Runs a workbook export on a thread of its own while the window goes on
+// being painted and heard: the wait label and the busy bar show while it
+// runs, the rows written so far reach the bar, and cancel() stops it at once,
+// also in the middle of its query. While it runs the export alone uses the
+// connection; the window leaves it alone until run() returns.
+class WorkbookExportRunner : public QObject {
+    Q_OBJECT
+public:
+    WorkbookExportRunner(QWidget *label, QProgressBar *bar, QObject *parent = nullptr);
+
+    // Writes e into target. A cancelled export comes back `cancelled`, with
+    // nothing under target's name; other database errors are thrown.
+    WorkbookRun run(const WorkbookExport &e, db::Connection &connection, const QString &target);
+    bool isRunning() const { return m_connection != nullptr; }
+    // On the window's thread, while run() is under way.
+    void cancel();
+
+private:
+    QWidget *m_label;
+    QProgressBar *m_bar;
+    db::Connection *m_connection = nullptr;
+    std::atomic<bool> m_cancel{false};
+};
 
 
 // The three annual lists: 1 commitments, 2 revenue, 3 expense.
@@ -45,6 +74,7 @@ public:
     QProgressBar *progress;
     // Expense list only: the retention flags of the allocations.
     QTableWidget *DBGrid1 = nullptr;
+    WorkbookExportRunner *exportRunner;
 
     void btnAbrirClick();
     void gerarClick();
@@ -61,8 +91,6 @@ protected:
 
 private:
     int m_list;
-    bool m_cancel = false;
-    bool m_running = false;
 };
 
 class TFrmPlanilhaExecel : public QDialog {
@@ -82,6 +110,7 @@ public:
     QProgressBar *ProgressBar;
     QPushButton *BitPlanilha;
     QPushButton *BitFechar;
+    WorkbookExportRunner *exportRunner;
 
     void BitPlanilhaClick();
     void btnEntidadeClick();
@@ -89,10 +118,6 @@ public:
     QString outputFolder;
     // Opening the finished workbook (tests replace it).
     std::function<void(const QString &path)> openWorkbook;
-
-private:
-    bool m_cancel = false;
-    bool m_running = false;
 };
 
 // The regional selector: the month and the list of the regional reports.

@@ -1,26 +1,99 @@
 // The workbook windows' checks before anything is queried: the period, the
-// typed entity, the month of the regional selector and its rows.
+// typed entity, the month of the regional selector and its rows; the exports
+// run off the window's thread (the same workbook, a Cancel that stops the
+// query at once); the retention flags' grid as it is painted.
+#include "../workbooks/xlsxreadback.h"
+#include "annualcommitmentlist.h"
+#include "annualexpenselist.h"
+#include "annualrevenuelist.h"
+#include "courtspreadsheet.h"
 #include "dialogs.h"
+#include "dm.h"
 #include "ini.h"
 #include "optionaldateedit.h"
 #include "paths.h"
 #include "productfixture.h"
 #include "regionalwindows.h"
+#include "workbookexport.h"
 #include "workbookwindows.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <memory>
+
 using namespace divuv;
+
+namespace {
+
+// An export that takes far longer than any test unless it is stopped: in
+// its query (one that keeps the engine busy for hours) or in its rows (a
+// quick query whose rows are slow to write).
+class EndlessExport : public WorkbookExport {
+public:
+    explicit EndlessExport(bool slowRows) : m_slowRows(slowRows) {}
+
+    BoundSql query() const override
+    {
+        if (m_slowRows)
+            return BoundSql(QStringLiteral("SELECT a.RDB$FIELD_LENGTH FROM RDB$FIELDS a, RDB$FIELDS b"));
+        return BoundSql(
+            QStringLiteral("SELECT COUNT(*) FROM RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c, RDB$FIELDS d"));
+    }
+
+protected:
+    QList<Column> columns() const override { return {{QStringLiteral("N"), 0}}; }
+    void writeRecord(XlsxSheet &sheet, const db::Query &q, int &row) const override
+    {
+        if (m_slowRows)
+            QThread::msleep(20);
+        sheet.writeInteger(row++, 0, q.integer(0));
+    }
+
+private:
+    bool m_slowRows;
+};
+
+} // namespace
 
 class TstWorkbookWindows : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<test::ProductFixture> m_fx;
+    std::unique_ptr<Tdm> m_dm;
+
+    // The product and the data module of the tests that query.
+    db::Connection &product()
+    {
+        if (!m_fx) {
+            m_fx = std::make_unique<test::ProductFixture>();
+            m_fx->connection().execute(QStringLiteral("UPDATE CADCLI SET MEXER = 2012"));
+            m_fx->closeConnection();
+            m_dm = std::make_unique<Tdm>();
+        }
+        return dm->Conexao.db();
+    }
+
 private slots:
+    void cleanupTestCase()
+    {
+        m_dm.reset();
+        m_fx.reset();
+    }
+
     void spreadsheetChecks_data()
     {
         QTest::addColumn<int>("month"); // combo index, -1 none
@@ -152,6 +225,212 @@ private slots:
             QCOMPARE(tag, month);
         // Marked while the month was missing and not run; cleared after a run.
         QCOMPARE(w.isMarked(row), box);
+    }
+
+    // ---- the retention flags' grid -----------------------------------------
+
+    // Every cell on its record's colour (odd and even record numbers), the
+    // current cell alone in its own.
+    void flagGridColours_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("currentRow");
+        QTest::addColumn<int>("currentColumn");
+        QTest::addColumn<QColor>("colour");
+        const QColor odd(239, 239, 230), even(247, 247, 239), current(247, 222, 156);
+        QTest::newRow("record 1, flag") << 0 << 0 << 2 << 4 << odd;
+        QTest::newRow("record 1, description") << 0 << 5 << 2 << 4 << odd;
+        QTest::newRow("record 2, flag") << 1 << 3 << 2 << 4 << even;
+        QTest::newRow("record 2, allocation") << 1 << 4 << 2 << 4 << even;
+        QTest::newRow("record 3, beside the current cell") << 2 << 1 << 2 << 4 << odd;
+        QTest::newRow("current cell") << 2 << 4 << 2 << 4 << current;
+        QTest::newRow("current flag cell") << 1 << 2 << 1 << 2 << current;
+    }
+    void flagGridColours()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(int, currentRow);
+        QFETCH(int, currentColumn);
+        QFETCH(QColor, colour);
+        product();
+        TFRMANEXO_ANUAIS w(3);
+        w.resize(900, 500);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY2(w.DBGrid1->rowCount() >= 3, qPrintable(QString::number(w.DBGrid1->rowCount())));
+        w.DBGrid1->setCurrentCell(currentRow, currentColumn);
+        const QImage shot = w.DBGrid1->viewport()->grab().toImage();
+        const QRect r = w.DBGrid1->visualItemRect(w.DBGrid1->item(row, column));
+        QCOMPARE(QColor(shot.pixel(r.right() - 2, r.bottom() - 1)), colour);
+    }
+
+    // A flag cell shows its box; a click sets the flag and marks the box, a
+    // second click clears it.
+    void flagGridMarks()
+    {
+        product();
+        TFRMANEXO_ANUAIS w(3);
+        w.resize(900, 500);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.DBGrid1->rowCount() >= 1);
+        w.DBGrid1->setCurrentCell(0, 5);
+        // The box's inside: white, or not when the mark is drawn over it.
+        auto marked = [&](int column) {
+            const QImage shot = w.DBGrid1->viewport()->grab().toImage();
+            const QPoint at = w.DBGrid1->visualItemRect(w.DBGrid1->item(0, column)).topLeft() + QPoint(5, 1);
+            if (QColor(shot.pixel(at)) == QColor(Qt::white))
+                return -1; // no box frame
+            for (int y = 2; y < 11; ++y)
+                for (int x = 2; x < 11; ++x)
+                    if (QColor(shot.pixel(at + QPoint(x, y))) != QColor(Qt::white))
+                        return 1;
+            return 0;
+        };
+        if (w.DBGrid1->item(0, 2)->text() == QLatin1String("S"))
+            w.flagClick(0, 2);
+        QCOMPARE(marked(2), 0);
+        w.flagClick(0, 2);
+        QCOMPARE(w.DBGrid1->item(0, 2)->text(), QStringLiteral("S"));
+        QCOMPARE(marked(2), 1);
+        QCOMPARE(marked(0), 0);
+        w.flagClick(0, 2);
+        QCOMPARE(marked(2), 0);
+    }
+
+    // ---- exports off the window's thread ------------------------------------
+
+    // Each window's export, run in the background, writes the workbook the
+    // export writes when driven directly.
+    void exportInBackground_data()
+    {
+        QTest::addColumn<int>("list"); // 1 to 3 the annual lists, 0 the court spreadsheet
+        QTest::newRow("commitment list") << 1;
+        QTest::newRow("revenue list") << 2;
+        QTest::newRow("expense list") << 3;
+        QTest::newRow("court spreadsheet") << 0;
+    }
+    void exportInBackground()
+    {
+        QFETCH(int, list);
+        db::Connection &c = product();
+        QTemporaryDir dir;
+        RecordingDialogs dialogs;
+        const QDate start(2012, 1, 1), end(2012, 12, 31);
+        QString written;
+        std::unique_ptr<WorkbookExport> direct;
+        if (list == 0) {
+            TFrmPlanilhaExecel w;
+            w.outputFolder = dir.path();
+            w.openWorkbook = [&](const QString &path) { written = path; };
+            w.cbMesRef->setCurrentIndex(2);
+            w.BitPlanilhaClick();
+            QCOMPARE(dialogs.texts(), QStringList{"Fim da Exportação!, Salve o Arquivo."});
+            auto s = std::make_unique<CourtSpreadsheet>();
+            QVERIFY(CourtSpreadsheet::period(3, 2012, QDate(), QDate(), &s->start, &s->end));
+            direct = std::move(s);
+        } else {
+            TFRMANEXO_ANUAIS w(list);
+            written = dir.filePath(QStringLiteral("lista.xlsx"));
+            w.edCaminho->setText(written);
+            w.JwIni->setValue(start);
+            w.JwFim->setValue(end);
+            w.gerarClick();
+            QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Arquivo Criado com Sucesso:\n\n") + written});
+            if (list == 1) {
+                auto l = std::make_unique<AnnualCommitmentList>();
+                l->start = start;
+                l->end = end;
+                l->category = w.editcategoria->text();
+                direct = std::move(l);
+            } else if (list == 2) {
+                auto l = std::make_unique<AnnualRevenueList>();
+                l->start = start;
+                l->end = end;
+                direct = std::move(l);
+            } else {
+                auto l = std::make_unique<AnnualExpenseList>();
+                l->start = start;
+                l->end = end;
+                direct = std::move(l);
+            }
+        }
+        const QString expected = dir.filePath(QStringLiteral("direto.xlsx"));
+        const WorkbookRun run = direct->write(c, expected);
+        QVERIFY2(run.ok, qPrintable(run.error));
+        QVERIFY(run.records > 0);
+        const test::XlsxReadBack got(written), want(expected);
+        QVERIFY(got.isValid());
+        QCOMPARE(got.lastRow(), want.lastRow());
+        QCOMPARE(got.sheetXml(), want.sheetXml());
+    }
+
+    // Cancel while the export's query runs, or while it writes its rows: the
+    // export returns within a second, no workbook (nor its temporary file)
+    // is left, and the connection serves the next statement (a cancel that
+    // found no statement running does not stop it). Meanwhile the window
+    // was alive: its timer fired and it showed the wait label and the bar.
+    void cancelExport_data()
+    {
+        QTest::addColumn<int>("list"); // 1 an annual list, 0 the court spreadsheet
+        QTest::addColumn<bool>("slowRows");
+        QTest::newRow("annual list, in the query") << 1 << false;
+        QTest::newRow("court spreadsheet, in the query") << 0 << false;
+        QTest::newRow("annual list, in the rows") << 1 << true;
+    }
+    void cancelExport()
+    {
+        QFETCH(int, list);
+        QFETCH(bool, slowRows);
+        db::Connection &c = product();
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("lista.xlsx"));
+        std::unique_ptr<QDialog> window;
+        WorkbookExportRunner *runner = nullptr;
+        QPushButton *cancel = nullptr;
+        QWidget *label = nullptr;
+        QProgressBar *bar = nullptr;
+        if (list == 0) {
+            auto *w = new TFrmPlanilhaExecel;
+            window.reset(w);
+            runner = w->exportRunner;
+            cancel = w->BitFechar;
+            label = w->lblAtencao;
+            bar = w->ProgressBar;
+        } else {
+            auto *w = new TFRMANEXO_ANUAIS(list);
+            window.reset(w);
+            runner = w->exportRunner;
+            cancel = w->btnFechar;
+            label = w->lblAguarde;
+            bar = w->progress;
+        }
+        bool busyShown = false;
+        QElapsedTimer sinceCancel;
+        QTimer::singleShot(400, window.get(), [&] {
+            busyShown = runner->isRunning() && label->isVisibleTo(window.get()) && bar->isVisibleTo(window.get());
+            sinceCancel.start();
+            cancel->click();
+        });
+        // Should the cancel not reach the statement, the test still ends.
+        QTimer::singleShot(20000, window.get(), [&] { c.cancelOperation(); });
+        const WorkbookRun run = runner->run(EndlessExport(slowRows), c, target);
+        const qint64 took = sinceCancel.isValid() ? sinceCancel.elapsed() : -1;
+        QVERIFY(busyShown);
+        QVERIFY(run.cancelled);
+        QVERIFY(!run.ok);
+        QVERIFY2(took >= 0 && took < 1000, qPrintable(QString::number(took)));
+        QVERIFY(!runner->isRunning());
+        QVERIFY(!label->isVisibleTo(window.get()));
+        QVERIFY(!bar->isVisibleTo(window.get()));
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        QCOMPARE(c.scalar(QStringLiteral("SELECT 1 FROM RDB$DATABASE")).toInt(), 1);
+        // With nothing running, the button closes the window again.
+        window->show();
+        cancel->click();
+        QVERIFY(!window->isVisible());
     }
 };
 
