@@ -3,6 +3,7 @@
 #include "apperror.h"
 #include "ini.h"
 #include "paths.h"
+#include "stagedfile.h"
 #include "syserror.h"
 
 #include <cerrno>
@@ -12,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 namespace divuv {
 
@@ -223,7 +223,7 @@ CopRun::Outcome CopRun::run(const CopParams &params)
     observer().groupsProgress(0, total);
 
     // Written beside the target, put in place when every group is written.
-    QSaveFile file(localPath(params.caminho.trimmed()));
+    StagedFile out(localPath(params.caminho.trimmed()));
     int atual = -1;
     db::Connection *connection = nullptr;
     // The connection leaves the run: a cancel that came too late for the
@@ -235,11 +235,9 @@ CopRun::Outcome CopRun::run(const CopParams &params)
     };
     try {
         throwIfCancelled();
-        if (!file.open(QIODevice::WriteOnly)) {
-            const int err = errno;
-            throw AppError(QStringLiteral("Não foi possível criar o arquivo %1: %2")
-                               .arg(params.caminho, fileErrorReason(file.fileName(), err)));
-        }
+        if (!out.open())
+            throw AppError(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(params.caminho, out.errorReason()));
+        QFile &file = out.file();
         connection = &m_connection();
         attach(connection);
         throwIfCancelled();
@@ -284,18 +282,15 @@ CopRun::Outcome CopRun::run(const CopParams &params)
             observer().groupsProgress(i + 1, total);
         }
         throwIfCancelled();
-        if (!file.commit()) {
-            const int err = errno;
-            throw AppError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                               .arg(params.caminho, fileErrorReason(file.fileName(), err)));
-        }
+        if (!out.commit())
+            throw AppError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(params.caminho, out.errorReason()));
     } catch (const Cancelado &) {
-        return cancelled(file, params, detach);
+        return cancelled(out, params, detach);
     } catch (const std::exception &e) {
-        file.cancelWriting();
+        out.discard();
         const auto *dbe = dynamic_cast<const db::DbError *>(&e);
         if (dbe && (dbe->isCancelled() || m_cancel))
-            return cancelled(file, params, detach);
+            return cancelled(out, params, detach);
         detach();
         QString text;
         if (atual >= 0) {
@@ -318,9 +313,9 @@ CopRun::Outcome CopRun::run(const CopParams &params)
     return Outcome::Completed;
 }
 
-CopRun::Outcome CopRun::cancelled(QSaveFile &file, const CopParams &params, const std::function<void()> &detach)
+CopRun::Outcome CopRun::cancelled(StagedFile &out, const CopParams &params, const std::function<void()> &detach)
 {
-    file.cancelWriting();
+    out.discard();
     detach();
     box(QStringLiteral("Operação Cancelada!!\r\rO arquivo %1 não foi alterado.").arg(params.caminho) + settingsNote());
     observer().runEnded();

@@ -18,7 +18,6 @@
 
 #include <QDate>
 #include <QList>
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +28,7 @@
 namespace divuv {
 
 class IniFile;
+class StagedFile;
 
 // What the window's controls hold when "Gerar Arquivos" is pressed.
 struct CopParams {
@@ -143,7 +143,7 @@ private:
     void attach(db::Connection *connection);
     void box(const QString &text, RunMessage::Kind kind = RunMessage::Kind::Box,
              RunMessage::Icon icon = RunMessage::Icon::Information);
-    Outcome cancelled(QSaveFile &file, const CopParams &params, const std::function<void()> &detach);
+    Outcome cancelled(StagedFile &out, const CopParams &params, const std::function<void()> &detach);
     // The end message's note on settings that could not be written.
     QString settingsNote() const;
 
