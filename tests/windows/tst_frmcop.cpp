@@ -12,6 +12,7 @@
 #include "courtfilefixture.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -45,6 +46,7 @@ private slots:
     void initTestCase();
     void init();
     void showReadsSettings();
+    void unreadableSettingsSayWhy();
     void clearedDatesNeedAMonth();
     void entityPickList();
     void runFromTheButton();
@@ -97,6 +99,20 @@ void TstFrmCop::showReadsSettings()
     QCOMPARE(w->cbMesRef->itemText(2), QStringLiteral("03 - Março"));
     QVERIFY(w->jwDataIni->isEmpty());
     QCOMPARE(w->mexer(), QStringLiteral("2012"));
+}
+
+// Settings that cannot be read leave the controls empty and say why.
+void TstFrmCop::unreadableSettingsSayWhy()
+{
+    RecordingDialogs dialogs;
+    QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("pasta")));
+    TfrmCOP w(nullptr, [this]() -> db::Connection & { return m_fx->db(); });
+    w.setSettingsFile(m_dir.filePath(QStringLiteral("pasta")));
+    w.show();
+    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Não foi possível ler o arquivo %1: existe uma pasta com esse nome.")
+                                              .arg(m_dir.filePath(QStringLiteral("pasta")))});
+    QVERIFY(w.edEmpresa->text().isEmpty());
+    QDir(m_dir.filePath(QStringLiteral("pasta"))).removeRecursively();
 }
 
 void TstFrmCop::clearedDatesNeedAMonth()
