@@ -308,6 +308,11 @@ void TfrmCOP::btnGeraArqClick()
     btnCancelar->setEnabled(false);
     setInputsEnabled(true);
     m_busy = false;
+    // A check that failed named its control while the inputs were off.
+    if (m_focusAfterRun) {
+        focusNow(*m_focusAfterRun);
+        m_focusAfterRun.reset();
+    }
 }
 
 void TfrmCOP::btnCancelarClick()
@@ -346,18 +351,26 @@ void TfrmCOP::message(const RunMessage &m)
 void TfrmCOP::focusControl(Control c)
 {
     onWindow([this, c] {
-        switch (c) {
-        case Control::Empresa:
-            edEmpresa->setFocus();
-            break;
-        case Control::Mes:
-            cbMesRef->setFocus();
-            break;
-        case Control::Caminho:
-            edCaminho->setFocus();
-            break;
-        }
+        if (m_busy)
+            m_focusAfterRun = c;
+        else
+            focusNow(c);
     });
+}
+
+void TfrmCOP::focusNow(Control c)
+{
+    switch (c) {
+    case Control::Empresa:
+        edEmpresa->setFocus();
+        break;
+    case Control::Mes:
+        cbMesRef->setFocus();
+        break;
+    case Control::Caminho:
+        edCaminho->setFocus();
+        break;
+    }
 }
 
 void TfrmCOP::runStarted()

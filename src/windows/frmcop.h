@@ -15,6 +15,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -92,6 +93,7 @@ private:
     void setInputsEnabled(bool enabled);
     // Runs f on the window's thread: at once there, queued from the run's.
     void onWindow(std::function<void()> f);
+    void focusNow(Control c);
     QString settingsFile() const;
 
     std::function<db::Connection &()> m_connection;
@@ -101,6 +103,7 @@ private:
     QString m_mexer;
     bool m_shown = false;
     bool m_busy = false;
+    std::optional<Control> m_focusAfterRun;
     // The rows of the current group, posted from the run's thread once per
     // turn of the window's events, not once per row.
     std::atomic<int> m_partPosition = 0;

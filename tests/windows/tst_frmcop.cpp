@@ -129,6 +129,7 @@ void TstFrmCop::clearedDatesNeedAMonth()
     w->jwDataFim->clear();
     w->btnGeraArq->click();
     QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Escolha o Mês de Referência ou Informe um Período !")});
+    QCOMPARE(w->focusWidget(), w->cbMesRef);
     QVERIFY(!QFile::exists(out()));
     QVERIFY(!QFile::exists(ini()));
 }
