@@ -1,12 +1,16 @@
 #include "ini.h"
 
 #include "cp1252.h"
+#include "syserror.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 namespace divuv {
@@ -170,6 +174,18 @@ std::optional<QString> readValue(const QString &fileName, const QString &section
     return text(*bytes, loc.key.valueStart, loc.key.valueEnd);
 }
 
+// Why an existing file cannot be read, in Portuguese.
+QString unreadableReason(const QString &fileName)
+{
+    if (QFileInfo(fileName).isDir())
+        return systemErrorReason(EISDIR);
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return systemErrorReason(errno);
+    ::close(fd);
+    return systemErrorReason(0);
+}
+
 bool hasLineBreak(const QString &s)
 {
     return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'));
@@ -238,7 +254,7 @@ bool IniFile::WriteString(const QString &section, const QString &key, const QStr
 
     const auto existing = readAll(m_fileName);
     if (!existing) {
-        m_error = QStringLiteral("Não foi possível ler o arquivo %1.").arg(m_fileName);
+        m_error = QStringLiteral("Não foi possível ler o arquivo %1: %2.").arg(m_fileName, unreadableReason(m_fileName));
         return false;
     }
     QByteArray bytes = *existing;
@@ -264,8 +280,9 @@ bool IniFile::WriteString(const QString &section, const QString &key, const QStr
 
     QSaveFile out(m_fileName);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        m_error = QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(m_fileName, out.errorString());
+        const int err = errno;
         out.cancelWriting();
+        m_error = QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(m_fileName, fileErrorReason(m_fileName, err));
         return false;
     }
     return true;

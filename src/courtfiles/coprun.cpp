@@ -3,18 +3,25 @@
 #include "apperror.h"
 #include "ini.h"
 #include "paths.h"
+#include "stagedfile.h"
 #include "syserror.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 namespace divuv {
 
 namespace {
 
 const QString Secao = QStringLiteral("COP");
+
+// Thrown inside the run when cancel() was called.
+struct Cancelado {};
 
 QString textoDoErro(const std::exception &e)
 {
@@ -35,6 +42,23 @@ CopSettings CopSettings::read(const IniFile &ini)
     s.referencia = ini.ReadString(Secao, QStringLiteral("REFERENCIA"));
     s.caminho = ini.ReadString(Secao, QStringLiteral("CAMINHO"));
     return s;
+}
+
+QString CopSettings::readError(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        return {};
+    int err = EISDIR;
+    if (!info.isDir()) {
+        const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::close(fd);
+            return {};
+        }
+        err = errno;
+    }
+    return QStringLiteral("Não foi possível ler o arquivo %1: %2.").arg(fileName, systemErrorReason(err));
 }
 
 bool CopSettings::write(IniFile &ini, QString *error) const
@@ -89,13 +113,13 @@ bool CopRun::periodo(const CopParams &params, QDate *inicio, QDate *fim)
     return inicio->isValid();
 }
 
-void CopRun::box(const QString &text, RunMessage::Kind kind)
+void CopRun::box(const QString &text, RunMessage::Kind kind, RunMessage::Icon icon)
 {
     RunMessage m;
     m.kind = kind;
     m.text = text;
     m.caption = QStringLiteral("Atenção");
-    m.icon = RunMessage::Icon::Information;
+    m.icon = icon;
     observer().message(m);
 }
 
@@ -135,21 +159,54 @@ void CopRun::writeSettings(const CopParams &params)
     CopSettings s{params.empresa, params.nome, params.referencia, params.caminho};
     QString error;
     // The settings only remember the last choices: a failed write does not
-    // stop the run.
-    s.write(ini, &error);
+    // stop the run, its end message says why they were not kept.
+    if (!s.write(ini, &error))
+        m_settingsError = error + QStringLiteral("\rA entidade e o arquivo escolhidos não serão lembrados na próxima "
+                                                 "vez.");
+}
+
+void CopRun::cancel()
+{
+    std::lock_guard lock(m_connectionMutex);
+    if (!m_running)
+        return;
+    m_cancel = true;
+    if (m_active)
+        m_active->cancelOperation();
+}
+
+void CopRun::throwIfCancelled() const
+{
+    if (m_cancel)
+        throw Cancelado{};
+}
+
+void CopRun::attach(db::Connection *connection)
+{
+    std::lock_guard lock(m_connectionMutex);
+    m_active = connection;
 }
 
 CopRun::Outcome CopRun::run(const CopParams &params)
 {
-    if (m_running)
-        return Outcome::CheckFailed;
-    m_running = true;
+    {
+        std::lock_guard lock(m_connectionMutex);
+        if (m_running)
+            return Outcome::CheckFailed;
+        m_running = true;
+    }
     struct Guard {
-        bool &flag;
-        ~Guard() { flag = false; }
-    } guard{m_running};
+        CopRun &run;
+        ~Guard()
+        {
+            std::lock_guard lock(run.m_connectionMutex);
+            run.m_cancel = false;
+            run.m_running = false;
+        }
+    } guard{*this};
 
     m_lines.clear();
+    m_settingsError.clear();
     observer().runStarted();
 
     qint64 empresa = 0;
@@ -166,16 +223,27 @@ CopRun::Outcome CopRun::run(const CopParams &params)
     observer().groupsProgress(0, total);
 
     // Written beside the target, put in place when every group is written.
-    QSaveFile file(localPath(params.caminho.trimmed()));
+    StagedFile out(localPath(params.caminho.trimmed()));
     int atual = -1;
+    db::Connection *connection = nullptr;
+    // The connection leaves the run: a cancel that came too late for the
+    // statements must not stop the next one.
+    const auto detach = [&] {
+        attach(nullptr);
+        if (connection && m_cancel)
+            connection->clearCancel();
+    };
     try {
-        if (!file.open(QIODevice::WriteOnly)) {
-            const int err = errno;
-            throw AppError(QStringLiteral("Não foi possível criar o arquivo %1: %2")
-                               .arg(params.caminho, fileErrorReason(file.fileName(), err)));
-        }
-        CopContext ctx{m_connection(), nullptr, empresa, params.mexer.trimmed(), inicio, fim, std::nullopt, std::nullopt};
+        throwIfCancelled();
+        if (!out.open())
+            throw AppError(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(params.caminho, out.errorReason()));
+        QFile &file = out.file();
+        connection = &m_connection();
+        attach(connection);
+        throwIfCancelled();
+        CopContext ctx{*connection, nullptr, empresa, params.mexer.trimmed(), inicio, fim, std::nullopt, std::nullopt};
         for (int i = 0; i < total; ++i) {
+            throwIfCancelled();
             const CopGroupDef &g = groups.at(i);
             CopStatusLine line;
             line.arquivo = g.statusName;
@@ -191,7 +259,10 @@ CopRun::Outcome CopRun::run(const CopParams &params)
             const qint64 antes = file.pos();
             FileFrame frame(&file, g.statusName);
             frame.onRange = [this](int max) { observer().partRange(max); };
-            frame.onProgress = [this](int pos) { observer().partProgress(pos); };
+            frame.onProgress = [this](int pos) {
+                throwIfCancelled();
+                observer().partProgress(pos);
+            };
             ctx.frame = &frame;
             g.write(ctx);
             ctx.frame = nullptr;
@@ -210,13 +281,17 @@ CopRun::Outcome CopRun::run(const CopParams &params)
             observer().statusChanged(atual);
             observer().groupsProgress(i + 1, total);
         }
-        if (!file.commit()) {
-            const int err = errno;
-            throw AppError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                               .arg(params.caminho, fileErrorReason(file.fileName(), err)));
-        }
+        throwIfCancelled();
+        if (!out.commit())
+            throw AppError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(params.caminho, out.errorReason()));
+    } catch (const Cancelado &) {
+        return cancelled(out, params, detach);
     } catch (const std::exception &e) {
-        file.cancelWriting();
+        out.discard();
+        const auto *dbe = dynamic_cast<const db::DbError *>(&e);
+        if (dbe && (dbe->isCancelled() || m_cancel))
+            return cancelled(out, params, detach);
+        detach();
         QString text;
         if (atual >= 0) {
             m_lines[atual].estado = CopStatusLine::DadosIncorretos;
@@ -226,15 +301,30 @@ CopRun::Outcome CopRun::run(const CopParams &params)
         } else {
             text = textoDoErro(e);
         }
-        const bool dbError = dynamic_cast<const db::DbError *>(&e) != nullptr;
-        box(text, dbError ? RunMessage::Kind::DatabaseError : RunMessage::Kind::Error);
+        box(text + settingsNote(), dbe ? RunMessage::Kind::DatabaseError : RunMessage::Kind::Error);
         observer().runEnded();
         return Outcome::Failed;
     }
+    detach();
 
-    box(QStringLiteral("Arquivo Gerado Com Sucesso!") + QLatin1Char('\r') + params.caminho);
+    box(QStringLiteral("Arquivo Gerado Com Sucesso!") + QLatin1Char('\r') + params.caminho + settingsNote(),
+        RunMessage::Kind::Box, m_settingsError.isEmpty() ? RunMessage::Icon::Information : RunMessage::Icon::Warning);
     observer().runEnded();
     return Outcome::Completed;
+}
+
+CopRun::Outcome CopRun::cancelled(StagedFile &out, const CopParams &params, const std::function<void()> &detach)
+{
+    out.discard();
+    detach();
+    box(QStringLiteral("Operação Cancelada!!\r\rO arquivo %1 não foi alterado.").arg(params.caminho) + settingsNote());
+    observer().runEnded();
+    return Outcome::Cancelled;
+}
+
+QString CopRun::settingsNote() const
+{
+    return m_settingsError.isEmpty() ? QString() : QStringLiteral("\r\r") + m_settingsError;
 }
 
 } // namespace divuv

@@ -7,8 +7,11 @@
 // a benchmark reads them.
 //
 // The file is written beside the target under a temporary name and put in
-// place only when every group has been written: a run that fails keeps the
-// previous file as it was.
+// place only when every group has been written: a run that fails, is
+// cancelled or is killed keeps the previous file as it was.
+//
+// The run may work on a thread of its own: cancel() is then called from the
+// window's thread and stops the statement running at once.
 
 #include "copgroups.h"
 #include "courtfilerun.h"
@@ -18,11 +21,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
+#include <mutex>
 
 namespace divuv {
 
 class IniFile;
+class StagedFile;
 
 // What the window's controls hold when "Gerar Arquivos" is pressed.
 struct CopParams {
@@ -44,6 +50,9 @@ struct CopSettings {
     QString caminho;
 
     static CopSettings read(const IniFile &ini);
+    // Why the settings file cannot be read (an empty text when it can, or
+    // when it does not exist yet: then every key reads as empty).
+    static QString readError(const QString &fileName);
     // False (with the file's message in *error) when a key cannot be written.
     bool write(IniFile &ini, QString *error = nullptr) const;
 };
@@ -93,6 +102,7 @@ public:
         CheckFailed, // a check failed: nothing written, settings untouched
         Completed,   // every group written, the file in place
         Failed,      // a database or file error: the previous file kept
+        Cancelled,   // cancel() during the run: the previous file kept
     };
 
     // connection: the exercise year's database.
@@ -105,9 +115,13 @@ public:
     void setGroups(QList<CopGroupDef> groups) { m_groups = std::move(groups); }
 
     // The run ("Gerar Arquivos"). A call while a run is active returns
-    // CheckFailed at once.
+    // CheckFailed at once. The observer is called on the run's thread.
     Outcome run(const CopParams &params);
     bool isRunning() const { return m_running; }
+    // Any thread: ends the active run as soon as it can. The statement it is
+    // running is interrupted (a second at most); the run ends Cancelled.
+    // Nothing happens when no run is active.
+    void cancel();
 
     const QList<CopStatusLine> &statusLines() const { return m_lines; }
 
@@ -125,7 +139,13 @@ public:
 private:
     bool checks(const CopParams &params, qint64 *empresa, QDate *inicio, QDate *fim);
     void writeSettings(const CopParams &params);
-    void box(const QString &text, RunMessage::Kind kind = RunMessage::Kind::Box);
+    void throwIfCancelled() const;
+    void attach(db::Connection *connection);
+    void box(const QString &text, RunMessage::Kind kind = RunMessage::Kind::Box,
+             RunMessage::Icon icon = RunMessage::Icon::Information);
+    Outcome cancelled(StagedFile &out, const CopParams &params, const std::function<void()> &detach);
+    // The end message's note on settings that could not be written.
+    QString settingsNote() const;
 
     std::function<db::Connection &()> m_connection;
     CopObserver m_noObserver;
@@ -133,7 +153,13 @@ private:
     QString m_settingsFile;
     QList<CopGroupDef> m_groups;
     QList<CopStatusLine> m_lines;
-    bool m_running = false;
+    std::atomic<bool> m_running = false;
+    std::atomic<bool> m_cancel = false;
+    // Guards the flags and the connection of the active run against cancel()
+    // from another thread.
+    std::mutex m_connectionMutex;
+    db::Connection *m_active = nullptr;
+    QString m_settingsError;
 
     CopObserver &observer() { return m_observer ? *m_observer : m_noObserver; }
 };

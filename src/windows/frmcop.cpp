@@ -1,6 +1,7 @@
 #include "frmcop.h"
 
 #include "apperror.h"
+#include "backgroundwork.h"
 #include "database.h"
 #include "dialogs.h"
 #include "dm.h"
@@ -159,9 +160,13 @@ void TfrmCOP::build()
 
     btnGeraArq = new QPushButton(QStringLiteral("Gerar Arquivos"), this);
     btnGeraArq->setObjectName(QStringLiteral("btnGeraArq"));
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnCancelar->setEnabled(false);
     auto *acoes = new QHBoxLayout;
     acoes->addStretch();
     acoes->addWidget(btnGeraArq);
+    acoes->addWidget(btnCancelar);
     top->addLayout(acoes);
 
     lblStatus = new QLabel(this);
@@ -200,6 +205,7 @@ void TfrmCOP::build()
     connect(btnAbrir, &QToolButton::clicked, this, [this] { btnAbrirClick(); });
     connect(btnEntidade, &QToolButton::clicked, this, [this] { btnEntidadeClick(); });
     connect(btnGeraArq, &QPushButton::clicked, this, [this] { btnGeraArqClick(); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
 }
 
 void TfrmCOP::showEvent(QShowEvent *event)
@@ -214,6 +220,9 @@ void TfrmCOP::showEvent(QShowEvent *event)
 void TfrmCOP::FormShow()
 {
     const CopSettings s = CopSettings::read(IniFile(settingsFile()));
+    const QString unreadable = CopSettings::readError(settingsFile());
+    if (!unreadable.isEmpty())
+        MessageBox(unreadable, Atencao, MsgIcon::Warning);
     edEmpresa->setText(s.empresa);
     lblNome->setText(s.nome);
     edCaminho->setText(s.caminho);
@@ -285,17 +294,36 @@ void TfrmCOP::setInputsEnabled(bool enabled)
 
 void TfrmCOP::btnGeraArqClick()
 {
-    if (m_run->isRunning())
+    if (m_busy || m_run->isRunning())
         return;
     const CopParams p = params(); // the controls as they are now
+    m_busy = true;
     setInputsEnabled(false);
-    m_run->run(p);
+    btnCancelar->setEnabled(true);
+    try {
+        runInBackground([this, p] { m_run->run(p); });
+    } catch (const std::exception &e) {
+        reportError(e);
+    }
+    btnCancelar->setEnabled(false);
     setInputsEnabled(true);
+    m_busy = false;
+    // A check that failed named its control while the inputs were off.
+    if (m_focusAfterRun) {
+        focusNow(*m_focusAfterRun);
+        m_focusAfterRun.reset();
+    }
+}
+
+void TfrmCOP::btnCancelarClick()
+{
+    btnCancelar->setEnabled(false);
+    m_run->cancel();
 }
 
 void TfrmCOP::closeEvent(QCloseEvent *event)
 {
-    if (m_run->isRunning()) {
+    if (m_busy || m_run->isRunning()) {
         event->ignore();
         MessageBox(QStringLiteral("Aguarde o Término da Geração do Arquivo!"), Atencao, MsgIcon::Information);
         return;
@@ -306,12 +334,31 @@ void TfrmCOP::closeEvent(QCloseEvent *event)
 // ---------------------------------------------------------------------------
 // Progress and messages of the run
 
+void TfrmCOP::onWindow(std::function<void()> f)
+{
+    if (isWindowThread())
+        f();
+    else
+        postToWindowThread(this, std::move(f));
+}
+
 void TfrmCOP::message(const RunMessage &m)
 {
-    showRunMessage(m);
+    // The run waits for the box, as it would on the window's thread.
+    onWindowThread([m] { showRunMessage(m); });
 }
 
 void TfrmCOP::focusControl(Control c)
+{
+    onWindow([this, c] {
+        if (m_busy)
+            m_focusAfterRun = c;
+        else
+            focusNow(c);
+    });
+}
+
+void TfrmCOP::focusNow(Control c)
 {
     switch (c) {
     case Control::Empresa:
@@ -328,68 +375,90 @@ void TfrmCOP::focusControl(Control c)
 
 void TfrmCOP::runStarted()
 {
-    lstStatus->clear();
-    GTodos->setValue(0);
-    GParte->setValue(0);
-    lblStatus->clear();
-    repaint();
+    onWindow([this] {
+        lstStatus->clear();
+        GTodos->setValue(0);
+        GParte->setValue(0);
+        lblStatus->clear();
+        repaint();
+    });
 }
 
 void TfrmCOP::groupStarted(int, const CopGroupDef &g)
 {
-    lblStatus->setText(g.caption);
-    lblStatus->repaint();
+    onWindow([this, caption = g.caption] {
+        lblStatus->setText(caption);
+        lblStatus->repaint();
+    });
 }
 
 void TfrmCOP::statusChanged(int line)
 {
-    const CopStatusLine &l = m_run->statusLines().at(line);
-    QTreeWidgetItem *item = lstStatus->topLevelItem(line);
-    if (!item) {
-        item = new QTreeWidgetItem(lstStatus);
-        lstStatus->setCurrentItem(item);
-        lstStatus->scrollToItem(item);
-        lstStatus->setFocus();
-    }
-    item->setText(0, l.arquivo);
-    item->setText(1, l.linhas);
-    item->setText(2, l.data);
-    item->setText(3, l.erros);
-    item->setIcon(0, stateIcon(l.estado));
-    item->setData(0, Qt::UserRole, l.estado);
-    item->setToolTip(0, CopRun::legenda(l.estado));
+    // The line as it is now: the run goes on changing its list meanwhile.
+    onWindow([this, line, l = m_run->statusLines().at(line)] {
+        QTreeWidgetItem *item = lstStatus->topLevelItem(line);
+        if (!item) {
+            item = new QTreeWidgetItem(lstStatus);
+            lstStatus->setCurrentItem(item);
+            lstStatus->scrollToItem(item);
+            lstStatus->setFocus();
+        }
+        item->setText(0, l.arquivo);
+        item->setText(1, l.linhas);
+        item->setText(2, l.data);
+        item->setText(3, l.erros);
+        item->setIcon(0, stateIcon(l.estado));
+        item->setData(0, Qt::UserRole, l.estado);
+        item->setToolTip(0, CopRun::legenda(l.estado));
+    });
 }
 
 void TfrmCOP::partRange(int max)
 {
-    GParte->setMaximum(qMax(1, max));
-    GParte->setValue(0);
+    m_partPosition = 0;
+    onWindow([this, max] {
+        // No rows known yet (the group's query runs): a busy bar.
+        GParte->setRange(0, qMax(0, max));
+        GParte->setValue(0);
+    });
 }
 
 void TfrmCOP::partProgress(int position)
 {
-    GParte->setValue(qMin(position, GParte->maximum()));
-    GParte->repaint();
+    m_partPosition = position;
+    if (m_partPosted.exchange(true))
+        return; // the window has not shown the last one yet
+    onWindow([this] {
+        m_partPosted = false;
+        GParte->setValue(qMin(m_partPosition.load(), GParte->maximum()));
+        GParte->repaint();
+    });
 }
 
 void TfrmCOP::groupsProgress(int done, int max)
 {
-    GTodos->setMaximum(max);
-    GTodos->setValue(qMin(done, max));
-    repaint();
+    onWindow([this, done, max] {
+        GTodos->setMaximum(max);
+        GTodos->setValue(qMin(done, max));
+        repaint();
+    });
 }
 
 void TfrmCOP::processEvents()
 {
-    QCoreApplication::processEvents();
+    if (isWindowThread())
+        QCoreApplication::processEvents();
 }
 
 void TfrmCOP::runEnded()
 {
-    GTodos->setValue(0);
-    GParte->setValue(0);
-    lblStatus->clear();
-    repaint();
+    onWindow([this] {
+        GTodos->setValue(0);
+        GParte->setRange(0, 100);
+        GParte->setValue(0);
+        lblStatus->clear();
+        repaint();
+    });
 }
 
 } // namespace divuv

@@ -3,16 +3,19 @@
 // the budget law 4.320. It gathers the month or a free period, the output
 // file and the entity, runs CopRun and shows its status list (one line per
 // record group), its gauges and its messages. Its choices are kept in
-// "COP4320.ini". While a run is active its inputs are disabled and the window
-// refuses to close.
+// "COP4320.ini". The run works on a thread of its own, so the window stays
+// painted during a long query; while it is active the inputs are disabled,
+// "Cancelar" stops it at once and the window refuses to close.
 
 #include "coprun.h"
 #include "geraarquivotxt.h"
 
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -50,6 +53,7 @@ public:
     QToolButton *btnEntidade;
     QLabel *lblNome;
     QPushButton *btnGeraArq;
+    QPushButton *btnCancelar;
     QLabel *lblStatus;
     QTreeWidget *lstStatus;
     QProgressBar *GTodos;
@@ -60,6 +64,9 @@ public:
     void btnAbrirClick();
     void btnEntidadeClick();
     void btnGeraArqClick();
+    void btnCancelarClick();
+    // A run started from the button is active.
+    bool isBusy() const { return m_busy; }
 
     // The controls as the run receives them (read when the run starts).
     CopParams params() const;
@@ -84,6 +91,9 @@ private:
 
     void build();
     void setInputsEnabled(bool enabled);
+    // Runs f on the window's thread: at once there, queued from the run's.
+    void onWindow(std::function<void()> f);
+    void focusNow(Control c);
     QString settingsFile() const;
 
     std::function<db::Connection &()> m_connection;
@@ -92,6 +102,12 @@ private:
     QString m_settingsFile;
     QString m_mexer;
     bool m_shown = false;
+    bool m_busy = false;
+    std::optional<Control> m_focusAfterRun;
+    // The rows of the current group, posted from the run's thread once per
+    // turn of the window's events, not once per row.
+    std::atomic<int> m_partPosition = 0;
+    std::atomic<bool> m_partPosted = false;
 };
 
 } // namespace divuv

@@ -5,13 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-
-#include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace divuv {
 
@@ -48,27 +43,22 @@ bool XlsxSheet::open(const QString &target, QString *error)
             *error = cannotWrite(target, QStringLiteral("já existe uma pasta com esse nome"));
         return false;
     }
-    // Reserve the temporary name beside the target (same file system, so the
+    // The hidden temporary file beside the target (same file system, so the
     // final rename is atomic); it also proves the folder can be written.
-    QTemporaryFile reserve(folder.filePath(QStringLiteral(".%1.XXXXXX.tmp").arg(info.fileName())));
-    reserve.setAutoRemove(false);
-    if (!reserve.open()) {
+    m_staged.setTarget(info.absoluteFilePath());
+    if (!m_staged.open()) {
         if (error)
-            *error = cannotWrite(target, QStringLiteral("sem permissão de gravação na pasta \"%1\"")
-                                             .arg(QDir::toNativeSeparators(folder.absolutePath())));
+            *error = cannotWrite(target, m_staged.errorReason());
         return false;
     }
-    m_temp = reserve.fileName();
-    reserve.close();
     m_target = info.absoluteFilePath();
 
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    const QByteArray temp = QFile::encodeName(m_temp);
+    const QByteArray temp = QFile::encodeName(m_staged.tempPath());
     m_book = workbook_new_opt(temp.constData(), &options);
     if (!m_book) {
-        QFile::remove(m_temp);
-        m_temp.clear();
+        m_staged.discard();
         if (error)
             *error = cannotWrite(target, QStringLiteral("falha ao iniciar a planilha"));
         return false;
@@ -133,35 +123,26 @@ bool XlsxSheet::commit(QString *error)
     m_book = nullptr;
     m_sheet = nullptr;
     if (closed != LXW_NO_ERROR) {
-        QFile::remove(m_temp);
-        m_temp.clear();
+        m_staged.discard();
         if (error)
             *error = cannotWrite(m_target, QString::fromUtf8(lxw_strerror(closed)));
         return false;
     }
-    // The temporary file was created private; the workbook gets the
-    // permissions of any new file of the user.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(QFile::encodeName(m_temp).constData(), 0666 & ~mask);
-    // rename() replaces an existing workbook in one step.
-    if (std::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) != 0) {
-        const int code = errno;
-        QFile::remove(m_temp);
-        m_temp.clear();
+    // The workbook replaces the target in one step.
+    if (!m_staged.commit()) {
         if (error) {
+            const int code = m_staged.errorCode();
             QString reason;
             if (code == EACCES || code == EPERM || code == EROFS)
                 reason = QStringLiteral("sem permissão de gravação (o arquivo pode estar aberto ou protegido)");
             else if (code == EBUSY || code == ETXTBSY)
                 reason = QStringLiteral("o arquivo está aberto em outro programa");
             else
-                reason = QString::fromLocal8Bit(std::strerror(code));
+                reason = m_staged.errorReason();
             *error = cannotWrite(m_target, reason);
         }
         return false;
     }
-    m_temp.clear();
     return true;
 }
 
@@ -173,10 +154,7 @@ void XlsxSheet::discard()
         m_book = nullptr;
         m_sheet = nullptr;
     }
-    if (!m_temp.isEmpty()) {
-        QFile::remove(m_temp);
-        m_temp.clear();
-    }
+    m_staged.discard();
 }
 
 } // namespace divuv

@@ -14,6 +14,7 @@
 //   if (!sheet.commit(&error)) ...
 
 #include "money.h"
+#include "stagedfile.h"
 
 #include <QDate>
 #include <QString>
@@ -67,7 +68,7 @@ private:
     lxw_format *m_money = nullptr;
     lxw_format *m_date = nullptr;
     QString m_target;
-    QString m_temp;
+    StagedFile m_staged;
 };
 
 } // namespace divuv

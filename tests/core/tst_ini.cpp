@@ -209,13 +209,18 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("line break in the value") << "ok.ini" << "DRUX" << "Ano" << "2012\r\n[X]";
-        QTest::newRow("character outside Windows-1252") << "ok.ini" << "DRUX" << "Ano" << "Ω";
-        QTest::newRow("'=' in the key") << "ok.ini" << "DRUX" << "a=b" << "1";
-        QTest::newRow("']' in the section") << "ok.ini" << "DR]UX" << "Ano" << "1";
-        QTest::newRow("empty key") << "ok.ini" << "DRUX" << " " << "1";
-        QTest::newRow("folder missing") << "sem-pasta/x.ini" << "DRUX" << "Ano" << "1";
-        QTest::newRow("existing but unreadable") << "pasta2.ini" << "DRUX" << "Ano" << "1";
+        // What the message says (in Portuguese, as the user reads it).
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("line break in the value") << "ok.ini" << "DRUX" << "Ano" << "2012\r\n[X]" << "Não é possível gravar";
+        QTest::newRow("character outside Windows-1252") << "ok.ini" << "DRUX" << "Ano" << "Ω" << "não podem ser gravados";
+        QTest::newRow("'=' in the key") << "ok.ini" << "DRUX" << "a=b" << "1" << "Não é possível gravar";
+        QTest::newRow("']' in the section") << "ok.ini" << "DR]UX" << "Ano" << "1" << "Não é possível gravar";
+        QTest::newRow("empty key") << "ok.ini" << "DRUX" << " " << "1" << "Não é possível gravar";
+        QTest::newRow("folder missing") << "sem-pasta/x.ini" << "DRUX" << "Ano" << "1" << ": a pasta não existe.";
+        QTest::newRow("path through a file") << "ok.ini/x.ini" << "DRUX" << "Ano" << "1"
+                                             << ": parte do caminho não é uma pasta.";
+        QTest::newRow("existing but unreadable") << "pasta2.ini" << "DRUX" << "Ano" << "1"
+                                                 << "pasta2.ini: existe uma pasta com esse nome.";
     }
     void writeFailures()
     {
@@ -223,12 +228,13 @@ private slots:
         QFETCH(QString, section);
         QFETCH(QString, key);
         QFETCH(QString, value);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
         writeFile(dir.filePath("ok.ini"), kSample);
         QVERIFY(QDir(dir.path()).mkpath("pasta2.ini"));
         IniFile ini(dir.filePath(file));
         QVERIFY(!ini.WriteString(section, key, value));
-        QVERIFY(!ini.errorString().isEmpty());
+        QVERIFY2(ini.errorString().contains(reason), qPrintable(ini.errorString()));
         QCOMPARE(readFile(dir.filePath("ok.ini")), kSample);
         QVERIFY(QFileInfo(dir.filePath("pasta2.ini")).isDir());
         QVERIFY(!QFileInfo::exists(dir.filePath("sem-pasta")));

@@ -1,7 +1,7 @@
 // The COP layout file: the amount and account-level rules, the groups' order
 // and layouts, one golden record per group over a small fixture, the period
-// taken from the controls, the checks, the settings file, and a failing run
-// keeping the previous file.
+// taken from the controls, the checks, the settings file, a failing or
+// cancelled run keeping the previous file and saying why.
 
 #include "accountrules.h"
 #include "apperror.h"
@@ -13,11 +13,14 @@
 #include "courtfilefixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 using namespace divuv;
 
@@ -40,6 +43,35 @@ QByteArray v(const char *cents, char sign = '+')
 }
 
 const QByteArray Z = v("0");
+
+// Groups that keep the run busy until it is cancelled: a statement of many
+// minutes, or rows written one by one.
+void longStatement(CopContext &ctx)
+{
+    ctx.connection.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c, RDB$FIELDS d"));
+}
+
+void slowRows(CopContext &ctx)
+{
+    ctx.frame->rowsFound(1000000);
+    for (int i = 0; i < 1000000; ++i) {
+        QThread::msleep(1);
+        ctx.frame->rowDone();
+    }
+}
+
+void badStatement(CopContext &ctx)
+{
+    ctx.connection.scalar(QStringLiteral("SELECT NO_SUCH_COLUMN FROM RDB$DATABASE"));
+}
+
+CopGroupDef group(void (*write)(CopContext &))
+{
+    CopGroupDef g = copGroups().at(1);
+    g.write = write;
+    return g;
+}
 
 struct Observed : CopObserver {
     QList<RunMessage> messages;
@@ -76,6 +108,12 @@ private slots:
     void settingsRoundTrip();
     void failingGroupKeepsPreviousFile();
     void hugeAmountStopsNamingGroupAndRow();
+    void cancelStopsAtOnce_data();
+    void cancelStopsAtOnce();
+    void failureSaysWhy_data();
+    void failureSaysWhy();
+    void settingsNotKeptSaysWhy_data();
+    void settingsNotKeptSaysWhy();
 
 private:
     struct Result {
@@ -85,7 +123,10 @@ private:
         QList<CopStatusLine> status;
         Observed observed;
     };
-    Result run(CopParams params, const QList<CopGroupDef> &groups = {});
+    Result run(CopParams params, const QList<CopGroupDef> &groups = {},
+               const QString &settings = QStringLiteral("COP4320.ini"));
+    void writePrevious(const QString &path);
+    QStringList entries() const;
     CopParams march() const;
     void seed();
 
@@ -101,8 +142,13 @@ void TstCop::initTestCase()
 void TstCop::init()
 {
     m_fx->reset();
-    QFile::remove(m_dir.filePath(QStringLiteral("Lei4320.txt")));
-    QFile::remove(m_dir.filePath(QStringLiteral("COP4320.ini")));
+    for (const QString &name : entries()) {
+        QFileInfo info(m_dir.filePath(name));
+        if (info.isDir())
+            QDir(info.filePath()).removeRecursively();
+        else
+            QFile::remove(info.filePath());
+    }
 }
 
 CopParams TstCop::march() const
@@ -117,12 +163,24 @@ CopParams TstCop::march() const
     return p;
 }
 
-TstCop::Result TstCop::run(CopParams params, const QList<CopGroupDef> &groups)
+void TstCop::writePrevious(const QString &path)
+{
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("PREVIOUS FILE\r\n");
+}
+
+QStringList TstCop::entries() const
+{
+    return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+TstCop::Result TstCop::run(CopParams params, const QList<CopGroupDef> &groups, const QString &settings)
 {
     Result r;
     CopRun cop([this]() -> db::Connection & { return m_fx->db(); });
     cop.setObserver(&r.observed);
-    cop.setSettingsFile(m_dir.filePath(QStringLiteral("COP4320.ini")));
+    cop.setSettingsFile(m_dir.filePath(settings));
     if (!groups.isEmpty())
         cop.setGroups(groups);
     r.outcome = cop.run(params);
@@ -484,6 +542,149 @@ void TstCop::hugeAmountStopsNamingGroupAndRow()
     const QString text = r.observed.messages.last().text;
     QVERIFY2(text.contains(QStringLiteral("\"C\"")) && text.contains(QStringLiteral("linha 1")), qPrintable(text));
     QCOMPARE(r.status.last().estado, int(CopStatusLine::DadosIncorretos));
+}
+
+// A cancel from another thread while a statement runs, or while rows are
+// written, ends the run within a second; the previous file stays byte for
+// byte, nothing is left beside it, and the connection serves the next
+// statement.
+void TstCop::cancelStopsAtOnce_data()
+{
+    QTest::addColumn<int>("where");
+    QTest::newRow("during a long statement") << 0;
+    QTest::newRow("while rows are written") << 1;
+}
+
+void TstCop::cancelStopsAtOnce()
+{
+    QFETCH(int, where);
+    seed();
+    const CopParams p = march();
+    writePrevious(p.caminho);
+    QStringList before = entries();
+    before << QStringLiteral("COP4320.ini"); // written before the groups
+    before.sort();
+
+    CopRun cop([this]() -> db::Connection & { return m_fx->db(); });
+    Observed observed;
+    cop.setObserver(&observed);
+    cop.setSettingsFile(m_dir.filePath(QStringLiteral("COP4320.ini")));
+    cop.setGroups({copGroups().at(0), group(where == 0 ? longStatement : slowRows), copGroups().at(2)});
+    std::atomic<bool> started = false;
+    QElapsedTimer sinceCancel;
+    CopRun::Outcome outcome = CopRun::Outcome::Completed;
+    qint64 took = -1;
+    std::thread worker([&] {
+        started = true;
+        outcome = cop.run(p);
+        took = sinceCancel.elapsed();
+    });
+    while (!started)
+        QThread::msleep(5);
+    QThread::msleep(500);
+    QVERIFY(cop.isRunning());
+    sinceCancel.start();
+    cop.cancel();
+    worker.join();
+
+    QCOMPARE(outcome, CopRun::Outcome::Cancelled);
+    QVERIFY2(took < 1000, qPrintable(QString::number(took)));
+    QFile f(p.caminho);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("PREVIOUS FILE\r\n"));
+    QCOMPARE(entries(), before);
+    QCOMPARE(observed.messages.size(), 1);
+    QCOMPARE(observed.messages.last().text,
+             QStringLiteral("Operação Cancelada!!\r\rO arquivo %1 não foi alterado.").arg(p.caminho));
+    QCOMPARE(m_fx->db().scalar(QStringLiteral("SELECT 1 FROM RDB$DATABASE")).toInt(), 1);
+
+    // A cancel with no run active changes nothing for the next run.
+    cop.cancel();
+    cop.setGroups({});
+    QCOMPARE(cop.run(p), CopRun::Outcome::Completed);
+}
+
+// A run that cannot write the file or read its data ends Failed, keeps what
+// was at the target and says why in Portuguese.
+void TstCop::failureSaysWhy_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("badQuery");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("statement error") << "Lei4320.txt" << true << "não foi alterado.";
+    QTest::newRow("folder missing") << "nao-existe/Lei4320.txt" << false << "a pasta não existe";
+    QTest::newRow("path through a file") << "previous.txt/Lei4320.txt" << false
+                                         << "parte do caminho não é uma pasta";
+    QTest::newRow("a folder of that name") << "pasta" << false << "existe uma pasta com esse nome";
+}
+
+void TstCop::failureSaysWhy()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, badQuery);
+    QFETCH(QString, reason);
+    seed();
+    writePrevious(m_dir.filePath(QStringLiteral("previous.txt")));
+    writePrevious(m_dir.filePath(QStringLiteral("Lei4320.txt")));
+    QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("pasta")));
+    QStringList before = entries();
+    before << QStringLiteral("COP4320.ini"); // written before the groups
+    before.sort();
+
+    CopParams p = march();
+    p.caminho = m_dir.filePath(target);
+    QList<CopGroupDef> groups = copGroups().mid(0, 2);
+    if (badQuery)
+        groups << group(badStatement);
+    Result r = run(p, groups);
+    QCOMPARE(r.outcome, CopRun::Outcome::Failed);
+    QCOMPARE(r.observed.messages.size(), 1);
+    const RunMessage m = r.observed.messages.last();
+    QVERIFY2(m.text.contains(reason) && m.text.contains(p.caminho), qPrintable(m.text));
+    QCOMPARE(m.kind, badQuery ? RunMessage::Kind::DatabaseError : RunMessage::Kind::Error);
+    QCOMPARE(entries(), before);
+    for (const QString &name : {QStringLiteral("previous.txt"), QStringLiteral("Lei4320.txt")}) {
+        QFile f(m_dir.filePath(name));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("PREVIOUS FILE\r\n"));
+    }
+}
+
+// Settings that cannot be kept do not stop the run; its end message says
+// why, and the window is told why they cannot be read.
+void TstCop::settingsNotKeptSaysWhy_data()
+{
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QString>("writeError");
+    QTest::addColumn<QString>("readReason");
+    QTest::newRow("a folder of that name") << "pasta" << "Não foi possível ler o arquivo %1: existe uma pasta com esse nome."
+                                           << "existe uma pasta com esse nome";
+    QTest::newRow("folder missing") << "nao-existe/COP4320.ini" << "Não foi possível gravar o arquivo %1: a pasta não existe."
+                                    << "";
+}
+
+void TstCop::settingsNotKeptSaysWhy()
+{
+    QFETCH(QString, settings);
+    QFETCH(QString, writeError);
+    QFETCH(QString, readReason);
+    seed();
+    QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("pasta")));
+    const QString path = m_dir.filePath(settings);
+
+    Result r = run(march(), copGroups().mid(0, 2), settings);
+    QCOMPARE(r.outcome, CopRun::Outcome::Completed);
+    QCOMPARE(r.observed.messages.size(), 1);
+    const RunMessage m = r.observed.messages.last();
+    QVERIFY2(m.text.startsWith(QStringLiteral("Arquivo Gerado Com Sucesso!\r") + march().caminho), qPrintable(m.text));
+    QVERIFY2(m.text.contains(writeError.arg(path)), qPrintable(m.text));
+    QCOMPARE(m.icon, RunMessage::Icon::Warning);
+
+    const QString read = CopSettings::readError(path);
+    if (readReason.isEmpty())
+        QCOMPARE(read, QString());
+    else
+        QCOMPARE(read, QStringLiteral("Não foi possível ler o arquivo %1: %2.").arg(path, readReason));
 }
 
 QTEST_GUILESS_MAIN(TstCop)

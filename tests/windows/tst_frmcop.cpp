@@ -1,7 +1,9 @@
 // The COP window: its settings on show, the period read from the controls
-// when the run starts, the entity pick list, and a run from the button to the
-// status list and the end message.
+// when the run starts, the entity pick list, a run from the button to the
+// status list and the end message, and a run cancelled while the window goes
+// on handling its events.
 
+#include "copgroups.h"
 #include "dialogs.h"
 #include "frmcop.h"
 #include "ini.h"
@@ -10,9 +12,12 @@
 #include "courtfilefixture.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -23,6 +28,17 @@
 
 using namespace divuv;
 
+namespace {
+
+// A group whose statement runs for minutes unless it is cancelled.
+void longStatement(CopContext &ctx)
+{
+    ctx.connection.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c, RDB$FIELDS d"));
+}
+
+} // namespace
+
 class TstFrmCop : public QObject {
     Q_OBJECT
 
@@ -30,9 +46,11 @@ private slots:
     void initTestCase();
     void init();
     void showReadsSettings();
+    void unreadableSettingsSayWhy();
     void clearedDatesNeedAMonth();
     void entityPickList();
     void runFromTheButton();
+    void cancelDuringALongStatement();
 
 private:
     std::unique_ptr<TfrmCOP> window();
@@ -83,6 +101,20 @@ void TstFrmCop::showReadsSettings()
     QCOMPARE(w->mexer(), QStringLiteral("2012"));
 }
 
+// Settings that cannot be read leave the controls empty and say why.
+void TstFrmCop::unreadableSettingsSayWhy()
+{
+    RecordingDialogs dialogs;
+    QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("pasta")));
+    TfrmCOP w(nullptr, [this]() -> db::Connection & { return m_fx->db(); });
+    w.setSettingsFile(m_dir.filePath(QStringLiteral("pasta")));
+    w.show();
+    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Não foi possível ler o arquivo %1: existe uma pasta com esse nome.")
+                                              .arg(m_dir.filePath(QStringLiteral("pasta")))});
+    QVERIFY(w.edEmpresa->text().isEmpty());
+    QDir(m_dir.filePath(QStringLiteral("pasta"))).removeRecursively();
+}
+
 void TstFrmCop::clearedDatesNeedAMonth()
 {
     RecordingDialogs dialogs;
@@ -97,6 +129,7 @@ void TstFrmCop::clearedDatesNeedAMonth()
     w->jwDataFim->clear();
     w->btnGeraArq->click();
     QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Escolha o Mês de Referência ou Informe um Período !")});
+    QCOMPARE(w->focusWidget(), w->cbMesRef);
     QVERIFY(!QFile::exists(out()));
     QVERIFY(!QFile::exists(ini()));
 }
@@ -140,10 +173,70 @@ void TstFrmCop::runFromTheButton()
     QVERIFY(empty->text(1).isEmpty() && empty->text(2).isEmpty() && empty->text(3).isEmpty());
     QVERIFY(w->lblStatus->text().isEmpty());
     QVERIFY(w->btnGeraArq->isEnabled());
+    QVERIFY(!w->btnCancelar->isEnabled());
 
     IniFile settings(ini());
     QCOMPARE(settings.ReadString(QStringLiteral("COP"), QStringLiteral("REFERENCIA")), QStringLiteral("01 - Janeiro"));
     QCOMPARE(settings.ReadString(QStringLiteral("COP"), QStringLiteral("EMPRESA")), QStringLiteral("1"));
+}
+
+// While a statement runs the window paints and handles its events, its
+// inputs are off, closing is refused and the bar is busy; "Cancelar" ends
+// the run within a second and the previous file stays.
+void TstFrmCop::cancelDuringALongStatement()
+{
+    RecordingDialogs dialogs;
+    {
+        QFile old(out());
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("PREVIOUS FILE\r\n");
+    }
+    auto w = window();
+    CopGroupDef slow = copGroups().at(1);
+    slow.write = longStatement;
+    w->run().setGroups({copGroups().at(0), slow});
+    w->edEmpresa->setText(QStringLiteral("1"));
+    w->edCaminho->setText(out());
+    w->cbMesRef->setCurrentIndex(0);
+
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
+    ticker.start(50);
+    bool inputsOff = false;
+    bool cancelOn = false;
+    bool closed = true;
+    bool busyBar = false;
+    QElapsedTimer sinceCancel;
+    QTimer::singleShot(700, this, [&] {
+        inputsOff = !w->btnGeraArq->isEnabled() && !w->edCaminho->isEnabled() && !w->cbMesRef->isEnabled();
+        cancelOn = w->btnCancelar->isEnabled();
+        busyBar = w->GParte->maximum() == 0;
+        closed = w->close();
+        sinceCancel.start();
+        w->btnCancelar->click();
+    });
+    w->btnGeraArq->click();
+    const qint64 took = sinceCancel.elapsed();
+
+    QVERIFY(sinceCancel.isValid());
+    QVERIFY2(took < 1000, qPrintable(QString::number(took)));
+    QVERIFY2(ticks >= 8, qPrintable(QString::number(ticks)));
+    QVERIFY(inputsOff);
+    QVERIFY(cancelOn);
+    QVERIFY(busyBar);
+    QVERIFY(!closed);
+    QVERIFY(w->isVisible());
+    QCOMPARE(dialogs.texts(),
+             QStringList({QStringLiteral("Aguarde o Término da Geração do Arquivo!"),
+                          QStringLiteral("Operação Cancelada!!\r\rO arquivo %1 não foi alterado.").arg(out())}));
+    QFile f(out());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("PREVIOUS FILE\r\n"));
+    QVERIFY(w->btnGeraArq->isEnabled() && w->edCaminho->isEnabled());
+    QVERIFY(!w->btnCancelar->isEnabled());
+    QCOMPARE(w->lstStatus->topLevelItemCount(), 2);
+    QCOMPARE(w->GParte->maximum(), 100);
 }
 
 QTEST_MAIN(TstFrmCop)

@@ -1,0 +1,170 @@
+#include "stagedfile.h"
+
+#include "syserror.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace divuv {
+
+namespace {
+
+const QLatin1String kSuffix(".tmp");
+
+// The process's file-creation mask, read without changing it (umask() can
+// only be read by setting it, which would race with other threads).
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        while (!status.atEnd()) {
+            const QByteArray line = status.readLine();
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask);
+            }
+        }
+    }
+    return 022;
+}
+
+} // namespace
+
+StagedFile::StagedFile(const QString &target) : m_target(target) {}
+
+StagedFile::~StagedFile()
+{
+    discard();
+}
+
+void StagedFile::setTarget(const QString &target)
+{
+    discard();
+    m_target = target;
+}
+
+QString StagedFile::tempTemplate(const QString &target)
+{
+    const QFileInfo info(target);
+    return QDir(info.absolutePath()).filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX") + kSuffix);
+}
+
+bool StagedFile::isOpen() const
+{
+    return m_file && m_file->isOpen();
+}
+
+QString StagedFile::tempPath() const
+{
+    return m_file ? m_file->fileName() : QString();
+}
+
+bool StagedFile::fail(int err)
+{
+    m_errno = err;
+    discard();
+    return false;
+}
+
+void StagedFile::removeStale() const
+{
+    const QFileInfo info(m_target);
+    const QString prefix = QLatin1Char('.') + info.fileName() + QLatin1Char('.');
+    const QDir folder(info.absolutePath());
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        // ".<name>." + six random characters + ".tmp"
+        if (!name.startsWith(prefix) || !name.endsWith(kSuffix) || name.size() != prefix.size() + 6 + kSuffix.size())
+            continue;
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        // Its writer holds the lock until it ends: a free lock means the
+        // writer was killed.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+}
+
+bool StagedFile::open()
+{
+    discard();
+    m_errno = 0;
+    const QFileInfo info(m_target);
+    if (m_target.trimmed().isEmpty() || info.fileName().isEmpty())
+        return fail(ENOENT);
+    if (info.isDir())
+        return fail(EISDIR);
+    if (!info.absoluteDir().exists())
+        return fail(ENOENT);
+    removeStale();
+
+    auto temp = std::make_unique<QTemporaryFile>(tempTemplate(m_target));
+    temp->setAutoRemove(false);
+    if (!temp->open())
+        return fail(errno);
+    if (::flock(temp->handle(), LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        temp->remove();
+        return fail(err);
+    }
+    m_file = std::move(temp);
+    return true;
+}
+
+bool StagedFile::commit()
+{
+    if (!isOpen())
+        return fail(m_errno ? m_errno : EBADF);
+    m_errno = 0;
+    if (!m_file->flush())
+        return fail(errno ? errno : EIO);
+    const int fd = m_file->handle();
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    // The previous file's permissions, or those of a new file.
+    struct stat st {};
+    const QByteArray target = QFile::encodeName(QFileInfo(m_target).absoluteFilePath());
+    const mode_t mode = ::stat(target.constData(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~currentUmask());
+    if (::fchmod(fd, mode) != 0)
+        return fail(errno);
+    const QByteArray temp = QFile::encodeName(m_file->fileName());
+    // rename() replaces the target in one step; the lock goes with the close
+    // after it.
+    if (std::rename(temp.constData(), target.constData()) != 0)
+        return fail(errno);
+    m_file->close();
+    m_file.reset();
+    return true;
+}
+
+void StagedFile::discard()
+{
+    if (!m_file)
+        return;
+    const QString path = m_file->fileName();
+    m_file->close();
+    m_file.reset();
+    QFile::remove(path);
+}
+
+QString StagedFile::errorReason() const
+{
+    if (m_target.trimmed().isEmpty())
+        return QStringLiteral("o nome do arquivo não foi informado");
+    return fileErrorReason(m_target, m_errno);
+}
+
+} // namespace divuv

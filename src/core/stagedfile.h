@@ -1,0 +1,70 @@
+#pragma once
+// One output file written under a hidden temporary name beside its target
+// (".Lei4320.txt.aB3xYz.tmp": same folder, so the same file system) and
+// renamed over the target in one step when it is complete. Until then the
+// target is the previous file, byte for byte: a run that fails, is cancelled
+// or is killed leaves it as it was.
+//
+// The temporary file is locked while it is open; open() removes the
+// temporary files of the same target whose lock is free (what killed runs
+// left behind), never one that another run is still writing.
+//
+//   StagedFile out(path);
+//   if (!out.open()) ... out.errorReason()
+//   out.file().write(...);                  // or a writer given tempPath()
+//   if (!out.commit()) ... out.errorReason()
+//   // a run that stops: out.discard(), or just let out go
+
+#include <QFile>
+#include <QString>
+
+#include <memory>
+
+namespace divuv {
+
+class StagedFile {
+public:
+    explicit StagedFile(const QString &target = {});
+    ~StagedFile(); // discards an uncommitted file
+    StagedFile(const StagedFile &) = delete;
+    StagedFile &operator=(const StagedFile &) = delete;
+
+    void setTarget(const QString &target);
+    const QString &target() const { return m_target; }
+
+    // Creates the temporary file, open for writing. False when it cannot
+    // (see errorReason()).
+    bool open();
+    bool isOpen() const;
+    // The temporary file while it is open.
+    QFile &file() { return *m_file; }
+    QString tempPath() const;
+
+    // Writes what is buffered to the disk, gives the file the permissions of
+    // the previous target (of a new file when there was none) and renames it
+    // over the target. False when any step fails: the temporary file is
+    // removed and the target stays as it was.
+    bool commit();
+    // Removes the temporary file; the target stays as it was.
+    void discard();
+
+    // The failed step's system error number (0 when none was given) and the
+    // reason in Portuguese ("sem permissão de gravação na pasta", "disco
+    // cheio", ...).
+    int errorCode() const { return m_errno; }
+    QString errorReason() const;
+
+    // The hidden name of target's temporary files, with "XXXXXX" where the
+    // random part goes.
+    static QString tempTemplate(const QString &target);
+
+private:
+    bool fail(int err);
+    void removeStale() const;
+
+    QString m_target;
+    std::unique_ptr<QFile> m_file;
+    int m_errno = 0;
+};
+
+} // namespace divuv
