@@ -70,14 +70,20 @@ bool diskFull(const QString &folder)
 
 QString fileErrorReason(const QString &path, int errnum)
 {
+    if (path.trimmed().isEmpty())
+        return QStringLiteral("nenhum arquivo informado");
     const QFileInfo file(path);
     const QString folder = file.absolutePath();
 
     // The nearest part of the path that exists tells a missing folder from a
     // part that is a file.
     QString existing = folder;
-    while (!QFileInfo::exists(existing) && QDir(existing).cdUp())
-        existing = QFileInfo(existing).absolutePath();
+    while (!QFileInfo::exists(existing)) {
+        const QString up = QFileInfo(existing).absolutePath();
+        if (up.isEmpty() || up == existing)
+            break;
+        existing = up;
+    }
     if (existing != folder || !QFileInfo::exists(folder)) {
         if (QFileInfo::exists(existing) && !QFileInfo(existing).isDir())
             return systemErrorReason(ENOTDIR);

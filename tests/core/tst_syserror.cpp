@@ -21,6 +21,7 @@ private slots:
     void fromTheDisk_data();
     void fromTheDisk();
     void folderThatCannotBeWritten();
+    void noPathGiven();
 };
 
 void TestSysError::errorNumbers_data()
@@ -91,6 +92,14 @@ void TestSysError::folderThatCannotBeWritten()
     QVERIFY(QFile::setPermissions(readOnly, QFile::ReadOwner));
     QCOMPARE(fileErrorReason(readOnly, EACCES), QStringLiteral("o arquivo é somente leitura ou sem permissão de gravação"));
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The fault seen: an empty path made the search for the nearest existing
+// folder go on for ever.
+void TestSysError::noPathGiven()
+{
+    QCOMPARE(fileErrorReason(QString(), ENOENT), QStringLiteral("nenhum arquivo informado"));
+    QCOMPARE(fileErrorReason(QStringLiteral("  "), 0), QStringLiteral("nenhum arquivo informado"));
 }
 
 QTEST_MAIN(TestSysError)
