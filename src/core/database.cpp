@@ -79,6 +79,27 @@ bool DbError::isCancelled() const
     return m_gdsCode == isc_cancelled;
 }
 
+bool DbError::isConnectionLost() const
+{
+    switch (m_gdsCode) {
+    case isc_network_error:
+    case isc_net_read_err:
+    case isc_net_write_err:
+    case isc_lost_db_connection:
+    case isc_conn_lost:
+    case isc_att_shutdown:
+    case isc_shutdown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString connectionLostText()
+{
+    return QStringLiteral("A conexão com o banco de dados foi perdida: o servidor parou ou a rede caiu.");
+}
+
 // ---------------------------------------------------------------------------
 
 class QueryPrivate;

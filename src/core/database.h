@@ -36,12 +36,17 @@ public:
     qint64 gdsCode() const { return m_gdsCode; }
     // The statement was interrupted by Connection::cancelOperation().
     bool isCancelled() const;
+    // The attachment was lost: the server stopped, or the network between.
+    bool isConnectionLost() const;
 
 private:
     QString m_message;
     int m_sqlCode;
     qint64 m_gdsCode;
 };
+
+// What a lost connection means, for the user (Portuguese).
+QString connectionLostText();
 
 struct ConnectParams {
     // A file path (embedded engine), "host:path" or "host/port:path".

@@ -28,7 +28,8 @@ QString textoDoErro(const std::exception &e)
     if (const auto *app = dynamic_cast<const AppError *>(&e))
         return app->message();
     if (const auto *dbe = dynamic_cast<const db::DbError *>(&e))
-        return dbe->message();
+        return dbe->isConnectionLost() ? db::connectionLostText() + QStringLiteral("\r\n") + dbe->message()
+                                       : dbe->message();
     return QString::fromLocal8Bit(e.what());
 }
 

@@ -140,6 +140,7 @@ GeraArquivoRun::Outcome GeraArquivoRun::run(const GeraArquivoParams &params)
         return Outcome::CheckFailed;
     RunningGuard guard(m_running);
     m_parar = false; // a click on an idle window does not cancel this run
+    m_currentFile.clear();
     // However the run ends: no cancel reaches its connection any more.
     struct Release {
         GeraArquivoRun *run;
@@ -173,6 +174,15 @@ GeraArquivoRun::Outcome GeraArquivoRun::run(const GeraArquivoParams &params)
         if (e.isCancelled()) { // the statement was stopped by cancel()
             outcome = Outcome::Cancelled;
             cancelled();
+        } else if (e.isConnectionLost()) { // nothing more can be read: say so, and where
+            observer().message({RunMessage::Kind::Error,
+                                db::connectionLostText()
+                                    + (m_currentFile.isEmpty() ? QString()
+                                                               : QStringLiteral("\rArquivo em geração: ") + m_currentFile)
+                                    + QStringLiteral("\rOs arquivos que já estavam na pasta foram mantidos.\r\r")
+                                    + e.message(),
+                                {}, RunMessage::Icon::Information});
+            outcome = Outcome::Failed;
         } else {
             observer().message({RunMessage::Kind::DatabaseError, e.message(), {}, RunMessage::Icon::Information});
             outcome = Outcome::Failed;
@@ -432,6 +442,7 @@ bool GeraArquivoRun::runFiles(int firstNumber, int lastNumber)
 GeraArquivoRun::Step GeraArquivoRun::runFile(const CourtFileDef &def)
 {
     const QString listed = m_state.prefix + def.name;
+    m_currentFile = listed;
 
     m_status.ESCREVE_ESTATUS(listed, QStringLiteral("2"));
     observer().fileStarted(def);

@@ -176,6 +176,7 @@ private:
     // settings not saved): each becomes a row of the error list, and the run
     // ends as a run with errors that names it.
     QList<std::pair<QString, QString>> m_notDone; // what, and how to mend it
+    QString m_currentFile; // the file being written, for a message
 
     GeraArquivoObserver &observer() { return m_observer ? *m_observer : m_noObserver; }
 };

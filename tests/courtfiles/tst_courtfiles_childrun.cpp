@@ -522,9 +522,12 @@ void TstCourtfilesChildRun::serverStopped()
     QVERIFY2(child.lines().contains(QStringLiteral("end failed")), qPrintable(child.output()));
     const QStringList messages = child.linesStarting(QStringLiteral("message "));
     QCOMPARE(messages.size(), 1);
-    // the database's own words on the lost connection, for the database
-    // error box; no end message
-    QVERIFY2(messages[0].startsWith(QStringLiteral("message database ")) &&
+    // what happened said in Portuguese, with the file being written, that
+    // the previous set stays, and the database's own words; no end message
+    QVERIFY2(messages[0].startsWith(QStringLiteral("message error ")) &&
+                 messages[0].contains(QStringLiteral("A conexão com o banco de dados foi perdida")) &&
+                 messages[0].contains(QStringLiteral("Arquivo em geração: ")) &&
+                 messages[0].contains(QStringLiteral("foram mantidos")) &&
                  messages[0].contains(QStringLiteral("connection"), Qt::CaseInsensitive),
              qPrintable(messages[0]));
 
