@@ -127,11 +127,9 @@ private:
         case Cell::Width:
             worksheet_set_column(m_sheet, c.col, c.col, c.number, nullptr);
             break;
-        case Cell::Text: {
-            const QByteArray utf8 = c.text.toUtf8();
-            worksheet_write_string(m_sheet, c.row, c.col, utf8.constData(), c.bold ? m_bold : nullptr);
+        case Cell::Text:
+            worksheet_write_string(m_sheet, c.row, c.col, utf8(c.text), c.bold ? m_bold : nullptr);
             break;
-        }
         case Cell::Number:
             worksheet_write_number(m_sheet, c.row, c.col, c.number, nullptr);
             break;
@@ -148,6 +146,29 @@ private:
         }
         }
     }
+
+    // The text as UTF-8, valid until the next call. Most texts are plain
+    // ASCII: those are copied into a buffer kept from cell to cell.
+    const char *utf8(const QString &text)
+    {
+        const qsizetype n = text.size();
+        if (size_t(n) >= m_ascii.size())
+            m_ascii.resize(size_t(n) + 1);
+        const QChar *from = text.constData();
+        char *to = m_ascii.data();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (from[i].unicode() >= 0x80) {
+                m_other = text.toUtf8();
+                return m_other.constData();
+            }
+            to[i] = char(from[i].unicode());
+        }
+        to[n] = '\0';
+        return to;
+    }
+
+    std::vector<char> m_ascii;
+    QByteArray m_other;
 
     lxw_worksheet *m_sheet = nullptr;
     lxw_format *m_bold = nullptr;
