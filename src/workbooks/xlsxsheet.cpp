@@ -82,7 +82,7 @@ private:
     // Cells per batch, and batches waiting at most: the rows held in memory
     // stay a few thousand whatever the size of the workbook.
     static constexpr size_t BatchCells = 4096;
-    static constexpr size_t MaxQueued = 4;
+    static constexpr size_t MaxQueued = 16;
 
     void hand()
     {
