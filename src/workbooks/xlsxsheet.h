@@ -2,6 +2,11 @@
 // One-sheet .xlsx workbook written row by row (constant memory: a row is on
 // disk once the next one starts, so rows must come in ascending order).
 //
+// The cells are handed in batches to a thread of the sheet's own that turns
+// them into the workbook's XML, so the caller's next rows (a cursor's fetch)
+// are read while the previous ones are written; at most a few batches wait
+// between the two.
+//
 // The workbook is written to a hidden temporary file beside the target and
 // renamed over it by commit(); a run that fails or is abandoned leaves the
 // target as it was (no half-written workbook under the chosen name).
@@ -18,6 +23,8 @@
 
 #include <QDate>
 #include <QString>
+
+#include <memory>
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -62,11 +69,15 @@ public:
     static QString cannotWrite(const QString &target, const QString &reason);
 
 private:
+    class Writer;
+    struct Cell;
+
+    Cell &add(int row, int col);
+    // Waits for every queued cell to be written and stops the writer.
+    void finishWriting();
+
     lxw_workbook *m_book = nullptr;
-    lxw_worksheet *m_sheet = nullptr;
-    lxw_format *m_bold = nullptr;
-    lxw_format *m_money = nullptr;
-    lxw_format *m_date = nullptr;
+    std::unique_ptr<Writer> m_writer;
     QString m_target;
     StagedFile m_staged;
 };

@@ -602,6 +602,77 @@ private slots:
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
+    // A sheet far longer than what is held between the caller and the
+    // writing: every cell comes back in its place, texts of every length and
+    // script one after the other (a short text after a long one, accents
+    // between plain ones), bold, amounts, integers and dates.
+    void longSheetReadsBack()
+    {
+        const int rows = 12000;
+        auto text = [](int r) {
+            switch (r % 4) {
+            case 0:
+                return QStringLiteral("FORNECEDOR %1 LTDA - MATERIAL DE CONSUMO E EXPEDIENTE").arg(r);
+            case 1:
+                return QString::number(r);
+            case 2:
+                return QStringLiteral("AÇÃO %1 – São José").arg(r);
+            }
+            return QString(); // nothing written
+        };
+        const QString path = m_dir.filePath(QStringLiteral("longa.xlsx"));
+        {
+            XlsxSheet sheet;
+            QVERIFY(sheet.open(path));
+            sheet.setColumn(1, 30);
+            sheet.writeString(0, 0, QStringLiteral("TEXTO"), XlsxSheet::Bold);
+            for (int r = 1; r <= rows; ++r) {
+                sheet.writeString(r, 0, text(r));
+                sheet.writeString(r, 1, text(r + 1), r % 7 ? XlsxSheet::Plain : XlsxSheet::Bold);
+                sheet.writeMoney(r, 2, Money::fromScaled(r * 101, 2));
+                sheet.writeInteger(r, 3, -r);
+                sheet.writeDate(r, 4, d(1, 1).addDays(r % 366));
+                sheet.writeDate(r, 5, QDate());
+            }
+            QString error;
+            QVERIFY2(sheet.commit(&error), qPrintable(error));
+        }
+        const XlsxReadBack b(path);
+        QVERIFY(b.isValid());
+        QCOMPARE(b.lastRow(), rows + 1);
+        QVERIFY(b.cell(QStringLiteral("A1")).bold);
+        QVERIFY(b.sheetXml().contains("<col min=\"2\" max=\"2\" width=\"30."));
+        for (int r = 1; r <= rows; ++r) {
+            const QString n = QString::number(r + 1);
+            const QString a = text(r), t = text(r + 1);
+            QCOMPARE(b.cells().contains(u'A' + n), !a.isEmpty());
+            QCOMPARE(b.cell(u'A' + n).text, a);
+            QCOMPARE(b.cell(u'B' + n).text, t);
+            if (!t.isEmpty())
+                QCOMPARE(b.cell(u'B' + n).bold, r % 7 == 0);
+            QCOMPARE(shown(b.cell(u'C' + n)), QStringLiteral("n:%1.%2").arg(r * 101 / 100).arg(r * 101 % 100, 2, 10, QChar(u'0')));
+            QCOMPARE(b.cell(u'C' + n).format, QStringLiteral("#,##0.00"));
+            QCOMPARE(b.cell(u'D' + n).number(), double(-r));
+            QCOMPARE(b.cell(u'E' + n).date(), d(1, 1).addDays(r % 366));
+            QVERIFY(!b.cells().contains(u'F' + n));
+        }
+    }
+
+    // A sheet dropped with many rows still waiting to be written leaves
+    // nothing behind.
+    void droppedLongSheetLeavesNothing()
+    {
+        QTemporaryDir dir;
+        {
+            XlsxSheet sheet;
+            QVERIFY(sheet.open(dir.filePath(QStringLiteral("lista.xlsx"))));
+            for (int r = 0; r < 20000; ++r)
+                for (int c = 0; c < 10; ++c)
+                    sheet.writeString(r, c, QStringLiteral("CELULA %1").arg(c));
+        }
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
     // A cancelled run, or one whose rows fail, leaves the previous workbook
     // under the chosen name and no temporary file beside it.
     void cancelKeepsPreviousFile()
