@@ -1,11 +1,15 @@
 #include "startup.h"
 
+#include "backgroundwork.h"
 #include "buildversion.h"
+#include "dataconnection.h"
 #include "dialogs.h"
+#include "waitwindows.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QTimer>
 
 namespace divuv {
 
@@ -37,6 +41,32 @@ QString mainWindowCaption(const QString &programFolder)
     const QString stamp = exe.lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     return QStringLiteral("DRUX 8.0 - MODULO DIV-UV - Atualizado dia ") + stamp + QStringLiteral("   ")
         + QStringLiteral("Versão : ") + VersaoExecutavel();
+}
+
+void openConnectionWaiting(DataConnection &conn, QWidget *parent)
+{
+    if (conn.isOpen())
+        return;
+    // shown only when the attempt lasts, so a quick one does not flash it
+    TfrmAguardeVista wait(parent);
+    wait.setWindowFlag(Qt::WindowStaysOnTopHint, false); // under the box of a failed attempt
+    QTimer showLater;
+    showLater.setSingleShot(true);
+    QObject::connect(&showLater, &QTimer::timeout, &wait, [&wait] { wait.show(); });
+    showLater.start(300);
+    // the windows paint but take no command until the data module is connected
+    const bool wasEnabled = parent && parent->isEnabled();
+    if (wasEnabled)
+        parent->setEnabled(false);
+    try {
+        runInBackground([&conn] { conn.open(); });
+    } catch (...) {
+        if (wasEnabled)
+            parent->setEnabled(true);
+        throw;
+    }
+    if (wasEnabled)
+        parent->setEnabled(true);
 }
 
 ClientRecord readClientRecord(db::Connection &c)
