@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QTimer>
 
 namespace divuv {
@@ -54,19 +55,30 @@ void openConnectionWaiting(DataConnection &conn, QWidget *parent)
     showLater.setSingleShot(true);
     QObject::connect(&showLater, &QTimer::timeout, &wait, [&wait] { wait.show(); });
     showLater.start(300);
-    // the windows paint but take no command until the data module is connected
-    const bool wasEnabled = parent && parent->isEnabled();
-    if (wasEnabled)
-        parent->setEnabled(false);
+    // The windows paint but take no command until the data module is
+    // connected: parent's own widgets are disabled, not parent itself, whose
+    // children the boxes of a failed attempt are.
+    QList<QPointer<QWidget>> disabled;
+    if (parent) {
+        for (QWidget *w : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!w->isWindow() && w->isEnabled()) {
+                w->setEnabled(false);
+                disabled << w;
+            }
+        }
+    }
+    auto enableAgain = [&disabled] {
+        for (const QPointer<QWidget> &w : std::as_const(disabled))
+            if (w)
+                w->setEnabled(true);
+    };
     try {
         runInBackground([&conn] { conn.open(); });
     } catch (...) {
-        if (wasEnabled)
-            parent->setEnabled(true);
+        enableAgain();
         throw;
     }
-    if (wasEnabled)
-        parent->setEnabled(true);
+    enableAgain();
 }
 
 ClientRecord readClientRecord(db::Connection &c)

@@ -36,8 +36,8 @@ struct ClientRecord {
 };
 
 // Opens conn (its trial connection first) on a thread of its own while the
-// windows keep painting; parent takes no command meanwhile, and an attempt
-// that lasts shows the small wait window over it. The attempt's error is
+// windows keep painting; parent's widgets take no command meanwhile, and an
+// attempt that lasts shows the small wait window over it. The attempt's error is
 // thrown here.
 void openConnectionWaiting(DataConnection &conn, QWidget *parent);
 

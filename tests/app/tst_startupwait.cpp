@@ -11,6 +11,7 @@
 #include "silentserver.h"
 
 #include <QElapsedTimer>
+#include <QMenuBar>
 #include <QtTest>
 
 #include <algorithm>
@@ -35,9 +36,20 @@ private slots:
         RecordingDialogs rec;
         Tdm module;
         TFrmPrincipalQJ2012 w({QStringLiteral("zv")});
+        // what the user sees a second into the attempt
         int ticks = 0;
+        bool waitWindowShown = false, menusTakeCommands = true, windowEnabled = false;
         QTimer timer;
-        connect(&timer, &QTimer::timeout, this, [&] { ++ticks; });
+        connect(&timer, &QTimer::timeout, this, [&] {
+            if (++ticks != 10)
+                return;
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            waitWindowShown = std::any_of(windows.cbegin(), windows.cend(), [](QWidget *x) {
+                return x->objectName() == QLatin1String("frmAguardeVista") && x->isVisible();
+            });
+            menusTakeCommands = w.menuBar()->isEnabled();
+            windowEnabled = w.isEnabled(); // the parent of the boxes the attempt may show
+        });
         timer.start(100);
         QElapsedTimer t;
         t.start();
@@ -46,6 +58,10 @@ private slots:
         QVERIFY2(elapsed < 12000, qPrintable(QString::number(elapsed)));
         // the connection's bound is 10 s: about 100 ticks
         QVERIFY2(ticks >= 50, qPrintable(QString::number(ticks)));
+        QVERIFY(waitWindowShown);
+        QVERIFY(!menusTakeCommands);
+        QVERIFY(windowEnabled);
+        QVERIFY(w.menuBar()->isEnabled());
 
         const QString expected = BaseNaoEncontrada + QLatin1Char('\r')
                                  + QStringLiteral("O servidor da base de dados 127.0.0.1 (porta %1) não respondeu em 10 segundos.")
