@@ -357,7 +357,9 @@ bool TFrmPrincipalQJ2012::firstShow()
     if (!dm)
         return false; // no data module (a test of the window alone)
     try {
-        dm->Conexao.open();
+        // off the window's thread: a server that does not answer keeps the
+        // program waiting up to the connection's bound, never unpainted
+        openConnectionWaiting(dm->Conexao, this);
         db::Connection &c = dm->Conexao.db();
         const ClientRecord client = readClientRecord(c);
         EntidadeTipo2 = client.entidadeTipo2;

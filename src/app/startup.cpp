@@ -1,11 +1,16 @@
 #include "startup.h"
 
+#include "backgroundwork.h"
 #include "buildversion.h"
+#include "dataconnection.h"
 #include "dialogs.h"
+#include "waitwindows.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPointer>
+#include <QTimer>
 
 namespace divuv {
 
@@ -37,6 +42,43 @@ QString mainWindowCaption(const QString &programFolder)
     const QString stamp = exe.lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     return QStringLiteral("DRUX 8.0 - MODULO DIV-UV - Atualizado dia ") + stamp + QStringLiteral("   ")
         + QStringLiteral("Versão : ") + VersaoExecutavel();
+}
+
+void openConnectionWaiting(DataConnection &conn, QWidget *parent)
+{
+    if (conn.isOpen())
+        return;
+    // shown only when the attempt lasts, so a quick one does not flash it
+    TfrmAguardeVista wait(parent);
+    wait.setWindowFlag(Qt::WindowStaysOnTopHint, false); // under the box of a failed attempt
+    QTimer showLater;
+    showLater.setSingleShot(true);
+    QObject::connect(&showLater, &QTimer::timeout, &wait, [&wait] { wait.show(); });
+    showLater.start(300);
+    // The windows paint but take no command until the data module is
+    // connected: parent's own widgets are disabled, not parent itself, whose
+    // children the boxes of a failed attempt are.
+    QList<QPointer<QWidget>> disabled;
+    if (parent) {
+        for (QWidget *w : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!w->isWindow() && w->isEnabled()) {
+                w->setEnabled(false);
+                disabled << w;
+            }
+        }
+    }
+    auto enableAgain = [&disabled] {
+        for (const QPointer<QWidget> &w : std::as_const(disabled))
+            if (w)
+                w->setEnabled(true);
+    };
+    try {
+        runInBackground([&conn] { conn.open(); });
+    } catch (...) {
+        enableAgain();
+        throw;
+    }
+    enableAgain();
 }
 
 ClientRecord readClientRecord(db::Connection &c)

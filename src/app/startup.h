@@ -8,7 +8,11 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 namespace divuv {
+
+class DataConnection;
 
 // The token the product's main module passes as the first argument.
 inline constexpr char kLaunchToken[] = "zv";
@@ -30,6 +34,12 @@ struct ClientRecord {
     QString exercicio; // CADCLI.MEXER
     QString nome;      // CADCLI.CLNT1
 };
+
+// Opens conn (its trial connection first) on a thread of its own while the
+// windows keep painting; parent's widgets take no command meanwhile, and an
+// attempt that lasts shows the small wait window over it. The attempt's error is
+// thrown here.
+void openConnectionWaiting(DataConnection &conn, QWidget *parent);
 
 // Reads the client record joined with its entity.
 ClientRecord readClientRecord(db::Connection &c);

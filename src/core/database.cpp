@@ -9,9 +9,20 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace Firebird;
 
@@ -81,8 +92,9 @@ bool DbError::isCancelled() const
 
 bool DbError::isConnectionLost() const
 {
+    if (m_timedOut)
+        return false;
     switch (m_gdsCode) {
-    case isc_network_error:
     case isc_net_read_err:
     case isc_net_write_err:
     case isc_lost_db_connection:
@@ -98,6 +110,13 @@ bool DbError::isConnectionLost() const
 QString connectionLostText()
 {
     return QStringLiteral("A conexão com o banco de dados foi perdida: o servidor parou ou a rede caiu.");
+}
+
+DbError DbError::timedOut(const QString &message)
+{
+    DbError e(message, 0, isc_network_error);
+    e.m_timedOut = true;
+    return e;
 }
 
 // ---------------------------------------------------------------------------
@@ -265,7 +284,277 @@ Connection::~Connection()
 
 namespace {
 
-IXpbBuilder *makeDpb(const ConnectParams &p)
+// ---- Reaching a server ------------------------------------------------------
+//
+// The client library bounds its wait for a server's first answer with
+// isc_dpb_connect_timeout, but neither the name lookup nor the TCP connect: a
+// server whose network drops connection attempts held an attach for 133 s
+// (the system's SYN retries). So the server is reached here first, under the
+// connection's bound, and the attach goes to the address that answered with
+// what remains of the bound.
+
+using Clock = std::chrono::steady_clock;
+
+struct ServerTarget {
+    QString host;     // as written, without the brackets of an IPv6 address
+    QString service;  // the port as written; empty: the client's default
+    QString path;     // the database path on the server
+};
+
+// The server of a database string, or nothing for a local path (a drive
+// letter, an absolute path) or a form this layer leaves to the client.
+std::optional<ServerTarget> serverTarget(const QString &database)
+{
+    ServerTarget t;
+    qsizetype pos = 0;
+    if (database.startsWith(QLatin1Char('['))) {
+        const qsizetype close = database.indexOf(QLatin1Char(']'));
+        if (close < 0)
+            return std::nullopt;
+        t.host = database.mid(1, close - 1);
+        pos = close + 1;
+    } else {
+        const qsizetype colon = database.indexOf(QLatin1Char(':'));
+        if (colon <= 1 || database.mid(colon, 3) == QLatin1String("://"))
+            return std::nullopt;
+        const QString prefix = database.left(colon);
+        if (prefix.startsWith(QLatin1Char('/')) || prefix.contains(QLatin1Char('\\')))
+            return std::nullopt;
+        const qsizetype slash = prefix.indexOf(QLatin1Char('/'));
+        t.host = slash < 0 ? prefix : prefix.left(slash);
+        pos = slash < 0 ? colon : slash;
+    }
+    if (database.mid(pos, 1) == QLatin1String("/")) {
+        const qsizetype colon = database.indexOf(QLatin1Char(':'), pos);
+        if (colon < 0)
+            return std::nullopt;
+        t.service = database.mid(pos + 1, colon - pos - 1);
+        pos = colon;
+    }
+    if (database.mid(pos, 1) != QLatin1String(":") || t.host.isEmpty())
+        return std::nullopt;
+    t.path = database.mid(pos + 1);
+    return t;
+}
+
+// The TCP port of a service as the client library takes it: a number, a
+// service name, or for none its own service ("gds_db", else 3050).
+int servicePort(const QString &service)
+{
+    bool numeric = false;
+    const int n = service.toInt(&numeric);
+    if (numeric)
+        return n;
+    const QByteArray name = service.isEmpty() ? QByteArrayLiteral("gds_db") : service.toLatin1();
+    servent entry{};
+    servent *found = nullptr;
+    char buffer[1024];
+    if (getservbyname_r(name.constData(), "tcp", &entry, buffer, sizeof buffer, &found) == 0 && found)
+        return ntohs(quint16(found->s_port));
+    return service.isEmpty() ? 3050 : -1;
+}
+
+QString secondsText(int seconds)
+{
+    return seconds == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(seconds);
+}
+
+DbError noAnswer(const ServerTarget &t, int port, int seconds)
+{
+    return DbError::timedOut(QStringLiteral("O servidor da base de dados %1 (porta %2) não respondeu em %3.")
+                                 .arg(t.host)
+                                 .arg(port)
+                                 .arg(secondsText(seconds)));
+}
+
+// A name lookup that can be abandoned: it runs on a thread of its own, which
+// frees the answer when nobody waits for it any more.
+struct Lookup {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool abandoned = false;
+    int rc = 0;
+    addrinfo *result = nullptr;
+};
+
+// The lookup of host (numeric or a name) with port once it has ended, or
+// nothing when it did not end by the deadline.
+std::shared_ptr<Lookup> lookUp(const QString &host, int port, Clock::time_point deadline)
+{
+    auto lookup = std::make_shared<Lookup>();
+    const QByteArray name = host.toUtf8();
+    const QByteArray portText = QByteArray::number(port);
+    std::thread([lookup, name, portText] {
+        addrinfo hints{};
+        hints.ai_family = AF_UNSPEC;
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo *result = nullptr;
+        const int rc = getaddrinfo(name.constData(), portText.constData(), &hints, &result);
+        std::lock_guard lock(lookup->mutex);
+        lookup->finished = true;
+        lookup->rc = rc;
+        if (lookup->abandoned) {
+            if (rc == 0)
+                freeaddrinfo(result);
+        } else {
+            lookup->result = result;
+        }
+        lookup->done.notify_all();
+    }).detach();
+    std::unique_lock lock(lookup->mutex);
+    if (!lookup->done.wait_until(lock, deadline, [&] { return lookup->finished; })) {
+        lookup->abandoned = true;
+        return nullptr;
+    }
+    return lookup;
+}
+
+// The numeric form of an address as the client library reads it.
+QString numericHost(const addrinfo *a)
+{
+    char text[INET6_ADDRSTRLEN] = {};
+    const void *raw = a->ai_family == AF_INET6 ? static_cast<const void *>(&reinterpret_cast<const sockaddr_in6 *>(a->ai_addr)->sin6_addr)
+                                               : static_cast<const void *>(&reinterpret_cast<const sockaddr_in *>(a->ai_addr)->sin_addr);
+    if (!inet_ntop(a->ai_family, raw, text, sizeof text))
+        return {};
+    const QString host = QString::fromLatin1(text);
+    return a->ai_family == AF_INET6 ? QLatin1Char('[') + host + QLatin1Char(']') : host;
+}
+
+enum class Reach { Answered, Refused, TimedOut };
+
+// Connects to every address at once and keeps the first that answers.
+Reach connectAny(const addrinfo *list, Clock::time_point deadline, const addrinfo **answered)
+{
+    struct Attempt {
+        int fd;
+        const addrinfo *address;
+    };
+    std::vector<Attempt> attempts;
+    auto closeAll = [&] {
+        for (const Attempt &a : attempts)
+            ::close(a.fd);
+    };
+    const addrinfo *firstRefused = nullptr;
+    for (const addrinfo *a = list; a; a = a->ai_next) {
+        const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0)
+            continue;
+        if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0) {
+            ::close(fd);
+            closeAll();
+            *answered = a;
+            return Reach::Answered;
+        }
+        if (errno == EINPROGRESS) {
+            attempts.push_back({fd, a});
+            continue;
+        }
+        ::close(fd);
+        if (!firstRefused)
+            firstRefused = a;
+    }
+    while (!attempts.empty()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            break;
+        std::vector<pollfd> fds;
+        for (const Attempt &a : attempts)
+            fds.push_back({a.fd, POLLOUT, 0});
+        const int n = ::poll(fds.data(), nfds_t(fds.size()), int(std::min<long long>(left, 1000)));
+        if (n < 0 && errno != EINTR)
+            break;
+        for (size_t i = fds.size(); i-- > 0;) {
+            if (!fds[i].revents)
+                continue;
+            int error = 0;
+            socklen_t len = sizeof error;
+            ::getsockopt(fds[i].fd, SOL_SOCKET, SO_ERROR, &error, &len);
+            if (error == 0) {
+                *answered = attempts[i].address;
+                closeAll();
+                return Reach::Answered;
+            }
+            if (!firstRefused)
+                firstRefused = attempts[i].address;
+            ::close(fds[i].fd);
+            attempts.erase(attempts.begin() + qsizetype(i));
+        }
+    }
+    const bool pending = !attempts.empty();
+    closeAll();
+    if (pending)
+        return Reach::TimedOut;
+    *answered = firstRefused;
+    return Reach::Refused;
+}
+
+// How a database on a server is to be attached.
+struct Route {
+    QByteArray database;                     // what the client library is given
+    std::optional<ServerTarget> server;      // none for a local database
+    int port = 0;
+    int attachTimeout = 0;                   // isc_dpb_connect_timeout, seconds
+};
+
+// Reaches the server of params.database within its bound (throws the
+// user's message when it does not answer) and gives the attach its road: the
+// address that answered, so the client neither looks the name up again nor
+// tries an address that drops its packets first.
+Route routeTo(const ConnectParams &params)
+{
+    Route r;
+    r.database = toCp1252(params.database);
+    r.attachTimeout = params.connectTimeoutSeconds;
+    const int bound = params.connectTimeoutSeconds;
+    if (bound <= 0)
+        return r;
+    r.server = serverTarget(params.database);
+    if (!r.server)
+        return r;
+    const ServerTarget &t = *r.server;
+    r.port = servicePort(t.service);
+    if (r.port <= 0)
+        return r; // a service unknown here: the client's own lookup says so
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point deadline = start + std::chrono::seconds(bound);
+    const std::shared_ptr<Lookup> lookup = lookUp(t.host, r.port, deadline);
+    if (!lookup)
+        throw noAnswer(t, r.port, bound);
+    if (lookup->rc != 0 || !lookup->result) {
+        throw DbError(QStringLiteral("O servidor da base de dados %1 não foi encontrado na rede.").arg(t.host), 0,
+                      isc_network_error);
+    }
+    std::unique_ptr<addrinfo, void (*)(addrinfo *)> addresses(lookup->result, freeaddrinfo);
+    lookup->result = nullptr;
+    const addrinfo *answered = nullptr;
+    if (connectAny(addresses.get(), deadline, &answered) == Reach::TimedOut)
+        throw noAnswer(t, r.port, bound);
+    if (answered) {
+        const QString host = numericHost(answered);
+        if (!host.isEmpty())
+            r.database = toCp1252(host + QLatin1Char('/') + QString::number(r.port) + QLatin1Char(':') + t.path);
+    }
+    // the server's first answer within what is left (the client counts whole seconds)
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    r.attachTimeout = std::max(1, int((qint64(bound) * 1000 - spent + 999) / 1000));
+    return r;
+}
+
+// An attach that failed at the client's own bound of the server's first
+// answer ("connection rejected by remote interface" after the wait) is the
+// server not answering.
+bool failedAtBound(const FbException &e, Clock::time_point start, int timeoutSeconds)
+{
+    const ISC_STATUS *v = e.getStatus()->getErrors();
+    const ISC_STATUS code = (v && v[0] == isc_arg_gds) ? v[1] : 0;
+    if (code != isc_connect_reject && code != isc_network_error)
+        return false;
+    return Clock::now() - start >= std::chrono::milliseconds(qint64(timeoutSeconds) * 1000 - 500);
+}
+
+IXpbBuilder *makeDpb(const ConnectParams &p, int connectTimeout)
 {
     Status st;
     IXpbBuilder *dpb = master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
@@ -274,8 +563,8 @@ IXpbBuilder *makeDpb(const ConnectParams &p)
     if (!p.role.isEmpty())
         dpb->insertString(&st, isc_dpb_sql_role_name, p.role.toUtf8().constData());
     dpb->insertString(&st, isc_dpb_lc_ctype, p.charset.toLatin1().constData());
-    if (p.connectTimeoutSeconds > 0)
-        dpb->insertInt(&st, isc_dpb_connect_timeout, p.connectTimeoutSeconds);
+    if (connectTimeout > 0)
+        dpb->insertInt(&st, isc_dpb_connect_timeout, connectTimeout);
     return dpb;
 }
 
@@ -285,13 +574,15 @@ void Connection::open(const ConnectParams &params)
 {
     close();
     d->params = params;
-    guarded([&] {
+    const Route route = routeTo(params);
+    const Clock::time_point start = Clock::now();
+    try {
         Status st;
-        IXpbBuilder *dpb = makeDpb(params);
+        IXpbBuilder *dpb = makeDpb(params, route.attachTimeout);
         IProvider *prov = master()->getDispatcher();
         try {
-            const QByteArray path = toCp1252(params.database);
-            IAttachment *att = prov->attachDatabase(&st, path.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            IAttachment *att = prov->attachDatabase(&st, route.database.constData(), dpb->getBufferLength(&st),
+                                                    dpb->getBuffer(&st));
             std::lock_guard lock(d->cancelMutex);
             d->att = att;
         } catch (...) {
@@ -301,24 +592,29 @@ void Connection::open(const ConnectParams &params)
         }
         dpb->dispose();
         prov->release();
-    });
+    } catch (const FbException &e) {
+        if (route.server && failedAtBound(e, start, route.attachTimeout))
+            throw noAnswer(*route.server, route.port, params.connectTimeoutSeconds);
+        throw errorFrom(e);
+    }
 }
 
 void Connection::createDatabase(const ConnectParams &params, const QString &defaultCharset, int pageSize)
 {
     close();
     d->params = params;
+    const Route route = routeTo(params);
     guarded([&] {
         Status st;
-        IXpbBuilder *dpb = makeDpb(params);
+        IXpbBuilder *dpb = makeDpb(params, route.attachTimeout);
         IProvider *prov = master()->getDispatcher();
         try {
             dpb->insertInt(&st, isc_dpb_page_size, pageSize);
             dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
             dpb->insertString(&st, isc_dpb_set_db_charset, defaultCharset.toLatin1().constData());
             dpb->insertInt(&st, isc_dpb_force_write, 0);
-            const QByteArray path = toCp1252(params.database);
-            IAttachment *att = prov->createDatabase(&st, path.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            IAttachment *att = prov->createDatabase(&st, route.database.constData(), dpb->getBufferLength(&st),
+                                                    dpb->getBuffer(&st));
             std::lock_guard lock(d->cancelMutex);
             d->att = att;
         } catch (...) {

@@ -39,10 +39,17 @@ public:
     // The attachment was lost: the server stopped, or the network between.
     bool isConnectionLost() const;
 
+    // The database server did not answer within the connection's bound:
+    // message() is then a line for the user, in Portuguese, naming the
+    // server, its port and the bound.
+    static DbError timedOut(const QString &message);
+    bool isTimedOut() const { return m_timedOut; }
+
 private:
     QString m_message;
     int m_sqlCode;
     qint64 m_gdsCode;
+    bool m_timedOut = false;
 };
 
 // What a lost connection means, for the user (Portuguese).
@@ -55,6 +62,9 @@ struct ConnectParams {
     QString password = QStringLiteral("masterkey");
     QString charset = QStringLiteral("WIN1252");
     QString role;
+    // The bound of a connection attempt to a server: the name lookup, the TCP
+    // connect and the server's first answer together. 0: the client library's
+    // own waits (more than two minutes when the network drops packets).
     int connectTimeoutSeconds = 10;
 };
 
@@ -69,6 +79,11 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
+    // Attaches to params.database. For a database on a server ("host:path",
+    // "host/port:path", "[ipv6]/port:path") the attempt ends within about
+    // connectTimeoutSeconds whatever the network does: a server that does not
+    // answer gives a DbError whose isTimedOut() is true; a name not found, a
+    // network error (gdsCode() 335544721).
     void open(const ConnectParams &params);
     void close();
     bool isOpen() const;

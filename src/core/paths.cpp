@@ -401,7 +401,7 @@ bool TestaBancoDados(const QString &FileName, const QString &Code, QString *reas
         return true;
     } catch (const db::DbError &e) {
         if (reason)
-            *reason = databaseOpenReason(connectPath, e.message(), e.gdsCode());
+            *reason = e.isTimedOut() ? e.message() : databaseOpenReason(connectPath, e.message(), e.gdsCode());
     } catch (const std::exception &e) {
         if (reason)
             *reason = QString::fromLocal8Bit(e.what());
