@@ -5,11 +5,13 @@
 
 #include "copgroups.h"
 #include "dialogs.h"
+#include "dm.h"
 #include "frmcop.h"
 #include "ini.h"
 #include "optionaldateedit.h"
 
 #include "courtfilefixture.h"
+#include "productfixture.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -24,6 +26,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 using namespace divuv;
@@ -35,6 +38,19 @@ void longStatement(CopContext &ctx)
 {
     ctx.connection.scalar(
         QStringLiteral("SELECT COUNT(*) FROM RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c, RDB$FIELDS d"));
+}
+
+// A group that notes where it ran: the data module's connection or the
+// window's thread would be wrong.
+const db::Connection *g_shared = nullptr;
+std::atomic<int> g_groups = 0;
+std::atomic<int> g_sharedOrWindowThread = 0;
+void notingGroup(CopContext &ctx)
+{
+    ++g_groups;
+    if (&ctx.connection == g_shared || QThread::currentThread() == qApp->thread())
+        ++g_sharedOrWindowThread;
+    ctx.connection.scalar(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
 }
 
 } // namespace
@@ -51,6 +67,7 @@ private slots:
     void entityPickList();
     void runFromTheButton();
     void cancelDuringALongStatement();
+    void runOnItsOwnAttachment();
 
 private:
     std::unique_ptr<TfrmCOP> window();
@@ -237,6 +254,34 @@ void TstFrmCop::cancelDuringALongStatement()
     QVERIFY(!w->btnCancelar->isEnabled());
     QCOMPARE(w->lstStatus->topLevelItemCount(), 2);
     QCOMPARE(w->GParte->maximum(), 100);
+}
+
+// On the data module, the run works on an attachment of its own, opened and
+// closed on its thread: the other windows go on using the data module's.
+void TstFrmCop::runOnItsOwnAttachment()
+{
+    test::ProductFixture fx;
+    RecordingDialogs dialogs;
+    Tdm module;
+    g_shared = &conexaoDoAno();
+    g_groups = 0;
+    g_sharedOrWindowThread = 0;
+    TfrmCOP w;
+    w.setSettingsFile(ini());
+    w.show();
+    QList<CopGroupDef> defs = copGroups();
+    for (CopGroupDef &g : defs)
+        g.write = notingGroup;
+    w.run().setGroups(defs);
+    w.edEmpresa->setText(QStringLiteral("1"));
+    w.edCaminho->setText(out());
+    w.cbMesRef->setCurrentIndex(0);
+    w.btnGeraArq->click();
+    QCOMPARE(g_groups.load(), int(defs.size()));
+    QCOMPARE(g_sharedOrWindowThread.load(), 0);
+    QVERIFY2(dialogs.texts().value(0).startsWith(QStringLiteral("Arquivo Gerado Com Sucesso!")),
+             qPrintable(dialogs.texts().join(QLatin1Char('|'))));
+    QCOMPARE(conexaoDoAno().scalar(QStringLiteral("SELECT 2 FROM RDB$DATABASE")).toInt(), 2);
 }
 
 QTEST_MAIN(TstFrmCop)
