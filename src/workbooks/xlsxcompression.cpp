@@ -58,7 +58,7 @@ int xlsxLastDeflateLevel()
     return lastLevel.load(std::memory_order_relaxed);
 }
 
-bool xlsxCompressionInForce()
+bool xlsxMinizipFound()
 {
     return realOpenNewFile() != nullptr;
 }

@@ -20,7 +20,8 @@ inline constexpr int XlsxDeflateLevel = 1;
 // bound straight to minizip).
 int xlsxLastDeflateLevel();
 
-// True when minizip's own entry was found to forward to.
-bool xlsxCompressionInForce();
+// True when minizip's own entry was found to forward to (without it every
+// workbook fails to close with an error, never a crash).
+bool xlsxMinizipFound();
 
 } // namespace divuv

@@ -665,7 +665,7 @@ private slots:
     // the cells still read back.
     void membersDeflatedFast()
     {
-        QVERIFY(xlsxCompressionInForce());
+        QVERIFY(xlsxMinizipFound());
         const QString path = m_dir.filePath(QStringLiteral("rapida.xlsx"));
         {
             XlsxSheet sheet;
