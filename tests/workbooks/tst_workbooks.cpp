@@ -7,6 +7,7 @@
 #include "courtspreadsheet.h"
 #include "retentionflags.h"
 #include "productfixture.h"
+#include "xlsxcompression.h"
 #include "xlsxreadback.h"
 #include "xlsxsheet.h"
 
@@ -656,6 +657,31 @@ private slots:
             QCOMPARE(b.cell(u'E' + n).date(), d(1, 1).addDays(r % 366));
             QVERIFY(!b.cells().contains(u'F' + n));
         }
+    }
+
+    // Every member of the workbook is deflated at the fast level, not at the
+    // library's default: the zip's local headers record the speed option
+    // (bits 1-2: 3 for level 1, 2 for level 2, 0 for the default level), and
+    // the cells still read back.
+    void membersDeflatedFast()
+    {
+        QVERIFY(xlsxMinizipFound());
+        const QString path = m_dir.filePath(QStringLiteral("rapida.xlsx"));
+        {
+            XlsxSheet sheet;
+            QVERIFY(sheet.open(path));
+            sheet.writeString(0, 0, QStringLiteral("EMPENHO"), XlsxSheet::Bold);
+            sheet.writeMoney(1, 0, Money::fromScaled(123456, 2));
+            QVERIFY(sheet.commit());
+        }
+        QCOMPARE(xlsxLastDeflateLevel(), XlsxDeflateLevel);
+        const XlsxReadBack b(path);
+        QVERIFY(b.isValid());
+        QCOMPARE(b.cell(QStringLiteral("A1")).text, QStringLiteral("EMPENHO"));
+        QCOMPARE(shown(b.cell(QStringLiteral("A2"))), QStringLiteral("n:1234.56"));
+        const int speed = XlsxDeflateLevel == 1 ? 3 : XlsxDeflateLevel == 2 ? 2 : 0;
+        for (const char *member : {"[Content_Types].xml", "xl/workbook.xml", "xl/styles.xml", "xl/worksheets/sheet1.xml"})
+            QVERIFY2((b.entryFlags(member) >> 1 & 3) == speed, member);
     }
 
     // A sheet dropped with many rows still waiting to be written leaves

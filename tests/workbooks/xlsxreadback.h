@@ -45,40 +45,55 @@ public:
     // The bytes of a member of the zip (stored or deflated).
     QByteArray entry(const char *name) const
     {
-        const QByteArray &z = m_zip;
-        auto u16 = [&](qsizetype at) { return quint32(quint8(z[at])) | quint32(quint8(z[at + 1])) << 8; };
-        auto u32 = [&](qsizetype at) { return u16(at) | u16(at + 2) << 16; };
-        qsizetype eocd = z.lastIndexOf(QByteArray("PK\x05\x06", 4));
-        if (eocd < 0)
+        const qsizetype at = centralRecord(name);
+        if (at < 0)
             return {};
-        const quint32 count = u16(eocd + 10);
-        qsizetype at = u32(eocd + 16);
-        for (quint32 i = 0; i < count && at + 46 <= z.size(); ++i) {
-            const quint32 method = u16(at + 10), csize = u32(at + 20), usize = u32(at + 24);
-            const quint32 nlen = u16(at + 28), xlen = u16(at + 30), clen = u16(at + 32), local = u32(at + 42);
-            const QByteArray entryName = z.mid(at + 46, nlen);
-            at += 46 + nlen + xlen + clen;
-            if (entryName != name)
-                continue;
-            const qsizetype data = local + 30 + u16(local + 26) + u16(local + 28);
-            const QByteArray raw = z.mid(data, csize);
-            if (method == 0)
-                return raw;
-            QByteArray out(usize, '\0');
-            z_stream s{};
-            inflateInit2(&s, -MAX_WBITS);
-            s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(raw.constData()));
-            s.avail_in = uInt(raw.size());
-            s.next_out = reinterpret_cast<Bytef *>(out.data());
-            s.avail_out = uInt(out.size());
-            const int rc = inflate(&s, Z_FINISH);
-            inflateEnd(&s);
-            return rc == Z_STREAM_END ? out : QByteArray();
-        }
-        return {};
+        const quint32 method = u16(at + 10), csize = u32(at + 20), usize = u32(at + 24), local = u32(at + 42);
+        const qsizetype data = local + 30 + u16(local + 26) + u16(local + 28);
+        const QByteArray raw = m_zip.mid(data, csize);
+        if (method == 0)
+            return raw;
+        QByteArray out(usize, '\0');
+        z_stream s{};
+        inflateInit2(&s, -MAX_WBITS);
+        s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(raw.constData()));
+        s.avail_in = uInt(raw.size());
+        s.next_out = reinterpret_cast<Bytef *>(out.data());
+        s.avail_out = uInt(out.size());
+        const int rc = inflate(&s, Z_FINISH);
+        inflateEnd(&s);
+        return rc == Z_STREAM_END ? out : QByteArray();
+    }
+
+    // A member's general purpose flags as its local header has them; -1 for
+    // a member not in the zip.
+    int entryFlags(const char *name) const
+    {
+        const qsizetype at = centralRecord(name);
+        return at < 0 ? -1 : int(u16(u32(at + 42) + 6));
     }
 
 private:
+    quint32 u16(qsizetype at) const { return quint32(quint8(m_zip[at])) | quint32(quint8(m_zip[at + 1])) << 8; }
+    quint32 u32(qsizetype at) const { return u16(at) | u16(at + 2) << 16; }
+
+    // Where name's record in the central directory starts; -1 if absent.
+    qsizetype centralRecord(const char *name) const
+    {
+        const qsizetype eocd = m_zip.lastIndexOf(QByteArray("PK\x05\x06", 4));
+        if (eocd < 0)
+            return -1;
+        const quint32 count = u16(eocd + 10);
+        qsizetype at = u32(eocd + 16);
+        for (quint32 i = 0; i < count && at + 46 <= m_zip.size(); ++i) {
+            const quint32 nlen = u16(at + 28), xlen = u16(at + 30), clen = u16(at + 32);
+            if (m_zip.mid(at + 46, nlen) == name)
+                return at;
+            at += 46 + nlen + xlen + clen;
+        }
+        return -1;
+    }
+
     void readStyles(const QByteArray &xml)
     {
         QHash<int, QString> formats{{14, QStringLiteral("m/d/yyyy")}};
