@@ -74,15 +74,8 @@ TfrmCOP::TfrmCOP(QWidget *parent, std::function<db::Connection &()> connection)
     std::function<db::Connection &()> runConnection = m_connection;
     if (!m_connection) {
         m_connection = conexaoDoAno;
-        m_runAttachment = true;
-        runConnection = [this]() -> db::Connection & {
-            if (!m_runConnection) {
-                auto conn = std::make_unique<db::Connection>();
-                conn->open(m_runParams);
-                m_runConnection = std::move(conn);
-            }
-            return *m_runConnection;
-        };
+        m_attachment = std::make_unique<RunAttachment>();
+        runConnection = m_attachment->provider();
     }
     m_run = std::make_unique<CopRun>(runConnection);
     m_run->setObserver(this);
@@ -308,41 +301,15 @@ void TfrmCOP::btnGeraArqClick()
     if (m_busy || m_run->isRunning())
         return;
     const CopParams p = params(); // the controls as they are now
-    if (m_runAttachment) {
-        // the data module's connection says where the year's database is
-        // (asking the user here, on the window's thread, when it must)
-        try {
-            conexaoDoAno();
-            m_runParams = dm->Conexao.params;
-        } catch (const db::DbError &e) {
-            TrataErroBanco(e.message());
-            return;
-        } catch (const std::exception &e) {
-            reportError(e);
-            return;
-        }
-    }
+    // the data module's connection says where the year's database is
+    // (asking the user here, on the window's thread, when it must)
+    if (m_attachment && !m_attachment->prepare())
+        return;
     m_busy = true;
     setInputsEnabled(false);
     btnCancelar->setEnabled(true);
     try {
-        runInBackground([this, p] {
-            struct Close { // closed where it was opened, however the run ends
-                TfrmCOP *w;
-                ~Close()
-                {
-                    if (!w->m_runConnection)
-                        return;
-                    try {
-                        w->m_runConnection->close();
-                    } catch (const db::DbError &) {
-                        // the attachment goes away all the same
-                    }
-                    w->m_runConnection.reset();
-                }
-            } close{this};
-            m_run->run(p);
-        });
+        runInBackground([this, p] { withRunAttachment(m_attachment.get(), [&] { m_run->run(p); }); });
     } catch (const std::exception &e) {
         reportError(e);
     }

@@ -9,6 +9,7 @@
 
 #include "coprun.h"
 #include "geraarquivotxt.h"
+#include "runattachment.h"
 
 #include <QWidget>
 
@@ -97,11 +98,8 @@ private:
     QString settingsFile() const;
 
     std::function<db::Connection &()> m_connection;
-    // On the data module's connection, each run opens an attachment of its
-    // own on its thread: the other windows go on using the data module's.
-    bool m_runAttachment = false;
-    db::ConnectParams m_runParams;
-    std::unique_ptr<db::Connection> m_runConnection;
+    // On the data module, each run works on an attachment of its own.
+    std::unique_ptr<RunAttachment> m_attachment;
     std::unique_ptr<CopRun> m_run;
     EntityLookup m_entityLookup;
     QString m_settingsFile;

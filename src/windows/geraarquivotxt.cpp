@@ -95,15 +95,8 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(QWidget *parent, std::function<db::Connec
     std::function<db::Connection &()> runConnection = m_connection;
     if (!m_connection) {
         m_connection = conexaoDoAno;
-        m_runAttachment = true;
-        runConnection = [this]() -> db::Connection & {
-            if (!m_runConnection) {
-                auto conn = std::make_unique<db::Connection>();
-                conn->open(m_runParams);
-                m_runConnection = std::move(conn);
-            }
-            return *m_runConnection;
-        };
+        m_attachment = std::make_unique<RunAttachment>();
+        runConnection = m_attachment->provider();
     }
     m_run = std::make_unique<GeraArquivoRun>(runConnection);
     m_run->setObserver(this);
@@ -472,35 +465,15 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
     if (m_busy || m_run->isRunning())
         return;
     const GeraArquivoParams p = params(); // frozen for the whole run
-    if (m_runAttachment) {
-        // the data module's connection says where the year's database is
-        // (asking the user here, on the window's thread, when it must)
-        try {
-            conexaoDoAno();
-            m_runParams = dm->Conexao.params;
-        } catch (const db::DbError &e) {
-            TrataErroBanco(e.message());
-            return;
-        } catch (const std::exception &e) {
-            reportError(e);
-            return;
-        }
-    }
+    // the data module's connection says where the year's database is
+    // (asking the user here, on the window's thread, when it must)
+    if (m_attachment && !m_attachment->prepare())
+        return;
     m_busy = true;
     setInputsEnabled(false);
     BitParar->setEnabled(true);
     // The run reports every failure through its messages; nothing is thrown.
-    runInBackground([this, &p] {
-        m_run->run(p);
-        if (m_runConnection) { // closed where it was opened
-            try {
-                m_runConnection->close();
-            } catch (const db::DbError &) {
-                // the attachment goes away all the same
-            }
-            m_runConnection.reset();
-        }
-    });
+    runInBackground([this, &p] { withRunAttachment(m_attachment.get(), [&] { m_run->run(p); }); });
     m_busy = false;
     setInputsEnabled(true);
     BitParar->setEnabled(true);

@@ -7,6 +7,7 @@
 // its inputs are disabled meanwhile and the window refuses to close.
 
 #include "courtfilerun.h"
+#include "runattachment.h"
 #include "database.h"
 #include "errorlistreports.h"
 
@@ -145,9 +146,8 @@ private:
     QString readYear();
 
     std::function<db::Connection &()> m_connection;
-    bool m_runAttachment = false;         // each run opens its own attachment
-    db::ConnectParams m_runParams;        // ... with these parameters
-    std::unique_ptr<db::Connection> m_runConnection;
+    // On the data module, each run works on an attachment of its own.
+    std::unique_ptr<RunAttachment> m_attachment;
     std::unique_ptr<GeraArquivoRun> m_run;
     EntityLookup m_entityLookup;
     QString m_ano;

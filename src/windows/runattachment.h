@@ -1,0 +1,51 @@
+#pragma once
+// The year's database on an attachment of a run's own. A window whose run
+// works on a thread of its own gives the run this attachment instead of the
+// data module's connection: it is opened on the run's thread at first use and
+// closed there when the run ends, so the other windows go on using the data
+// module's connection meanwhile.
+
+#include "database.h"
+
+#include <functional>
+#include <memory>
+
+namespace divuv {
+
+class RunAttachment {
+public:
+    // On the window's thread, before the run: where the year's database is
+    // (the data module asks the user when it must). False, after the error's
+    // box, when it cannot be known.
+    bool prepare();
+    // The run's connection (on the run's thread): opened at first use.
+    db::Connection &connection();
+    // Closes the attachment, if it was opened (on the run's thread).
+    void close();
+    // The run's way to its connection.
+    std::function<db::Connection &()> provider()
+    {
+        return [this]() -> db::Connection & { return connection(); };
+    }
+
+private:
+    db::ConnectParams m_params;
+    std::unique_ptr<db::Connection> m_connection;
+};
+
+// Runs work (on the run's thread) and closes the attachment however it ends.
+template <typename F>
+void withRunAttachment(RunAttachment *attachment, F &&work)
+{
+    struct Close {
+        RunAttachment *a;
+        ~Close()
+        {
+            if (a)
+                a->close();
+        }
+    } close{attachment};
+    work();
+}
+
+} // namespace divuv
