@@ -71,13 +71,7 @@ QIcon stateIcon(int estado)
 TfrmCOP::TfrmCOP(QWidget *parent, std::function<db::Connection &()> connection)
     : QWidget(parent), m_connection(std::move(connection)), m_entityLookup(pickEntity)
 {
-    std::function<db::Connection &()> runConnection = m_connection;
-    if (!m_connection) {
-        m_connection = conexaoDoAno;
-        m_attachment = std::make_unique<RunAttachment>();
-        runConnection = m_attachment->provider();
-    }
-    m_run = std::make_unique<CopRun>(runConnection);
+    m_run = std::make_unique<CopRun>(runConnectionFor(m_connection, m_attachment));
     m_run->setObserver(this);
     setObjectName(QStringLiteral("frmCOP"));
     setWindowTitle(QStringLiteral("LAYOUT COP - 4.320"));

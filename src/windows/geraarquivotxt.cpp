@@ -92,13 +92,7 @@ bool pickEntity(QWidget *parent, EntityChoice *choice)
 TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(QWidget *parent, std::function<db::Connection &()> connection)
     : QWidget(parent), m_connection(std::move(connection)), m_entityLookup(pickEntity)
 {
-    std::function<db::Connection &()> runConnection = m_connection;
-    if (!m_connection) {
-        m_connection = conexaoDoAno;
-        m_attachment = std::make_unique<RunAttachment>();
-        runConnection = m_attachment->provider();
-    }
-    m_run = std::make_unique<GeraArquivoRun>(runConnection);
+    m_run = std::make_unique<GeraArquivoRun>(runConnectionFor(m_connection, m_attachment));
     m_run->setObserver(this);
     setObjectName(QStringLiteral("frmGeraArquivoTXT"));
     setWindowTitle(QStringLiteral("Gerar Arquivos"));

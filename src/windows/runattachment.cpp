@@ -30,6 +30,16 @@ db::Connection &RunAttachment::connection()
     return *m_connection;
 }
 
+std::function<db::Connection &()> runConnectionFor(std::function<db::Connection &()> &windowConnection,
+                                                   std::unique_ptr<RunAttachment> &attachment)
+{
+    if (windowConnection)
+        return windowConnection;
+    windowConnection = conexaoDoAno;
+    attachment = std::make_unique<RunAttachment>();
+    return attachment->provider();
+}
+
 void RunAttachment::close()
 {
     if (!m_connection)

@@ -33,6 +33,12 @@ private:
     std::unique_ptr<db::Connection> m_connection;
 };
 
+// The connections of a window whose run works on a thread of its own: a
+// connection given (a test's) serves both; none given, the window takes the
+// data module's and the run an attachment of its own, made here.
+std::function<db::Connection &()> runConnectionFor(std::function<db::Connection &()> &windowConnection,
+                                                   std::unique_ptr<RunAttachment> &attachment);
+
 // Runs work (on the run's thread) and closes the attachment however it ends.
 template <typename F>
 void withRunAttachment(RunAttachment *attachment, F &&work)
