@@ -1,5 +1,7 @@
 #include "backgroundwork.h"
 
+#include "ownerthread.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
@@ -44,11 +46,11 @@ void runInBackground(const std::function<void()> &work)
 
 void onWindowThread(const std::function<void()> &f)
 {
-    if (!QCoreApplication::instance() || isWindowThread()) {
+    if (!QCoreApplication::instance()) {
         f();
         return;
     }
-    QMetaObject::invokeMethod(QCoreApplication::instance(), f, Qt::BlockingQueuedConnection);
+    onOwnerThread(QCoreApplication::instance(), f);
 }
 
 void postToWindowThread(QObject *context, std::function<void()> f)

@@ -22,7 +22,7 @@ void runInBackground(const std::function<void()> &work);
 
 // From the work's thread: runs f on the window's thread and waits for it (a
 // box the user must close before the work goes on). On the window's thread f
-// runs at once.
+// runs at once. An exception thrown by f is thrown again to the caller.
 void onWindowThread(const std::function<void()> &f);
 
 // Runs f on context's thread later, in order with the other posts, without
