@@ -1,49 +1,154 @@
 #include "xlsxsheet.h"
 
-#include <xlsxwriter.h>
+#include "syserror.h"
+#include "zipwriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <condition_variable>
-#include <cstdio>
-#include <cstring>
 #include <deque>
+#include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace divuv {
 
-// One call to make on the worksheet.
+namespace {
+
+// A sheet's limits.
+constexpr int MaxRows = 1048576;
+constexpr int MaxColumns = 16384;
+
+// The cell styles of styles.xml, by index.
+enum StyleIndex { DefaultStyle = 0, BoldStyle = 1, DateStyle = 2, MoneyStyle = 3 };
+
+const char ContentTypes[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+    "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+    "<Override PartName=\"/xl/styles.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+    "<Override PartName=\"/xl/workbook.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+    "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+    "</Types>";
+
+const char PackageRelations[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+    "Target=\"xl/workbook.xml\"/>"
+    "</Relationships>";
+
+const char Workbook[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+    "<bookViews><workbookView xWindow=\"240\" yWindow=\"15\" windowWidth=\"16095\" windowHeight=\"9660\"/>"
+    "</bookViews>"
+    "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
+    "</workbook>";
+
+const char WorkbookRelations[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+    "Target=\"worksheets/sheet1.xml\"/>"
+    "<Relationship Id=\"rId2\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+    "Target=\"styles.xml\"/>"
+    "</Relationships>";
+
+// Cell styles in StyleIndex order: plain, bold, date, amount.
+const char Styles[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+    "<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy\"/>"
+    "<numFmt numFmtId=\"165\" formatCode=\"#,##0.00\"/></numFmts>"
+    "<fonts count=\"2\">"
+    "<font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font>"
+    "<font><b/><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font>"
+    "</fonts>"
+    "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+    "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+    "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+    "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+    "<cellXfs count=\"4\">"
+    "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+    "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\"/>"
+    "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
+    "<xf numFmtId=\"165\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
+    "</cellXfs>"
+    "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+    "<dxfs count=\"0\"/>"
+    "<tableStyles count=\"0\" defaultTableStyle=\"TableStyleMedium9\" defaultPivotStyle=\"PivotStyleLight16\"/>"
+    "</styleSheet>";
+
+const char SheetHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                         "<sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"/></sheetViews>"
+                         "<sheetFormatPr defaultRowHeight=\"15\"/>";
+
+const char SheetTail[] = "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
+                         "header=\"0.3\" footer=\"0.3\"/></worksheet>";
+
+// A column width as the spreadsheet stores it: the characters asked for plus
+// the cell's margins, in whole pixels of Calibri 11's digit (7 pixels, 5 of
+// margin), in 1/256ths of a character.
+double storedWidth(double width)
+{
+    constexpr double digit = 7, margin = 5;
+    const int pixels = width < 1 ? int(width * (digit + margin) + 0.5) : int(width * digit + 0.5) + int(margin);
+    return int(pixels / digit * 256.0) / 256.0;
+}
+
+// Excel's day number of a date from 1 January 1900 (which counts the
+// 29 February 1900 that never was); -1 before.
+qint64 excelDay(const QDate &date)
+{
+    static const qint64 before1900 = QDate(1899, 12, 31).toJulianDay();
+    static const qint64 march1900 = QDate(1900, 3, 1).toJulianDay();
+    const qint64 jd = date.toJulianDay();
+    if (jd <= before1900)
+        return -1;
+    return jd - before1900 + (jd >= march1900 ? 1 : 0);
+}
+
+} // namespace
+
+// One call to make on the sheet.
 struct XlsxSheet::Cell {
-    enum Kind : quint8 { Width, Text, Number, Amount, Date };
-    lxw_row_t row = 0;
-    lxw_col_t col = 0;
+    enum Kind : quint8 { Width, Text, Integer, Amount, Date };
+    int row = 0;
+    int col = 0;
     Kind kind = Text;
     bool bold = false;
-    double number = 0; // Width: the width; Number, Amount: the value
-    int year = 0, month = 0, day = 0;
+    double width = 0;
+    qint64 number = 0; // Integer: the value; Amount: ticks; Date: the day number
     QString text;
 };
 
-// The worksheet and its formats, fed from a queue of batches of cells by a
-// thread of their own. Batches are recycled, so after the first few nothing
-// is allocated for a cell but its text.
+// The workbook's zip, fed from a queue of batches of cells by a thread of its
+// own. Batches are recycled, so after the first few nothing is allocated for
+// a cell but its text.
 class XlsxSheet::Writer {
 public:
-    explicit Writer(lxw_workbook *book)
+    explicit Writer(int fd) : m_zip(fd)
     {
-        m_sheet = workbook_add_worksheet(book, nullptr);
-        m_bold = workbook_add_format(book);
-        format_set_bold(m_bold);
-        m_money = workbook_add_format(book);
-        format_set_num_format(m_money, "#,##0.00");
-        m_date = workbook_add_format(book);
-        format_set_num_format(m_date, "dd/mm/yyyy");
         m_fill.reserve(BatchCells);
+        m_xml.reserve(FlushBytes + 64 * 1024);
         m_thread = std::thread([this] { run(); });
     }
 
@@ -56,8 +161,8 @@ public:
         return m_fill.emplace_back();
     }
 
-    // Ends the thread: with write, after every queued cell is on the sheet;
-    // without, dropping what is still queued.
+    // Ends the thread: with write, after every queued cell is in the zip and
+    // the zip is complete; without, dropping what is still queued.
     void stop(bool write)
     {
         if (!m_thread.joinable())
@@ -67,6 +172,7 @@ public:
         {
             std::lock_guard lock(m_mutex);
             m_closing = true;
+            m_complete = write;
             if (!write)
                 m_queue.clear();
         }
@@ -75,11 +181,18 @@ public:
         m_fill.clear();
     }
 
+    // After stop(true): the system error of the zip (0: none) and whether a
+    // row went beyond the sheet's last.
+    int errorCode() const { return m_zip.errorCode(); }
+    bool overflowed() const { return m_overflow; }
+
 private:
     // Cells per batch, and batches waiting at most: the rows held in memory
     // stay a few thousand whatever the size of the workbook.
     static constexpr size_t BatchCells = 4096;
     static constexpr size_t MaxQueued = 16;
+    // XML gathered before it goes to the zip.
+    static constexpr size_t FlushBytes = size_t(1) << 20;
 
     void hand()
     {
@@ -99,78 +212,326 @@ private:
 
     void run()
     {
+        m_zip.add("[Content_Types].xml", QByteArray::fromRawData(ContentTypes, sizeof ContentTypes - 1));
+        m_zip.add("_rels/.rels", QByteArray::fromRawData(PackageRelations, sizeof PackageRelations - 1));
+        m_zip.add("xl/workbook.xml", QByteArray::fromRawData(Workbook, sizeof Workbook - 1));
+        m_zip.add("xl/_rels/workbook.xml.rels", QByteArray::fromRawData(WorkbookRelations, sizeof WorkbookRelations - 1));
+        m_zip.add("xl/styles.xml", QByteArray::fromRawData(Styles, sizeof Styles - 1));
+        m_zip.begin("xl/worksheets/sheet1.xml");
+        m_xml.append(SheetHead);
         for (;;) {
             std::vector<Cell> batch;
             {
                 std::unique_lock lock(m_mutex);
                 m_changed.wait(lock, [this] { return !m_queue.empty() || m_closing; });
                 if (m_queue.empty())
-                    return;
+                    break;
                 batch = std::move(m_queue.front());
                 m_queue.pop_front();
             }
             m_changed.notify_all();
             for (const Cell &c : batch)
-                write(c);
+                put(c);
             batch.clear();
             std::lock_guard lock(m_mutex);
             m_spare.push_back(std::move(batch));
         }
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_complete)
+                return;
+        }
+        endRow();
+        startRows();
+        m_xml.append(SheetTail);
+        flush();
+        m_zip.end();
+        m_zip.finish();
     }
 
-    void write(const Cell &c)
+    void put(const Cell &c)
+    {
+        if (c.kind == Cell::Width) {
+            if (!m_started && c.col >= 0 && c.col < MaxColumns)
+                m_widths[c.col] = c.width;
+            return;
+        }
+        if (c.row < 0 || c.col < 0 || c.col >= MaxColumns || c.row < m_row)
+            return;
+        if (c.row >= MaxRows) {
+            m_overflow = true;
+            return;
+        }
+        if (c.row != m_row) {
+            endRow();
+            startRows();
+            m_row = c.row;
+        }
+        const size_t at = m_cells.size();
+        if (!m_segments.empty() && c.col <= m_segments.back().col)
+            m_ordered = false;
+        cell(c);
+        m_segments.push_back({c.col, at, m_cells.size() - at});
+    }
+
+    // The head of the sheet data, once: the columns' widths, then the rows.
+    void startRows()
+    {
+        if (m_started)
+            return;
+        m_started = true;
+        if (!m_widths.empty()) {
+            m_xml.append("<cols>");
+            for (const auto &[col, width] : m_widths) {
+                m_xml.append("<col min=\"");
+                number(col + 1);
+                m_xml.append("\" max=\"");
+                number(col + 1);
+                m_xml.append("\" width=\"");
+                char buf[32];
+                const auto r = std::to_chars(buf, buf + sizeof buf, storedWidth(width));
+                m_xml.append(buf, r.ptr);
+                m_xml.append("\" customWidth=\"1\"/>");
+            }
+            m_xml.append("</cols>");
+        }
+        m_xml.append("<sheetData>");
+    }
+
+    // The current row's cells, in column order (of a cell written twice,
+    // the last), into the sheet.
+    void endRow()
+    {
+        if (m_segments.empty())
+            return;
+        m_xml.append("<row r=\"");
+        number(m_row + 1);
+        m_xml.append("\">");
+        if (m_ordered) {
+            m_xml.append(m_cells);
+        } else {
+            std::stable_sort(m_segments.begin(), m_segments.end(),
+                             [](const Segment &a, const Segment &b) { return a.col < b.col; });
+            for (size_t i = 0; i < m_segments.size(); ++i) {
+                if (i + 1 < m_segments.size() && m_segments[i + 1].col == m_segments[i].col)
+                    continue;
+                m_xml.append(m_cells, m_segments[i].at, m_segments[i].size);
+            }
+        }
+        m_xml.append("</row>");
+        m_cells.clear();
+        m_segments.clear();
+        m_ordered = true;
+        if (m_xml.size() >= FlushBytes)
+            flush();
+    }
+
+    void flush()
+    {
+        m_zip.write(m_xml.data(), m_xml.size());
+        m_xml.clear();
+    }
+
+    void number(qint64 v)
+    {
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        m_xml.append(buf, r.ptr);
+    }
+
+    void cellNumber(std::string &to, qint64 v)
+    {
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        to.append(buf, r.ptr);
+    }
+
+    // <c r="AB12" ...>: the cell's reference and style.
+    void cellStart(const Cell &c, int style)
+    {
+        m_cells.append("<c r=\"");
+        m_cells.append(columnName(c.col));
+        cellNumber(m_cells, c.row + 1);
+        m_cells.push_back('"');
+        if (style != DefaultStyle) {
+            m_cells.append(" s=\"");
+            m_cells.push_back(char('0' + style));
+            m_cells.push_back('"');
+        }
+    }
+
+    void cell(const Cell &c)
     {
         switch (c.kind) {
         case Cell::Width:
-            worksheet_set_column(m_sheet, c.col, c.col, c.number, nullptr);
             break;
         case Cell::Text:
-            worksheet_write_string(m_sheet, c.row, c.col, utf8(c.text), c.bold ? m_bold : nullptr);
+            cellStart(c, c.bold ? BoldStyle : DefaultStyle);
+            m_cells.append(" t=\"inlineStr\"><is>");
+            text(c.text);
+            m_cells.append("</is></c>");
             break;
-        case Cell::Number:
-            worksheet_write_number(m_sheet, c.row, c.col, c.number, nullptr);
+        case Cell::Integer:
+            cellStart(c, DefaultStyle);
+            m_cells.append("><v>");
+            cellNumber(m_cells, c.number);
+            m_cells.append("</v></c>");
             break;
         case Cell::Amount:
-            worksheet_write_number(m_sheet, c.row, c.col, c.number, m_money);
+            cellStart(c, MoneyStyle);
+            m_cells.append("><v>");
+            amount(c.number);
+            m_cells.append("</v></c>");
             break;
-        case Cell::Date: {
-            lxw_datetime dt{};
-            dt.year = c.year;
-            dt.month = c.month;
-            dt.day = c.day;
-            worksheet_write_datetime(m_sheet, c.row, c.col, &dt, m_date);
+        case Cell::Date:
+            cellStart(c, DateStyle);
+            m_cells.append("><v>");
+            cellNumber(m_cells, c.number);
+            m_cells.append("</v></c>");
             break;
-        }
         }
     }
 
-    // The text as UTF-8, valid until the next call. Most texts are plain
-    // ASCII: those are copied into a buffer kept from cell to cell.
-    const char *utf8(const QString &text)
+    // The amount's exact decimal text: "1234.5", "-0.0001", "100".
+    void amount(qint64 ticks)
     {
-        const qsizetype n = text.size();
-        if (size_t(n) >= m_ascii.size())
-            m_ascii.resize(size_t(n) + 1);
-        const QChar *from = text.constData();
-        char *to = m_ascii.data();
-        for (qsizetype i = 0; i < n; ++i) {
-            if (from[i].unicode() >= 0x80) {
-                m_other = text.toUtf8();
-                return m_other.constData();
-            }
-            to[i] = char(from[i].unicode());
-        }
-        to[n] = '\0';
-        return to;
+        const bool negative = ticks < 0;
+        const quint64 magnitude = negative ? quint64(0) - quint64(ticks) : quint64(ticks);
+        quint64 units = magnitude / quint64(Money::Scale);
+        quint64 fraction = magnitude % quint64(Money::Scale);
+        if (negative)
+            m_cells.push_back('-');
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, units);
+        m_cells.append(buf, r.ptr);
+        if (fraction == 0)
+            return;
+        char digits[Money::Decimals];
+        for (int i = Money::Decimals - 1; i >= 0; --i, fraction /= 10)
+            digits[i] = char('0' + fraction % 10);
+        int n = Money::Decimals;
+        while (digits[n - 1] == '0')
+            --n;
+        m_cells.push_back('.');
+        m_cells.append(digits, size_t(n));
     }
 
-    std::vector<char> m_ascii;
-    QByteArray m_other;
+    // <t>: the text in UTF-8, with &, < and > as entities and the control
+    // characters XML cannot hold as _xHHHH_ (the spreadsheet's own escape;
+    // an underscore that would read as one is escaped itself). Spaces at
+    // either end are kept.
+    void text(const QString &s)
+    {
+        const qsizetype n = s.size();
+        const char16_t *p = reinterpret_cast<const char16_t *>(s.constData());
+        const auto blank = [](char16_t ch) { return ch == u' ' || ch == u'\t' || ch == u'\n' || ch == u'\r'; };
+        m_cells.append(n > 0 && (blank(p[0]) || blank(p[n - 1])) ? "<t xml:space=\"preserve\">" : "<t>");
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t ch = p[i];
+            if (ch < 0x80) {
+                switch (ch) {
+                case u'&':
+                    m_cells.append("&amp;");
+                    break;
+                case u'<':
+                    m_cells.append("&lt;");
+                    break;
+                case u'>':
+                    m_cells.append("&gt;");
+                    break;
+                case u'_':
+                    m_cells.append(looksEscaped(p + i, n - i) ? "_x005F_" : "_");
+                    break;
+                default:
+                    if (ch < 0x20 && ch != u'\t' && ch != u'\n')
+                        escaped(ch);
+                    else
+                        m_cells.push_back(char(ch));
+                }
+                continue;
+            }
+            char32_t code = ch;
+            if (ch >= 0xD800 && ch <= 0xDBFF && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] <= 0xDFFF) {
+                code = 0x10000 + ((char32_t(ch) - 0xD800) << 10) + (char32_t(p[i + 1]) - 0xDC00);
+                ++i;
+            } else if (ch >= 0xD800 && ch <= 0xDFFF) {
+                code = 0xFFFD; // half of a pair
+            } else if (ch == 0xFFFE || ch == 0xFFFF) {
+                escaped(ch);
+                continue;
+            }
+            utf8(code);
+        }
+        m_cells.append("</t>");
+    }
 
-    lxw_worksheet *m_sheet = nullptr;
-    lxw_format *m_bold = nullptr;
-    lxw_format *m_money = nullptr;
-    lxw_format *m_date = nullptr;
+    static bool looksEscaped(const char16_t *p, qsizetype left)
+    {
+        if (left < 7 || p[1] != u'x' || p[6] != u'_')
+            return false;
+        for (int k = 2; k < 6; ++k) {
+            const char16_t h = p[k];
+            if (!((h >= u'0' && h <= u'9') || (h >= u'A' && h <= u'F') || (h >= u'a' && h <= u'f')))
+                return false;
+        }
+        return true;
+    }
+
+    void escaped(char16_t ch)
+    {
+        static const char hex[] = "0123456789ABCDEF";
+        m_cells.append("_x");
+        for (int shift = 12; shift >= 0; shift -= 4)
+            m_cells.push_back(hex[(ch >> shift) & 0xF]);
+        m_cells.push_back('_');
+    }
+
+    void utf8(char32_t code)
+    {
+        if (code < 0x800) {
+            m_cells.push_back(char(0xC0 | (code >> 6)));
+        } else if (code < 0x10000) {
+            m_cells.push_back(char(0xE0 | (code >> 12)));
+            m_cells.push_back(char(0x80 | ((code >> 6) & 0x3F)));
+        } else {
+            m_cells.push_back(char(0xF0 | (code >> 18)));
+            m_cells.push_back(char(0x80 | ((code >> 12) & 0x3F)));
+            m_cells.push_back(char(0x80 | ((code >> 6) & 0x3F)));
+        }
+        m_cells.push_back(char(0x80 | (code & 0x3F)));
+    }
+
+    // "A", "Z", "AA", ... for a 0-based column, kept once made.
+    const std::string &columnName(int col)
+    {
+        while (int(m_columnNames.size()) <= col) {
+            int c = int(m_columnNames.size()) + 1;
+            std::string name;
+            while (c > 0) {
+                name.insert(name.begin(), char('A' + (c - 1) % 26));
+                c = (c - 1) / 26;
+            }
+            m_columnNames.push_back(std::move(name));
+        }
+        return m_columnNames[size_t(col)];
+    }
+
+    struct Segment {
+        int col;
+        size_t at;
+        size_t size;
+    };
+
+    ZipWriter m_zip;
+    std::string m_xml;                // sheet XML not yet in the zip
+    std::string m_cells;              // the current row's cells
+    std::vector<Segment> m_segments;  // each cell's place in m_cells
+    bool m_ordered = true;            // columns so far ascending, none twice
+    int m_row = -1;
+    bool m_started = false;
+    bool m_overflow = false;
+    std::map<int, double> m_widths;
+    std::vector<std::string> m_columnNames;
 
     std::vector<Cell> m_fill; // the caller's batch
     std::mutex m_mutex;
@@ -178,6 +539,7 @@ private:
     std::deque<std::vector<Cell>> m_queue;
     std::vector<std::vector<Cell>> m_spare;
     bool m_closing = false;
+    bool m_complete = false;
     std::thread m_thread;
 };
 
@@ -223,35 +585,16 @@ bool XlsxSheet::open(const QString &target, QString *error)
         return false;
     }
     m_target = info.absoluteFilePath();
-
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    const QByteArray temp = QFile::encodeName(m_staged.tempPath());
-    m_book = workbook_new_opt(temp.constData(), &options);
-    if (!m_book) {
-        m_staged.discard();
-        if (error)
-            *error = cannotWrite(target, QStringLiteral("falha ao iniciar a planilha"));
-        return false;
-    }
-    m_writer = std::make_unique<Writer>(m_book);
+    m_writer = std::make_unique<Writer>(m_staged.file().handle());
     return true;
 }
 
 XlsxSheet::Cell &XlsxSheet::add(int row, int col)
 {
     Cell &c = m_writer->add();
-    c.row = lxw_row_t(row);
-    c.col = lxw_col_t(col);
+    c.row = row;
+    c.col = col;
     return c;
-}
-
-void XlsxSheet::finishWriting()
-{
-    if (m_writer) {
-        m_writer->stop(true);
-        m_writer.reset();
-    }
 }
 
 void XlsxSheet::setColumn(int col, double width)
@@ -260,7 +603,7 @@ void XlsxSheet::setColumn(int col, double width)
         return;
     Cell &c = add(0, col);
     c.kind = Cell::Width;
-    c.number = width;
+    c.width = width;
 }
 
 void XlsxSheet::writeString(int row, int col, const QString &text, Style style)
@@ -278,43 +621,52 @@ void XlsxSheet::writeInteger(int row, int col, qint64 value)
     if (!m_writer)
         return;
     Cell &c = add(row, col);
-    c.kind = Cell::Number;
-    c.number = double(value);
+    c.kind = Cell::Integer;
+    c.number = value;
 }
 
 void XlsxSheet::writeMoney(int row, int col, Money value)
 {
     if (!m_writer)
         return;
-    // The cell holds a binary number: the amount's one way out of fixed point.
+    // The cell holds the amount's exact decimal text; the spreadsheet reads
+    // it as a number.
     Cell &c = add(row, col);
     c.kind = Cell::Amount;
-    c.number = value.toDouble();
+    c.number = value.ticks();
 }
 
 void XlsxSheet::writeDate(int row, int col, const QDate &date)
 {
     if (!m_writer || !date.isValid())
         return;
+    const qint64 day = excelDay(date);
+    if (day < 0) {
+        writeString(row, col, date.toString(QStringLiteral("dd/MM/yyyy")));
+        return;
+    }
     Cell &c = add(row, col);
     c.kind = Cell::Date;
-    date.getDate(&c.year, &c.month, &c.day);
+    c.number = day;
 }
 
 bool XlsxSheet::commit(QString *error)
 {
-    if (!m_book) {
+    if (!m_writer) {
         if (error)
             *error = cannotWrite(m_target, QStringLiteral("a planilha não foi iniciada"));
         return false;
     }
-    finishWriting();
-    const lxw_error closed = workbook_close(m_book);
-    m_book = nullptr;
-    if (closed != LXW_NO_ERROR) {
+    m_writer->stop(true);
+    const int code = m_writer->errorCode();
+    const bool overflow = m_writer->overflowed();
+    m_writer.reset();
+    if (code != 0 || overflow) {
         m_staged.discard();
         if (error)
-            *error = cannotWrite(m_target, QString::fromUtf8(lxw_strerror(closed)));
+            *error = cannotWrite(m_target, overflow ? QStringLiteral("a planilha passa de 1.048.576 linhas, o máximo "
+                                                                     "que ela comporta")
+                                                    : fileErrorReason(m_target, code));
         return false;
     }
     // The workbook replaces the target in one step.
@@ -340,11 +692,6 @@ void XlsxSheet::discard()
     if (m_writer) {
         m_writer->stop(false);
         m_writer.reset();
-    }
-    if (m_book) {
-        // Closing writes the temporary file, which is removed right after.
-        workbook_close(m_book);
-        m_book = nullptr;
     }
     m_staged.discard();
 }

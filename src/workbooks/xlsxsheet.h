@@ -1,11 +1,15 @@
 #pragma once
-// One-sheet .xlsx workbook written row by row (constant memory: a row is on
-// disk once the next one starts, so rows must come in ascending order).
+// One-sheet .xlsx workbook written row by row (constant memory: a row is
+// written once the next one starts, so rows must come in ascending order; a
+// cell of an earlier row is ignored; within a row, columns may come in any
+// order, and a cell written twice keeps the last value).
 //
 // The cells are handed in batches to a thread of the sheet's own that turns
-// them into the workbook's XML, so the caller's next rows (a cursor's fetch)
-// are read while the previous ones are written; at most a few batches wait
-// between the two.
+// them into the sheet's XML, deflated into the zip as it goes (zipwriter.h),
+// so the caller's next rows (a cursor's fetch) are read while the previous
+// ones are written; at most a few batches wait between the two. Texts are
+// inline strings; amounts, integers and dates are numbers (a date is Excel's
+// day number, shown dd/mm/yyyy).
 //
 // The workbook is written to a hidden temporary file beside the target and
 // renamed over it by commit(); a run that fails or is abandoned leaves the
@@ -26,10 +30,6 @@
 
 #include <memory>
 
-struct lxw_workbook;
-struct lxw_worksheet;
-struct lxw_format;
-
 namespace divuv {
 
 class XlsxSheet {
@@ -44,7 +44,7 @@ public:
     // Starts the workbook for target. False, with a message for the user,
     // when the folder is missing or cannot be written.
     bool open(const QString &target, QString *error = nullptr);
-    bool isOpen() const { return m_book != nullptr; }
+    bool isOpen() const { return m_writer != nullptr; }
 
     // Width of column col (0-based) in character units; before any row.
     void setColumn(int col, double width);
@@ -54,11 +54,14 @@ public:
     void writeInteger(int row, int col, qint64 value);
     // An amount: a number shown with two decimals and thousands grouping.
     void writeMoney(int row, int col, Money value);
-    // A date value shown as dd/mm/yyyy; an invalid date writes nothing.
+    // A date value shown as dd/mm/yyyy; an invalid date writes nothing. A
+    // date before 1900, which a spreadsheet cannot hold, is written as its
+    // text dd/mm/yyyy.
     void writeDate(int row, int col, const QDate &date);
 
     // Closes the workbook and moves it over the target. False, with a
-    // message, when it cannot; the target is then left as it was.
+    // message, when it cannot (the disk, or a row beyond the 1,048,576 a
+    // sheet holds); the target is then left as it was.
     bool commit(QString *error = nullptr);
     // Drops the workbook; the target is left as it was.
     void discard();
@@ -76,7 +79,6 @@ private:
     // Waits for every queued cell to be written and stops the writer.
     void finishWriting();
 
-    lxw_workbook *m_book = nullptr;
     std::unique_ptr<Writer> m_writer;
     QString m_target;
     StagedFile m_staged;

@@ -7,7 +7,7 @@
 #include "courtspreadsheet.h"
 #include "retentionflags.h"
 #include "productfixture.h"
-#include "xlsxcompression.h"
+#include "zipwriter.h"
 #include "xlsxreadback.h"
 #include "xlsxsheet.h"
 
@@ -18,7 +18,10 @@
 
 #include <memory>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 using namespace divuv;
 using test::XlsxReadBack;
@@ -603,6 +606,45 @@ private slots:
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
+    // The disk fills while the sheet is written (a file-size limit, with
+    // SIGXFSZ ignored, makes the writes fail as a full disk does): the
+    // workbook fails with the reason, and the previous file stays, with no
+    // temporary file beside it.
+    void diskFullKeepsPreviousFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("lista.xlsx"));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("anterior");
+        old.close();
+        rlimit before{};
+        ::getrlimit(RLIMIT_FSIZE, &before);
+        const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = before;
+        limit.rlim_cur = 256 * 1024;
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
+        QString error;
+        bool committed = true;
+        {
+            XlsxSheet sheet;
+            if (sheet.open(path, &error)) {
+                for (int r = 0; r < 40000; ++r) {
+                    sheet.writeInteger(r, 0, qint64(r) * 7919);
+                    sheet.writeString(r, 1, QStringLiteral("HISTORICO %1 %2").arg(r).arg(qint64(r) * 104729));
+                }
+                committed = sheet.commit(&error);
+            }
+        }
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        ::signal(SIGXFSZ, previousHandler);
+        QVERIFY(!committed);
+        QVERIFY2(error.contains(QStringLiteral("tamanho máximo")), qPrintable(error));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("anterior"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("lista.xlsx")});
+    }
+
     // A sheet far longer than what is held between the caller and the
     // writing: every cell comes back in its place, texts of every length and
     // script one after the other (a short text after a long one, accents
@@ -659,13 +701,11 @@ private slots:
         }
     }
 
-    // Every member of the workbook is deflated at the fast level, not at the
-    // library's default: the zip's local headers record the speed option
-    // (bits 1-2: 3 for level 1, 2 for level 2, 0 for the default level), and
-    // the cells still read back.
+    // Every member of the workbook is deflated at the fast level: the zip's
+    // local headers record the speed option (bits 1-2: 3 for level 1, 2 for
+    // level 2, 0 for the default level), and the cells still read back.
     void membersDeflatedFast()
     {
-        QVERIFY(xlsxMinizipFound());
         const QString path = m_dir.filePath(QStringLiteral("rapida.xlsx"));
         {
             XlsxSheet sheet;
@@ -674,7 +714,6 @@ private slots:
             sheet.writeMoney(1, 0, Money::fromScaled(123456, 2));
             QVERIFY(sheet.commit());
         }
-        QCOMPARE(xlsxLastDeflateLevel(), XlsxDeflateLevel);
         const XlsxReadBack b(path);
         QVERIFY(b.isValid());
         QCOMPARE(b.cell(QStringLiteral("A1")).text, QStringLiteral("EMPENHO"));
@@ -682,6 +721,121 @@ private slots:
         const int speed = XlsxDeflateLevel == 1 ? 3 : XlsxDeflateLevel == 2 ? 2 : 0;
         for (const char *member : {"[Content_Types].xml", "xl/workbook.xml", "xl/styles.xml", "xl/worksheets/sheet1.xml"})
             QVERIFY2((b.entryFlags(member) >> 1 & 3) == speed, member);
+    }
+
+    // Texts come back as written: XML's own characters, spaces at either end
+    // (kept by xml:space), line breaks, control characters (escaped), a text
+    // that looks like an escape, characters beyond the basic plane.
+    void textsReadBack_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("preserved");
+        QTest::newRow("plain") << QStringLiteral("FORNECEDOR LTDA") << false;
+        QTest::newRow("accents") << QStringLiteral("AQUISIÇÃO DE MATERIAL ELÉTRICO") << false;
+        QTest::newRow("markup") << QStringLiteral("A & B <C> \"D\" 'E'") << false;
+        QTest::newRow("padded") << QStringLiteral(" 001/2012 ") << true;
+        QTest::newRow("line breaks") << QStringLiteral("PRIMEIRA\r\nSEGUNDA\tTAB") << false;
+        QTest::newRow("trailing break") << QStringLiteral("HISTORICO\r\n") << true;
+        QTest::newRow("control") << QStringLiteral("A\x01B\x1fC") << false;
+        QTest::newRow("escape look-alike") << QStringLiteral("COD_x0041_ E _x00_") << false;
+        QTest::newRow("beyond the plane") << QString::fromUtf8("NOTA \xF0\x9F\x93\x84 FIM") << false;
+    }
+
+    void textsReadBack()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, preserved);
+        const QString path = m_dir.filePath(QStringLiteral("textos.xlsx"));
+        {
+            XlsxSheet sheet;
+            QVERIFY(sheet.open(path));
+            sheet.writeString(0, 0, text);
+            QVERIFY(sheet.commit());
+        }
+        const XlsxReadBack b(path);
+        QVERIFY(b.isValid());
+        QCOMPARE(b.cell(QStringLiteral("A1")).text, text);
+        QCOMPARE(b.sheetXml().contains("xml:space=\"preserve\""), preserved);
+    }
+
+    // Columns of a row may come in any order, and a cell written twice keeps
+    // its last value; a cell of an earlier row is ignored. Dates are Excel's
+    // day numbers (1 March 1900 is day 61, after the 29 February that never
+    // was); a date before 1900 is kept as its text.
+    void cellsOrderedAndDated()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("ordem.xlsx"));
+        {
+            XlsxSheet sheet;
+            QVERIFY(sheet.open(path));
+            sheet.writeString(0, 2, QStringLiteral("C"));
+            sheet.writeString(0, 0, QStringLiteral("A"));
+            sheet.writeString(0, 1, QStringLiteral("primeiro"));
+            sheet.writeString(0, 1, QStringLiteral("B"));
+            sheet.writeDate(1, 0, QDate(1900, 3, 1));
+            sheet.writeDate(1, 1, QDate(2012, 1, 1));
+            sheet.writeDate(1, 2, QDate(1899, 5, 17));
+            sheet.writeString(0, 3, QStringLiteral("tarde"));
+            sheet.writeInteger(27, 27, -5);
+            QVERIFY(sheet.commit());
+        }
+        const XlsxReadBack b(path);
+        QVERIFY(b.isValid());
+        QVERIFY(b.sheetXml().contains("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>A</t></is></c><c r=\"B1\""));
+        QCOMPARE(b.cell(QStringLiteral("B1")).text, QStringLiteral("B"));
+        QCOMPARE(b.cell(QStringLiteral("C1")).text, QStringLiteral("C"));
+        QVERIFY(!b.cells().contains(QStringLiteral("D1")));
+        QCOMPARE(b.cell(QStringLiteral("A2")).text, QStringLiteral("61"));
+        QCOMPARE(b.cell(QStringLiteral("B2")).text, QStringLiteral("40909"));
+        QCOMPARE(shown(b.cell(QStringLiteral("B2"))), QStringLiteral("d:2012-01-01"));
+        QCOMPARE(shown(b.cell(QStringLiteral("C2"))), QStringLiteral("s:17/05/1899"));
+        QCOMPARE(b.cell(QStringLiteral("AB28")).number(), -5.0);
+    }
+
+    // A row beyond the 1,048,576 a sheet holds fails the workbook rather
+    // than losing rows; the previous file stays.
+    void rowsBeyondTheSheetFail()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("lista.xlsx"));
+        XlsxSheet sheet;
+        QVERIFY(sheet.open(path));
+        sheet.writeString(0, 0, QStringLiteral("EMPENHO"));
+        sheet.writeString(1048576, 0, QStringLiteral("A MAIS"));
+        QString error;
+        QVERIFY(!sheet.commit(&error));
+        QVERIFY2(error.contains(QStringLiteral("1.048.576 linhas")), qPrintable(error));
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    // A sheet of many MB is deflated in chunks on several threads: laid end
+    // to end they inflate to the whole sheet, whose CRC matches the zip's
+    // (the read-back checks every member's), row after row in order.
+    void largeSheetDeflatedInChunks()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("grande.xlsx"));
+        const int rows = 60000;
+        {
+            XlsxSheet sheet;
+            QVERIFY(sheet.open(path));
+            for (int r = 0; r < rows; ++r) {
+                sheet.writeInteger(r, 0, r);
+                sheet.writeString(r, 1, QStringLiteral("HISTORICO DO EMPENHO %1 \u00c7 & <%2>").arg(r).arg(r * 7919 % 1000));
+                sheet.writeMoney(r, 2, Money::fromTicks(qint64(r) * 123457));
+            }
+            QVERIFY(sheet.commit());
+        }
+        QVERIFY(ZipWriter::mostMemberChunks() >= 4);
+        const XlsxReadBack b(path);
+        QVERIFY(b.isValid());
+        QCOMPARE(b.lastRow(), rows);
+        for (int r : {0, 1, 4097, 29999, 45678, rows - 1}) {
+            const QString n = QString::number(r + 1);
+            QCOMPARE(b.cell(u'A' + n).number(), double(r));
+            QCOMPARE(b.cell(u'B' + n).text,
+                     QStringLiteral("HISTORICO DO EMPENHO %1 \u00c7 & <%2>").arg(r).arg(r * 7919 % 1000));
+            QCOMPARE(b.cell(u'C' + n).text, Money::fromTicks(qint64(r) * 123457).toPlainString());
+        }
     }
 
     // A sheet dropped with many rows still waiting to be written leaves

@@ -48,11 +48,13 @@ public:
         const qsizetype at = centralRecord(name);
         if (at < 0)
             return {};
-        const quint32 method = u16(at + 10), csize = u32(at + 20), usize = u32(at + 24), local = u32(at + 42);
+        const quint32 method = u16(at + 10), crc = u32(at + 16), csize = u32(at + 20), usize = u32(at + 24),
+                      local = u32(at + 42);
         const qsizetype data = local + 30 + u16(local + 26) + u16(local + 28);
         const QByteArray raw = m_zip.mid(data, csize);
         if (method == 0)
-            return raw;
+            return crc32(0L, reinterpret_cast<const Bytef *>(raw.constData()), uInt(raw.size())) == crc ? raw
+                                                                                                       : QByteArray();
         QByteArray out(usize, '\0');
         z_stream s{};
         inflateInit2(&s, -MAX_WBITS);
@@ -62,7 +64,11 @@ public:
         s.avail_out = uInt(out.size());
         const int rc = inflate(&s, Z_FINISH);
         inflateEnd(&s);
-        return rc == Z_STREAM_END ? out : QByteArray();
+        // Whole, and the bytes the zip's CRC says.
+        if (rc != Z_STREAM_END || s.total_out != usize
+            || crc32(0L, reinterpret_cast<const Bytef *>(out.constData()), uInt(out.size())) != crc)
+            return QByteArray();
+        return out;
     }
 
     // A member's general purpose flags as its local header has them; -1 for
@@ -154,8 +160,8 @@ private:
                     current.text += r.readElementText();
                 }
             } else if (r.isEndElement() && r.name() == QLatin1String("c")) {
-                // Control characters are written escaped as _xHHHH_.
-                current.text.replace(QStringLiteral("_x000D_"), QStringLiteral("\r"));
+                // Characters XML cannot hold are written escaped as _xHHHH_.
+                current.text = unescaped(current.text);
                 m_cells.insert(ref, current);
                 int row = 0;
                 for (QChar ch : ref)
@@ -165,6 +171,25 @@ private:
             }
         }
         m_valid = !r.hasError();
+    }
+
+    // The spreadsheet's _xHHHH_ escapes read left to right, as it reads them.
+    static QString unescaped(const QString &t)
+    {
+        QString out;
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            bool ok = false;
+            if (t[i] == u'_' && i + 6 < t.size() && t[i + 1] == u'x' && t[i + 6] == u'_') {
+                const uint code = t.mid(i + 2, 4).toUInt(&ok, 16);
+                if (ok) {
+                    out += QChar(char16_t(code));
+                    i += 6;
+                    continue;
+                }
+            }
+            out += t[i];
+        }
+        return out;
     }
 
     QByteArray m_zip;
