@@ -46,6 +46,21 @@ constexpr uint16_t DosDate = (0 << 9) | (1 << 5) | 1;
 
 } // namespace
 
+// What the local header and the central directory say alike of a member:
+// version needed, flags, method, time and date, CRC, sizes, name length.
+void ZipWriter::describe(QByteArray &b, const Entry &e)
+{
+    le16(b, 20); // version needed: deflate
+    le16(b, deflateFlags());
+    le16(b, Z_DEFLATED);
+    le16(b, DosTime);
+    le16(b, DosDate);
+    le32(b, e.crc);
+    le32(b, uint32_t(e.compressed));
+    le32(b, uint32_t(e.size));
+    le16(b, uint32_t(e.name.size()));
+}
+
 // One member deflated in chunks on a few threads (see zipwriter.h); the
 // deflated chunks are passed to sink in order as they are ready.
 class ZipWriter::Deflater {
@@ -322,15 +337,7 @@ QByteArray ZipWriter::localHeader(const Entry &e) const
 {
     QByteArray h;
     le32(h, 0x04034b50);
-    le16(h, 20); // version needed: deflate
-    le16(h, deflateFlags());
-    le16(h, Z_DEFLATED);
-    le16(h, DosTime);
-    le16(h, DosDate);
-    le32(h, e.crc);
-    le32(h, uint32_t(e.compressed));
-    le32(h, uint32_t(e.size));
-    le16(h, uint32_t(e.name.size()));
+    describe(h, e);
     le16(h, 0); // no extra field
     h.append(e.name);
     return h;
@@ -391,15 +398,7 @@ bool ZipWriter::finish()
     for (const Entry &e : m_entries) {
         le32(dir, 0x02014b50);
         le16(dir, 20); // made by: MS-DOS attributes, version 2.0
-        le16(dir, 20);
-        le16(dir, deflateFlags());
-        le16(dir, Z_DEFLATED);
-        le16(dir, DosTime);
-        le16(dir, DosDate);
-        le32(dir, e.crc);
-        le32(dir, uint32_t(e.compressed));
-        le32(dir, uint32_t(e.size));
-        le16(dir, uint32_t(e.name.size()));
+        describe(dir, e);
         le16(dir, 0); // extra
         le16(dir, 0); // comment
         le16(dir, 0); // disk

@@ -76,6 +76,7 @@ private:
     bool put(const void *data, size_t size); // at the end of the file
     bool putAt(uint64_t offset, const void *data, size_t size);
     QByteArray localHeader(const Entry &e) const;
+    static void describe(QByteArray &b, const Entry &e);
 
     int m_fd;
     uint64_t m_offset = 0;

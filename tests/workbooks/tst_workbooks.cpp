@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -29,6 +30,23 @@ using test::XlsxReadBack;
 namespace {
 
 QDate d(int m, int day) { return QDate(2012, m, day); }
+
+// A file under the target's name before a run.
+void putPrevious(const QString &path)
+{
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("anterior");
+}
+
+// The folder holds the previous file as it was, and nothing else.
+bool previousKept(const QString &path)
+{
+    QFile old(path);
+    const QFileInfo info(path);
+    return old.open(QIODevice::ReadOnly) && old.readAll() == "anterior"
+           && info.dir().entryList(QDir::Files | QDir::Hidden) == QStringList{info.fileName()};
+}
 
 // Entities 901 "PREFEITURA TESTE" and 902 "CAMARA TESTE".
 // Allocations: 9101 (901, budgetary), 9102 (902, budgetary), 9103 (901,
@@ -614,10 +632,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("lista.xlsx"));
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("anterior");
-        old.close();
+        putPrevious(path);
         rlimit before{};
         ::getrlimit(RLIMIT_FSIZE, &before);
         const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
@@ -640,9 +655,7 @@ private slots:
         ::signal(SIGXFSZ, previousHandler);
         QVERIFY(!committed);
         QVERIFY2(error.contains(QStringLiteral("tamanho máximo")), qPrintable(error));
-        QVERIFY(old.open(QIODevice::ReadOnly));
-        QCOMPARE(old.readAll(), QByteArray("anterior"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("lista.xlsx")});
+        QVERIFY(previousKept(path));
     }
 
     // A sheet far longer than what is held between the caller and the
@@ -859,10 +872,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("lista.xlsx"));
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("anterior");
-        old.close();
+        putPrevious(path);
         AnnualCommitmentList l = commitments();
         qint64 seen = 0;
         const WorkbookRun run = l.write(db(), path, [&](qint64 rows) {
@@ -872,10 +882,7 @@ private slots:
         QVERIFY(run.cancelled);
         QVERIFY(!run.ok);
         QCOMPARE(seen, qint64(2));
-        QVERIFY(old.open(QIODevice::ReadOnly));
-        QCOMPARE(old.readAll(), QByteArray("anterior"));
-        old.close();
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lista.xlsx"});
+        QVERIFY(previousKept(path));
 
         // The same run to the end replaces it.
         const WorkbookRun full = l.write(db(), path);
