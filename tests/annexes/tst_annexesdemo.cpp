@@ -114,14 +114,7 @@ private slots:
     void agreesWithCourtFiles()
     {
         test::CourtFileFixture product(test::CourtFileFixture::Data::Tiny);
-        QList<qint64> codes;
-        {
-            db::Query q(product.db(), QStringLiteral("SELECT EMPRESA FROM TABEMPRESA ORDER BY EMPRESA"));
-            q.exec();
-            while (q.next())
-                codes << q.integer(0);
-        }
-        product.entities = EntityFilter(codes, true);
+        product.chooseEveryEntity();
         // The sum of a file's amount field over its records.
         const auto fileSum = [&](int number, const QString &field, int month) {
             const CourtFileDef *def = nullptr;
@@ -169,14 +162,7 @@ private slots:
     void treasuryAgreesWithBalanceFile()
     {
         test::CourtFileFixture product(test::CourtFileFixture::Data::Tiny);
-        QList<qint64> codes;
-        {
-            db::Query q(product.db(), QStringLiteral("SELECT EMPRESA FROM TABEMPRESA ORDER BY EMPRESA"));
-            q.exec();
-            while (q.next())
-                codes << q.integer(0);
-        }
-        product.entities = EntityFilter(codes, true);
+        product.chooseEveryEntity();
         const RecordLayout &layout = saldoMensalLayout();
         // CONTA: 12 characters after the frame; VALOR: the 16 after it.
         QCOMPARE(layout.fields.at(1).name, QStringLiteral("CONTA"));

@@ -568,15 +568,7 @@ void TstCourtFilesCommitments::everyRecordOnTheDemoProduct()
 {
     m_fx->end();
     CourtFileFixture product(CourtFileFixture::Data::Demo);
-    QList<qint64> codes;
-    {
-        db::Query q(product.db());
-        q.prepare(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA ORDER BY EMPRESA"));
-        q.exec();
-        while (q.next())
-            codes << q.integer(0);
-    }
-    product.entities = EntityFilter(codes, true);
+    product.chooseEveryEntity();
     // Every file of the registry that has a writer, in both months; the error
     // rows of all of them.
     const auto writeAll = [&](int *records, QStringList *errors) {

@@ -45,6 +45,16 @@ void CourtFileFixture::reset()
     begin();
 }
 
+void CourtFileFixture::chooseEveryEntity()
+{
+    QList<qint64> codes;
+    db::Query q(db(), QStringLiteral("SELECT EMPRESA FROM TABEMPRESA ORDER BY EMPRESA"));
+    q.exec();
+    while (q.next())
+        codes << q.integer(0);
+    entities = EntityFilter(codes, true);
+}
+
 void CourtFileFixture::begin()
 {
     if (!db().inTransaction())

@@ -44,6 +44,8 @@ public:
     QString ano = QStringLiteral("2012");
     QString tipoNEMPG = QStringLiteral("P");
     EntityFilter entities{QList<qint64>{1}, false};
+    // The next runs consolidate every entity of the product.
+    void chooseEveryEntity();
     // Court expense elements (CODIGO); null table when elementsMissing.
     QStringList elementCodes{QStringLiteral("30"), QStringLiteral("39"), QStringLiteral("11"),
                              QStringLiteral("14"), QStringLiteral("36")};
