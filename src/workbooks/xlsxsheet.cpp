@@ -212,11 +212,12 @@ private:
 
     void run()
     {
-        m_zip.add("[Content_Types].xml", QByteArray::fromRawData(ContentTypes, sizeof ContentTypes - 1));
-        m_zip.add("_rels/.rels", QByteArray::fromRawData(PackageRelations, sizeof PackageRelations - 1));
-        m_zip.add("xl/workbook.xml", QByteArray::fromRawData(Workbook, sizeof Workbook - 1));
-        m_zip.add("xl/_rels/workbook.xml.rels", QByteArray::fromRawData(WorkbookRelations, sizeof WorkbookRelations - 1));
-        m_zip.add("xl/styles.xml", QByteArray::fromRawData(Styles, sizeof Styles - 1));
+        for (const auto &[name, text] : {std::pair{"[Content_Types].xml", ContentTypes},
+                                         {"_rels/.rels", PackageRelations},
+                                         {"xl/workbook.xml", Workbook},
+                                         {"xl/_rels/workbook.xml.rels", WorkbookRelations},
+                                         {"xl/styles.xml", Styles}})
+            m_zip.add(name, QByteArray::fromRawData(text, qsizetype(qstrlen(text))));
         m_zip.begin("xl/worksheets/sheet1.xml");
         m_xml.append(SheetHead);
         for (;;) {
@@ -245,8 +246,7 @@ private:
         startRows();
         m_xml.append(SheetTail);
         flush();
-        m_zip.end();
-        m_zip.finish();
+        m_zip.finish(); // ends the sheet's member, then the directory
     }
 
     void put(const Cell &c)
@@ -284,9 +284,9 @@ private:
             m_xml.append("<cols>");
             for (const auto &[col, width] : m_widths) {
                 m_xml.append("<col min=\"");
-                number(col + 1);
+                number(m_xml, col + 1);
                 m_xml.append("\" max=\"");
-                number(col + 1);
+                number(m_xml, col + 1);
                 m_xml.append("\" width=\"");
                 char buf[32];
                 const auto r = std::to_chars(buf, buf + sizeof buf, storedWidth(width));
@@ -305,7 +305,7 @@ private:
         if (m_segments.empty())
             return;
         m_xml.append("<row r=\"");
-        number(m_row + 1);
+        number(m_xml, m_row + 1);
         m_xml.append("\">");
         if (m_ordered) {
             m_xml.append(m_cells);
@@ -332,14 +332,7 @@ private:
         m_xml.clear();
     }
 
-    void number(qint64 v)
-    {
-        char buf[24];
-        const auto r = std::to_chars(buf, buf + sizeof buf, v);
-        m_xml.append(buf, r.ptr);
-    }
-
-    void cellNumber(std::string &to, qint64 v)
+    static void number(std::string &to, qint64 v)
     {
         char buf[24];
         const auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -351,7 +344,7 @@ private:
     {
         m_cells.append("<c r=\"");
         m_cells.append(columnName(c.col));
-        cellNumber(m_cells, c.row + 1);
+        number(m_cells, c.row + 1);
         m_cells.push_back('"');
         if (style != DefaultStyle) {
             m_cells.append(" s=\"");
@@ -374,7 +367,7 @@ private:
         case Cell::Integer:
             cellStart(c, DefaultStyle);
             m_cells.append("><v>");
-            cellNumber(m_cells, c.number);
+            number(m_cells, c.number);
             m_cells.append("</v></c>");
             break;
         case Cell::Amount:
@@ -386,7 +379,7 @@ private:
         case Cell::Date:
             cellStart(c, DateStyle);
             m_cells.append("><v>");
-            cellNumber(m_cells, c.number);
+            number(m_cells, c.number);
             m_cells.append("</v></c>");
             break;
         }
@@ -397,13 +390,11 @@ private:
     {
         const bool negative = ticks < 0;
         const quint64 magnitude = negative ? quint64(0) - quint64(ticks) : quint64(ticks);
-        quint64 units = magnitude / quint64(Money::Scale);
+        const quint64 units = magnitude / quint64(Money::Scale);
         quint64 fraction = magnitude % quint64(Money::Scale);
         if (negative)
             m_cells.push_back('-');
-        char buf[24];
-        const auto r = std::to_chars(buf, buf + sizeof buf, units);
-        m_cells.append(buf, r.ptr);
+        number(m_cells, qint64(units));
         if (fraction == 0)
             return;
         char digits[Money::Decimals];

@@ -362,7 +362,7 @@ bool ZipWriter::begin(const char *name)
 bool ZipWriter::write(const char *data, size_t size)
 {
     if (m_error || !m_member)
-        return m_error ? false : fail(EINVAL);
+        return fail(EINVAL); // keeps the first error
     return m_member->write(data, size);
 }
 
