@@ -197,13 +197,16 @@ GeraArquivoRun::Outcome GeraArquivoRun::run(const GeraArquivoParams &params)
     }
 
     if (setUpStarted) {
-        // A run that did not end well leaves the folder as it was.
-        if (outcome != Outcome::Completed)
+        // A run that did not end well leaves the folder as it was, and the
+        // error list that goes with it; its own rows stay on screen and are
+        // kept beside that list.
+        const bool completed = outcome == Outcome::Completed;
+        if (!completed)
             m_staged.discard();
         QString error;
-        if (!m_errors.save(&error))
+        if (!(completed ? m_errors.save(&error) : m_errors.saveAsInterrupted(&error)))
             observer().message({RunMessage::Kind::Error, error, {}, RunMessage::Icon::Information});
-        observer().runEnded(outcome == Outcome::Completed && m_errorFlag);
+        observer().runEnded(completed ? m_errorFlag : m_errors.count() > 0);
     }
     return outcome;
 }
@@ -360,9 +363,10 @@ void GeraArquivoRun::setUp()
         conn.execute(QStringLiteral("UPDATE CONPLA_DRUX SET DT_INSERIR = ?"), {first});
     }
 
-    // 4. The error list, empty. Its file keeps the previous run's rows until
-    // this run ends, whatever the end (a killed run leaves the list that goes
-    // with the files it leaves).
+    // 4. The error list, empty. Its file keeps the rows of the set in the
+    // folder until this run puts its own set in place (a run that stops, is
+    // cancelled, fails or is killed leaves the list that goes with the files
+    // it leaves).
     m_errors.clear();
 
     // The month's set is written aside and moved into place when the run

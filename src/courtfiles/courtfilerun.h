@@ -6,6 +6,13 @@
 // every message as data); the window turns those into boxes, a test or a
 // benchmark reads them.
 //
+// The files are written aside and moved into place only when every one is
+// written; the error list follows its set: a completed run saves it as
+// "LOG_ERROS.XML", one that stops, is cancelled or fails leaves that file as
+// it was (the list of the set it leaves) and saves its own rows as
+// "LOG_ERROS_GERACAO_INTERROMPIDA.XML" beside it; they stay in errorList()
+// for the window to show and print.
+//
 // The window calls run() on a thread of its own and cancel() from its own
 // thread. The connection is asked for and used on the run's thread only; the
 // status and error lists stay on the thread the run was made on, which keeps
@@ -71,7 +78,9 @@ public:
     // A file's gate stopped the run (status list already cleared).
     virtual void stopped() {}
     // End-of-run clean-up (always): bars to 0, caption emptied, buttons back.
-    // showErrors: the run ended with errors ("Imprimir Erros" visible).
+    // showErrors: there are error rows to print ("Imprimir Erros" visible):
+    // a completed run that ended with errors, or a run that did not complete
+    // and found errors before it ended.
     virtual void runEnded(bool showErrors) { Q_UNUSED(showErrors); }
     // January: the picture of the cash-account link, after its reminder.
     virtual void showCashAccountHelp() {}

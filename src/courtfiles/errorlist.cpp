@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace divuv {
 
@@ -25,12 +26,6 @@ TErrorList::TErrorList(QObject *parent)
 {
 }
 
-TErrorList::~TErrorList()
-{
-    if (m_dirty)
-        save();
-}
-
 QList<FieldDef> TErrorList::fieldDefs()
 {
     return {FieldDef::of(fSEQ, FieldKind::Integer), FieldDef::fixedChar(fSTATUS, 1), FieldDef::fixedChar(fTIPO, 60),
@@ -42,6 +37,13 @@ QString TErrorList::defaultFileName()
     return QDir(programDir()).filePath(QStringLiteral("LOG_ERROS.XML"));
 }
 
+QString TErrorList::interruptedFileName(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral("_GERACAO_INTERROMPIDA") + suffix);
+}
+
 void TErrorList::clear()
 {
     onOwnerThread(this, [&] {
@@ -49,7 +51,6 @@ void TErrorList::clear()
         m_table.setFields(fieldDefs());
         m_table.params.clear();
         endResetModel();
-        m_dirty = false;
     });
 }
 
@@ -59,7 +60,6 @@ bool TErrorList::reset(QString *error)
     m_table.setFields(fieldDefs());
     m_table.params.clear();
     endResetModel();
-    m_dirty = false;
     if (QFile::exists(m_fileName) && !QFile::remove(m_fileName)) {
         if (error)
             *error = QStringLiteral("Não foi possível apagar o arquivo ") + m_fileName;
@@ -78,16 +78,20 @@ bool TErrorList::load(QString *error)
     beginResetModel();
     m_table = loaded;
     endResetModel();
-    m_dirty = false;
     return true;
 }
 
 bool TErrorList::save(QString *error)
 {
-    const bool ok = DataPacket::save(m_fileName, m_table, error);
-    if (ok)
-        m_dirty = false;
-    return ok;
+    if (!DataPacket::save(m_fileName, m_table, error))
+        return false;
+    QFile::remove(interruptedFileName());
+    return true;
+}
+
+bool TErrorList::saveAsInterrupted(QString *error)
+{
+    return DataPacket::save(interruptedFileName(), m_table, error);
 }
 
 bool TErrorList::ESCREVE_ERRO(int SEQ, const QString &TIPO, const QString &ID, const QString &Erro,
@@ -109,7 +113,6 @@ bool TErrorList::ESCREVE_ERRO(int SEQ, const QString &TIPO, const QString &ID, c
     beginInsertRows({}, row, row);
     m_table.appendRow({SEQ, QStringLiteral("E"), tipo, id, Erro.left(256), Solucao});
     endInsertRows();
-    m_dirty = true;
     emit rowAdded(row);
     return true;
 }

@@ -1,7 +1,12 @@
 #pragma once
 // The error list of the monthly run: one row per problem found in the data,
 // with the place to correct it, at most one row per kind and key. Kept in
-// "LOG_ERROS.XML" in the program folder (XML data packet).
+// "LOG_ERROS.XML" in the program folder (XML data packet), the list of the
+// set of files in the output folder; the list of a run that did not complete
+// (its files dropped, the previous set kept) goes beside it, to
+// "LOG_ERROS_GERACAO_INTERROMPIDA.XML", and leaves the set's list as it was.
+// The list is written only when asked (save(), saveAsInterrupted()), never
+// when it is destroyed.
 // Changed on the thread it lives on (the window's): a row added or the list
 // emptied from a run's thread is carried there and waited for.
 
@@ -20,12 +25,14 @@ public:
     enum Column { ColStatus, ColSeq, ColTipo, ColId, ColErro, ColCorrigir, ColumnCount };
 
     explicit TErrorList(QObject *parent = nullptr);
-    ~TErrorList() override; // writes the rows back to the file
 
     // The stored fields: SEQ, STATUS, TIPO, ID, ERRO, SOLUCAO.
     static QList<FieldDef> fieldDefs();
     // "LOG_ERROS.XML" in the program folder.
     static QString defaultFileName();
+    // The list of a run that did not complete, beside the list of the set:
+    // "LOG_ERROS.XML" gives "LOG_ERROS_GERACAO_INTERROMPIDA.XML".
+    static QString interruptedFileName(const QString &fileName);
 
     // The file the list is kept in (defaultFileName() unless set).
     void setFileName(const QString &fileName) { m_fileName = fileName; }
@@ -40,8 +47,16 @@ public:
     // Reads the list back from its file. False when the file is missing or
     // not a packet of these fields; the list is then left as it was.
     bool load(QString *error = nullptr);
-    // Writes the rows to the file (through a temporary file).
+    // Writes the rows to the file (through a temporary file that replaces
+    // it only when complete), the list of the set the run has put in place;
+    // the list of an interrupted run that was beside it is removed (that run
+    // is older than this set).
     bool save(QString *error = nullptr);
+    // Writes the rows of a run that did not complete to
+    // interruptedFileName(fileName()) the same way; the file of the list
+    // (that of the set kept) is not touched.
+    bool saveAsInterrupted(QString *error = nullptr);
+    QString interruptedFileName() const { return interruptedFileName(m_fileName); }
 
     // ESCREVE_ERRO: a row with the same TIPO and ID (letter case ignored) is
     // kept and nothing changes (false); otherwise the row is appended with
@@ -72,7 +87,6 @@ signals:
 private:
     MemTable m_table;
     QString m_fileName;
-    bool m_dirty = false;
 };
 
 } // namespace divuv

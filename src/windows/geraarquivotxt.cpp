@@ -491,8 +491,7 @@ void TfrmGeraArquivoTXT::closeEvent(QCloseEvent *event)
     }
     if (!m_closed) {
         m_closed = true;
-        saveLayout();
-        m_run->errorList()->save();
+        saveLayout(); // (the run saved its error list when it ended)
     }
     QWidget::closeEvent(event);
 }

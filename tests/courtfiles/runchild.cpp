@@ -13,7 +13,7 @@
 //   done K                  K files are written
 //   renamed NAME            a file was renamed into place as NAME (the set's move, the marker, settings)
 //   message KIND TEXT       a message of the run (KIND: box, notice, database, error; line ends as " ")
-//   ended ERRORS            the run's clean-up (ERRORS: 1 when it ended with errors)
+//   ended ERRORS            the run's clean-up (ERRORS: 1 when it leaves error rows to print)
 //   end OUTCOME             checks, completed, stopped, cancelled or failed
 //
 // --pause-at LINE: right after printing LINE the process stops itself

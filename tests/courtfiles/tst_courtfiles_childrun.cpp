@@ -4,7 +4,10 @@
 // output folder holds the previous complete set byte for byte, or, when the
 // kill came while the new set was being moved into place, the new complete
 // set once the next run has settled it; the next run completes and leaves no
-// staging folder behind.
+// staging folder behind. The error list "LOG_ERROS.XML" goes with the set: a
+// run that ends badly leaves the previous set's list byte for byte (one that
+// fails saves its own rows beside it, as the list of an interrupted run), and
+// the next complete run writes its own.
 //
 // The last two reach the database through a Firebird server of the test's
 // own (the embedded engine writes files of its own, which a file-size limit
@@ -15,6 +18,7 @@
 // other contents, the case where a mix would look like a complete set.
 
 #include "courtfilerun.h"
+#include "datapacket.h"
 #include "productfixture.h"
 #include "stagedfolder.h"
 
@@ -288,6 +292,7 @@ class TstCourtfilesChildRun : public QObject {
     FileSet m_previousSet; // month 3 of entity 1
     QByteArray m_previousErrors;
     FileSet m_newSet; // month 3 of entity 2
+    QByteArray m_newErrors;
     // Points of the new set's run: the file with the most rows and their
     // number, the last file written, the files renamed into place.
     int m_bigFile = 0;
@@ -297,6 +302,26 @@ class TstCourtfilesChildRun : public QObject {
     int m_outputs = 0;
 
     QString errorListPath() const { return QDir(m_product->productDir()).filePath(QStringLiteral("LOG_ERROS.XML")); }
+    QString interruptedListPath() const { return TErrorList::interruptedFileName(errorListPath()); }
+    QByteArray errorList() const
+    {
+        QFile f(errorListPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    // A run that ended badly: the previous set's list as it was; the rows of
+    // the run beside it when it lived to save them.
+    void errorListsAfterBadEnd(bool saved)
+    {
+        QVERIFY(errorList() == m_previousErrors);
+        QCOMPARE(QFileInfo::exists(interruptedListPath()), saved);
+        if (saved) {
+            MemTable rows;
+            QString error;
+            QVERIFY2(DataPacket::load(interruptedListPath(), rows, &error), qPrintable(error));
+            QVERIFY2(DataPacket::hasFields(rows, TErrorList::fieldDefs(), &error), qPrintable(error));
+        }
+    }
 
     QStringList args(const QString &database, int entity, const QString &folder, const QStringList &pauses = {}) const
     {
@@ -326,6 +351,7 @@ class TstCourtfilesChildRun : public QObject {
         QFile errors(errorListPath());
         if (!errors.open(QIODevice::WriteOnly | QIODevice::Truncate) || errors.write(m_previousErrors) < 0)
             return {};
+        QFile::remove(interruptedListPath());
         return folder;
     }
 
@@ -340,6 +366,9 @@ class TstCourtfilesChildRun : public QObject {
         QVERIFY2(next.lines().contains(QStringLiteral("end completed")), qPrintable(next.output()));
         const FileSet after = folderContents(folder);
         QVERIFY2(after == m_newSet, qPrintable(firstDifference(after, m_newSet)));
+        // its own list; an interrupted run's is stale
+        QVERIFY(errorList() == m_newErrors);
+        QVERIFY(!QFileInfo::exists(interruptedListPath()));
     }
 
 private slots:
@@ -388,6 +417,8 @@ void TstCourtfilesChildRun::initTestCase()
         }
     }
     m_newSet = folderContents(fresh);
+    m_newErrors = errorList();
+    QVERIFY(m_newErrors.startsWith("<?xml"));
     QVERIFY2(m_bigRows >= 4, qPrintable(QString::number(m_bigRows)));
     m_moved.removeIf([this](const QString &l) { return !m_newSet.contains(l.mid(8)); });
     QCOMPARE(m_moved.size(), 40);
@@ -438,9 +469,7 @@ void TstCourtfilesChildRun::killed()
         // the staging folder is hidden
         left.remove(kStaging + QLatin1Char('/'));
         QVERIFY2(left == m_previousSet, qPrintable(firstDifference(left, m_previousSet)));
-        QFile errors(errorListPath());
-        QVERIFY(errors.open(QIODevice::ReadOnly));
-        QVERIFY(errors.readAll() == m_previousErrors);
+        errorListsAfterBadEnd(false);
     } else {
         QVERIFY(left.contains(kStaging + QLatin1Char('/')));
     }
@@ -493,6 +522,7 @@ void TstCourtfilesChildRun::fileSizeLimit()
 
     const FileSet left = folderContents(folder);
     QVERIFY2(left == m_previousSet, qPrintable(firstDifference(left, m_previousSet)));
+    errorListsAfterBadEnd(true);
     nextRunCompletes(folder, database);
 }
 
@@ -533,6 +563,7 @@ void TstCourtfilesChildRun::serverStopped()
 
     const FileSet left = folderContents(folder);
     QVERIFY2(left == m_previousSet, qPrintable(firstDifference(left, m_previousSet)));
+    errorListsAfterBadEnd(true);
 }
 
 QTEST_GUILESS_MAIN(TstCourtfilesChildRun)

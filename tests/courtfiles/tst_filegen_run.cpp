@@ -736,7 +736,9 @@ void TstFilegenRun::stopAtRelationshipFiles()
     QCOMPARE(filesInOutput(), 0);
     QCOMPARE(run.statusList()->count(), 0);
     QVERIFY(!run.errorFlag());
-    QVERIFY(!rec.endedWithErrors);
+    // the rows the files before the stop found stay printable
+    QCOMPARE(run.errorList()->count(), 1);
+    QVERIFY(rec.endedWithErrors);
     QVERIFY(rec.events.contains(QStringLiteral("stopped")));
     QVERIFY(!QFile::exists(outFile(3, QStringLiteral("PrevisaoReceita.txt"))));
 }
@@ -867,23 +869,33 @@ void TstFilegenRun::whatTheRunCouldNotDo()
 
 // The month's folder holds the previous complete set or the new complete set,
 // never a mix: a run that fails, is cancelled, is stopped by a gate or is
-// killed leaves the previous set byte for byte (and its error list); a run
-// killed while its set was being moved into place is finished by the next.
+// killed leaves the previous set byte for byte, and its error list with it;
+// a run killed while its set was being moved into place is finished by the
+// next. The rows of a run that ended badly stay in the list on screen and are
+// saved beside the set's list, under the name of an interrupted run; a
+// completed run's set makes that list stale, and it goes.
 void TstFilegenRun::previousSetKept_data()
 {
     QTest::addColumn<QString>("end");
-    QTest::addColumn<bool>("newSet"); // the folder holds the new set afterwards
-    QTest::newRow("database error in file 16") << "failed" << false;
-    QTest::newRow("cancelled after file 20") << "cancelled" << false;
-    QTest::newRow("stopped at file 10") << "stopped" << false;
-    QTest::newRow("killed while writing file 16") << "killed" << false;
-    QTest::newRow("killed while moving the set into place") << "killed moving" << true;
-    QTest::newRow("completed") << "completed" << true;
+    QTest::addColumn<QString>("patch"); // applied after the previous set was written
+    QTest::addColumn<bool>("newSet");   // the folder holds the new set afterwards
+    QTest::newRow("database error in file 16") << "failed" << QString() << false;
+    QTest::newRow("cancelled after file 20") << "cancelled" << QString() << false;
+    QTest::newRow("stopped at file 8: budget revenue without court code")
+        << "stopped" << QStringLiteral("UPDATE RECDIS SET COD_TCE = NULL WHERE FICHA = 1") << false;
+    QTest::newRow("stopped at file 9: extra revenue without court code")
+        << "stopped" << QStringLiteral("UPDATE RECDIS SET EMPRESA = 1 WHERE FICHA = 2") << false;
+    QTest::newRow("stopped at file 10: extra expense without court code")
+        << "stopped" << QStringLiteral("UPDATE DESDIS SET EMPRESA = 1 WHERE FICHA = 2") << false;
+    QTest::newRow("killed while writing file 16") << "killed" << QString() << false;
+    QTest::newRow("killed while moving the set into place") << "killed moving" << QString() << true;
+    QTest::newRow("completed") << "completed" << QString() << true;
 }
 
 void TstFilegenRun::previousSetKept()
 {
     QFETCH(QString, end);
+    QFETCH(QString, patch);
     QFETCH(bool, newSet);
     RecordingDialogs dlg;
     Recorder rec;
@@ -916,7 +928,19 @@ void TstFilegenRun::previousSetKept()
     for (const QString &f : QDir(m_out).entryList(QDir::Files))
         before.insert(f, readAll(QDir(m_out).filePath(f)));
     QCOMPARE(before.size(), 40);
-    const QByteArray errorsBefore = readAll(TErrorList::defaultFileName());
+    const QString errorsPath = TErrorList::defaultFileName();
+    const QByteArray errorsBefore = readAll(errorsPath);
+    QVERIFY(errorsBefore.contains("TIPO=\"OLD"));
+    // the list of an earlier interrupted run, beside it
+    const QString interrupted = QDir(m_prog).filePath(QStringLiteral("LOG_ERROS_GERACAO_INTERROMPIDA.XML"));
+    QCOMPARE(TErrorList::interruptedFileName(errorsPath), interrupted);
+    {
+        QFile stale(interrupted);
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("<stale/>");
+    }
+    if (!patch.isEmpty())
+        m_db.execute(patch);
 
     GeraArquivoRun run([this]() -> db::Connection & { return m_db; });
     run.setObserver(&rec);
@@ -948,17 +972,25 @@ void TstFilegenRun::previousSetKept()
         QVERIFY(staged.begin());
         staged.discard();
     } else {
+        // The new run finds a problem in file 2, before it ends.
         QList<CourtFileDef> defs = setOf("new", [&](CourtFile &f) {
+            if (f.number() == 2)
+                f.erro(2, QStringLiteral("NOVA"), QString(), QStringLiteral("E"), QStringLiteral("S"));
             if (end == QLatin1String("failed") && f.number() == 16)
                 f.connection().scalar(QStringLiteral("SELECT NO_SUCH_COLUMN FROM DESDIS"));
             if (end == QLatin1String("cancelled") && f.number() == 20)
                 run.cancel();
         });
         if (end == QLatin1String("stopped"))
-            defs[9].gate = [](const RunState &) { return QStringLiteral("PARADA"); };
+            for (CourtFileDef &d : defs)
+                d.gate = courtFile(d.number)->gate;
         run.setFiles(defs);
         const GeraArquivoRun::Outcome outcome = run.run(params(3));
-        QCOMPARE(outcome == GeraArquivoRun::Outcome::Completed, newSet);
+        const GeraArquivoRun::Outcome expected = end == QLatin1String("failed")      ? GeraArquivoRun::Outcome::Failed
+                                                 : end == QLatin1String("cancelled") ? GeraArquivoRun::Outcome::Cancelled
+                                                 : end == QLatin1String("stopped")   ? GeraArquivoRun::Outcome::Stopped
+                                                                                     : GeraArquivoRun::Outcome::Completed;
+        QCOMPARE(outcome, expected);
     }
 
     QVERIFY(!QFileInfo::exists(QDir(m_out).filePath(QStringLiteral(".divuv-geracao"))));
@@ -970,13 +1002,30 @@ void TstFilegenRun::previousSetKept()
         const QByteArray expected = newSet && !skipped ? "new" + before.value(f).mid(3) : before.value(f);
         QCOMPARE(readAll(QDir(m_out).filePath(f)), expected);
     }
-    if (!newSet && end != QLatin1String("killed")) {
-        // the error list of a run that did not end well is its own, saved all
-        // the same (no row here), not an emptied file at the start
-        QVERIFY(readAll(TErrorList::defaultFileName()) != QByteArray("<missing>"));
+
+    if (end.startsWith(QLatin1String("killed"))) {
+        // a killed run wrote no list at all
+        QCOMPARE(readAll(errorsPath), errorsBefore);
+        QCOMPARE(readAll(interrupted), QByteArray("<stale/>"));
+        return;
     }
-    if (end == QLatin1String("killed"))
-        QCOMPARE(readAll(TErrorList::defaultFileName()), errorsBefore);
+    // the run's own rows, on screen and printable
+    QCOMPARE(run.errorList()->count(), 1);
+    QCOMPARE(run.errorList()->text(0, QStringLiteral("TIPO")), QStringLiteral("NOVA"));
+    QVERIFY(rec.endedWithErrors);
+    TErrorList saved;
+    if (end == QLatin1String("completed")) {
+        // the new set's list replaces the old one; the interrupted run's is stale
+        QVERIFY(saved.load());
+        QVERIFY(!QFileInfo::exists(interrupted));
+    } else {
+        // the set kept keeps its list byte for byte; the run's rows go beside it
+        QCOMPARE(readAll(errorsPath), errorsBefore);
+        saved.setFileName(interrupted);
+        QVERIFY(saved.load());
+    }
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(saved.text(0, QStringLiteral("TIPO")), QStringLiteral("NOVA"));
 }
 
 void TstFilegenRun::databaseErrorInFile()

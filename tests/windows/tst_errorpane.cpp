@@ -1,10 +1,14 @@
 // The generator's error list opens at a usable height on the first error of a
 // run, whatever splitter position the last closing saved; a picture of the
-// window after a January run with errors is kept for review.
+// window after a January run with errors is kept for review. A run that ends
+// badly keeps its rows on screen, printable, while the error list of the set
+// it leaves in the folder stays as it was.
 
+#include "backgroundwork.h"
 #include "courtfile.h"
 #include "courtfileregistry.h"
 #include "courtfilerun.h"
+#include "datapacket.h"
 #include "dialogs.h"
 #include "dm.h"
 #include "geraarquivotxt.h"
@@ -18,6 +22,7 @@
 #include <QTimer>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
@@ -33,6 +38,8 @@ private slots:
     void percentFromSetting();
     void runWithErrorsShowsTheList_data();
     void runWithErrorsShowsTheList();
+    void runEndingBadlyKeepsItsRowsOnScreen_data();
+    void runEndingBadlyKeepsItsRowsOnScreen();
 };
 
 void TestErrorPane::percentFromSetting_data()
@@ -124,6 +131,121 @@ void TestErrorPane::runWithErrorsShowsTheList()
     if (size == QSize(1366, 768))
         QVERIFY(w.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/generator-january-errors.png")));
     w.close();
+}
+
+void TestErrorPane::runEndingBadlyKeepsItsRowsOnScreen_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("box"); // the box the bad end shows (its start)
+    QTest::newRow("stopped at file 8: revenue without court code (fault patch)")
+        << "stopped" << QStringLiteral("Existem Registro Sem Relacionamento de Receita Orçamentária");
+    QTest::newRow("cancelled after file 5") << "cancelled" << QStringLiteral("Operação Cancelada!!");
+    QTest::newRow("database error in file 6") << "failed" << QString();
+}
+
+void TestErrorPane::runEndingBadlyKeepsItsRowsOnScreen()
+{
+    QFETCH(QString, end);
+    QFETCH(QString, box);
+    test::ProductFixture fx;
+    RecordingDialogs dialogs;
+    Tdm module;
+    QTemporaryDir out;
+
+    TfrmGeraArquivoTXT w;
+    w.resize(1200, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.cboMesSAGRES->setFocus();
+    QTest::keyClicks(w.cboMesSAGRES, QStringLiteral("03"));
+    QCOMPARE(w.cboMesSAGRES->currentIndex(), 2);
+    w.edEmpresa->setFocus();
+    QTest::keyClicks(w.edEmpresa, QStringLiteral("1"));
+    QTest::keyClick(w.edEmpresa, Qt::Key_Return);
+    w.edCaminho->setFocus();
+    w.edCaminho->selectAll();
+    QTest::keyClicks(w.edCaminho, out.path() + QLatin1Char('/'));
+
+    // Every file writes one line; a problem is found in file 3 by the first
+    // run, in file 4 by the second.
+    QString tipo = QStringLiteral("ANTERIOR");
+    QString fails;
+    auto filesOf = [&] {
+        QList<CourtFileDef> files = courtFiles();
+        for (CourtFileDef &d : files) {
+            d.write = [&](CourtFile &f) {
+                f.rowFound();
+                const RecordLayout line(QStringLiteral("linha"), {Field::value(QStringLiteral("N"), 2)});
+                f.write(line, {{QStringLiteral("N"), f.number()}});
+                if (f.number() == (tipo == QLatin1String("NOVA") ? 4 : 3))
+                    f.erro(f.number(), tipo, QStringLiteral("1"), QStringLiteral("ERRO DE TESTE"),
+                           QStringLiteral("CORRIJA NO CADASTRO"));
+                if (fails == QLatin1String("cancelled") && f.number() == 5)
+                    onWindowThread([&w] { QTest::mouseClick(w.BitParar, Qt::LeftButton); });
+                if (fails == QLatin1String("failed") && f.number() == 6)
+                    f.connection().scalar(QStringLiteral("SELECT NO_SUCH_COLUMN FROM DESDIS"));
+            };
+        }
+        return files;
+    };
+
+    // The set in the folder and its list.
+    w.run().setFiles(filesOf());
+    QTest::mouseClick(w.btnGeraArq, Qt::LeftButton);
+    QCOMPARE(dialogs.texts(),
+             QStringList{QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir")});
+    const QString listPath = TErrorList::defaultFileName();
+    QFile list(listPath);
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    const QByteArray listBefore = list.readAll();
+    list.close();
+    QVERIFY(listBefore.contains("ANTERIOR"));
+    const QStringList setBefore = QDir(out.path()).entryList(QDir::Files);
+    QVERIFY(!setBefore.isEmpty());
+
+    // The run that ends badly.
+    tipo = QStringLiteral("NOVA");
+    fails = end;
+    if (end == QLatin1String("stopped"))
+        fx.applyFault(dbgen::Fault::ExportWithoutCourtCode);
+    w.run().setFiles(filesOf());
+    dialogs.clear();
+    QTest::mouseClick(w.btnGeraArq, Qt::LeftButton);
+    QCOMPARE(dialogs.messages.size(), 1);
+    if (box.isEmpty())
+        QVERIFY2(dialogs.texts().first().contains(QStringLiteral("NO_SUCH_COLUMN")), qPrintable(dialogs.texts().first()));
+    else
+        QVERIFY2(dialogs.texts().first().startsWith(box), qPrintable(dialogs.texts().first()));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), setBefore);
+
+    // its row on screen, and "Imprimir Erros" prints it
+    QCOMPARE(w.DBGridLog->model()->rowCount(), 1);
+    QCOMPARE(w.DBGridLog->model()->index(0, TErrorList::ColTipo).data().toString().trimmed(), QStringLiteral("NOVA"));
+    QVERIFY(w.DBGridLog->isVisible());
+    QVERIFY(!w.btnVisualizar->isHidden() && w.btnVisualizar->isEnabled());
+    QString previewed;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, &w, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<QPrintPreviewDialog *>(top); p && p->isVisible()) {
+                previewed = p->windowTitle();
+                p->reject();
+            }
+    });
+    closer.start(20);
+    QTest::mouseClick(w.btnVisualizar, Qt::LeftButton);
+    closer.stop();
+    QVERIFY(!previewed.isEmpty());
+
+    // the set's list as it was, also once the window is closed; the run's
+    // rows beside it
+    QVERIFY(w.close());
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    QCOMPARE(list.readAll(), listBefore);
+    MemTable saved;
+    QVERIFY(DataPacket::load(TErrorList::interruptedFileName(listPath), saved));
+    QCOMPARE(saved.rowCount(), 1);
+    QCOMPARE(saved.text(0, QStringLiteral("TIPO")).trimmed(), QStringLiteral("NOVA"));
 }
 
 QTEST_MAIN(TestErrorPane)
