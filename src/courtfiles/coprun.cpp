@@ -7,8 +7,8 @@
 #include "syserror.h"
 
 #include <cerrno>
-#include <limits>
 #include <fcntl.h>
+#include <limits>
 #include <unistd.h>
 
 #include <QElapsedTimer>
@@ -38,7 +38,8 @@ bool entidadeCadastrada(db::Connection &connection, qint64 empresa)
 {
     if (empresa > std::numeric_limits<qint32>::max())
         return false; // EMPRESA is a 32-bit integer
-    return connection.scalar(QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA WHERE EMPRESA = ?"), {empresa}).toLongLong() > 0;
+    const QVariant n = connection.scalar(QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA WHERE EMPRESA = ?"), {empresa});
+    return n.toLongLong() > 0;
 }
 
 } // namespace

@@ -83,7 +83,11 @@ bool writePdf(const QString &file, int pages)
         for (int l = 0; l < 40; ++l) {
             report::DrawOp op;
             op.rect = QRectF(10, 10 + l * 6, 190, 6);
-            op.text = QStringLiteral("Página %1, linha %2: EMPENHO %3 R$ %4").arg(p + 1).arg(l + 1).arg(p * 40 + l).arg(l * 1234.56);
+            op.text = QStringLiteral("Página %1, linha %2: EMPENHO %3 R$ %4")
+                          .arg(p + 1)
+                          .arg(l + 1)
+                          .arg(p * 40 + l)
+                          .arg(l * 1234.56);
             page.ops.append(op);
         }
         doc.pages.append(page);
