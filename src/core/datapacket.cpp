@@ -1,12 +1,12 @@
 #include "datapacket.h"
 
 #include "cp1252.h"
+#include "stagedfile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -1095,11 +1095,10 @@ bool DataPacket::load(const QString &path, MemTable &table, QString *error)
 
 bool DataPacket::save(const QString &path, const MemTable &table, QString *error, PacketEncoding encoding)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = write(table, encoding);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    StagedFile file(path);
+    if (!file.writeWhole(write(table, encoding))) {
         if (error)
-            *error = QStringLiteral("Não foi possível gravar o arquivo \"%1\":\n%2").arg(nativePath(path), file.errorString());
+            *error = QStringLiteral("Não foi possível gravar o arquivo \"%1\":\n%2").arg(nativePath(path), file.errorReason());
         return false;
     }
     return true;

@@ -1,11 +1,11 @@
 #include "ini.h"
 
 #include "cp1252.h"
+#include "stagedfile.h"
 #include "syserror.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -278,11 +278,9 @@ bool IniFile::WriteString(const QString &section, const QString &key, const QStr
     if (bytes == *existing && QFileInfo::exists(m_fileName))
         return true;
 
-    QSaveFile out(m_fileName);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        const int err = errno;
-        out.cancelWriting();
-        m_error = QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(m_fileName, fileErrorReason(m_fileName, err));
+    StagedFile out(m_fileName);
+    if (!out.writeWhole(bytes)) {
+        m_error = QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(m_fileName, out.errorReason());
         return false;
     }
     return true;

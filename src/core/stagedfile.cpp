@@ -38,6 +38,39 @@ mode_t currentUmask()
     return 022;
 }
 
+// The temporary file. It keeps the first write that failed: a writer that
+// does not look at every result must not get a cut file put in place because
+// the writes after the failed one went through.
+class WatchedFile : public QTemporaryFile {
+public:
+    using QTemporaryFile::QTemporaryFile;
+    // The failed write's system error number; 0 while every write went well.
+    int writeError() const { return m_writeError; }
+
+protected:
+    qint64 writeData(const char *data, qint64 len) override
+    {
+        errno = 0;
+        const qint64 written = QTemporaryFile::writeData(data, len);
+        if (written != len && m_writeError == 0)
+            m_writeError = errno ? errno : EIO;
+        return written;
+    }
+
+private:
+    int m_writeError = 0;
+};
+
+// The file a target names: the target itself, or the file at the end of its
+// symbolic links (which stay as they are).
+QString finalFile(const QString &target)
+{
+    QFileInfo info(target);
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? QFileInfo(target).absoluteFilePath() : info.absoluteFilePath();
+}
+
 } // namespace
 
 StagedFile::StagedFile(const QString &target) : m_target(target) {}
@@ -51,6 +84,7 @@ void StagedFile::setTarget(const QString &target)
 {
     discard();
     m_target = target;
+    m_final.clear();
 }
 
 QString StagedFile::tempTemplate(const QString &target)
@@ -78,7 +112,7 @@ bool StagedFile::fail(int err)
 
 void StagedFile::removeStale() const
 {
-    const QFileInfo info(m_target);
+    const QFileInfo info(m_final);
     const QString prefix = QLatin1Char('.') + info.fileName() + QLatin1Char('.');
     const QDir folder(info.absolutePath());
     const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -102,16 +136,18 @@ bool StagedFile::open()
 {
     discard();
     m_errno = 0;
-    const QFileInfo info(m_target);
-    if (m_target.trimmed().isEmpty() || info.fileName().isEmpty())
+    m_final.clear();
+    if (m_target.trimmed().isEmpty() || QFileInfo(m_target).fileName().isEmpty())
         return fail(ENOENT);
+    m_final = finalFile(m_target);
+    const QFileInfo info(m_final);
     if (info.isDir())
         return fail(EISDIR);
     if (!info.absoluteDir().exists())
         return fail(ENOENT);
     removeStale();
 
-    auto temp = std::make_unique<QTemporaryFile>(tempTemplate(m_target));
+    auto temp = std::make_unique<WatchedFile>(tempTemplate(m_final));
     temp->setAutoRemove(false);
     if (!temp->open())
         return fail(errno);
@@ -129,6 +165,11 @@ bool StagedFile::commit()
     if (!isOpen())
         return fail(m_errno ? m_errno : EBADF);
     m_errno = 0;
+    const auto &watched = static_cast<const WatchedFile &>(*m_file);
+    if (watched.writeError() != 0)
+        return fail(watched.writeError());
+    // What is still buffered: a small file is written only now.
+    errno = 0;
     if (!m_file->flush())
         return fail(errno ? errno : EIO);
     const int fd = m_file->handle();
@@ -136,7 +177,7 @@ bool StagedFile::commit()
         return fail(errno);
     // The previous file's permissions, or those of a new file.
     struct stat st {};
-    const QByteArray target = QFile::encodeName(QFileInfo(m_target).absoluteFilePath());
+    const QByteArray target = QFile::encodeName(m_final);
     const mode_t mode = ::stat(target.constData(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~currentUmask());
     if (::fchmod(fd, mode) != 0)
         return fail(errno);
@@ -148,6 +189,14 @@ bool StagedFile::commit()
     m_file->close();
     m_file.reset();
     return true;
+}
+
+bool StagedFile::writeWhole(const QByteArray &bytes)
+{
+    if (!open())
+        return false;
+    m_file->write(bytes); // a failed write fails the commit
+    return commit();
 }
 
 void StagedFile::discard()
@@ -164,7 +213,7 @@ QString StagedFile::errorReason() const
 {
     if (m_target.trimmed().isEmpty())
         return QStringLiteral("o nome do arquivo não foi informado");
-    return fileErrorReason(m_target, m_errno);
+    return fileErrorReason(m_final.isEmpty() ? m_target : m_final, m_errno);
 }
 
 } // namespace divuv

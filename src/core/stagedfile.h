@@ -9,11 +9,23 @@
 // temporary files of the same target whose lock is free (what killed runs
 // left behind), never one that another run is still writing.
 //
+// Every write to file() is watched: one that fails (a full disk, a size
+// limit) makes commit() fail with its reason, even when the writer did not
+// look at the result (QPdfWriter never does) and the writes after it went
+// through. commit() writes out what is still buffered and waits for the disk
+// (fsync) before the rename. A target that is a symbolic link keeps the link:
+// the file it points to is replaced.
+//
 //   StagedFile out(path);
 //   if (!out.open()) ... out.errorReason()
-//   out.file().write(...);                  // or a writer given tempPath()
+//   out.file().write(...);                  // or a writer given file().handle()
 //   if (!out.commit()) ... out.errorReason()
 //   // a run that stops: out.discard(), or just let out go
+//
+// A small file written at once (settings, a data packet, a marker):
+//
+//   StagedFile out(path);
+//   if (!out.writeWhole(bytes)) ... out.errorReason()
 
 #include <QFile>
 #include <QString>
@@ -42,9 +54,13 @@ public:
 
     // Writes what is buffered to the disk, gives the file the permissions of
     // the previous target (of a new file when there was none) and renames it
-    // over the target. False when any step fails: the temporary file is
-    // removed and the target stays as it was.
+    // over the target. False when any step fails, or when a write to file()
+    // failed before: the temporary file is removed and the target stays as
+    // it was.
     bool commit();
+    // open(), bytes written, commit(): the target holds bytes, or (false) it
+    // stays as it was.
+    bool writeWhole(const QByteArray &bytes);
     // Removes the temporary file; the target stays as it was.
     void discard();
 
@@ -63,6 +79,8 @@ private:
     void removeStale() const;
 
     QString m_target;
+    // The file replaced: the target, or the file it links to.
+    QString m_final;
     std::unique_ptr<QFile> m_file;
     int m_errno = 0;
 };

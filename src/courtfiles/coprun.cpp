@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <unistd.h>
 
 #include <QElapsedTimer>
@@ -31,6 +32,14 @@ QString textoDoErro(const std::exception &e)
         return dbe->isConnectionLost() ? db::connectionLostText() + QStringLiteral("\r\n") + dbe->message()
                                        : dbe->message();
     return QString::fromLocal8Bit(e.what());
+}
+
+bool entidadeCadastrada(db::Connection &connection, qint64 empresa)
+{
+    if (empresa > std::numeric_limits<qint32>::max())
+        return false; // EMPRESA is a 32-bit integer
+    const QVariant n = connection.scalar(QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA WHERE EMPRESA = ?"), {empresa});
+    return n.toLongLong() > 0;
 }
 
 } // namespace
@@ -141,6 +150,25 @@ bool CopRun::checks(const CopParams &params, qint64 *empresa, QDate *inicio, QDa
         observer().focusControl(CopObserver::Control::Empresa);
         return false;
     }
+    // The exercise year goes into the file as it is: four digits.
+    const QString ano = params.mexer.trimmed();
+    if (ano.isEmpty()) {
+        box(QStringLiteral("O Exercício não está informado no cadastro do cliente (CADCLI): informe-o antes de "
+                           "gerar o arquivo."));
+        return false;
+    }
+    bool anoOk = false;
+    if (ano.size() != 4 || ano.toInt(&anoOk) < 1000 || !anoOk) {
+        box(QStringLiteral("O Exercício (") + ano + QStringLiteral(") não é Válido!"));
+        return false;
+    }
+    if (params.dataIni.isValid() && params.dataFim.isValid() && params.dataFim < params.dataIni) {
+        box(QStringLiteral("A Data Final do Período (%1) é Anterior à Data Inicial (%2)!")
+                .arg(params.dataFim.toString(QStringLiteral("dd/MM/yyyy")),
+                     params.dataIni.toString(QStringLiteral("dd/MM/yyyy"))));
+        observer().focusControl(CopObserver::Control::Periodo);
+        return false;
+    }
     if (!periodo(params, inicio, fim)) {
         box(QStringLiteral("Escolha o Mês de Referência ou Informe um Período !"));
         observer().focusControl(CopObserver::Control::Mes);
@@ -217,7 +245,6 @@ CopRun::Outcome CopRun::run(const CopParams &params)
         observer().runEnded();
         return Outcome::CheckFailed;
     }
-    writeSettings(params);
 
     const QList<CopGroupDef> &groups = m_groups.isEmpty() ? copGroups() : m_groups;
     const int total = int(groups.size());
@@ -236,12 +263,24 @@ CopRun::Outcome CopRun::run(const CopParams &params)
     };
     try {
         throwIfCancelled();
-        if (!out.open())
-            throw AppError(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(params.caminho, out.errorReason()));
-        QFile &file = out.file();
         connection = &m_connection();
         attach(connection);
         throwIfCancelled();
+        // The last check: an entity that is not registered would give a file
+        // without its identification.
+        if (!entidadeCadastrada(*connection, empresa)) {
+            detach();
+            box(QStringLiteral("A Entidade %1 não está cadastrada: informe o número de uma Entidade cadastrada ou "
+                               "escolha-a na lista.")
+                    .arg(empresa));
+            observer().focusControl(CopObserver::Control::Empresa);
+            observer().runEnded();
+            return Outcome::CheckFailed;
+        }
+        writeSettings(params);
+        if (!out.open())
+            throw AppError(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(params.caminho, out.errorReason()));
+        QFile &file = out.file();
         CopContext ctx{*connection, nullptr, empresa, params.mexer.trimmed(), inicio, fim, std::nullopt, std::nullopt};
         for (int i = 0; i < total; ++i) {
             throwIfCancelled();

@@ -73,7 +73,7 @@ struct CopStatusLine {
 
 class CopObserver {
 public:
-    enum class Control { Empresa, Mes, Caminho };
+    enum class Control { Empresa, Mes, Periodo, Caminho };
 
     virtual ~CopObserver() = default;
     virtual void message(const RunMessage &) {}
@@ -116,6 +116,9 @@ public:
 
     // The run ("Gerar Arquivos"). A call while a run is active returns
     // CheckFailed at once. The observer is called on the run's thread.
+    // The checks, each with its message: an entity given, a number, and
+    // registered; an exercise year of four digits; a month or a period that
+    // does not end before it starts; an output file.
     Outcome run(const CopParams &params);
     bool isRunning() const { return m_running; }
     // Any thread: ends the active run as soon as it can. The statement it is

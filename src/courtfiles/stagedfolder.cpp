@@ -1,11 +1,11 @@
 #include "stagedfolder.h"
 
+#include "stagedfile.h"
 #include "syserror.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -94,12 +94,10 @@ bool StagedFolder::finishMove(const QStringList &names, QString *error)
 
 bool StagedFolder::commit(QString *error)
 {
-    QSaveFile marker(markerPath());
-    if (!marker.open(QIODevice::WriteOnly) || marker.write(m_names.join(QLatin1Char('\n')).toUtf8() + '\n') < 0 ||
-        !marker.commit()) {
-        const int err = errno;
+    StagedFile marker(markerPath());
+    if (!marker.writeWhole(m_names.join(QLatin1Char('\n')).toUtf8() + '\n')) {
         setError(error, QStringLiteral("Não foi possível gravar o arquivo ") + markerPath() + QStringLiteral(": ") +
-                            fileErrorReason(markerPath(), err));
+                            marker.errorReason());
         return false;
     }
     if (!finishMove(m_names, error))

@@ -3,8 +3,8 @@
 #include "report.h"
 #include "reportlayout.h"
 #include "core/dialogs.h"
+#include "core/stagedfile.h"
 
-#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -107,29 +107,45 @@ void paintPage(QPainter &painter, const Page &page)
     painter.restore();
 }
 
-bool writePdf(const Document &doc, const QString &path)
+bool writePdf(const Document &doc, const QString &path, QString *reason)
 {
+    const auto failed = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    // Written beside the file and put in its place when complete: a report
+    // that fails, or a program killed while it writes, leaves the previous
+    // file as it was.
+    StagedFile out(path);
+    if (!out.open())
+        return failed(out.errorReason());
+    bool painted = false;
     {
-        QPdfWriter writer(path);
+        QPdfWriter writer(&out.file());
         writer.setResolution(600);
         writer.setPageLayout(pageLayoutOf(doc.paper));
         writer.setTitle(doc.title);
         writer.setCreator(applicationTitle());
         QPainter painter;
-        if (!painter.begin(&writer))
-            return false;
-        const bool ok = paintDocument(doc, painter, writer);
-        painter.end();
-        if (!ok)
-            return false;
+        if (painter.begin(&writer)) {
+            painted = paintDocument(doc, painter, writer);
+            // end() writes the document's tail (its failed writes fail the commit)
+            painted = painter.end() && painted;
+        }
     }
-    const QFileInfo fi(path);
-    return fi.exists() && fi.size() > 0;
+    if (!painted) {
+        out.discard();
+        return failed(QStringLiteral("o relatório não pôde ser desenhado no PDF"));
+    }
+    if (!out.commit())
+        return failed(out.errorReason());
+    return true;
 }
 
-bool exportPdf(Report &report, const QString &path)
+bool exportPdf(Report &report, const QString &path, QString *reason)
 {
-    return writePdf(layoutReport(report), path);
+    return writePdf(layoutReport(report), path, reason);
 }
 
 } // namespace divuv::report

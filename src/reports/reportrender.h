@@ -22,9 +22,11 @@ void paintPage(QPainter &painter, const Page &page);
 // Paints every page on device, a new page before each but the first; false
 // when the device refuses a page.
 bool paintDocument(const Document &doc, QPainter &painter, QPagedPaintDevice &device);
-// Writes the document as a PDF file; false when the file could not be written.
-bool writePdf(const Document &doc, const QString &path);
+// Writes the document as a PDF file, beside it first and then in its place:
+// false, with the reason in Portuguese ("disco cheio", ...), when it could not
+// be written; the previous file is then left as it was.
+bool writePdf(const Document &doc, const QString &path, QString *reason = nullptr);
 // Layout + PDF in one call.
-bool exportPdf(Report &report, const QString &path);
+bool exportPdf(Report &report, const QString &path, QString *reason = nullptr);
 
 } // namespace divuv::report

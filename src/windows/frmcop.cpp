@@ -369,6 +369,9 @@ void TfrmCOP::focusNow(Control c)
     case Control::Mes:
         cbMesRef->setFocus();
         break;
+    case Control::Periodo:
+        jwDataFim->setFocus();
+        break;
     case Control::Caminho:
         edCaminho->setFocus();
         break;

@@ -4,7 +4,6 @@
 #include "report.h"
 #include "reportlayout.h"
 #include "reportrender.h"
-#include "syserror.h"
 
 #include <QAction>
 #include <QDir>
@@ -61,9 +60,9 @@ QString savePdf(const Document &doc)
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
     const QString shown = QDir::toNativeSeparators(path);
-    if (!writePdf(doc, path)) {
-        MessageDlg(QStringLiteral("Não foi possível gravar o arquivo ") + shown + QStringLiteral(": ")
-                       + fileErrorReason(path),
+    QString reason;
+    if (!writePdf(doc, path, &reason)) {
+        MessageDlg(QStringLiteral("Não foi possível gravar o arquivo ") + shown + QStringLiteral(": ") + reason,
                    MsgIcon::Error);
         return {};
     }

@@ -1,8 +1,11 @@
 // A file written under a hidden name beside its target: the target is the
 // previous file until commit(), whatever way the writing ends; what killed
-// writers left is cleared, what a live writer holds is not.
+// writers left is cleared, what a live writer holds is not. The small files
+// written through it (settings, data packets, the marker of a set) stay whole
+// on a full disk.
 
 #include "stagedfile.h"
+#include "writechild.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,6 +129,66 @@ private slots:
         next.discard();
         busy.discard();
         QCOMPARE(entries(dir.path()), QStringList({QStringLiteral(".Outro.txt.k1ll3d.tmp"), QStringLiteral("Lei4320.txt")}));
+    }
+
+    // A target that is a symbolic link: the file it points to is replaced,
+    // the link stays.
+    void symbolicLinkKept()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("drux-real.ini"));
+        const QString link = dir.filePath(QStringLiteral("drux.ini"));
+        writeFile(file, "PREVIOUS");
+        QVERIFY(QFile::link(file, link));
+        StagedFile out(link);
+        QVERIFY(out.writeWhole("NEW"));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readAll(file), QByteArray("NEW"));
+        QCOMPARE(entries(dir.path()), QStringList({QStringLiteral("drux-real.ini"), QStringLiteral("drux.ini")}));
+    }
+
+    // Written by another process whose files may not pass 16 bytes, less
+    // than any of these files and less than the write buffer (so nothing
+    // reaches the disk before the last flush): the writer says which file and
+    // why, the previous bytes stay and nothing is left beside them.
+    void fullDiskKeepsPreviousFile_data()
+    {
+        QTest::addColumn<QStringList>("args"); // "%1": the folder
+        QTest::addColumn<QStringList>("previous"); // files of the folder
+        QTest::addColumn<QString>("message");
+        const QString full = QStringLiteral(": o arquivo excede o tamanho máximo permitido");
+        QTest::newRow("settings file")
+            << QStringList{"ini", "%1/TCEQJPARAM.ini", "TCEQJ", "CAMINHO", "/home/sagres/saida/"}
+            << QStringList{"TCEQJPARAM.ini"}
+            << QStringLiteral("Não foi possível gravar o arquivo %1/TCEQJPARAM.ini") + full + QStringLiteral(".");
+        QTest::newRow("data packet (the error list)")
+            << QStringList{"packet", "%1/LOG_ERROS.XML"} << QStringList{"LOG_ERROS.XML"}
+            << QStringLiteral("Não foi possível gravar o arquivo \"%1/LOG_ERROS.XML\": ") + full.mid(2);
+        QTest::newRow("marker of a set moved into place")
+            << QStringList{"marker", "%1", "0012340320 12Empenhos.txt", "0012340320 13Liquidacoes.txt"}
+            << QStringList{"0012340320 12Empenhos.txt", "0012340320 13Liquidacoes.txt"}
+            << QStringLiteral("Não foi possível gravar o arquivo %1/.divuv-geracao/CONCLUIR") + full;
+    }
+    void fullDiskKeepsPreviousFile()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, previous);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        for (QString &a : args)
+            a = a.arg(dir.path());
+        for (const QString &name : previous)
+            writeFile(dir.filePath(name), "PREVIOUS " + name.toUtf8() + "\r\n");
+
+        const test::WriteChild child = test::runWriteChild(args, 16, test::WriteChild::WriteFails);
+        QVERIFY2(!child.written && !child.killed, qPrintable(child.output));
+        QCOMPARE(child.messages.size(), 1);
+        QCOMPARE(child.messages.first(), message.arg(dir.path())); // its line breaks as spaces
+        for (const QString &name : previous)
+            QCOMPARE(readAll(dir.filePath(name)), "PREVIOUS " + name.toUtf8() + "\r\n");
+        QStringList left = entries(dir.path());
+        left.removeOne(QStringLiteral(".divuv-geracao")); // the set's staging, for its run to drop
+        QCOMPARE(left, previous);
     }
 
     // A target that cannot be written: open() or commit() fails, says why in

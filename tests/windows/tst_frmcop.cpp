@@ -64,6 +64,8 @@ private slots:
     void showReadsSettings();
     void unreadableSettingsSayWhy();
     void clearedDatesNeedAMonth();
+    void badInputRefused_data();
+    void badInputRefused();
     void entityPickList();
     void runFromTheButton();
     void cancelDuringALongStatement();
@@ -149,6 +151,76 @@ void TstFrmCop::clearedDatesNeedAMonth()
     QCOMPARE(w->focusWidget(), w->cbMesRef);
     QVERIFY(!QFile::exists(out()));
     QVERIFY(!QFile::exists(ini()));
+}
+
+// What cannot give a right file is refused with its message, typed as a user
+// types it: nothing is written, the settings stay as they were.
+void TstFrmCop::badInputRefused_data()
+{
+    QTest::addColumn<QString>("mexer"); // CADCLI.MEXER as SQL
+    QTest::addColumn<QString>("empresa");
+    QTest::addColumn<int>("mes"); // 0: none chosen
+    QTest::addColumn<QString>("dataIni");
+    QTest::addColumn<QString>("dataFim");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus"); // the control named, if any
+    QTest::newRow("exercise year of two digits")
+        << "12" << "1" << 3 << "" << "" << "O Exercício (12) não é Válido!" << "";
+    QTest::newRow("no exercise year, a month chosen")
+        << "NULL" << "1" << 3 << "" << ""
+        << "O Exercício não está informado no cadastro do cliente (CADCLI): informe-o antes de gerar o arquivo."
+        << "";
+    QTest::newRow("period that ends before it starts")
+        << "2012" << "1" << 0 << "15/03/2012" << "10/02/2012"
+        << "A Data Final do Período (10/02/2012) é Anterior à Data Inicial (15/03/2012)!" << "jwDataFim";
+    QTest::newRow("entity not registered")
+        << "2012" << "99" << 3 << "" << ""
+        << "A Entidade 99 não está cadastrada: informe o número de uma Entidade cadastrada ou escolha-a na lista."
+        << "edEmpresa";
+    QTest::newRow("entity beyond the largest number")
+        << "2012" << "99999999999" << 3 << "" << ""
+        << "A Entidade 99999999999 não está cadastrada: informe o número de uma Entidade cadastrada ou escolha-a na "
+           "lista."
+        << "edEmpresa";
+}
+
+void TstFrmCop::badInputRefused()
+{
+    QFETCH(QString, mexer);
+    QFETCH(QString, empresa);
+    QFETCH(int, mes);
+    QFETCH(QString, dataIni);
+    QFETCH(QString, dataFim);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    m_fx->exec(QStringLiteral("UPDATE CADCLI SET MEXER = %1").arg(mexer)); // the fixture's own text
+    const QByteArray settings = "[COP]\r\nEMPRESA=1\r\n";
+    {
+        QFile f(ini());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(settings);
+    }
+    RecordingDialogs dialogs;
+    auto w = window();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->edEmpresa->clear();
+    QTest::keyClicks(w->edEmpresa, empresa);
+    QTest::keyClicks(w->edCaminho, out());
+    for (int i = 0; i < mes; ++i)
+        QTest::keyClick(w->cbMesRef, Qt::Key_Down);
+    QTest::keyClicks(w->jwDataIni, dataIni);
+    QTest::keyClicks(w->jwDataFim, dataFim);
+    QTest::mouseClick(w->btnGeraArq, Qt::LeftButton);
+
+    QCOMPARE(dialogs.texts(), QStringList{message});
+    if (!focus.isEmpty())
+        QCOMPARE(w->focusWidget()->objectName(), focus);
+    QVERIFY(!QFile::exists(out()));
+    QFile f(ini());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), settings);
+    QCOMPARE(w->lstStatus->topLevelItemCount(), 0);
+    QVERIFY(w->btnGeraArq->isEnabled());
 }
 
 void TstFrmCop::entityPickList()

@@ -1,0 +1,131 @@
+// Small files written the way the program writes them, in a process of their
+// own, for the tests that limit the size of its files (a full disk) or let
+// the limit's signal kill it in the middle of a write.
+//
+//   divuv_writechild ini FILE SECTION KEY VALUE   one key of a settings file
+//   divuv_writechild packet FILE                  a data packet of a few rows
+//   divuv_writechild marker FOLDER NAME...        a set of empty files moved into FOLDER
+//   divuv_writechild pdf FILE PAGES               "Salvar PDF" of a report of PAGES pages as FILE
+//
+// Every message the user would read is one line on stdout, "message TEXT"
+// (line ends as " "), then "ok" when the file was written or "failed"; the
+// PDF is preceded by "writing" when the report is laid out and its file
+// begins.
+// Exit status 0 when written, 1 when not, 2 on bad arguments.
+
+#include "datapacket.h"
+#include "dialogs.h"
+#include "ini.h"
+#include "memtable.h"
+#include "reportpreview.h"
+#include "stagedfolder.h"
+
+#include <QFile>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+using namespace divuv;
+
+namespace {
+
+void line(const QString &text)
+{
+    QString l = text;
+    l.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    std::fputs(l.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+bool failed(const QString &message)
+{
+    line(QStringLiteral("message ") + message);
+    return false;
+}
+
+bool writeIni(const QStringList &a)
+{
+    IniFile ini(a[0]);
+    return ini.WriteString(a[1], a[2], a[3]) || failed(ini.errorString());
+}
+
+bool writePacket(const QString &file)
+{
+    MemTable table({FieldDef::string(QStringLiteral("ARQUIVO"), 60), FieldDef::string(QStringLiteral("ERRO"), 250)});
+    for (int i = 1; i <= 5; ++i)
+        table.appendRow({QStringLiteral("%1 Empenhos.txt").arg(i), QStringLiteral("Empenho sem credor")});
+    QString error;
+    return DataPacket::save(file, table, &error) || failed(error);
+}
+
+bool writeSet(const QString &folder, const QStringList &names)
+{
+    StagedFolder staged(folder);
+    QString error;
+    if (!staged.begin(&error))
+        return failed(error);
+    for (const QString &name : names) {
+        QFile f(staged.pathFor(name));
+        if (!f.open(QIODevice::WriteOnly))
+            return failed(f.errorString());
+    }
+    return staged.commit(&error) || failed(error);
+}
+
+bool writePdf(const QString &file, int pages)
+{
+    report::Document doc;
+    doc.title = QStringLiteral("Relatorio");
+    for (int p = 0; p < pages; ++p) {
+        report::Page page;
+        page.size = QSizeF(210, 297);
+        for (int l = 0; l < 40; ++l) {
+            report::DrawOp op;
+            op.rect = QRectF(10, 10 + l * 6, 190, 6);
+            op.text = QStringLiteral("Página %1, linha %2: EMPENHO %3 R$ %4")
+                          .arg(p + 1)
+                          .arg(l + 1)
+                          .arg(p * 40 + l)
+                          .arg(l * 1234.56);
+            page.ops.append(op);
+        }
+        doc.pages.append(page);
+    }
+    RecordingDialogs dialogs;
+    dialogs.fileAnswers = {file};
+    line(QStringLiteral("writing"));
+    const bool saved = !report::savePdf(doc).isEmpty();
+    for (const QString &text : dialogs.texts())
+        line(QStringLiteral("message ") + text);
+    return saved;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // it shows nothing
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    const QString what = args.value(0);
+    const QStringList rest = args.mid(1);
+    bool ok = false;
+    if (what == QLatin1String("ini") && rest.size() == 4)
+        ok = writeIni(rest);
+    else if (what == QLatin1String("packet") && rest.size() == 1)
+        ok = writePacket(rest[0]);
+    else if (what == QLatin1String("marker") && rest.size() >= 2)
+        ok = writeSet(rest[0], rest.mid(1));
+    else if (what == QLatin1String("pdf") && rest.size() == 2)
+        ok = writePdf(rest[0], rest[1].toInt());
+    else {
+        std::fputs("usage: divuv_writechild ini FILE SECTION KEY VALUE | packet FILE | marker FOLDER NAME... | "
+                   "pdf FILE PAGES\n",
+                   stderr);
+        return 2;
+    }
+    line(ok ? QStringLiteral("ok") : QStringLiteral("failed"));
+    return ok ? 0 : 1;
+}

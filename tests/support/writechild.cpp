@@ -1,0 +1,41 @@
+#include "writechild.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace divuv::test {
+
+WriteChild runWriteChild(const QStringList &args, qint64 sizeLimit, WriteChild::AtLimit atLimit)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setChildProcessModifier([sizeLimit, atLimit] {
+        const rlimit size{rlim_t(sizeLimit), rlim_t(sizeLimit)};
+        ::setrlimit(RLIMIT_FSIZE, &size);
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::signal(SIGXFSZ, atLimit == WriteChild::WriteFails ? SIG_IGN : SIG_DFL);
+    });
+    process.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("divuv_writechild")), args);
+    WriteChild result;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        result.output = QStringLiteral("divuv_writechild did not end: ") + process.errorString();
+        return result;
+    }
+    result.output = QString::fromUtf8(process.readAllStandardOutput());
+    const QStringList lines = result.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &l : lines)
+        if (l.startsWith(QLatin1String("message ")))
+            result.messages << l.mid(8);
+    result.killed = process.exitStatus() == QProcess::CrashExit;
+    result.written = !result.killed && process.exitCode() == 0 && lines.value(lines.size() - 1) == QLatin1String("ok");
+    return result;
+}
+
+} // namespace divuv::test
