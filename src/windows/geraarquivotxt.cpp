@@ -12,6 +12,7 @@
 #include "modalhost.h"
 #include "paths.h"
 #include "runmessagebox.h"
+#include "stagedfile.h"
 #include "picturehelp.h"
 #include "help.h"
 #include "text.h"
@@ -505,9 +506,9 @@ void TfrmGeraArquivoTXT::saveLayout()
     } catch (const std::exception &) {
         // the settings file's folder cannot be resolved: the position is not kept
     }
-    QFile layout(gridLayoutFile());
-    if (layout.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        layout.write(DBGridLog->horizontalHeader()->saveState());
+    // like the panel's position: a layout that cannot be written is lost,
+    // the previous one stays whole
+    StagedFile(gridLayoutFile()).writeWhole(DBGridLog->horizontalHeader()->saveState());
 }
 
 QString TfrmGeraArquivoTXT::gridLayoutFile()
