@@ -30,12 +30,6 @@ QString n(const char *name)
     return QString::fromLatin1(name);
 }
 
-// A law: its number as five digits followed by the year.
-Field lei(const QString &name)
-{
-    return Field::value(name, 9, {step::CampoNumerico(5), step::Append(QStringLiteral("ANO"))});
-}
-
 } // namespace
 
 const RecordLayout &orcamentoLayout()
@@ -45,11 +39,11 @@ const RecordLayout &orcamentoLayout()
                                          field::frame(),
                                          field::plain(n("ANO"), 4),
                                          field::date(n("DTVIGENCIA_LOA")),
-                                         lei(n("LEI_ORC")),
+                                         field::numberAndYear(n("LEI_ORC")),
                                          field::date(n("DTVIGENCIA_LDO")),
-                                         lei(n("LEI_LDO")),
+                                         field::numberAndYear(n("LEI_LDO")),
                                          field::date(n("DTVIGENCIA_PPA")),
-                                         lei(n("LEI_PPA")),
+                                         field::numberAndYear(n("LEI_PPA")),
                                          field::frame(),
                                      },
                                      QByteArray());

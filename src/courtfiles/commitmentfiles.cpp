@@ -376,10 +376,12 @@ void writePagamentos(CourtFile &file)
                "WHERE 1 = 1 ";
         sql += file.period(QStringLiteral("A.DTLAN"));
         // Payments without a cheque number are payments too; only the
-        // discount parts are left out.
+        // discount parts are left out. A returned cheque's negative row is a
+        // reversal, which file 34 sends: the payments are the positive rows.
         sql += " AND (C.EXTRA = 'N') "
                " AND (NOT C.BALCO LIKE '3211%' OR C.BALCO IS NULL) "
                " AND (B.VADEM > 0) "
+               " AND (A.VALOR > 0) "
                " AND (A.CHEQN <> 'DESCONTO' OR A.CHEQN IS NULL) ";
         sql += file.EF(QStringLiteral("C"));
         sql += cash ? " AND (E.BALCO LIKE '3111%') " : " AND (NOT E.BALCO LIKE '3111%' OR E.BALCO IS NULL) ";

@@ -214,6 +214,27 @@ QString FormataEmpenho(const QString &numero, const QString &formato)
     return numero;
 }
 
+QString numberAndYear(const QString &numero, const QString &anoExercicio)
+{
+    const QString semAno = CampoNumerico(numero, 5) + anoExercicio;
+    const qsizetype slash = numero.indexOf(u'/');
+    if (slash < 0 || numero.indexOf(u'/', slash + 1) >= 0)
+        return semAno;
+    const QString n = numero.left(slash).trimmed().remove(u'.');
+    const QString ano = numero.mid(slash + 1).trimmed();
+    const auto digits = [](const QString &t) { return !t.isEmpty() && SoNumeros(t) == t; };
+    if (!digits(n) || n.size() > 5 || !digits(ano) || (ano.size() != 2 && ano.size() != 4))
+        return semAno;
+    if (ano.size() == 4)
+        return CampoNumerico(n, 5) + ano;
+    bool ok = false;
+    const int exercicio = anoExercicio.trimmed().toInt(&ok);
+    if (!ok)
+        return semAno;
+    const int seculo = 2000 + ano.toInt() <= exercicio + 1 ? 2000 : 1900;
+    return CampoNumerico(n, 5) + QString::number(seculo + ano.toInt());
+}
+
 QString ClasseConta(const QString &conta)
 {
     struct Rule {

@@ -69,6 +69,15 @@ QString ClasseConta(const QString &conta);
 // otherwise derived from the account code.
 QString ClasseContaBancaria(const QString &conta, const QString &classe);
 
+// Number of a law or decree as the files write it, nine characters. A number
+// written "N/YY" or "N/YYYY" (N of one to five digits, dots as thousands
+// separators allowed) gives N in five digits followed by its own year; a
+// two-digit year is of the 2000s up to the exercise year plus one and of the
+// 1900s above it: in 2012 "1350/12" gives 013502012, "8666/93" 086661993,
+// "1310/2011" 013102011. Any other text gives CampoNumerico(text, 5)
+// followed by the exercise year ("1310" gives 013102012).
+QString numberAndYear(const QString &numero, const QString &anoExercicio);
+
 // Text as it will be written: every character outside Windows-1252 (a
 // surrogate pair counts as one) becomes one '?'.
 QString cp1252Substituted(const QString &text);

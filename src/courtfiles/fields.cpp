@@ -36,6 +36,11 @@ Field zerosRight(const QString &name, int width, std::initializer_list<EncoderSt
     return chain(name, width, before, step::CampoZerosDireita(width));
 }
 
+Field numberAndYear(const QString &name)
+{
+    return Field::value(name, 9, {step::NumberAndYear(QStringLiteral("ANO"))});
+}
+
 Field money(const QString &name, int width, std::initializer_list<EncoderStep> before)
 {
     Field f = Field::value(name, width, before);

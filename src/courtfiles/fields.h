@@ -47,6 +47,10 @@ Field zerosRight(const QString &name, int width, std::initializer_list<EncoderSt
 // Amount with two decimals as digits only: ValorTexto(2), CampoNumerico(width).
 Field money(const QString &name, int width, std::initializer_list<EncoderStep> before = {});
 
+// Number of a law or decree, nine characters: numberAndYear with the
+// exercise year (the shared value "ANO").
+Field numberAndYear(const QString &name);
+
 // Date "ddmmyyyy": DataDDMMAAAA.
 inline Field date(const QString &name)
 {

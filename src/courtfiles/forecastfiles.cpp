@@ -12,12 +12,6 @@ QString n(const char *name)
     return QString::fromLatin1(name);
 }
 
-// A decree or law: its number as five digits followed by the year.
-Field numeroAno(const QString &name)
-{
-    return Field::value(name, 9, {step::CampoNumerico(5), step::Append(n("ANO"))});
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -52,7 +46,7 @@ const RecordLayout &atualizacaoOrcamentariaLayout()
                                          field::numeric(n("VINCODIGO_TCE"), 2),
                                          field::frame(),
                                          field::numeric(n("TIPO_DECRETO"), 1),
-                                         numeroAno(n("DECRETO")),
+                                         field::numberAndYear(n("DECRETO")),
                                          field::numeric(n("TIPO_ATUALIZACAO"), 2),
                                          field::numeric(n("CATEGORIA"), 1),
                                          field::numeric(n("GRUPO"), 1),
@@ -71,8 +65,8 @@ const RecordLayout &normaAtualizacaoLayout()
                                      {
                                          field::frame(),
                                          field::plain(n("ANO"), 4),
-                                         numeroAno(n("DECRETO")),
-                                         numeroAno(n("LEI")),
+                                         field::numberAndYear(n("DECRETO")),
+                                         field::numberAndYear(n("LEI")),
                                          field::date(n("DTLAN")),
                                          field::numeric(n("TIPO_DECRETO"), 1),
                                          field::frame(),

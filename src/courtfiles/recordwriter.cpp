@@ -255,6 +255,15 @@ bool RecordWriter::encodeField(const Field &field, const RecordValues &values, Q
             asText() += tail;
             break;
         }
+        case EncoderKind::NumberAndYear: {
+            QString ano;
+            if (!named(s.name, &ano)) {
+                m_error = QStringLiteral("no value named %1").arg(s.name);
+                return false;
+            }
+            asText() = numberAndYear(asText(), ano);
+            break;
+        }
         case EncoderKind::IfEmpty:
             if (asText().isEmpty())
                 text = s.text;

@@ -50,6 +50,7 @@ enum class EncoderKind {
     ClasseConta,
     ClasseContaBancaria, // the account's class taken from the value named `name`
     Append,              // the text of the value named `name` appended
+    NumberAndYear,       // a law or decree number; the exercise year taken from the value named `name`
     IfEmpty,             // an empty text replaced by `text`
 };
 
@@ -84,6 +85,7 @@ inline EncoderStep FormataEmpenho(const QString &formatValue) { return {EncoderK
 inline EncoderStep ClasseConta() { return {EncoderKind::ClasseConta}; }
 inline EncoderStep ClasseContaBancaria(const QString &classValue) { return {EncoderKind::ClasseContaBancaria, 0, classValue}; }
 inline EncoderStep Append(const QString &valueName) { return {EncoderKind::Append, 0, valueName}; }
+inline EncoderStep NumberAndYear(const QString &yearValue) { return {EncoderKind::NumberAndYear, 0, yearValue}; }
 inline EncoderStep IfEmpty(const QString &replacement) { return {EncoderKind::IfEmpty, 0, {}, replacement}; }
 } // namespace step
 

@@ -198,7 +198,8 @@ const RecordLayout &tecnicoResponsavelLayout()
             field::numeric(n("FONE"), 8),
             field::numeric(n("CELULAR"), 8),
             field::numeric(n("CNPJ"), 14),
-            field::numeric(n("CRC"), 10),
+            // The court reads a number: the CRC's digits only ("1SP123456" gives 0001123456).
+            field::numeric(n("CRC"), 10, {step::SoNumeros()}),
             field::plain(n("TIPO"), 1),
             field::frame(),
         });

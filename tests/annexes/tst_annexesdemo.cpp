@@ -10,6 +10,7 @@
 #include "anexo_vi_report.h"
 #include "anexo_vii_report.h"
 #include "anexo_viii_report.h"
+#include "anexo_xii.h"
 #include "anexo_xv_report.h"
 #include "anexo_xvii_report.h"
 #include "annexperiod.h"
@@ -114,7 +115,6 @@ private slots:
     void agreesWithCourtFiles()
     {
         test::CourtFileFixture product(test::CourtFileFixture::Data::Tiny);
-        product.chooseEveryEntity();
         // The sum of a file's amount field over its records.
         const auto fileSum = [&](int number, const QString &field, int month) {
             const CourtFileDef *def = nullptr;
@@ -138,50 +138,108 @@ private slots:
             }
             return sum;
         };
+        // Payments less their reversals: file 17 sends the payments, file 34
+        // the returned cheques.
+        const auto paidInFiles = [&](int month) {
+            return fileSum(17, QStringLiteral("VALOR"), month) - fileSum(34, QStringLiteral("VALOR"), month);
+        };
+        // The entity of each budget line of the year (remainders to pay
+        // are files 24 and 37).
+        QHash<int, qint64> entityOfLine;
+        db::Query lines(product.db(), QStringLiteral("SELECT FICHA, EMPRESA FROM DESDIS WHERE EXTRA = 'N' "
+                                                     "AND (NOT BALCO LIKE '3211%' OR BALCO IS NULL)"));
+        lines.exec();
+        while (lines.next())
+            entityOfLine.insert(int(lines.integer(0)), lines.integer(1));
+        Money reversedInAnyMonth;
         for (int mes : {1, 3, 12}) {
+            product.chooseEveryEntity();
             const AnexoVIResult vi = AnexoVI(product.db(), mes).compute();
             const AnexoVResult v = AnexoV(product.db(), mes).compute();
             // Committed (file 14), annulled (file 15, unsigned), liquidated
-            // (file 16) and paid (file 17) in the month.
+            // (file 16) and paid (files 17 and 34) in the month.
             QCOMPARE(fileSum(14, QStringLiteral("VADEM"), mes), vi.totals.at(1));
             QCOMPARE(fileSum(15, QStringLiteral("VADEM"), mes), -vi.totals.at(7));
             QCOMPARE(fileSum(16, QStringLiteral("VADEM"), mes), vi.totals.at(4));
-            // File 17 writes every payment row unsigned, a returned cheque's
-            // negative row as well; file 34 lists those rows again: the money
-            // paid is the first less twice the second.
-            const Money reversed = fileSum(34, QStringLiteral("VALOR"), mes);
-            const Money pagos = fileSum(17, QStringLiteral("VALOR"), mes) - reversed - reversed;
+            reversedInAnyMonth += fileSum(34, QStringLiteral("VALOR"), mes);
+            const Money pagos = paidInFiles(mes);
             QCOMPARE(pagos, vi.totals.at(10));
             QCOMPARE(pagos, v.pagosMes);
             QVERIFY(!pagos.isZero());
+
+            // TC-12's payments of the month on the year's budget lines, of
+            // every entity and of each one.
+            const MonthPeriod period = monthPeriod(2012, mes);
+            const AnexoXIIResult xii = AnexoXII(product.db(), period.first, period.last).compute();
+            QHash<qint64, Money> byEntity;
+            Money all;
+            for (const AnexoXIIRow &row : xii.rows)
+                if (entityOfLine.contains(row.ficha)) {
+                    byEntity[entityOfLine.value(row.ficha)] += row.vapag;
+                    all += row.vapag;
+                }
+            QCOMPARE(all, pagos);
+            for (qint64 entity : {1, 2, 3}) {
+                product.entities = EntityFilter({entity}, false);
+                const Money paid = paidInFiles(mes);
+                QVERIFY2(!paid.isZero(), qPrintable(QStringLiteral("entity %1").arg(entity)));
+                QCOMPARE(paid, byEntity.value(entity));
+            }
         }
+        // The demo returns cheques: the reversals are in the figures above.
+        QVERIFY(!reversedInAnyMonth.isZero());
     }
 
     // TC-07's closing balance of each bank account is the balance that court
-    // file 28 sends for it at the end of the month.
+    // file 28 sends for it at the end of the month, for every entity
+    // together and for the entity that keeps the account.
     void treasuryAgreesWithBalanceFile()
     {
         test::CourtFileFixture product(test::CourtFileFixture::Data::Tiny);
-        product.chooseEveryEntity();
         const RecordLayout &layout = saldoMensalLayout();
         // CONTA: 12 characters after the frame; VALOR: the 16 after it.
         QCOMPARE(layout.fields.at(1).name, QStringLiteral("CONTA"));
         QCOMPARE(layout.fields.at(2).name, QStringLiteral("VALOR"));
         const int contaAt = layout.fields.at(0).width, valorAt = contaAt + layout.fields.at(1).width;
-        for (int mes : {1, 3, 12}) {
+        // The balances file 28 sends, by account as written.
+        const auto balances = [&](int mes) {
             QHash<QString, Money> file;
             const auto out = product.run(writeSaldoMensal, 28, mes);
             for (const QByteArray &line : out.lines())
                 file.insert(QString::fromLatin1(line.mid(contaAt, 12)),
                             Money::fromVariant(QString::fromLatin1(line.mid(valorAt, 16)).trimmed().replace(u',', u'.')));
+            return file;
+        };
+        const auto written = [](const QString &conta) { return SoNumeros(conta).rightJustified(12, u'0').right(12); };
+        QHash<QString, qint64> entityOfAccount;
+        db::Query accounts(product.db(), QStringLiteral("SELECT CONTA, EMPRESA FROM DESCON"));
+        accounts.exec();
+        while (accounts.next())
+            entityOfAccount.insert(accounts.string(0), accounts.integer(1));
+        for (int mes : {1, 3, 12}) {
             const MonthPeriod period = monthPeriod(2012, mes);
             const AnexoVIIResult vii = AnexoVII(product.db(), period.first, period.last).compute();
             QVERIFY(!vii.closingBalance.isEmpty());
-            for (auto it = vii.closingBalance.cbegin(); it != vii.closingBalance.cend(); ++it) {
-                const QString conta = SoNumeros(it.key()).rightJustified(12, u'0').right(12);
-                QVERIFY2(file.contains(conta), qPrintable(it.key()));
-                QCOMPARE(file.value(conta).abs().toPlainString(), it.value().abs().toPlainString());
+            product.chooseEveryEntity();
+            const QHash<QString, Money> every = balances(mes);
+            QHash<qint64, QHash<QString, Money>> byEntity;
+            for (qint64 entity : {1, 2, 3}) {
+                product.entities = EntityFilter({entity}, false);
+                byEntity.insert(entity, balances(mes));
             }
+            int ofTheEntities = 0;
+            for (auto it = vii.closingBalance.cbegin(); it != vii.closingBalance.cend(); ++it) {
+                const QString conta = written(it.key());
+                QVERIFY2(every.contains(conta), qPrintable(it.key()));
+                QCOMPARE(every.value(conta).abs().toPlainString(), it.value().abs().toPlainString());
+                const qint64 entity = entityOfAccount.value(it.key());
+                if (!byEntity.contains(entity))
+                    continue;
+                QVERIFY2(byEntity[entity].contains(conta), qPrintable(it.key()));
+                QCOMPARE(byEntity[entity].value(conta).abs().toPlainString(), it.value().abs().toPlainString());
+                ++ofTheEntities;
+            }
+            QVERIFY(ofTheEntities > 0);
         }
     }
 

@@ -1,8 +1,9 @@
 // The annexes of this set on the generator's tiny product: the payments of
-// the month of TC-12 and TC-13 against the payments court file (file 17), the
-// same amounts for the payments the file covers (budgetary lines other than
-// remainders, commitments not annulled), every entity; every annex and
-// statement laid out and written as a PDF next to the test program.
+// the month of TC-12 and TC-13 against the payments court files (file 17
+// less the reversals of file 34), the same amounts for the payments the files
+// cover (budgetary lines other than remainders, commitments not annulled),
+// every entity; every annex and statement laid out and written as a PDF next
+// to the test program.
 #include "anexo_ix_report.h"
 #include "anexo_xii.h"
 #include "anexo_xii_report.h"
@@ -61,9 +62,8 @@ private slots:
             ++records;
         }
 
-        // File 17 writes every payment row unsigned, a returned cheque's
-        // negative row as well; file 34 lists those rows again: the money
-        // paid is file 17 less twice file 34.
+        // File 17 sends the payments, file 34 the returned cheques: the
+        // money paid is file 17 less file 34.
         {
             const RecordLayout &layout = pagamentoEstornoLayout();
             int offset = 0, width = 0;
@@ -79,7 +79,7 @@ private slots:
             for (const QByteArray &line : reversals.lines()) {
                 const Money reversed =
                     Money::fromVariant(QString::fromLatin1(line.mid(offset, width)).trimmed().replace(u',', u'.'));
-                file -= reversed + reversed;
+                file -= reversed;
             }
         }
 

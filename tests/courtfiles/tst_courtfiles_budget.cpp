@@ -45,6 +45,7 @@ private slots:
     void cleanup();
 
     void orcamento();
+    void orcamentoLawYears();
     void orcamentoWithoutRow();
     void orcamentoInvalidDatesAndLaws();
     void orcamentoSeveralLawRows();
@@ -124,6 +125,18 @@ void TstCourtFilesBudget::orcamento()
     QCOMPARE(out.bytes.size(), 67);
     QCOMPARE(out.status, QStringLiteral("1"));
     QVERIFY(out.errors.isEmpty());
+}
+
+// Laws written with their year ("N/YY" or "N/YYYY") keep it.
+void TstCourtFilesBudget::orcamentoLawYears()
+{
+    m_fx->exec(QStringLiteral("INSERT INTO PPA_CADASTRO VALUES (1, '1234/2009', '2009-12-20', 'NV', 'PPA')"));
+    m_fx->exec(QStringLiteral("INSERT INTO PPA_CADASTRO VALUES (2, '8666/93', '2011-06-30', 'NV', 'LDO')"));
+    m_fx->exec(QStringLiteral("INSERT INTO PARAMORC VALUES ('1310/11', '2011-12-15 00:00:00')"));
+    const auto out = m_fx->run(writeOrcamento, 1, 3);
+    QCOMPARE(out.bytes, rec({F, "2012", "20122009", "013102011", "30062011", "086661993", "20122009", "012342009", F},
+                            false));
+    QCOMPARE(out.status, QStringLiteral("1"));
 }
 
 void TstCourtFilesBudget::orcamentoWithoutRow()

@@ -9,6 +9,7 @@
 #include "encoders.h"
 #include "dbgen.h"
 #include "courtfileregistry.h"
+#include "supplierfiles.h"
 
 #include "courtfilefixture.h"
 
@@ -495,6 +496,11 @@ void TstCourtFilesCommitments::pagamentos()
     m_fx->exec(pay, {5, 3, 30, 400, 1, QDate(2012, 3, 20), 100.0, QStringLiteral("1"), QString()});
     m_fx->exec(pay, {6, 4, 31, 401, 0, QDate(2012, 3, 12), 75.0, QStringLiteral("12345"), QStringLiteral("000125")});
     m_fx->exec(pay, {7, 5, 31, 401, 0, QDate(2012, 4, 12), 75.0, QStringLiteral("12345"), QStringLiteral("000126")});
+    // Returned cheques: cheque 124 comes back on its own day, and 40.00 of
+    // the cash payment on the day it was paid (one group with it). They are
+    // reversals: file 34 sends them, file 17 the payments only.
+    m_fx->exec(pay, {8, 6, 30, 400, 0, QDate(2012, 3, 28), -50.0, QStringLiteral("12345"), QStringLiteral("000124")});
+    m_fx->exec(pay, {9, 7, 30, 400, 1, QDate(2012, 3, 20), -40.0, QStringLiteral("1"), QString()});
 
     const auto out = m_fx->run(writePagamentos, 17, 3);
     const QString zeros = QStringLiteral("00000000000") + "000" + "000000" + "000000000000";
@@ -514,6 +520,12 @@ void TstCourtFilesCommitments::pagamentos()
     QCOMPARE(out.errors, QStringList{QStringLiteral("17|PAGAMENTOS|EMPENHO: 401|RELACIONAMENTO DOS VINCULOS DE "
                                                     "APLICAÇÃO NÃO PREENCHIDOS|INFORME NESSE MÓDULO NO MENU \"RELACIONAMENTO "
                                                     "DAS TABELAS\"> \"RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO\"")});
+
+    const auto reversals = m_fx->run(writePagamentoEstorno, 34, 3);
+    const QString nada = pad(QStringLiteral("NADA INFORMADO"), 150);
+    QCOMPARE(reversals.bytes,
+             rec({F, "2012", "0000201001", "0000400", "0000000", "28032012", "0000000000050,00", nada, F}) +
+                 rec({F, "2012", "0000201001", "0000400", "0000001", "20032012", "0000000000040,00", nada, F}));
 }
 
 // ---------------------------------------------------------------------------

@@ -481,6 +481,10 @@ void TstCourtFilesForecasts::normaAtualizacao_data()
         "13|DECRETOS|12|NUMERO DA LEI INVALIDO|INFORME NO MODULO CONTAS MENU DESPESA, 6-MONUTENCAO DE DOTACAO, "
         "1-SUPLEMENTACAO");
     QTest::newRow("own law") << QVariant("1350") << QVariant("890") << "013502012" << QStringList();
+    // A law written with its year gives that year, not the exercise's.
+    QTest::newRow("own law 1350/12") << QVariant("1350/12") << QVariant("890") << "013502012" << QStringList();
+    QTest::newRow("own law 8666/93") << QVariant("8666/93") << QVariant("890") << "086661993" << QStringList();
+    QTest::newRow("budget law 1310/11") << QVariant() << QVariant("1310/11") << "013102011" << QStringList();
     QTest::newRow("budget law") << QVariant() << QVariant("890") << "008902012" << QStringList();
     QTest::newRow("no law at all") << QVariant() << QVariant() << "000002012" << QStringList{err};
     QTest::newRow("empty law") << QVariant("") << QVariant("890") << "000002012" << QStringList{err};

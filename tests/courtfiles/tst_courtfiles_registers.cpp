@@ -302,11 +302,12 @@ void TstCourtFilesRegisters::tecnicoResponsavel()
     insert(*m_fx, noMail);
 
     const auto out = m_fx->run(writeTecnicoResponsavel, 41, 3);
+    // The CRC "1SP123456" is written as its digits: the court reads a number.
     const auto record = [](const QString &cpf, const QString &email, const QString &tipo) {
         return rec({F, cpf, pad("JOSE DA CONCEICAO", 60), pad("CONCEICAO CONTABIL LTDA", 70),
                     pad("QUARMOND SOC. VIDIR REDE. - SOFTWARE", 70), pad(email, 50), pad("PRACA DA MATRIZ", 50), "100 ",
                     pad("SALA 2", 50), pad("CENTRO", 30), pad("SAO JOSE", 60), "SP", "14800000", "16", "36251234",
-                    "91234567", "11222333000181", "01SP123456", tipo, F});
+                    "91234567", "11222333000181", "0001123456", tipo, F});
     };
     const QString mail = QStringLiteral("CONTABIL@CIDADE.SP.GOV.BR");
     QCOMPARE(out.bytes, record("12345678909", mail, "1") + record("12345678900", mail, "1") +

@@ -48,6 +48,8 @@ private slots:
     void classeConta();
     void classeContaBancaria_data();
     void classeContaBancaria();
+    void numberAndYear_data();
+    void numberAndYear();
 
     void writerRecords();
     void writerEncodingChain_data();
@@ -450,6 +452,41 @@ void TstEncoders::classeContaBancaria()
     QFETCH(QString, classe);
     QFETCH(QString, expected);
     QCOMPARE(ClasseContaBancaria(conta, classe), expected);
+}
+
+void TstEncoders::numberAndYear_data()
+{
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<QString>("ano"); // the exercise year
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("1350/12") << "1350/12" << "2012" << "013502012";
+    QTest::newRow("8666/93") << "8666/93" << "2012" << "086661993";
+    QTest::newRow("1310/2011") << "1310/2011" << "2012" << "013102011";
+    QTest::newRow("four-digit year of the 1900s") << "8666/1993" << "2012" << "086661993";
+    QTest::newRow("next year's law") << "15/13" << "2012" << "000152013";
+    QTest::newRow("two years ahead is of the 1900s") << "15/14" << "2012" << "000151914";
+    QTest::newRow("00 in 1999") << "5/00" << "1999" << "000052000";
+    QTest::newRow("thousands dot") << "1.310/11" << "2012" << "013102011";
+    QTest::newRow("spaces around the parts") << " 1350 / 12 " << "2012" << "013502012";
+    // Anything else: CampoNumerico(5) followed by the exercise year, as the
+    // field always wrote it (the field cuts it to nine).
+    QTest::newRow("1310") << "1310" << "2012" << "013102012";
+    QTest::newRow("empty") << "" << "2012" << "000002012";
+    QTest::newRow("text") << "LEI MUNICIPAL" << "2012" << "LEIMUNICIPAL2012";
+    QTest::newRow("six-digit number") << "123456/11" << "2012" << "123456112012";
+    QTest::newRow("three-digit year") << "1350/123" << "2012" << "13501232012";
+    QTest::newRow("two slashes") << "1350/12/2" << "2012" << "13501222012";
+    QTest::newRow("no number") << "/12" << "2012" << "000122012";
+    QTest::newRow("year of letters") << "1350/AB" << "2012" << "1350AB2012";
+}
+
+void TstEncoders::numberAndYear()
+{
+    QFETCH(QString, numero);
+    QFETCH(QString, ano);
+    QFETCH(QString, expected);
+    QCOMPARE(divuv::numberAndYear(numero, ano), expected);
 }
 
 // ---------------------------------------------------------------- writer
