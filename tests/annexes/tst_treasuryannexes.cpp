@@ -141,33 +141,38 @@ private slots:
     void tc15_data()
     {
         QTest::addColumn<int>("mes");
-        QTest::addColumn<bool>("unknownBank"); // an account of a bank missing from the register of banks
+        QTest::addColumn<QString>("bank"); // of one more account moved in March; null: none
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("total");
         QTest::addColumn<QDate>("fim");
-        QTest::newRow("March: a cash account without a bank") << 3 << false
+        QTest::newRow("March: a cash account without a bank") << 3 << QString()
                                << QStringList{" C9999 70", "B91 C9101 -80", "B91 C9102 1234567.89", "B92 C9201 500"}
                                << "1235057.89" << d(2012, 3, 31);
         QTest::newRow("February of a leap year: the cash account not moved yet")
-            << 2 << false << QStringList{"B91 C9101 -100", "B92 C9201 500"} << "400" << d(2012, 2, 29);
-        QTest::newRow("December") << 12 << false
+            << 2 << QString() << QStringList{"B91 C9101 -100", "B92 C9201 500"} << "400" << d(2012, 2, 29);
+        QTest::newRow("December") << 12 << QString()
                                   << QStringList{" C9999 70", "B91 C9101 919", "B91 C9102 1234567.89", "B92 C9201 500"}
                                   << "1236056.89" << d(2012, 12, 31);
         QTest::newRow("March: an account of a bank the register of banks does not hold")
-            << 3 << true
+            << 3 << "B99"
             << QStringList{" C9999 70", "B91 C9101 -80", "B91 C9102 1234567.89", "B92 C9201 500", "B99 C9900 5"}
+            << "1235062.89" << d(2012, 3, 31);
+        QTest::newRow("March: an account whose bank is blank text joins the cash")
+            << 3 << ""
+            << QStringList{" C9900 5", " C9999 70", "B91 C9101 -80", "B91 C9102 1234567.89", "B92 C9201 500"}
             << "1235062.89" << d(2012, 3, 31);
     }
 
     void tc15()
     {
         QFETCH(int, mes);
-        QFETCH(bool, unknownBank);
+        QFETCH(QString, bank);
         db::Connection &c = dm->Conexao.db();
         test::CaseRows added(c);
-        if (unknownBank) {
-            c.execute(QStringLiteral("INSERT INTO DESCON (CONTA, BANCO, RECUR, BALCO) VALUES ('C9900', 'B99', 'OUTRO', "
-                                     "'311201')"));
+        if (!bank.isNull()) {
+            c.execute(QStringLiteral("INSERT INTO DESCON (CONTA, BANCO, RECUR, BALCO) VALUES ('C9900', ?, 'OUTRO', "
+                                     "'311201')"),
+                      {bank});
             c.execute(QStringLiteral("INSERT INTO ORDCAI (REG, CONTA, DTLAN, NOME, DEBIT, CREDI, NTRANSF) "
                                      "VALUES (910099, 'C9900', ?, 'OUTRO BANCO', 0, 5, 3)"),
                       {dt(2012, 3, 20)});
