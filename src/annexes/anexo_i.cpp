@@ -319,33 +319,38 @@ AnexoIResult AnexoI::anexoI_financeiro_funcao_ou_grupo(QChar tipo)
     auto f = [](const QString &sql, const QVariantList &params = {}) { return BoundSql{sql, params}; };
     const Side R = Side::Receita, D = Side::Despesa;
 
-    // Receipts.
+    // Receipts. The budget rows take budget revenue only: an extra-budgetary
+    // revenue may be coded under its liability account ("2188..."), which
+    // the code's first digits alone would count again as capital revenue.
+    const auto orcamentaria = [](const QString &sql, const QVariantList &params = {}) {
+        return BoundSql{QStringLiteral("recdis.extra = 'N' and ") + sql, params};
+    };
     QList<AnexoIRow> &rec = r.receita;
     Incluir_Conta2({}, QString(), 3, QStringLiteral("ORÇAMENTÁRIO"), R, rec);
-    Incluir_Conta2(f(QStringLiteral("(recdis.codre like '1%' or  recdis.codre like '7%')")), QStringLiteral("1"), 3,
-                   QStringLiteral(" Receitas Correntes"), R, rec);
+    Incluir_Conta2(orcamentaria(QStringLiteral("(recdis.codre like '1%' or  recdis.codre like '7%')")),
+                   QStringLiteral("1"), 3, QStringLiteral(" Receitas Correntes"), R, rec);
     const std::pair<char, const char *> correntes[] = {
         {'1', "  Receita Tributária"},  {'2', "  Receita de Contribuições"}, {'3', "  Receita Patrimonial"},
         {'4', "  Receita Agropecuária"}, {'5', "  Receita Industrial"},      {'6', "  Receita de Serviços"},
         {'7', "  Transferências Correntes"}, {'9', "  Outras Receitas Correntes"},
     };
     for (const auto &[n, titulo] : correntes)
-        Incluir_Conta2(f(QStringLiteral("(recdis.codre like ? or recdis.codre like ?)"),
+        Incluir_Conta2(orcamentaria(QStringLiteral("(recdis.codre like ? or recdis.codre like ?)"),
                          {QStringLiteral("1%1%").arg(QLatin1Char(n)), QStringLiteral("7%1%").arg(QLatin1Char(n))}),
                        QStringLiteral("1") + QLatin1Char(n), 2, u8(titulo), R, rec);
-    Incluir_Conta2(f(QStringLiteral("(recdis.codre like '2%' or recdis.codre like '8%')")), QStringLiteral("2"), 3,
-                   QStringLiteral(" Receita de Capital"), R, rec);
+    Incluir_Conta2(orcamentaria(QStringLiteral("(recdis.codre like '2%' or recdis.codre like '8%')")),
+                   QStringLiteral("2"), 3, QStringLiteral(" Receita de Capital"), R, rec);
     const std::pair<char, const char *> capital[] = {
         {'1', "  Operações de Crédito"},        {'2', "  Alienação de Bens"},
         {'3', "  Amortização de Empréstimo"},   {'4', "  Transferências de Capital"},
         {'5', "  Outras Receitas de Capital"},
     };
     for (const auto &[n, titulo] : capital)
-        Incluir_Conta2(f(QStringLiteral("(recdis.codre like ? or recdis.codre like ?)"),
+        Incluir_Conta2(orcamentaria(QStringLiteral("(recdis.codre like ? or recdis.codre like ?)"),
                          {QStringLiteral("2%1%").arg(QLatin1Char(n)), QStringLiteral("8%1%").arg(QLatin1Char(n))}),
                        QStringLiteral("2") + QLatin1Char(n), 2, u8(titulo), R, rec);
-    Incluir_Conta2(f(QStringLiteral("(recdis.codre like '97%' or recdis.codre like '95%')")), QStringLiteral("97"), 3,
-                   QStringLiteral(" Deduções da Receita Corrente"), R, rec);
+    Incluir_Conta2(orcamentaria(QStringLiteral("(recdis.codre like '97%' or recdis.codre like '95%')")),
+                   QStringLiteral("97"), 3, QStringLiteral(" Deduções da Receita Corrente"), R, rec);
     Incluir_Conta2({}, QString(), 2, QString(), R, rec);
     Incluir_Conta2(f(QStringLiteral("recdis.extra = 'S'")), QStringLiteral("99"), 3, QStringLiteral("EXTRA-ORÇAMENTÁRIA"),
                    R, rec);

@@ -4,6 +4,8 @@
 
 #include <QMap>
 
+#include <algorithm>
+
 namespace divuv {
 
 QList<ReceitaNivelRow> readReceitaNivel(db::Connection &connection, const QDate &inicio, const QDate &fim,
@@ -75,10 +77,10 @@ AnexoIIResult AnexoII::compute()
     AnexoIIResult r;
     for (const NivelRow &n : sumPerLevel(rows, {1, 2, 3, 4, 5, 6, 7}))
         r.rows.append({n.nivel, n.nome, n.previsto, n.mes, n.atual});
-    // The totals count each allocation once: those classified down to the
-    // last level.
+    // The totals count each allocation of the rows once, whatever the level
+    // its code stops at: the sum of the level-1 rows.
     for (const ReceitaNivelRow &row : rows)
-        if (!row.nivel[6].isEmpty()) {
+        if (std::any_of(row.nivel.cbegin(), row.nivel.cend(), [](const QString &n) { return !n.isEmpty(); })) {
             r.sumPrevisto += row.orcadaAtual;
             r.sumMes += row.mes;
             r.sumAtual += row.atual;

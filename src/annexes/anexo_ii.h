@@ -58,7 +58,7 @@ struct AnexoIIRow {
 
 struct AnexoIIResult {
     QList<AnexoIIRow> rows;
-    // Over the allocations classified down to the last level.
+    // Over every allocation of the rows (the sum of the level-1 rows).
     Money sumPrevisto, sumMes, sumAtual;
     Money sumArrecadar() const { return sumPrevisto - sumAtual; }
 };

@@ -45,9 +45,10 @@ AnexoIIIResult AnexoIII::compute()
     const QDate inicio = bimesterStart(m_bimestre, m_year);
     const QDate fim = bimesterEnd(m_bimestre, m_year);
 
-    // Collections of the bimester and of the year, per code of levels 1 and 2.
+    // Collections of the bimester and of the year, per code of every level: a
+    // forecast line finds its collections at whichever level its code stands.
     QHash<QString, std::pair<Money, Money>> arrecadado;
-    for (const NivelRow &n : sumPerLevel(readReceitaNivel(m_conn, inicio, fim), {1, 2}))
+    for (const NivelRow &n : sumPerLevel(readReceitaNivel(m_conn, inicio, fim), {1, 2, 3, 4, 5, 6, 7}))
         if (!arrecadado.contains(n.nivel))
             arrecadado.insert(n.nivel, {n.mes, n.atual});
 

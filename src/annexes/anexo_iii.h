@@ -30,7 +30,7 @@ struct AnexoIIIRow {
     Money previsto;              // TOTAL
     Money metaAno;               // the twelve monthly goals
     std::array<Money, 6> bim;    // the goal of each bimester
-    Money arrecBim, arrecAno;    // collected in the bimester and up to its end (level 1 and 2 codes only)
+    Money arrecBim, arrecAno;    // collected in the bimester and up to its end, at the line's level
     Money metaBim;               // the goal of the chosen bimester
     Money difBim() const { return arrecBim - metaBim; }
     Money difAno() const { return arrecAno - metaAno; }

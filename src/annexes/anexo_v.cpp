@@ -27,8 +27,12 @@ AnexoVResult AnexoV::compute()
                        "WHERE EXTRACT(MONTH FROM DA.DTLAN) <= ? AND DD.EXTRA <> 'S' GROUP BY 1, 2"),
         {mes, mes, mes, mes, mes}, 2);
     // Committed, by the commitment's category. A commitment without a type
-    // is not a reservation; "not among the reservations' numbers" as NOT
-    // EXISTS, so a reservation without a number cannot empty the column.
+    // is not a reservation. A reservation's number hides the commitments
+    // that bear it, but only those of its own exercise year and entity:
+    // numbers restart every year and per entity, while the remainders
+    // carried in keep the numbers of their year. "Not among the
+    // reservations' numbers" as NOT EXISTS, so a reservation without a
+    // number cannot empty the column.
     const KeyedSums empenhos = KeyedSums::read(
         m_conn,
         QStringLiteral("SELECT DD.CODLO, DP.CATEC, "
@@ -36,7 +40,10 @@ AnexoVResult AnexoV::compute()
                        "FROM DESPES DP INNER JOIN DESDIS DD ON DD.FICHA = DP.FICHA "
                        "WHERE DP.VADEM <> 0 AND EXTRACT(MONTH FROM DP.DATAE) <= ? AND DD.EXTRA <> 'S' "
                        "AND COALESCE(DP.TPEM, '') <> 'RD' "
-                       "AND NOT EXISTS (SELECT 1 FROM DESPES RD WHERE RD.TPEM = 'RD' AND RD.NEMPG = DP.NEMPG) "
+                       "AND NOT EXISTS (SELECT 1 FROM DESPES RD INNER JOIN DESDIS RDD ON RDD.FICHA = RD.FICHA "
+                       "WHERE RD.TPEM = 'RD' AND RD.NEMPG = DP.NEMPG "
+                       "AND EXTRACT(YEAR FROM RD.DATAE) = EXTRACT(YEAR FROM DP.DATAE) "
+                       "AND RDD.EMPRESA IS NOT DISTINCT FROM DD.EMPRESA) "
                        "GROUP BY 1, 2"),
         {mes, mes}, 2);
     const KeyedSums reservas = KeyedSums::read(

@@ -6,8 +6,9 @@
 // month is 1 to 12.
 //
 // Commitments of type 'RD' (reservations) count under the reserved amount
-// only, and a commitment whose number is also used by an 'RD' commitment is
-// left out of the committed columns.
+// only, and a commitment whose number is also used by an 'RD' commitment of
+// the same exercise year (the year of its date) and the same entity (of its
+// allocation) is left out of the committed columns.
 //
 // The layout is in anexo_v_report.h.
 

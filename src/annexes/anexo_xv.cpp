@@ -16,12 +16,15 @@ AnexoXVResult AnexoXV::compute()
     r.fim = lastDayOfMonth(m_mes, m_year);
     const QDateTime until(r.fim.addDays(1), QTime(0, 0));
     db::Query q(m_conn);
-    q.prepare(QStringLiteral("SELECT BC.BANCO, BC.SIGLA, OC.CONTA, DC.RECUR, "
+    // Every account of the cash book, as the term sums them all: the
+    // accounts without a bank (the cash; no bank or a blank one) under a
+    // heading of their own with a blank bank, before the banks.
+    q.prepare(QStringLiteral("SELECT NULLIF(DC.BANCO, ''), BC.SIGLA, OC.CONTA, DC.RECUR, "
                              "COALESCE(SUM(OC.CREDI), 0) - COALESCE(SUM(OC.DEBIT), 0) "
-                             "FROM ORDCAI OC INNER JOIN DESCON DC ON OC.CONTA = DC.CONTA "
-                             "INNER JOIN BANCOS BC ON BC.BANCO = DC.BANCO "
-                             "WHERE OC.DTLAN < ? GROUP BY BC.BANCO, BC.SIGLA, OC.CONTA, DC.RECUR "
-                             "ORDER BY BC.BANCO, OC.CONTA"));
+                             "FROM ORDCAI OC LEFT JOIN DESCON DC ON OC.CONTA = DC.CONTA "
+                             "LEFT JOIN BANCOS BC ON BC.BANCO = DC.BANCO "
+                             "WHERE OC.DTLAN < ? GROUP BY 1, BC.SIGLA, OC.CONTA, DC.RECUR "
+                             "ORDER BY 1 NULLS FIRST, OC.CONTA"));
     q.exec({until});
     while (q.next())
         r.rows.append({q.string(0), q.string(1), q.string(2), q.string(3), q.money(4)});

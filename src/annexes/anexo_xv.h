@@ -2,8 +2,9 @@
 // Annex TC-15, the balance of every cash and bank account at the end of the
 // reference month, grouped by bank, and the "TERMO DE CONFERÊNCIA DE SALDO"
 // that states the total balance in figures and in words. The total of the
-// term is the balance of every movement of the cash book up to that day,
-// also of accounts the table does not list (without a bank, say).
+// term is the balance of every movement of the cash book up to that day, and
+// the table lists every account of it: those without a bank (the cash) under
+// a heading of their own with a blank bank, so both end on one figure.
 //
 // The month's last day counts whole: the cash book keeps the time of each
 // movement.
@@ -29,7 +30,7 @@ struct AnexoXVRow {
 
 struct AnexoXVResult {
     QDate fim;              // the month's last day
-    QList<AnexoXVRow> rows; // by bank, then account
+    QList<AnexoXVRow> rows; // by bank (those without one first), then account
     Money total;            // the term's total: the whole cash book up to fim
 };
 

@@ -456,6 +456,49 @@ private slots:
             QVERIFY(row.valor1.isZero());
     }
 
+    // The budget receipt rows of the function and group variants take budget
+    // revenue only, whatever the code's first digits: a revenue of 500
+    // collected on 18 March is counted once, so the receipts' total is the
+    // fixture's 4430 plus 500 in every case.
+    void tc01BudgetReceiptsTakeBudgetRevenue_data()
+    {
+        QTest::addColumn<QString>("codre");
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("extra-budgetary code beginning with 2 (a deposit under its liability)")
+            << "21880101" << "S"
+            << QStringList{"R 2 3 300", "R 21 2 0", "R 22 2 300", "R 1 3 1050", "R 99 3 620"};
+        QTest::newRow("extra-budgetary code beginning with 1")
+            << "11130501" << "S" << QStringList{"R 1 3 1050", "R 11 2 800", "R 2 3 300", "R 99 3 620"};
+        QTest::newRow("extra-budgetary code beginning with 7") << "72100001" << "S"
+                                                               << QStringList{"R 1 3 1050", "R 12 2 50", "R 99 3 620"};
+        QTest::newRow("extra-budgetary code beginning with 97")
+            << "97110001" << "S" << QStringList{"R 97 3 -40", "R 1 3 1050", "R 99 3 620"};
+        QTest::newRow("budget revenue beginning with 2 is capital revenue")
+            << "24710000" << "N" << QStringList{"R 2 3 800", "R 24 2 500", "R 22 2 300", "R 99 3 120"};
+    }
+
+    void tc01BudgetReceiptsTakeBudgetRevenue()
+    {
+        QFETCH(QString, codre);
+        QFETCH(QString, extra);
+        QFETCH(QStringList, rows);
+        db::Connection &c = dm->Conexao.db();
+        test::CaseRows added(c);
+        c.execute(QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE) VALUES (?, 'RECEITA DO CASO')"), {codre});
+        c.execute(QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA) "
+                                 "VALUES (90099, (SELECT MIN(EMPRESA) FROM TABEMPRESA), ?, ?)"),
+                  {codre, extra});
+        c.execute(QStringLiteral("INSERT INTO RECEIT (ID, NLANC, FICHA, DTLAN, VAREC) "
+                                 "VALUES (909999, 909999, 90099, ?, 500)"),
+                  {d(2012, 3, 18)});
+        for (const QChar tipo : {u'F', u'G'}) {
+            const AnexoIResult r = AnexoI(c, d(2012, 3, 1), d(2012, 3, 31), 3).anexoI_financeiro_funcao_ou_grupo(tipo);
+            checkRows(r, rows);
+            QCOMPARE(r.totalReceita, Money::fromUnits(4930));
+        }
+    }
+
     // The variant dialog is wide enough for its whole title ("ANEXO TC-01")
     // beside the title bar's buttons.
     void tc01DialogShowsItsTitle()

@@ -3,6 +3,7 @@
 // liquidations and payments (files 14 to 17), report the same money they
 // agree; every annex lays out, and each one is written as a PDF next to the
 // test program for review.
+#include "anexo_i.h"
 #include "anexo_ii_report.h"
 #include "anexo_iii_report.h"
 #include "anexo_iv_report.h"
@@ -10,6 +11,7 @@
 #include "anexo_vi_report.h"
 #include "anexo_vii_report.h"
 #include "anexo_viii_report.h"
+#include "anexo_ix.h"
 #include "anexo_xii.h"
 #include "anexo_xv_report.h"
 #include "anexo_xvii_report.h"
@@ -55,8 +57,10 @@ private slots:
         QTest::newRow("December") << 12;
     }
 
-    // TC-05 and TC-06 report the same appropriation and payments; TC-06's
-    // committed less annulled is TC-05's committed and reserved.
+    // Where two annexes report the same money they agree: TC-05 and TC-06
+    // (appropriation and payments), TC-05 and TC-11 (committed), TC-07 and
+    // TC-15 (closing balances), TC-02, TC-03 and TC-08 (revenue), TC-01's
+    // three variants (each balances), TC-15 and TC-01 (closing cash).
     void months()
     {
         QFETCH(int, mes);
@@ -108,6 +112,58 @@ private slots:
         const AnexoVIIIResult bim =
             AnexoVIII(m_conn, AnexoIII::bimesterStart(b, 2012), AnexoIII::bimesterEnd(b, 2012)).compute();
         QCOMPARE(iii.resumo.last().arrecadado, bim.sumMes);
+        // Each forecast line finds the collections of its code, at whatever
+        // level it stands, as TC-08 counts them over the bimester.
+        int reached = 0;
+        for (const AnexoIIIRow &line : iii.rows)
+            for (const AnexoVIIIRow &row : bim.rows)
+                if (row.nivel == line.codre) {
+                    QCOMPARE(line.arrecBim, row.mes);
+                    QCOMPARE(line.arrecAno, row.atual);
+                    ++reached;
+                }
+        QCOMPARE(reached, iii.rows.size());
+
+        // TC-02's totals are TC-08's.
+        QCOMPARE(ii.sumPrevisto, viii.sumPrevisto);
+        QCOMPARE(ii.sumMes, viii.sumMes);
+        QCOMPARE(ii.sumAtual, viii.sumAtual);
+
+        // TC-01's three variants balance; the budget receipts by function
+        // and by group are the revenue TC-08 counts in the period.
+        QList<AnexoIResult> tc01;
+        for (const AnexoIVariant variant : {AnexoIVariant::Orcamentario, AnexoIVariant::Funcao, AnexoIVariant::Grupo}) {
+            tc01 << AnexoI(m_conn, inicio, fim, mes).compute(variant);
+            QCOMPARE(tc01.last().totalReceita, tc01.last().totalDespesa);
+        }
+        for (const AnexoIResult &r : {tc01[1], tc01[2]}) {
+            Money orcamentaria;
+            for (const char *code : {"1", "2", "97"})
+                orcamentaria += r.find(r.receita, QString::fromLatin1(code))->valor3;
+            QCOMPARE(orcamentaria, viii.sumMes);
+        }
+
+        // TC-15's table ends on its term's figure, which is TC-01's cash
+        // carried to the next month.
+        Money table;
+        for (const AnexoXVRow &x : xv.rows)
+            table += x.total;
+        QCOMPARE(table, xv.total);
+        QCOMPARE(tc01[0].find(tc01[0].despesa, QStringLiteral("25"))->valor3, xv.total);
+        QCOMPARE(tc01[1].find(tc01[1].despesa, QStringLiteral("31"))->valor3, xv.total);
+
+        // TC-05's committed year is TC-11's less the reservations of budget
+        // lines: the numbers that remainders share with this year's
+        // commitments hide none of them.
+        const AnexoXIResult xi = AnexoXI(m_conn, mes).compute();
+        const Money reservas = Money::fromVariant(
+            m_conn.scalar(QStringLiteral("SELECT COALESCE(SUM(DP.VADEM), 0) FROM DESPES DP "
+                                         "INNER JOIN DESDIS DD ON DD.FICHA = DP.FICHA "
+                                         "WHERE DP.TPEM = 'RD' AND DD.EXTRA <> 'S' AND DD.CFPRO IS NOT NULL "
+                                         "AND EXTRACT(MONTH FROM DP.DATAE) <= ?"),
+                          {mes}));
+        QCOMPARE(v.empAcu, xi.totals.at(5) - reservas);
+        QVERIFY(!v.empAcu.isZero());
     }
 
     // The expenditure annexes and the court files of the month's commitments

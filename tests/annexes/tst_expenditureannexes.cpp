@@ -157,6 +157,58 @@ private slots:
         QCOMPARE(r.empReserva, m("500"));
     }
 
+    // A reservation's number hides only the commitments of its own exercise
+    // year and entity. Each case adds a reservation numbered 77 of 1,234.00
+    // on a remainder allocation (extra-budgetary, so the reserved column
+    // stays as it is) and a commitment of the year numbered 77 of 70.00 on
+    // 91002 (U9001, 33903000), dated 20 March.
+    void tc05ReservationNumbers_data()
+    {
+        QTest::addColumn<QDate>("reservationDate");
+        QTest::addColumn<bool>("sameEntity");
+        QTest::addColumn<QString>("empMes"); // U9001 33903000 in March (2950 without the commitment)
+        QTest::addColumn<QString>("empAcu"); // 4950 without it
+        QTest::newRow("a number shared with last year's remainder") << d(2011, 12, 10) << true << "3020" << "5020";
+        QTest::newRow("a number shared with a remainder of two years ago") << d(2010, 5, 21) << true << "3020"
+                                                                            << "5020";
+        QTest::newRow("a number shared with another entity's reservation of the year")
+            << d(2012, 2, 1) << false << "3020" << "5020";
+        QTest::newRow("a number shared with the entity's reservation of the year")
+            << d(2012, 2, 1) << true << "2950" << "4950";
+        QTest::newRow("the entity's reservation of the year dated after the month")
+            << d(2012, 6, 1) << true << "2950" << "4950";
+    }
+
+    void tc05ReservationNumbers()
+    {
+        QFETCH(QDate, reservationDate);
+        QFETCH(bool, sameEntity);
+        db::Connection &c = dm->Conexao.db();
+        test::CaseRows added(c);
+        const QVariant empresa = c.scalar(QStringLiteral("SELECT EMPRESA FROM DESDIS WHERE FICHA = 91002"));
+        const QVariant other =
+            c.scalar(QStringLiteral("SELECT MIN(EMPRESA) FROM TABEMPRESA WHERE EMPRESA <> ?"), {empresa});
+        QVERIFY(!other.isNull());
+        c.execute(QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, PODER, ORGAO, CODLO, UNIDADE, "
+                                 "DOTAC) VALUES (91006, ?, 'S', '321101', 'P9', 'O91', 'U9001', '01', 0)"),
+                  {sameEntity ? empresa : other});
+        c.execute(QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CATEC, DATAE, VADEM, TPEM, SUBEM) "
+                                 "VALUES (939001, 77, 91006, '33903000', ?, 1234, 'RD', 0)"),
+                  {reservationDate});
+        c.execute(QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CATEC, DATAE, VADEM, TPEM, SUBEM) "
+                                 "VALUES (939002, 77, 91002, '33903000', ?, 70, 'OR', 0)"),
+                  {d(2012, 3, 20)});
+        const AnexoVResult r = AnexoV(c, 3).compute();
+        QFETCH(QString, empMes);
+        QFETCH(QString, empAcu);
+        const AnexoVRow &row = r.rows.first();
+        QCOMPARE(row.codlo + u' ' + row.catec, QStringLiteral("U9001 33903000"));
+        QCOMPARE(row.empMes, Money::fromVariant(empMes));
+        QCOMPARE(row.empAcu, Money::fromVariant(empAcu));
+        QCOMPARE(row.empReserva, m("400"));
+        QCOMPARE(r.empAcu - row.empAcu, m("1150")); // the other rows as in tc05
+    }
+
     // January: nothing changed before the month.
     void tc05January()
     {

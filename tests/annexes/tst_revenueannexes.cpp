@@ -115,27 +115,29 @@ private slots:
     }
 
     // TC-02: one row per level and code (levels an allocation does not use
-    // are left out), ordered by code; the totals over the allocations
-    // classified down to the last level; the link filter.
+    // are left out), ordered by code; the totals over every allocation of
+    // the rows, whatever the level its code stops at (the sum of the level-1
+    // rows, TC-08's totals); the link filter.
     void tc02_data()
     {
         QTest::addColumn<QString>("grupo");
         QTest::addColumn<QString>("codigo");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QStringList>("totals"); // previsto mes atual arrecadar
-        QTest::newRow("no filter") << QString() << QString()
-                                   << QStringList{"1000.00.00.00 1700 980 1130", "1100.00.00.00 1200 380 530",
-                                                  "1100000000011 200 80 80",      "1200.00.00.00 500 600 600",
-                                                  "9000.00.00.00 -100 -120 -120", "9700.00.00.00 -100 -120 -120"}
-                                   << QStringList{"200", "80", "80", "120"};
-        QTest::newRow("link group") << "001" << QString()
-                                    << QStringList{"1000.00.00.00 1200 380 530", "1100.00.00.00 1200 380 530",
-                                                   "1100000000011 200 80 80"}
-                                    << QStringList{"200", "80", "80", "120"};
-        QTest::newRow("link group and code") << " 001 " << "002"
-                                             << QStringList{"1000.00.00.00 200 80 80", "1100.00.00.00 200 80 80",
-                                                            "1100000000011 200 80 80"}
-                                             << QStringList{"200", "80", "80", "120"};
+        QTest::newRow("no filter: codes stopping at level 2 count in the totals")
+            << QString() << QString()
+            << QStringList{"1000.00.00.00 1700 980 1130", "1100.00.00.00 1200 380 530",
+                           "1100000000011 200 80 80",      "1200.00.00.00 500 600 600",
+                           "9000.00.00.00 -100 -120 -120", "9700.00.00.00 -100 -120 -120"}
+            << QStringList{"1600", "860", "1010", "590"};
+        QTest::newRow("link group: a code at level 2 and one at level 7")
+            << "001" << QString()
+            << QStringList{"1000.00.00.00 1200 380 530", "1100.00.00.00 1200 380 530", "1100000000011 200 80 80"}
+            << QStringList{"1200", "380", "530", "670"};
+        QTest::newRow("link group and code: a code at level 7 alone")
+            << " 001 " << "002"
+            << QStringList{"1000.00.00.00 200 80 80", "1100.00.00.00 200 80 80", "1100000000011 200 80 80"}
+            << QStringList{"200", "80", "80", "120"};
         QTest::newRow("a link without allocations") << "009" << QString() << QStringList{}
                                                     << QStringList{"0", "0", "0", "0"};
     }
@@ -151,8 +153,24 @@ private slots:
         QCOMPARE(r.sumMes, m(qPrintable(totals[1])));
         QCOMPARE(r.sumAtual, m(qPrintable(totals[2])));
         QCOMPARE(r.sumArrecadar(), m(qPrintable(totals[3])));
-        for (const AnexoIIRow &row : r.rows)
+        Money previsto, mes, atual;
+        for (const AnexoIIRow &row : r.rows) {
             QCOMPARE(row.arrecadar(), row.previsto - row.atual);
+            if (row.nivel.mid(1) == QLatin1String("000.00.00.00")) {
+                previsto += row.previsto;
+                mes += row.mes;
+                atual += row.atual;
+            }
+        }
+        QCOMPARE(r.sumPrevisto, previsto);
+        QCOMPARE(r.sumMes, mes);
+        QCOMPARE(r.sumAtual, atual);
+        if (grupo.isEmpty() && codigo.isEmpty()) {
+            const AnexoVIIIResult viii = AnexoVIII(dm->Conexao.db(), d(2012, 3, 1), d(2012, 3, 31)).compute();
+            QCOMPARE(r.sumPrevisto, viii.sumPrevisto);
+            QCOMPARE(r.sumMes, viii.sumMes);
+            QCOMPARE(r.sumAtual, viii.sumAtual);
+        }
     }
 
     // TC-08: the differences of each row, the totals over every allocation.
@@ -239,8 +257,8 @@ private slots:
         QCOMPARE(anexoIIIPeriodText(2, 2012), QStringLiteral("2º Bimestre de 2012"));
     }
 
-    // TC-03 for the second bimester (March): goals, collections of levels 1
-    // and 2, differences, the summary of bimesters 1 and 2.
+    // TC-03 for the second bimester (March): goals, collections, differences,
+    // the summary of bimesters 1 and 2.
     void tc03()
     {
         const AnexoIIIResult r = AnexoIII(dm->Conexao.db(), 2, 2012).compute();
@@ -283,6 +301,57 @@ private slots:
         QCOMPARE(r.resumoDiferenca, m("375"));
     }
 
+    // A forecast line finds its collections at whichever level its code
+    // stands. Each case adds an allocation coded "1112.02.01.00" (levels 1
+    // to 6: 1000, 1100, 1110, 1112, 1112.02, 1112.02.01) with 40.00 collected
+    // on 10 March and 15.00 on 10 February, and, where the fixture has no
+    // forecast line of that code, a line with a goal of 30.00 in March.
+    void tc03ForecastLevels_data()
+    {
+        QTest::addColumn<QString>("codre");
+        QTest::addColumn<QString>("arrecBim");
+        QTest::addColumn<QString>("arrecAno");
+        QTest::newRow("a forecast line at level 1 keeps its figures") << "1000.00.00.00" << "1045" << "1210";
+        QTest::newRow("a forecast line at level 2 keeps its figures") << "1100.00.00.00" << "445" << "610";
+        QTest::newRow("a forecast line at level 3") << "1110.00.00.00" << "40" << "55";
+        QTest::newRow("a forecast line at level 4") << "1112.00.00.00" << "40" << "55";
+        QTest::newRow("a forecast line at level 5") << "1112.02.00.00" << "40" << "55";
+        QTest::newRow("a forecast line at level 6") << "1112.02.01.00" << "40" << "55";
+        QTest::newRow("a forecast line at level 7") << "1100000000011" << "80" << "80";
+        QTest::newRow("a forecast line no allocation reaches: minus its goal") << "1113.00.00.00" << "0" << "0";
+    }
+
+    void tc03ForecastLevels()
+    {
+        QFETCH(QString, codre);
+        db::Connection &c = dm->Conexao.db();
+        test::CaseRows added(c);
+        c.execute(QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA, TOTOR) "
+                                 "VALUES (80009, (SELECT MIN(EMPRESA) FROM TABEMPRESA), '1112.02.01.00', 'N', 0)"));
+        c.execute(QStringLiteral("INSERT INTO RECEIT (ID, NLANC, FICHA, DTLAN, VAREC) VALUES (809001, 809001, 80009, ?, 40)"),
+                  {d(2012, 3, 10)});
+        c.execute(QStringLiteral("INSERT INTO RECEIT (ID, NLANC, FICHA, DTLAN, VAREC) VALUES (809002, 809002, 80009, ?, 15)"),
+                  {d(2012, 2, 10)});
+        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM PREREC WHERE CODRE = ?"), {codre}).toInt() == 0) {
+            c.execute(QStringLiteral("UPDATE OR INSERT INTO RECTAB (CODRE, NOMRE) VALUES (?, 'LINHA DO CASO') "
+                                     "MATCHING (CODRE)"),
+                      {codre});
+            c.execute(QStringLiteral("INSERT INTO PREREC (CODRE, TOTAL, VMARCO) VALUES (?, 30, 30)"), {codre});
+        }
+        const AnexoIIIResult r = AnexoIII(c, 2, 2012).compute();
+        const AnexoIIIRow *line = nullptr;
+        for (const AnexoIIIRow &row : r.rows)
+            if (row.codre == codre)
+                line = &row;
+        QVERIFY(line);
+        QFETCH(QString, arrecBim);
+        QFETCH(QString, arrecAno);
+        QCOMPARE(line->arrecBim, Money::fromVariant(arrecBim));
+        QCOMPARE(line->arrecAno, Money::fromVariant(arrecAno));
+        QCOMPARE(line->difBim(), line->arrecBim - line->metaBim);
+        QCOMPARE(line->difAno(), line->arrecAno - line->metaAno);
+    }
+
     // The windows' reports: header, rows, totals; a category row of TC-03
     // prints no amounts; "0.00" of TC-08's totals as the label reads.
     void reports()
@@ -306,7 +375,8 @@ private slots:
         QCOMPARE(p.find(QStringLiteral("MesRef"))->text, QStringLiteral("01/03/2012 até 31/03/2012"));
         QCOMPARE(p.findAll(QStringLiteral("NIVEL")).size(), 6);
         QCOMPARE(p.findAll(QStringLiteral("ARRECADAR")).first()->text, QStringLiteral("570,00"));
-        QCOMPARE(ii.pages.last().find(QStringLiteral("lblSumArrec"))->text, QStringLiteral("120,00"));
+        QCOMPARE(ii.pages.last().find(QStringLiteral("lblSumPrev"))->text, QStringLiteral("1.600,00"));
+        QCOMPARE(ii.pages.last().find(QStringLiteral("lblSumArrec"))->text, QStringLiteral("590,00"));
         QVERIFY(!ii.pages.last().find(QStringLiteral("nome1")));
 
         const report::Document iii = run(anexoIIIDefinition(), 2, "01.03.2012", "31.03.2012");

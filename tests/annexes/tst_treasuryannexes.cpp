@@ -136,33 +136,58 @@ private slots:
     }
 
     // TC-15: per bank and account at the end of the month (its whole last
-    // day); the term's total over the whole cash book.
+    // day); the term's total over the whole cash book, and the table lists
+    // every account of it: those without a bank first, under a blank heading.
     void tc15_data()
     {
         QTest::addColumn<int>("mes");
+        QTest::addColumn<QString>("bank"); // of one more account moved in March; null: none
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("total");
         QTest::addColumn<QDate>("fim");
-        QTest::newRow("March") << 3
-                               << QStringList{"B91 C9101 -80", "B91 C9102 1234567.89", "B92 C9201 500"}
+        QTest::newRow("March: a cash account without a bank") << 3 << QString()
+                               << QStringList{" C9999 70", "B91 C9101 -80", "B91 C9102 1234567.89", "B92 C9201 500"}
                                << "1235057.89" << d(2012, 3, 31);
-        QTest::newRow("February of a leap year") << 2 << QStringList{"B91 C9101 -100", "B92 C9201 500"} << "400"
-                                                 << d(2012, 2, 29);
-        QTest::newRow("December") << 12
-                                  << QStringList{"B91 C9101 919", "B91 C9102 1234567.89", "B92 C9201 500"}
+        QTest::newRow("February of a leap year: the cash account not moved yet")
+            << 2 << QString() << QStringList{"B91 C9101 -100", "B92 C9201 500"} << "400" << d(2012, 2, 29);
+        QTest::newRow("December") << 12 << QString()
+                                  << QStringList{" C9999 70", "B91 C9101 919", "B91 C9102 1234567.89", "B92 C9201 500"}
                                   << "1236056.89" << d(2012, 12, 31);
+        QTest::newRow("March: an account of a bank the register of banks does not hold")
+            << 3 << "B99"
+            << QStringList{" C9999 70", "B91 C9101 -80", "B91 C9102 1234567.89", "B92 C9201 500", "B99 C9900 5"}
+            << "1235062.89" << d(2012, 3, 31);
+        QTest::newRow("March: an account whose bank is blank text joins the cash")
+            << 3 << ""
+            << QStringList{" C9900 5", " C9999 70", "B91 C9101 -80", "B91 C9102 1234567.89", "B92 C9201 500"}
+            << "1235062.89" << d(2012, 3, 31);
     }
 
     void tc15()
     {
         QFETCH(int, mes);
-        const AnexoXVResult r = AnexoXV(dm->Conexao.db(), mes, 2012).compute();
+        QFETCH(QString, bank);
+        db::Connection &c = dm->Conexao.db();
+        test::CaseRows added(c);
+        if (!bank.isNull()) {
+            c.execute(QStringLiteral("INSERT INTO DESCON (CONTA, BANCO, RECUR, BALCO) VALUES ('C9900', ?, 'OUTRO', "
+                                     "'311201')"),
+                      {bank});
+            c.execute(QStringLiteral("INSERT INTO ORDCAI (REG, CONTA, DTLAN, NOME, DEBIT, CREDI, NTRANSF) "
+                                     "VALUES (910099, 'C9900', ?, 'OUTRO BANCO', 0, 5, 3)"),
+                      {dt(2012, 3, 20)});
+        }
+        const AnexoXVResult r = AnexoXV(c, mes, 2012).compute();
         QStringList rows;
-        for (const AnexoXVRow &x : r.rows)
+        Money table;
+        for (const AnexoXVRow &x : r.rows) {
             rows << QStringLiteral("%1 %2 %3").arg(x.banco, x.conta, x.total.toPlainString());
+            table += x.total;
+        }
         QTEST(rows, "rows");
         QFETCH(QString, total);
         QCOMPARE(r.total, Money::fromVariant(total));
+        QCOMPARE(table, r.total);
         QTEST(r.fim, "fim");
     }
 
@@ -264,11 +289,23 @@ private slots:
         QVERIFY2(dlg.messages.isEmpty(), qPrintable(dlg.texts().join(u'|')));
         QVERIFY(xv.pageCount() >= 2);
         QCOMPARE(xv.pages.first().find(QStringLiteral("MesRef"))->text, QStringLiteral("Março/2012"));
-        QStringList banks;
+        QStringList banks, headings, accounts;
         for (const report::DrawOp *op : xv.pages.first().findAll(QStringLiteral("SumBanco")))
             banks << op->text;
-        QCOMPARE(banks, (QStringList{"1.234.487,89", "500,00"}));
-        QCOMPARE(xv.pages.first().find(QStringLiteral("SumGeral"))->text, QStringLiteral("1.234.987,89"));
+        for (const report::DrawOp *op : xv.pages.first().findAll(QStringLiteral("SIGLA")))
+            headings << op->text;
+        for (const report::DrawOp *op : xv.pages.first().findAll(QStringLiteral("CONTA")))
+            accounts << op->text;
+        // The cash account without a bank under a heading of its own, its
+        // bank blank; the table ends on the term's figure.
+        const auto bankHeads = xv.pages.first().findAll(QStringLiteral("lblBanco"));
+        QCOMPARE(bankHeads.size(), 3);
+        QCOMPARE(headings, (QStringList{"BANCO UM", "CAIXA DOIS"})); // a blank text draws nothing
+        QCOMPARE(accounts, (QStringList{"C9999", "C9101", "C9102", "C9201"}));
+        const double cashTop = xv.pages.first().find(QStringLiteral("CONTA"))->rect.top();
+        QVERIFY(bankHeads.at(0)->rect.top() < cashTop && cashTop < bankHeads.at(1)->rect.top());
+        QCOMPARE(banks, (QStringList{"70,00", "1.234.487,89", "500,00"}));
+        QCOMPARE(xv.pages.first().find(QStringLiteral("SumGeral"))->text, QStringLiteral("1.235.057,89"));
         const report::Page &termo = xv.pages.last();
         // The term has no court header; the table has.
         QVERIFY(!termo.find(QStringLiteral("Anexo")));

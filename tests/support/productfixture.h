@@ -58,6 +58,20 @@ private:
     QByteArray m_oldEnv;
 };
 
+// The rows a test adds for one case: a transaction opened on the connection
+// when made, rolled back when the scope ends, whatever the test's outcome.
+// Everything the test runs on that connection meanwhile sees the rows.
+class CaseRows {
+public:
+    explicit CaseRows(db::Connection &connection) : m_connection(connection) { m_connection.startTransaction(); }
+    ~CaseRows() { m_connection.rollback(); }
+    CaseRows(const CaseRows &) = delete;
+    CaseRows &operator=(const CaseRows &) = delete;
+
+private:
+    db::Connection &m_connection;
+};
+
 // The folder holding the pristine generated product of a seed (made on first
 // call in this process). Tests that only read may use its files directly,
 // provided they do not keep them open while a fixture copies them.
