@@ -35,26 +35,45 @@ QPointer<TFrmPrincipalQJ2012> FrmPrincipalQJ2012;
 namespace {
 
 // The product's duplicate-supplier tool, started from the program folder.
-const QString kDuplicateTool = QStringLiteral("AcertaCadastrosDuplicados.exe");
-const QString kDuplicateToolAddress = QStringLiteral("https://drux.example/downloads/AcertaCadastrosDuplicados.exe");
+const QString kDuplicateTool = QStringLiteral("AcertaCadastrosDuplicados");
+const QString kDuplicateToolAddress = QStringLiteral("https://drux.example/downloads/AcertaCadastrosDuplicados");
+
+// The tool in the program folder under its name, or under its name with the
+// Windows extension (either in any case); empty when neither is there.
+QString duplicateToolPath()
+{
+    for (const QString &name : {kDuplicateTool, kDuplicateTool + QStringLiteral(".exe")}) {
+        const QString path = localPath(QDir(programDir()).filePath(name));
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}
 
 void runDuplicateTool()
 {
+    QString reason;
     try {
-        const QString path = QDir(programDir()).filePath(kDuplicateTool);
-        if (QFileInfo::exists(localPath(path))) {
-            ExecutaPrograma(path);
+        const QString path = duplicateToolPath();
+        if (path.isEmpty()) {
+            MessageBox(
+                QStringLiteral("O arquivo Necessário para Execução do Programa não foi Localizado\" !\r\rArquivo: \"")
+                    + kDuplicateTool + QStringLiteral("\"\r\rFaça um Donwload do Arquivo em: \"")
+                    + kDuplicateToolAddress + QStringLiteral("\"!\r\rSalve em: ") + programDir(),
+                QStringLiteral("Atenção"), MsgIcon::Information);
             return;
         }
-        MessageBox(QStringLiteral("O arquivo Necessário para Execução do Programa não foi Localizado\" !\r\rArquivo: \"")
-                       + kDuplicateTool + QStringLiteral("\"\r\rFaça um Donwload do Arquivo em: \"") + kDuplicateToolAddress
-                       + QStringLiteral("\"!\r\rSalve em: ") + programDir(),
-                   QStringLiteral("Atenção"), MsgIcon::Information);
+        if (ExecutaPrograma(QStringLiteral("\"") + path + QStringLiteral("\""), &reason))
+            return;
+    } catch (const std::exception &e) {
+        reason = QString::fromLocal8Bit(e.what());
     } catch (...) {
-        MessageBox(QStringLiteral("Houve Algum Problema Com o \"Acerta Cadastros Duplicados\" !\r\r               Favor "
-                                  "Verificar !!!               "),
-                   QStringLiteral("Atenção"), MsgIcon::Information);
     }
+    // Why it did not start goes between the box's two lines.
+    MessageBox(QStringLiteral("Houve Algum Problema Com o \"Acerta Cadastros Duplicados\" !\r\r")
+                   + (reason.isEmpty() ? QString() : reason + QStringLiteral("\r\r"))
+                   + QStringLiteral("               Favor Verificar !!!               "),
+               QStringLiteral("Atenção"), MsgIcon::Information);
 }
 
 } // namespace

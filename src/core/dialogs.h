@@ -35,6 +35,7 @@ struct FileRequest {
     QString directory; // start folder
     QString fileName;  // proposed name (Save)
     QString filter;    // Qt filter string, e.g. "Texto (*.txt)"
+    bool programs = false; // Open: lists only the files the user may run (and the folders)
 };
 
 class Dialogs {

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -440,11 +441,21 @@ QString databaseOpenReason(const QString &connectPath, const QString &errorText,
 
 bool ExecutaPrograma(const QString &CommandLine)
 {
+    return ExecutaPrograma(CommandLine, nullptr);
+}
+
+bool ExecutaPrograma(const QString &CommandLine, QString *reason)
+{
+    const auto failed = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
     QString line = CommandLine;
     while (!line.isEmpty() && (line[0] == QLatin1Char(' ') || line[0] == QLatin1Char('\t')))
         line.remove(0, 1);
     if (line.isEmpty())
-        return false;
+        return failed(QStringLiteral("Nenhum programa foi informado."));
 
     // The program name: quoted, or up to a blank; an unquoted name with
     // blanks in it ("C:\Program Files\x.exe arg") is taken up to the first
@@ -472,13 +483,29 @@ bool ExecutaPrograma(const QString &CommandLine)
     }
 
     const QString exe = runnable(program);
-    if (exe.isEmpty())
-        return false;
+    if (exe.isEmpty()) {
+        const QString local = looksLikePath(program) ? localPath(program) : program;
+        if (looksLikePath(program) && QFileInfo(local).isDir())
+            return failed(QStringLiteral("\"%1\" é uma pasta, não um programa.").arg(local));
+        return failed(QStringLiteral("O programa \"%1\" não foi encontrado.").arg(local));
+    }
     QStringList args = splitArguments(line.mid(rest));
     for (QString &a : args)
         if (hasDrive(a) && a.size() > 2 && (a[2] == QLatin1Char('\\') || a[2] == QLatin1Char('/')))
             a = localPath(a);
-    return QProcess::startDetached(exe, args);
+    QProcess process;
+    process.setProgram(exe);
+    process.setArguments(args);
+    if (process.startDetached())
+        return true;
+    if (!QFileInfo(exe).isExecutable())
+        return failed(QStringLiteral("O arquivo \"%1\" não tem permissão de execução.").arg(exe));
+    QFile file(exe);
+    if (file.open(QIODevice::ReadOnly) && file.read(2) == "MZ")
+        return failed(
+            QStringLiteral("O arquivo \"%1\" é um programa do Windows, que não pode ser executado neste sistema.")
+                .arg(exe));
+    return failed(QStringLiteral("O programa \"%1\" não pôde ser iniciado: %2").arg(exe, process.errorString()));
 }
 
 } // namespace divuv

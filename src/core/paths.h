@@ -124,5 +124,9 @@ QString databaseOpenReason(const QString &connectPath, const QString &errorText,
 // separate process, without a shell and without waiting. Windows paths in it
 // go through localPath(). True when the process started; shows nothing.
 bool ExecutaPrograma(const QString &CommandLine);
+// The same; when the program did not start, *reason says why, a line for the
+// user in Portuguese: no program named, a program not found, a folder, a file
+// without permission to run, a Windows program, else the system's own words.
+bool ExecutaPrograma(const QString &CommandLine, QString *reason);
 
 } // namespace divuv

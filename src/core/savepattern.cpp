@@ -25,8 +25,9 @@ void rollbackQuietly(DataConnection &conn)
     }
 }
 
-// The steps shared by both forms; true when committed.
-bool save(DataSet &ds, DataConnection &conn)
+// The steps shared by both forms; true when committed. *written: the rows
+// written.
+bool save(DataSet &ds, DataConnection &conn, int *written = nullptr)
 {
     try {
         if (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert)
@@ -44,6 +45,8 @@ bool save(DataSet &ds, DataConnection &conn)
         }
         conn.commit();
         mergeApplied(ds, result);
+        if (written)
+            *written = result.applied;
         return true;
     } catch (const ConnectionAborted &) {
         rollbackQuietly(conn);
@@ -83,12 +86,19 @@ bool saveCounted(DataSet &ds, SavedBox box)
 
 bool saveCounted(DataSet &ds, DataConnection &conn, SavedBox box)
 {
-    if (!save(ds, conn))
+    return saveCounted(ds, conn, box, {});
+}
+
+bool saveCounted(DataSet &ds, DataConnection &conn, SavedBox box, const std::function<QString(int rows)> &rowsText)
+{
+    int written = 0;
+    if (!save(ds, conn, &written))
         return false;
+    const QString text = rowsText ? SavedMessage + QStringLiteral("\r\r") + rowsText(written) : SavedMessage;
     if (box == SavedBox::Attention)
-        MessageBox(SavedMessage, QStringLiteral("Atenção"), MsgIcon::Information);
+        MessageBox(text, QStringLiteral("Atenção"), MsgIcon::Information);
     else
-        ShowMessage(SavedMessage);
+        ShowMessage(text);
     return true;
 }
 

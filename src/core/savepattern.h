@@ -13,6 +13,8 @@
 
 #include "resolver.h"
 
+#include <functional>
+
 namespace divuv {
 
 class DataConnection;
@@ -38,6 +40,9 @@ bool saveGuarded(DataSet &ds, DataConnection &conn);
 // nothing was pending). True when committed.
 bool saveCounted(DataSet &ds, SavedBox box);
 bool saveCounted(DataSet &ds, DataConnection &conn, SavedBox box);
+// The counted save that also says how many rows it wrote: SavedMessage, a
+// blank line, then rowsText(the number of rows written).
+bool saveCounted(DataSet &ds, DataConnection &conn, SavedBox box, const std::function<QString(int rows)> &rowsText);
 
 // The cancel pattern: an edit in progress is cancelled, pending changes are
 // undone and an open transaction of the connection is rolled back.

@@ -78,9 +78,13 @@ void TfrmCaminhoNotas::Mostrar()
 
 void TfrmCaminhoNotas::EscolherArquivo()
 {
+    // An existing program is chosen, not a file to write: the programs of
+    // this machine have no extension to filter on, so the dialog lists the
+    // files the user may run.
     FileRequest r;
-    r.kind = FileRequest::Save;
-    r.filter = QStringLiteral("Aplicativos (*.exe)");
+    r.kind = FileRequest::Open;
+    r.programs = true;
+    r.filter = QStringLiteral("Aplicativos (*)");
     const QString chosen = Dialogs::instance().file(r);
     if (!chosen.isEmpty())
         edCaminho->setText(chosen);

@@ -6,6 +6,8 @@
 #include "registerbase.h"
 #include "savepattern.h"
 
+#include <QLocale>
+
 namespace divuv {
 
 namespace {
@@ -189,10 +191,20 @@ bool AccountReferences::setAll(const QDate &date)
         MessageBox(QStringLiteral("Data Inválida!"), QStringLiteral("Aviso"), MsgIcon::Warning);
         return false;
     }
-    for (int row = 0; row < cdsConta.recordCount(); ++row) {
+    // Every row shown gets the date. A row changed may leave the view (the
+    // filter is on dates) or move in it (ordered by date), so the walk looks
+    // again at the same place after each change, and passes over the rows
+    // that already hold the date; no row outside the view can come into it.
+    const int field = cdsConta.fieldIndex(QStringLiteral("DT_INSERIR"));
+    int row = 0;
+    while (row < cdsConta.recordCount()) {
+        if (cdsConta.valueAt(row, field).toDate() == date) {
+            ++row;
+            continue;
+        }
         cdsConta.setRecNo(row);
         cdsConta.edit();
-        cdsConta.setValue(QStringLiteral("DT_INSERIR"), date);
+        cdsConta.setValue(field, date);
         cdsConta.post();
     }
     cdsConta.first();
@@ -230,9 +242,18 @@ void AccountReferences::corrigirDatas()
     ShowMessage(QStringLiteral("Foi Corrigido as Datas Anteriores à 31/01/") + QString::number(year));
 }
 
+QString savedAccountsText(int rows)
+{
+    if (rows == 0)
+        return QStringLiteral("Nenhuma conta alterada.");
+    if (rows == 1)
+        return QStringLiteral("1 conta alterada.");
+    return QStringLiteral("%1 contas alteradas.").arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(rows));
+}
+
 bool AccountReferences::save()
 {
-    return saveCounted(cdsConta, m_data.Conexao, SavedBox::Plain);
+    return saveCounted(cdsConta, m_data.Conexao, SavedBox::Plain, savedAccountsText);
 }
 
 void AccountReferences::close()

@@ -18,6 +18,11 @@ namespace db {
 class Connection;
 }
 
+// The line under "Informações Salvas Com Sucesso!" that says how many
+// accounts were written: "Nenhuma conta alterada.", "1 conta alterada.",
+// "1.234 contas alteradas.".
+QString savedAccountsText(int rows);
+
 // The exercise year recorded in the client row (CADCLI.MEXER; 0 when none).
 int recordedExerciseYear(db::Connection &conn);
 // "01.YYYY" to "12.YYYY" of the exercise year; empty for no year.
@@ -52,8 +57,9 @@ public:
 
     // Reads the list; the bank accounts of one entity (0: every entity).
     void open(int empresa = 0);
-    // "Alterar Todas": every row gets the date (pending until saved); false
-    // (after "Data Inválida!") when there is no date.
+    // "Alterar Todas": every row shown (under the filter, if one is on) gets
+    // the date (pending until saved); false (after "Data Inválida!") when
+    // there is no date.
     bool setAll(const QDate &date);
     // "Filtrar" (chart): accounts beginning with the text, and / or dates
     // later than the date; neither: no filter.
@@ -61,7 +67,8 @@ public:
     // "Corrigir Datas" (chart): every date up to 31 January of the exercise
     // year becomes 1 January; the list is read again without filter.
     void corrigirDatas();
-    // "&Salvar": the counted save; "&Voltar": the cancel pattern.
+    // "&Salvar": the counted save, its box telling how many accounts it
+    // wrote; "&Voltar": the cancel pattern.
     bool save();
     void close();
     // A row without a date is flagged.

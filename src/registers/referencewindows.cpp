@@ -201,11 +201,11 @@ AccountReferenceWindow::AccountReferenceWindow(Tdm &data, AccountReferences::Kin
         JwDateFiltro = new DateBox(this);
         JwDateFiltro->setObjectName(QStringLiteral("JwDateFiltro"));
         top->addWidget(JwDateFiltro);
-        auto *filtrar = button(QStringLiteral("Filtrar"), this);
-        top->addWidget(filtrar);
+        btnFiltrar = button(QStringLiteral("Filtrar"), this);
+        top->addWidget(btnFiltrar);
         auto *corrigir = button(QStringLiteral("Corrigir Datas"), this);
         top->addWidget(corrigir);
-        connect(filtrar, &QPushButton::clicked, this, [this] { Filtrar(); });
+        connect(btnFiltrar, &QPushButton::clicked, this, [this] { Filtrar(); });
         connect(edConta, &QLineEdit::returnPressed, this, [this] { Filtrar(); });
         connect(corrigir, &QPushButton::clicked, this, [this] { CorrigirDatas(); });
     }
@@ -213,9 +213,9 @@ AccountReferenceWindow::AccountReferenceWindow(Tdm &data, AccountReferences::Kin
     edData = new DateBox(this);
     edData->setObjectName(QStringLiteral("edData"));
     top->addWidget(edData);
-    auto *all = button(QStringLiteral("Alterar Todas"), this);
-    top->addWidget(all);
-    connect(all, &QPushButton::clicked, this, [this] { AlterarTodas(); });
+    btnAlterarTodas = button(QStringLiteral("Alterar Todas"), this);
+    top->addWidget(btnAlterarTodas);
+    connect(btnAlterarTodas, &QPushButton::clicked, this, [this] { AlterarTodas(); });
     l->addLayout(top);
 
     grid = new QTableView(this);

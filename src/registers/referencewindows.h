@@ -49,7 +49,9 @@ public:
     QComboBox *cboEnt = nullptr; // bank accounts only
     QLineEdit *edConta = nullptr; // chart only
     DateBox *JwDateFiltro = nullptr; // chart only
+    QPushButton *btnFiltrar = nullptr; // chart only
     DateBox *edData;              // the date of "Alterar Todas"
+    QPushButton *btnAlterarTodas;
     QTableView *grid;
     QPushButton *btnOK;
     QPushButton *btncancelar;

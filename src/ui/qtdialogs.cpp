@@ -3,10 +3,13 @@
 #include "backgroundwork.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 
 namespace divuv {
 namespace {
@@ -21,6 +24,23 @@ QMessageBox::ButtonRole roleOf(int result)
     default: return QMessageBox::AcceptRole; // OK, Retry, Ignore
     }
 }
+
+// The folders and the files the user may run, of a file dialog's model.
+// (The model's own filter on QDir::Executable lists nothing.)
+class ProgramsOnly : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (!files)
+            return true;
+        const QModelIndex index = files->index(row, 0, parent);
+        return files->isDir(index) || QFileInfo(files->filePath(index)).isExecutable();
+    }
+};
 
 } // namespace
 
@@ -68,8 +88,19 @@ QString QtDialogs::file(const FileRequest &r)
     }
     QWidget *parent = QApplication::activeWindow();
     switch (r.kind) {
-    case FileRequest::Open:
-        return QFileDialog::getOpenFileName(parent, r.caption, r.directory, r.filter);
+    case FileRequest::Open: {
+        if (!r.programs)
+            return QFileDialog::getOpenFileName(parent, r.caption, r.directory, r.filter);
+        // The desktop's own dialog cannot be told to list programs only.
+        QFileDialog dialog(parent, r.caption, r.directory, r.filter);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setProxyModel(new ProgramsOnly(&dialog));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().constFirst();
+    }
     case FileRequest::Save: {
         QString start = r.directory;
         if (!r.fileName.isEmpty())

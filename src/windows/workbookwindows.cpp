@@ -399,6 +399,21 @@ void TFRMANEXO_ANUAIS::btnAbrirClick()
                                                                                      : chosen + QStringLiteral(".xlsx"));
 }
 
+QString TFRMANEXO_ANUAIS::typedCategory() const
+{
+    if (!editcategoria)
+        return {};
+    // text() leaves the blank positions out, so "3.1.90" followed by blanks
+    // reads "3.1.90..": the text shown keeps every position, a blank one as
+    // the mask's blank character.
+    const QString mask = editcategoria->inputMask();
+    const qsizetype semicolon = mask.lastIndexOf(u';');
+    const QChar blank = semicolon >= 0 && semicolon + 1 < mask.size() ? mask.at(semicolon + 1) : QChar(u' ');
+    QString typed = editcategoria->displayText();
+    typed.replace(blank, u' ');
+    return typed;
+}
+
 void TFRMANEXO_ANUAIS::gerarClick()
 {
     if (exportRunner->isRunning())
@@ -427,7 +442,7 @@ void TFRMANEXO_ANUAIS::gerarClick()
         for (int i = 0; i < rd.size(); ++i)
             if (rd[i]->isChecked())
                 commitments.kind = AnnualCommitmentList::Kind(i);
-        commitments.category = editcategoria->text();
+        commitments.category = typedCategory();
         e = &commitments;
     } else if (m_list == 2) {
         revenue.start = JwIni->value();

@@ -78,6 +78,9 @@ public:
 
     void btnAbrirClick();
     void gerarClick();
+    // The commitment list's category as typed in its mask: the dots kept,
+    // every position left blank as a space ("3.1.90.  .  " for 3190 typed).
+    QString typedCategory() const;
     // Expense list: reloads the flag rows; a click on a flag cell.
     void loadFlags();
     void flagClick(int row, int column);

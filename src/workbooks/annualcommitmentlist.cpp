@@ -38,9 +38,15 @@ BoundSql AnnualCommitmentList::query() const
                    "WHERE A.DATAE >= ?"),
                {end, start});
     q += commitmentKindFilter(kind);
-    if (!SoNumeros(category).isEmpty())
+    if (!SoNumeros(category).isEmpty()) {
+        // Each position keeps its place: a blank one matches any character
+        // ("_"), the blanks at the end are dropped before the final "%".
+        QString typed = category;
+        while (typed.endsWith(u' '))
+            typed.chop(1);
         q.add(QStringLiteral(" AND COALESCE(DESPES.CATEC, DESPES.CATEC_ANT) LIKE CAST(? AS VARCHAR(40))"),
-              {TrocaEspacoPorSublinhado(category.trimmed()) + u'%'});
+              {TrocaEspacoPorSublinhado(typed) + u'%'});
+    }
     q += QStringLiteral(
         " GROUP BY A.PKEMP, DESPES.NEMPG, A.NUMSUB, A.DATAE) S "
         "INNER JOIN DESPES P ON P.PKEMP = S.PKEMP "

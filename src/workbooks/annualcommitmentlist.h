@@ -17,8 +17,10 @@ public:
     QDate start;
     QDate end;
     Kind kind = Kind::All;
-    // The economic category as typed in its mask ("3.1.90.  .  "): the
-    // commitments whose category begins with it; no digit typed, no filter.
+    // The economic category as typed in its mask, every position in its
+    // place and the blank ones as spaces ("3.1.90.  .  " for 3190 typed):
+    // the commitments whose category begins with it, a blank position
+    // matching any digit; no digit typed, no filter.
     QString category;
 
     BoundSql query() const override;

@@ -6,11 +6,14 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -32,6 +35,18 @@ protected:
             e->accept();
     }
 };
+
+// True when the kernel hands Windows programs to an interpreter (Wine).
+bool windowsProgramsRun()
+{
+    const QDir binfmt(QStringLiteral("/proc/sys/fs/binfmt_misc"));
+    for (const QString &entry : binfmt.entryList(QDir::Files)) {
+        QFile f(binfmt.filePath(entry));
+        if (f.open(QIODevice::ReadOnly) && f.readAll().contains("magic 4d5a"))
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -126,6 +141,81 @@ private slots:
                                     QStringLiteral("REGIONAIS"), QStringLiteral("Planilha"), QStringLiteral("4.320"),
                                     QStringLiteral("Arquivo de Help")})
             QVERIFY2(w.sideButton(side), qPrintable(side));
+    }
+
+    // The duplicate-supplier tool is found in the program folder with or
+    // without its Windows extension, in any case, and started; when it is not
+    // there the box says where to get it, and when it does not start the box
+    // says why.
+    void duplicateTool_data()
+    {
+        QTest::addColumn<QString>("fileName"); // empty: no file
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("executable");
+        QTest::addColumn<QString>("why"); // empty: started, no box; "-": the box of the missing file
+        const QByteArray script = "#!/bin/sh\ntouch \"$0.ran\"\n";
+        QTest::newRow("missing") << QString() << QByteArray() << false << "-";
+        QTest::newRow("under its name") << "AcertaCadastrosDuplicados" << script << true << "";
+        QTest::newRow("with the extension, in another case")
+            << "acertacadastrosduplicados.EXE" << script << true << "";
+        QTest::newRow("not allowed to run")
+            << "AcertaCadastrosDuplicados" << script << false << "O arquivo \"@\" não tem permissão de execução.";
+        QTest::newRow("a Windows program")
+            << "AcertaCadastrosDuplicados.exe" << QByteArray("MZ\x90\0\x03\0\0\0", 8) << true
+            << "O arquivo \"@\" é um programa do Windows, que não pode ser executado neste sistema.";
+    }
+
+    void duplicateTool()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, executable);
+        QFETCH(QString, why);
+        if (content.startsWith("MZ") && windowsProgramsRun())
+            QSKIP("this machine runs Windows programs (binfmt_misc)");
+        QTemporaryDir dir;
+        const QByteArray before = qgetenv("DIVUV_PROGRAM_DIR");
+        const bool hadBefore = qEnvironmentVariableIsSet("DIVUV_PROGRAM_DIR");
+        qputenv("DIVUV_PROGRAM_DIR", dir.path().toUtf8());
+        const auto restore = qScopeGuard([&] {
+            if (hadBefore)
+                qputenv("DIVUV_PROGRAM_DIR", before);
+            else
+                qunsetenv("DIVUV_PROGRAM_DIR");
+        });
+        const QString tool = dir.filePath(fileName);
+        if (!fileName.isEmpty()) {
+            QFile f(tool);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+            f.close();
+            QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner
+                                            | (executable ? QFile::ExeOwner : QFile::Permissions()));
+        }
+        RecordingDialogs rec;
+        TFrmPrincipalQJ2012 w({QStringLiteral("zv")});
+        QAction *a = w.menuAction(QStringLiteral("Acerta Cadastros Duplicador  (Fornecedores)"));
+        QVERIFY(a);
+        a->trigger();
+        if (why.isEmpty()) {
+            QVERIFY2(rec.messages.isEmpty(), qPrintable(rec.texts().join(u'|')));
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(tool + QStringLiteral(".ran")), 10000);
+            return;
+        }
+        QCOMPARE(rec.messages.size(), 1);
+        QCOMPARE(rec.messages[0].caption, QStringLiteral("Atenção"));
+        QCOMPARE(int(rec.messages[0].icon), int(MsgIcon::Information));
+        if (why == QLatin1String("-")) {
+            QCOMPARE(rec.messages[0].text,
+                     QStringLiteral("O arquivo Necessário para Execução do Programa não foi Localizado\" !\r\r"
+                                    "Arquivo: \"AcertaCadastrosDuplicados\"\r\rFaça um Donwload do Arquivo em: "
+                                    "\"https://drux.example/downloads/AcertaCadastrosDuplicados\"!\r\rSalve em: ")
+                         + dir.path());
+            return;
+        }
+        why.replace(QLatin1Char('@'), tool);
+        QCOMPARE(rec.messages[0].text, QStringLiteral("Houve Algum Problema Com o \"Acerta Cadastros Duplicados\" !\r\r")
+                                           + why + QStringLiteral("\r\r               Favor Verificar !!!               "));
     }
 
     void focusColour()

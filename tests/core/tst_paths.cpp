@@ -512,17 +512,24 @@ private slots:
     void executaProgramaMissing_data()
     {
         QTest::addColumn<QString>("commandLine");
-        QTest::newRow("missing Windows path") << "C:\\Windows\\notepad.exe C:\\x.txt";
-        QTest::newRow("missing bare name") << "programa-que-nao-existe-divuv arquivo";
-        QTest::newRow("empty") << "";
-        QTest::newRow("a folder, not a program") << "C:\\DRUX_8\\ARQ2012";
+        QTest::addColumn<QString>("reason"); // what the reason says, after the program's name
+        QTest::newRow("missing Windows path") << "C:\\Windows\\notepad.exe C:\\x.txt"
+                                              << "notepad.exe\" não foi encontrado.";
+        QTest::newRow("missing bare name") << "programa-que-nao-existe-divuv arquivo"
+                                           << "programa-que-nao-existe-divuv\" não foi encontrado.";
+        QTest::newRow("empty") << "" << "Nenhum programa foi informado.";
+        QTest::newRow("a folder, not a program") << "C:\\DRUX_8\\ARQ2012" << "ARQ2012\" é uma pasta, não um programa.";
     }
     void executaProgramaMissing()
     {
         QFETCH(QString, commandLine);
+        QFETCH(QString, reason);
         Installation inst(profile("local"));
         RecordingDialogs dialogs;
         QVERIFY(!ExecutaPrograma(commandLine));
+        QString why;
+        QVERIFY(!ExecutaPrograma(commandLine, &why));
+        QVERIFY2(why.endsWith(reason), qPrintable(why));
         QVERIFY(dialogs.messages.isEmpty());
     }
 };

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QTest>
 
 #include <memory>
@@ -58,6 +59,8 @@ private slots:
     void transferCodesMustBeNumbers();
     void editorPath_data();
     void editorPath();
+    void editorPicker_data();
+    void editorPicker();
     void cashAccount();
 
 private:
@@ -177,6 +180,37 @@ void TestModuleParams::editorPath()
     TfrmCaminhoNotas again;
     again.Mostrar();
     QCOMPARE(again.edCaminho->text(), path);
+}
+
+void TestModuleParams::editorPicker_data()
+{
+    QTest::addColumn<QString>("chosen"); // empty: the picker cancelled
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a program chosen") << "/usr/bin/mousepad" << "/usr/bin/mousepad";
+    QTest::newRow("cancelled") << "" << "/usr/bin/gedit";
+}
+
+// The file button asks for an existing program (an open dialog of the files
+// the user may run, not a save dialog of "*.exe" files, which asked whether to
+// replace the program); the choice goes into the path, a cancel keeps it.
+void TestModuleParams::editorPicker()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, shown);
+    RecordingDialogs dialogs;
+    dialogs.fileAnswers << chosen;
+    TfrmCaminhoNotas w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.edCaminho->setFocus();
+    QTest::keyClicks(w.edCaminho, QStringLiteral("/usr/bin/gedit"));
+    QTest::mouseClick(w.btnArquivo, Qt::LeftButton);
+    QCOMPARE(dialogs.files.size(), 1);
+    QCOMPARE(int(dialogs.files.at(0).kind), int(FileRequest::Open));
+    QVERIFY(dialogs.files.at(0).programs);
+    QVERIFY(!dialogs.files.at(0).filter.contains(QStringLiteral("*.exe")));
+    QCOMPARE(w.edCaminho->text(), shown);
+    QVERIFY(dialogs.messages.isEmpty());
 }
 
 void TestModuleParams::cashAccount()

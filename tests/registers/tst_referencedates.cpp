@@ -4,6 +4,7 @@
 // "Corrigir Datas", the filters, the entity of the bank accounts).
 
 #include "database.h"
+#include "datebox.h"
 #include "dialogs.h"
 #include "dm.h"
 #include "lookups.h"
@@ -13,6 +14,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <QTest>
 
@@ -33,6 +35,10 @@ private slots:
     void lookupsRun_data();
     void lookupsRun();
     void alterarTodasThenVoltarWritesNothing();
+    void alterarTodasUnderAFilter_data();
+    void alterarTodasUnderAFilter();
+    void savedAccountsLine_data();
+    void savedAccountsLine();
     void corrigirDatas();
     void chartFilter_data();
     void chartFilter();
@@ -161,6 +167,71 @@ void TestReferenceDates::alterarTodasThenVoltarWritesNothing()
                                         "DT_INSERIR IS NULL"))
                  .toLongLong(),
              0);
+}
+
+void TestReferenceDates::alterarTodasUnderAFilter_data()
+{
+    QTest::addColumn<QString>("newDate");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<bool>("staysShown");
+    QTest::newRow("the date typed leaves the filter: every row goes") << "01/02/2012" << QDate(2012, 2, 1) << false;
+    QTest::newRow("the date typed stays in the filter") << "01092012" << QDate(2012, 9, 1) << true;
+}
+
+// The chart filtered on dates after March: "Alterar Todas" gives every row
+// the user saw the date typed (not one in two, as rows leave the filter one by
+// one), the other rows keep theirs, and "&Salvar" says how many it wrote.
+void TestReferenceDates::alterarTodasUnderAFilter()
+{
+    QFETCH(QString, newDate);
+    QFETCH(QDate, date);
+    QFETCH(bool, staysShown);
+    RecordingDialogs dialogs;
+    Tdm d;
+    db::Connection &c = d.Conexao.db();
+    c.execute(QStringLiteral("UPDATE CONPLA_DRUX SET DT_INSERIR = '2012-06-01'"));
+    c.execute(QStringLiteral("UPDATE CONPLA_DRUX SET DT_INSERIR = '2012-01-01' WHERE BALCO STARTING WITH '2'"));
+    const int seen = c.scalar(QStringLiteral("SELECT COUNT(*) FROM CONPLA_DRUX WHERE DT_INSERIR = '2012-06-01'")).toInt();
+    const int others = c.scalar(QStringLiteral("SELECT COUNT(*) FROM CONPLA_DRUX WHERE DT_INSERIR = '2012-01-01'")).toInt();
+    QVERIFY2(seen >= 4 && others > 0, qPrintable(QStringLiteral("%1 %2").arg(seen).arg(others)));
+
+    TfrmContaContabilVK w(d);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.JwDateFiltro->setFocus();
+    QTest::keyClicks(w.JwDateFiltro, QStringLiteral("01/03/2012"));
+    QTest::mouseClick(w.btnFiltrar, Qt::LeftButton);
+    QCOMPARE(w.accounts.cdsConta.recordCount(), seen);
+
+    w.edData->setFocus();
+    QTest::keyClicks(w.edData, newDate);
+    QTest::mouseClick(w.btnAlterarTodas, Qt::LeftButton);
+    QCOMPARE(w.accounts.cdsConta.recordCount(), staysShown ? seen : 0);
+    QCOMPARE(w.accounts.cdsConta.changeCount(), seen);
+    QVERIFY(dialogs.messages.isEmpty());
+
+    QTest::mouseClick(w.btnOK, Qt::LeftButton);
+    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Informações Salvas Com Sucesso!\r\r%1 contas alteradas.").arg(seen)});
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM CONPLA_DRUX WHERE DT_INSERIR = ?"), {date}).toInt(), seen);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM CONPLA_DRUX WHERE DT_INSERIR = '2012-01-01'")).toInt(),
+             others);
+}
+
+void TestReferenceDates::savedAccountsLine_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("none") << 0 << "Nenhuma conta alterada.";
+    QTest::newRow("one") << 1 << "1 conta alterada.";
+    QTest::newRow("several") << 95 << "95 contas alteradas.";
+    QTest::newRow("thousands grouped") << 1234 << "1.234 contas alteradas.";
+}
+
+void TestReferenceDates::savedAccountsLine()
+{
+    QFETCH(int, rows);
+    QFETCH(QString, line);
+    QCOMPARE(savedAccountsText(rows), line);
 }
 
 void TestReferenceDates::corrigirDatas()

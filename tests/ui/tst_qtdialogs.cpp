@@ -1,12 +1,21 @@
 // The windowed message boxes: caption, text, icon and buttons as requested,
-// the default button, the result of each button and of a box closed with Esc.
+// the default button, the result of each button and of a box closed with Esc;
+// the program picker.
 
 #include "qtdialogs.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 
 using namespace divuv;
@@ -92,6 +101,74 @@ private slots:
         std::sort(texts.begin(), texts.end());
         std::sort(seen.buttons.begin(), seen.buttons.end());
         QCOMPARE(seen.buttons, texts);
+    }
+
+    // The program picker is an open dialog that lists the folders and the
+    // files the user may run, not the others; choosing an existing program
+    // asks nothing more.
+    void programPicker()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("bin")));
+        for (const auto &[name, runs] : {std::pair{QStringLiteral("editor"), true},
+                                         std::pair{QStringLiteral("notas.txt"), false}}) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\n");
+            f.close();
+            QFile::setPermissions(f.fileName(),
+                                  QFile::ReadOwner | QFile::WriteOwner | (runs ? QFile::ExeOwner : QFile::Permissions()));
+        }
+        QStringList listed;
+        bool openMode = false;
+        QStringList asked; // boxes shown after the choice
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            openMode = dialog->acceptMode() == QFileDialog::AcceptOpen;
+            auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+            QDeadlineTimer loaded(10000);
+            while (view && !loaded.hasExpired()) {
+                QTest::qWait(20);
+                QStringList names;
+                const QModelIndex root = view->rootIndex();
+                for (int row = 0; row < view->model()->rowCount(root); ++row)
+                    names << view->model()->index(row, 0, root).data().toString();
+                names.sort();
+                if (names.size() >= 2 || loaded.hasExpired()) {
+                    listed = names;
+                    break;
+                }
+            }
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!name) {
+                dialog->reject();
+                return;
+            }
+            name->setText(QStringLiteral("editor"));
+            // A box asked about the choice shows while the dialog lives.
+            QTimer::singleShot(0, dialog, [&] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    asked << box->text();
+                    box->accept();
+                }
+            });
+            QTest::keyClick(name, Qt::Key_Return);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        QtDialogs dialogs;
+        FileRequest request;
+        request.kind = FileRequest::Open;
+        request.programs = true;
+        request.directory = dir.path();
+        request.filter = QStringLiteral("Aplicativos (*)");
+        const QString chosen = dialogs.file(request);
+        QVERIFY(openMode);
+        QCOMPARE(listed, (QStringList{QStringLiteral("bin"), QStringLiteral("editor")}));
+        QVERIFY2(asked.isEmpty(), qPrintable(asked.join(u'|')));
+        QCOMPARE(QFileInfo(chosen).canonicalFilePath(), QFileInfo(dir.filePath(QStringLiteral("editor"))).canonicalFilePath());
     }
 
     void plainBoxTakesTheApplicationTitle()

@@ -6,6 +6,7 @@
 #include "annualcommitmentlist.h"
 #include "annualexpenselist.h"
 #include "annualrevenuelist.h"
+#include "database.h"
 #include "courtspreadsheet.h"
 #include "dialogs.h"
 #include "dm.h"
@@ -300,6 +301,64 @@ private slots:
         QCOMPARE(marked(2), 0);
     }
 
+    // ---- the category typed in its mask --------------------------------------
+
+    // The category typed into its box, with or without its dots, selects the
+    // commitments whose category begins with the digits typed, each in its
+    // place: the workbook holds exactly their numbers (not only its header,
+    // as when the mask's text "3.1.90.." was the filter).
+    void categoryTyped_data()
+    {
+        QTest::addColumn<int>("skipped"); // positions passed over with the arrow first
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("like"); // COALESCE(CATEC, CATEC_ANT) LIKE it; empty: every commitment
+        QTest::newRow("digits only") << 0 << "3190" << "3.1.90%";
+        QTest::newRow("with its dots") << 0 << "3.1.90" << "3.1.90%";
+        QTest::newRow("one digit") << 0 << "3" << "3.%";
+        QTest::newRow("down to the element") << 0 << "339039" << "3.3.90.39%";
+        QTest::newRow("first position left blank") << 1 << "39039" << "_.3.90.39%";
+        QTest::newRow("nothing typed") << 0 << "" << "";
+    }
+    void categoryTyped()
+    {
+        QFETCH(int, skipped);
+        QFETCH(QString, keys);
+        QFETCH(QString, like);
+        db::Connection &c = product();
+        QTemporaryDir dir;
+        RecordingDialogs dialogs;
+        const QDate start(2012, 1, 1), end(2012, 12, 31);
+        const QString written = dir.filePath(QStringLiteral("lista.xlsx"));
+        TFRMANEXO_ANUAIS w(1);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.edCaminho->setText(written);
+        w.JwIni->setValue(start);
+        w.JwFim->setValue(end);
+        w.editcategoria->setFocus();
+        for (int i = 0; i < skipped; ++i)
+            QTest::keyClick(w.editcategoria, Qt::Key_Right);
+        QTest::keyClicks(w.editcategoria, keys);
+        QTest::mouseClick(w.btnGerar, Qt::LeftButton);
+        QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Arquivo Criado com Sucesso:\n\n") + written});
+
+        QSet<QString> expected;
+        db::Query q(c, QStringLiteral("SELECT DISTINCT D.NEMPG FROM CALCULA_SITUACAO(?) A "
+                                      "INNER JOIN DESPES D ON D.PKEMP = A.PKEMP WHERE A.DATAE >= ?")
+                           + (like.isEmpty() ? QString()
+                                             : QStringLiteral(" AND COALESCE(D.CATEC, D.CATEC_ANT) LIKE ?")));
+        q.exec(like.isEmpty() ? QVariantList{end, start} : QVariantList{end, start, like});
+        while (q.next())
+            expected.insert(q.string(0));
+        QVERIFY(!expected.isEmpty());
+        const test::XlsxReadBack got(written);
+        QVERIFY(got.isValid());
+        QSet<QString> numbers;
+        for (int row = 2; row <= got.lastRow(); ++row)
+            numbers.insert(got.cell(QStringLiteral("A%1").arg(row)).text);
+        QCOMPARE(numbers, expected);
+    }
+
     // ---- exports off the window's thread ------------------------------------
 
     // Each window's export, run in the background, writes the workbook the
@@ -343,7 +402,7 @@ private slots:
                 auto l = std::make_unique<AnnualCommitmentList>();
                 l->start = start;
                 l->end = end;
-                l->category = w.editcategoria->text();
+                l->category = w.typedCategory();
                 direct = std::move(l);
             } else if (list == 2) {
                 auto l = std::make_unique<AnnualRevenueList>();
