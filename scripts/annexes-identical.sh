@@ -52,7 +52,10 @@ for profile in demo tiny; do
     echo "$profile: identical ($rows rows, $items page items; base $(git rev-parse --short "$base"))"
   else
     echo "$profile: DIFFERENT from base $(git rev-parse --short "$base"):"
-    diff "$work/annex-out/$profile-base.txt" "$work/annex-out/$profile-head.txt" | head -40
+    # The whole difference is kept beside the outputs; the first lines shown
+    # (a subshell, so cutting a long diff short does not end the script).
+    diff "$work/annex-out/$profile-base.txt" "$work/annex-out/$profile-head.txt" >"$work/annex-out/$profile.diff" || true
+    head -40 "$work/annex-out/$profile.diff"
     status=1
   fi
 done
