@@ -466,6 +466,13 @@ struct RetentionDef {
     int permille;
 };
 
+// The court's codes of the extra-budgetary allocations, from its lists of
+// extra-budget revenue ("08") and expense ("03") as the code picker ships
+// them: the INSS withheld and passed on, and the remainders to pay.
+const char *const kInssWithheldCourtCode = "10000069";  // Consignações - INSS (Demais)
+const char *const kInssPassedOnCourtCode = "20000069";  // Consignações - INSS (Demais)
+const char *const kRemaindersCourtCode = "20000010";    // RESTOS A PAGAR
+
 const QList<RetentionDef> kRetentions = {
     {"RETENÇÃO INSS", "9910.01.01.00", true, "323101", "243101", 110},
     {"RETENÇÃO ISSQN", "1113.05.01.00", false, "611101", "221101", 50},
@@ -593,6 +600,14 @@ QString digitsOnly(const QString &s)
         if (c.isDigit())
             r += c;
     return r;
+}
+
+// The court's code of a budget revenue: the first eight digits of its code,
+// as the allocation mapping relates it (the court's table of budget revenue
+// holds these codes).
+QString revenueCourtCode(const QString &codre)
+{
+    return digitsOnly(codre).left(8);
 }
 
 QDateTime midnight(const QDate &d)
@@ -982,19 +997,19 @@ void Filler::budget()
                    {ficha, e, "S", balco, first->codlo, first->poder, first->orgao, first->unidade, nullValue(),
                     nullValue(), nullValue(), nullValue(), nullValue(), nullValue(), nullValue(), nullValue(),
                     nullValue(), nullValue(), nullValue(), "00", "001", "100", "01100", 0.0, nullValue(), nullValue(),
-                    balco + QStringLiteral("00"), "S", nullValue(), jan1});
+                    kRemaindersCourtCode, "S", nullValue(), jan1});
         }
         m_remainderFicha[e] = rp;
         for (const RetentionDef &r : kRetentions) {
             if (!r.extra)
-                continue;
+                continue; // the INSS alone is held as a deposit
             ++ficha;
             m_depositFicha[e] = ficha;
             insert("DESDIS", cols,
                    {ficha, e, "S", r.balco, first->codlo, first->poder, first->orgao, first->unidade, nullValue(),
                     nullValue(), nullValue(), nullValue(), nullValue(), nullValue(), nullValue(), nullValue(),
                     nullValue(), nullValue(), nullValue(), "00", "001", "100", "01100", 0.0, nullValue(), nullValue(),
-                    QLatin1String(r.balco) + QStringLiteral("00"), "S", nullValue(), jan1});
+                    kInssPassedOnCourtCode, "S", nullValue(), jan1});
         }
     }
 }
@@ -1024,7 +1039,7 @@ void Filler::revenue()
             insert("RECDIS", cols,
                    {ficha, e, "N", code, "611101", money(forecast), e == 3 ? "PR" : "TI", v.grupo, v.codigo, "00",
                     v.fongrupo,
-                    QString::fromLatin1(v.fongrupo), digitsOnly(code), "S", nullValue(), nullValue(), nullValue(),
+                    QString::fromLatin1(v.fongrupo), revenueCourtCode(code), "S", nullValue(), nullValue(), nullValue(),
                     nullValue(), nullValue()});
             if (r.drawn)
                 m_revenueFichas << ficha;
@@ -1048,7 +1063,7 @@ void Filler::revenue()
         const qint64 forecast = -m_revenueForecast[gross] * kFundebShare / 100;
         insert("RECDIS", cols,
                {ficha, e, "N", deducted, "611101", money(forecast), "TI", "002", "220", "00", "02220", "02220",
-                digitsOnly(deducted), "S", nullValue(), nullValue(), nullValue(), nullValue(), nullValue()});
+                revenueCourtCode(deducted), "S", nullValue(), nullValue(), nullValue(), nullValue(), nullValue()});
         m_revenueCode[ficha] = deducted;
         m_revenueEntity[ficha] = e;
         m_revenueForecast[ficha] = forecast;
@@ -1063,12 +1078,11 @@ void Filler::revenue()
             if (r.extra)
                 insert("RECDIS", cols,
                        {ficha, e, "S", code, r.balco, 0.0, "CS", "001", "100", "00", "01100", "01100",
-                        QLatin1String(r.balco) + QStringLiteral("00"), "S", nullValue(), nullValue(), nullValue(),
-                        nullValue(), nullValue()});
+                        kInssWithheldCourtCode, "S", nullValue(), nullValue(), nullValue(), nullValue(), nullValue()});
             else
                 insert("RECDIS", cols,
-                       {ficha, e, "N", code, r.balco, 0.0, "TI", "001", "100", "00", "01100", "01100", digitsOnly(code),
-                        "S", nullValue(), nullValue(), nullValue(), nullValue(), nullValue()});
+                       {ficha, e, "N", code, r.balco, 0.0, "TI", "001", "100", "00", "01100", "01100",
+                        revenueCourtCode(code), "S", nullValue(), nullValue(), nullValue(), nullValue(), nullValue()});
             list << ficha;
         }
         m_retentionFicha[e] = list;
