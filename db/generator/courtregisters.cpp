@@ -213,27 +213,7 @@ void fillCourtRegisters(Connection &c, int year, Profile profile, quint64 seed)
                   {pkemp, numsub, q.integer(1), date, valor});
         const qint64 cents = -toCents(valor);
         postEntry(c, int(entity), date, 6,
-                  {{QStringLiteral("321201"), cents, 0}, {QStringLiteral("511101"), 0, cents}});
-    }
-
-    // A foreign supplier (a kind the court files do not know), creditor of
-    // the first commitment of January and of June paid in full (none of its
-    // is carried to the next exercise, whose suppliers do not have it).
-    const qint64 foreign = nextKey(c, QStringLiteral("DESFOR"), QStringLiteral("CODIF"));
-    c.execute(QStringLiteral("INSERT INTO DESFOR (CODIF, NOME, INSMF, CODTIP, ENDER, NUMERO, CEPCI, UF) "
-                             "VALUES (?, 'ATLANTIC MEDICAL SUPPLIES LLC', NULL, '03', 'OCEAN DRIVE', '1200', "
-                             "'MIAMI', 'EX')"),
-              {foreign});
-    for (int month : {1, 6}) {
-        const QDate first(year, month, 1);
-        const QVariant pkemp = c.scalar(
-            QStringLiteral("SELECT FIRST 1 P.PKEMP FROM DESPES P INNER JOIN DESDIS D ON D.FICHA = P.FICHA "
-                           "WHERE P.VADEM > 0 AND D.EMPRESA = 1 AND P.DATAE >= ? AND P.DATAE <= ? "
-                           "  AND COALESCE(P.SUBEM, 0) = 0 AND P.DTPAG IS NOT NULL AND P.VAPAG = P.VADEM "
-                           "ORDER BY P.PKEMP"),
-            {first, first.addMonths(1).addDays(-1)});
-        if (pkemp.isValid() && !pkemp.isNull())
-            c.execute(QStringLiteral("UPDATE DESPES SET CODIF = ? WHERE PKEMP = ?"), {foreign, pkemp});
+                  {{QStringLiteral("321201"), cents, 0}, {QStringLiteral("191101"), 0, cents}});
     }
 
     // Terms that end and start within the year.

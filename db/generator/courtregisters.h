@@ -6,9 +6,8 @@
 
 namespace divuv::dbgen {
 
-// For the demo profile (nothing for the others): a foreign supplier of
-// commitments in January and June; reversed payments in January and June;
-// reversed payments of remainders in January and April; reversed
+// For the demo profile (nothing for the others): reversed payments in January
+// and June; reversed payments of remainders in January and April; reversed
 // liquidations in January and June; an authoriser's term ending in March
 // followed by a new one from April, a manager's term ending in June followed
 // by a new one from July, with their agents registered in those months;

@@ -156,6 +156,12 @@ enum class Fault {
     RemainderUnknownElement,   // of an element neither in the court's elements nor sub-elements (file 22)
     RemainderWithoutHistory,   // without history (file 22)
     RemainderShortHistory,     // with a history shorter than 50 characters (file 22)
+    // Commitments of the year, registers and the chart.
+    ForeignSupplier,           // a foreign supplier (a kind the court files do not know, no document), creditor
+                               // of the first commitment of entity 1 paid in full in January (file 31)
+    CommitmentShortHistory,    // the first ordinary commitment with a history shorter than 50 characters (file 14)
+    ShortAccountCode,          // a bank account of entity 1 whose code has four characters (file 7)
+    AccountOutsideCourtClasses, // an account of class 5 in entity 1's chart (file 6)
 };
 
 QList<Fault> allFaults();

@@ -2,6 +2,8 @@
 
 #include "dbgen.h"
 
+#include <QDate>
+
 #include <stdexcept>
 
 namespace divuv::dbgen {
@@ -17,7 +19,8 @@ QList<Fault> allFaults()
             Fault::DatabaseLocked,         Fault::RemainderWithoutUnit,      Fault::RemainderUnitBeginning99,
             Fault::RemainderWithoutProgramme,
             Fault::RemainderUnknownAction, Fault::RemainderUnknownElement,   Fault::RemainderWithoutHistory,
-            Fault::RemainderShortHistory};
+            Fault::RemainderShortHistory,  Fault::ForeignSupplier,           Fault::CommitmentShortHistory,
+            Fault::ShortAccountCode,       Fault::AccountOutsideCourtClasses};
 }
 
 QString faultName(Fault fault)
@@ -63,6 +66,14 @@ QString faultName(Fault fault)
         return QStringLiteral("remainder-without-history");
     case Fault::RemainderShortHistory:
         return QStringLiteral("remainder-short-history");
+    case Fault::ForeignSupplier:
+        return QStringLiteral("foreign-supplier");
+    case Fault::CommitmentShortHistory:
+        return QStringLiteral("commitment-short-history");
+    case Fault::ShortAccountCode:
+        return QStringLiteral("short-account-code");
+    case Fault::AccountOutsideCourtClasses:
+        return QStringLiteral("account-outside-court-classes");
     }
     return QString();
 }
@@ -254,6 +265,38 @@ void applyFault(Connection &c, Fault fault)
         break;
     case Fault::RemainderShortHistory:
         setRemainderHistory(c, remainder(c, 6), QStringLiteral("MATERIAL DE LIMPEZA"));
+        break;
+    case Fault::ForeignSupplier: {
+        const qint64 codif = nextKey(c, QStringLiteral("SELECT MAX(CODIF) FROM DESFOR"));
+        c.execute(QStringLiteral("INSERT INTO DESFOR (CODIF, NOME, INSMF, CODTIP, ENDER, NUMERO, CEPCI, UF) "
+                                 "VALUES (?, 'ATLANTIC MEDICAL SUPPLIES LLC', NULL, '03', 'OCEAN DRIVE', '1200', "
+                                 "'MIAMI', 'EX')"),
+                  {codif});
+        const int year = c.scalar(QStringLiteral("SELECT MEXER FROM CADCLI")).toInt();
+        c.execute(QStringLiteral("UPDATE DESPES SET CODIF = ? WHERE PKEMP = (SELECT FIRST 1 P.PKEMP FROM DESPES P "
+                                 "  INNER JOIN DESDIS D ON D.FICHA = P.FICHA "
+                                 "WHERE P.VADEM > 0 AND D.EMPRESA = 1 AND P.DATAE >= ? AND P.DATAE <= ? "
+                                 "  AND COALESCE(P.SUBEM, 0) = 0 AND P.DTPAG IS NOT NULL AND P.VAPAG = P.VADEM "
+                                 "ORDER BY P.PKEMP)"),
+                  {codif, QDate(year, 1, 1), QDate(year, 1, 31)});
+        break;
+    }
+    case Fault::CommitmentShortHistory:
+        c.execute(QStringLiteral("UPDATE DESPES SET PRODU = 'MATERIAL DE LIMPEZA' WHERE PKEMP = ?"),
+                  {firstCommitment(c)});
+        break;
+    case Fault::ShortAccountCode:
+        c.execute(QStringLiteral("INSERT INTO DESCON (CONTA, BANCO, AGENCIA, CONTAC, BALCO, RECUR, EMPRESA, TIPO,"
+                                 " VINGRUPO, VINCODIGO, DTLAN, CREDI, DEBIT, SALDO, SALDOINICIAL, CLASSVK, DT_INSERIR) "
+                                 "SELECT '0199', BANCO, AGENCIA, '19.999-9', BALCO, 'MOVIMENTO II', EMPRESA, TIPO,"
+                                 " VINGRUPO, VINCODIGO, DTLAN, 0, 0, 0, 0, CLASSVK, DT_INSERIR FROM DESCON "
+                                 "WHERE CONTA = (SELECT MIN(CONTA) FROM DESCON"
+                                 "               WHERE EMPRESA = 1 AND BALCO = '311301')"));
+        break;
+    case Fault::AccountOutsideCourtClasses:
+        c.execute(QStringLiteral("INSERT INTO CONPLA_DRUX (EMPRESA, BALCO, TITCO, D_C, DT_INSERIR) "
+                                 "SELECT 1, '511101', 'DESPESA ORÇAMENTÁRIA LIQUIDADA', 'D', MIN(DT_INSERIR) "
+                                 "FROM CONPLA_DRUX WHERE EMPRESA = 1"));
         break;
     }
 }

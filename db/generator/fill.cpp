@@ -355,7 +355,8 @@ const QStringList kMonths = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",   "MA
 // - patrimonial (3x assets and liabilities, 4x variations): the cash-book
 //   accounts (3111 cash, 3113 banks, 3121 investments), remainders (3211),
 //   creditors of the year (3212), deposits withheld (3231);
-// - budgetary control (5x, 6x): appropriation, commitment, liquidation and
+// - budgetary control (1x, the budgetary system: the court knows accounts of
+//   classes 1 to 4 only): appropriation, commitment, liquidation and
 //   collection.
 struct AccountDef {
     const char *balco;
@@ -423,10 +424,10 @@ const QList<AccountDef> kChart = {
     {"431101", "TRANSFERÊNCIAS FINANCEIRAS CONCEDIDAS", "D"},
     {"441101", "TRANSFERÊNCIAS FINANCEIRAS RECEBIDAS", "C"},
     {"451101", "CANCELAMENTO DE RESTOS A PAGAR", "C"},
-    {"511101", "DESPESA ORÇAMENTÁRIA LIQUIDADA", "D"},
-    {"521101", "CRÉDITO EMPENHADO", "C"},
-    {"611101", "RECEITA ORÇAMENTÁRIA ARRECADADA", "C"},
-    {"621101", "CRÉDITO DISPONÍVEL", "D"},
+    {"191101", "DESPESA ORÇAMENTÁRIA LIQUIDADA", "D"},
+    {"192101", "CRÉDITO EMPENHADO", "C"},
+    {"193101", "RECEITA ORÇAMENTÁRIA ARRECADADA", "C"},
+    {"194101", "CRÉDITO DISPONÍVEL", "D"},
     {"218810", "TRANSFERÊNCIAS FINANCEIRAS À CÂMARA", "C"},
 };
 
@@ -466,10 +467,17 @@ struct RetentionDef {
     int permille;
 };
 
+// The court's codes of the extra-budgetary allocations, from its lists of
+// extra-budget revenue ("08") and expense ("03") as the code picker ships
+// them: the INSS withheld and passed on, and the remainders to pay.
+const char *const kInssWithheldCourtCode = "10000069";  // Consignações - INSS (Demais)
+const char *const kInssPassedOnCourtCode = "20000069";  // Consignações - INSS (Demais)
+const char *const kRemaindersCourtCode = "20000010";    // RESTOS A PAGAR
+
 const QList<RetentionDef> kRetentions = {
     {"RETENÇÃO INSS", "9910.01.01.00", true, "323101", "243101", 110},
-    {"RETENÇÃO ISSQN", "1113.05.01.00", false, "611101", "221101", 50},
-    {"RETENÇÃO IRRF", "1112.04.31.00", false, "611101", "221101", 15},
+    {"RETENÇÃO ISSQN", "1113.05.01.00", false, "193101", "221101", 50},
+    {"RETENÇÃO IRRF", "1112.04.31.00", false, "193101", "221101", 15},
 };
 
 const QStringList kFirstNames = {"JOSÉ",     "JOÃO",     "MARIA",  "ANTÔNIO", "CONCEIÇÃO", "FRANCISCO", "ANA",
@@ -525,14 +533,16 @@ int commitmentNumberBase(int entity)
     }
 }
 
-// Supplier kinds: "02" a natural person, "01" a legal entity; one supplier in
-// seven is a legal entity registered under another kind ("03", a public
-// body), which the supplier file passes over.
-QString supplierKind(bool legal, int codif)
+// Supplier kinds: "02" a natural person, "01" a legal entity. One supplier in
+// seven is a public body, a legal entity whatever the draw.
+QString supplierKind(bool legal)
 {
-    if (!legal)
-        return QStringLiteral("02");
-    return codif % 7 == 3 ? QStringLiteral("03") : QStringLiteral("01");
+    return legal ? QStringLiteral("01") : QStringLiteral("02");
+}
+
+bool publicBody(int codif)
+{
+    return codif % 7 == 3;
 }
 
 // The client's commitment-number format: plain in even years, "M" (six
@@ -593,6 +603,22 @@ QString digitsOnly(const QString &s)
         if (c.isDigit())
             r += c;
     return r;
+}
+
+// The court's code of a budget revenue: the first eight digits of its code,
+// as the allocation mapping relates it (the court's table of budget revenue
+// holds these codes).
+QString revenueCourtCode(const QString &codre)
+{
+    return digitsOnly(codre).left(8);
+}
+
+// The code of an entity's cash or bank account: the entity and the account's
+// number, five digits in all (the court's file of bank accounts wants five
+// characters at least).
+QString accountCode(int entity, int number)
+{
+    return pad(entity, 2) + pad(number, 3);
 }
 
 QDateTime midnight(const QDate &d)
@@ -934,7 +960,7 @@ void Filler::budget()
         const VinculoDef &v = kVinculos[f.vinculo];
         const QString codTce = digitsOnly(catec) + QStringLiteral("00");
         insert("DESDIS", cols,
-               {f.ficha, f.entity, "N", "511101", f.codlo, u.poder, u.orgao, u.unidade, f.funcao, f.subfuncao,
+               {f.ficha, f.entity, "N", "191101", f.codlo, u.poder, u.orgao, u.unidade, f.funcao, f.subfuncao,
                 f.programa, f.projativ, "0000", f.cfpro, catec, catec.mid(0, 1), catec.mid(2, 1), catec.mid(4, 2),
                 catec.mid(7, 2), catec.mid(10, 2), v.grupo, v.codigo, v.fongrupo, 0.0, nullValue(),
                 u.entity == 3 ? QVariant("PR") : nullValue(), codTce, "S", nullValue(), jan1});
@@ -982,19 +1008,19 @@ void Filler::budget()
                    {ficha, e, "S", balco, first->codlo, first->poder, first->orgao, first->unidade, nullValue(),
                     nullValue(), nullValue(), nullValue(), nullValue(), nullValue(), nullValue(), nullValue(),
                     nullValue(), nullValue(), nullValue(), "00", "001", "100", "01100", 0.0, nullValue(), nullValue(),
-                    balco + QStringLiteral("00"), "S", nullValue(), jan1});
+                    kRemaindersCourtCode, "S", nullValue(), jan1});
         }
         m_remainderFicha[e] = rp;
         for (const RetentionDef &r : kRetentions) {
             if (!r.extra)
-                continue;
+                continue; // the INSS alone is held as a deposit
             ++ficha;
             m_depositFicha[e] = ficha;
             insert("DESDIS", cols,
                    {ficha, e, "S", r.balco, first->codlo, first->poder, first->orgao, first->unidade, nullValue(),
                     nullValue(), nullValue(), nullValue(), nullValue(), nullValue(), nullValue(), nullValue(),
                     nullValue(), nullValue(), nullValue(), "00", "001", "100", "01100", 0.0, nullValue(), nullValue(),
-                    QLatin1String(r.balco) + QStringLiteral("00"), "S", nullValue(), jan1});
+                    kInssPassedOnCourtCode, "S", nullValue(), jan1});
         }
     }
 }
@@ -1022,9 +1048,9 @@ void Filler::revenue()
             const qint64 forecast = r.forecast * 100 / (e == 1 ? 1 : 4);
             const QString code = QString::fromUtf8(r.code);
             insert("RECDIS", cols,
-                   {ficha, e, "N", code, "611101", money(forecast), e == 3 ? "PR" : "TI", v.grupo, v.codigo, "00",
+                   {ficha, e, "N", code, "193101", money(forecast), e == 3 ? "PR" : "TI", v.grupo, v.codigo, "00",
                     v.fongrupo,
-                    QString::fromLatin1(v.fongrupo), digitsOnly(code), "S", nullValue(), nullValue(), nullValue(),
+                    QString::fromLatin1(v.fongrupo), revenueCourtCode(code), "S", nullValue(), nullValue(), nullValue(),
                     nullValue(), nullValue()});
             if (r.drawn)
                 m_revenueFichas << ficha;
@@ -1047,8 +1073,8 @@ void Filler::revenue()
         const int e = m_revenueEntity[gross];
         const qint64 forecast = -m_revenueForecast[gross] * kFundebShare / 100;
         insert("RECDIS", cols,
-               {ficha, e, "N", deducted, "611101", money(forecast), "TI", "002", "220", "00", "02220", "02220",
-                digitsOnly(deducted), "S", nullValue(), nullValue(), nullValue(), nullValue(), nullValue()});
+               {ficha, e, "N", deducted, "193101", money(forecast), "TI", "002", "220", "00", "02220", "02220",
+                revenueCourtCode(deducted), "S", nullValue(), nullValue(), nullValue(), nullValue(), nullValue()});
         m_revenueCode[ficha] = deducted;
         m_revenueEntity[ficha] = e;
         m_revenueForecast[ficha] = forecast;
@@ -1063,12 +1089,11 @@ void Filler::revenue()
             if (r.extra)
                 insert("RECDIS", cols,
                        {ficha, e, "S", code, r.balco, 0.0, "CS", "001", "100", "00", "01100", "01100",
-                        QLatin1String(r.balco) + QStringLiteral("00"), "S", nullValue(), nullValue(), nullValue(),
-                        nullValue(), nullValue()});
+                        kInssWithheldCourtCode, "S", nullValue(), nullValue(), nullValue(), nullValue(), nullValue()});
             else
                 insert("RECDIS", cols,
-                       {ficha, e, "N", code, r.balco, 0.0, "TI", "001", "100", "00", "01100", "01100", digitsOnly(code),
-                        "S", nullValue(), nullValue(), nullValue(), nullValue(), nullValue()});
+                       {ficha, e, "N", code, r.balco, 0.0, "TI", "001", "100", "00", "01100", "01100",
+                        revenueCourtCode(code), "S", nullValue(), nullValue(), nullValue(), nullValue(), nullValue()});
             list << ficha;
         }
         m_retentionFicha[e] = list;
@@ -1092,9 +1117,9 @@ void Filler::accounts()
     const QDate jan1(m_year, 1, 1);
     for (int e = 1; e <= m_spec.entities; ++e) {
         std::array<Account, 3> acc;
-        acc[0] = {pad(e, 2) + QStringLiteral("01"), QStringLiteral("311101")};
-        acc[1] = {pad(e, 2) + QStringLiteral("02"), QStringLiteral("311301")};
-        acc[2] = {pad(e, 2) + QStringLiteral("03"), QStringLiteral("312101")};
+        acc[0] = {accountCode(e, 1), QStringLiteral("311101")};
+        acc[1] = {accountCode(e, 2), QStringLiteral("311301")};
+        acc[2] = {accountCode(e, 3), QStringLiteral("312101")};
         const qint64 opening[3] = {m_rng.between(10000, 90000), m_rng.between(20000000, 90000000),
                                    m_rng.between(50000000, 300000000)};
         // (draws above are in initializer order, which C++ fixes left to right)
@@ -1131,7 +1156,7 @@ void Filler::suppliers()
     const QStringList cols = {"CODIF", "NOME", "INSMF", "CODTIP", "ENDER", "NUMERO", "BAIRRO", "COMPL", "CEP", "CEPCI",
                               "UF"};
     for (int codif = 1; codif <= m_spec.suppliers; ++codif) {
-        const bool legal = m_rng.chance(70) || supplierKind(true, codif) != QLatin1String("01");
+        const bool legal = m_rng.chance(70) || publicBody(codif);
         const QString first = m_rng.pick(kFirstNames);
         const QString surname = m_rng.pick(kSurnames);
         QString nome;
@@ -1152,7 +1177,7 @@ void Filler::suppliers()
         const qint64 cep = m_rng.between(10000000, 19999999);
         const bool noCity = m_rng.chance(10);
         insert("DESFOR", cols,
-               {codif, nome.left(80), doc, supplierKind(legal, codif), street, QString::number(number), district,
+               {codif, nome.left(80), doc, supplierKind(legal), street, QString::number(number), district,
                 number % 7 == 0 ? QVariant(QStringLiteral("SALA %1").arg(number % 20 + 1)) : nullValue(),
                 QStringLiteral("%1-%2").arg(cep / 1000).arg(pad(cep % 1000, 3)),
                 noCity ? nullValue() : QVariant(QString::fromUtf8(city.name)),
@@ -1380,7 +1405,7 @@ void Filler::midYear()
         const int ficha = ++m_lastFicha;
         const QString cfpro = QStringLiteral("04.182.0010.2010.0000");
         insert("DESDIS", cols,
-               {ficha, 1, "N", "511101", unit.codlo, unit.poder, unit.orgao, unit.unidade, "04", "182", "0010", "2010",
+               {ficha, 1, "N", "191101", unit.codlo, unit.poder, unit.orgao, unit.unidade, "04", "182", "0010", "2010",
                 "0000", cfpro, catec, catec.mid(0, 1), catec.mid(2, 1), catec.mid(4, 2), catec.mid(7, 2),
                 catec.mid(10, 2), v.grupo, v.codigo, v.fongrupo, 0.0, "ES", nullValue(),
                 digitsOnly(catec) + QStringLiteral("00"), "S", nullValue(), date});
@@ -1392,7 +1417,7 @@ void Filler::midYear()
                {++m_desald, ficha, decreto, midnight(date), money(m_rng.between(5000000, 15000000)), 1});
     }
 
-    const QString conta = QStringLiteral("0104");
+    const QString conta = accountCode(1, 4);
     insert("DESCON",
            {"CONTA", "BANCO", "AGENCIA", "CONTAC", "BALCO", "RECUR", "EMPRESA", "TIPO", "VINGRUPO", "VINCODIGO", "DTLAN",
             "CREDI", "DEBIT", "SALDO", "SALDOINICIAL", "CLASSVK", "DT_INSERIR"},
@@ -1495,7 +1520,7 @@ void Filler::payroll(int e, int m)
     if (m == 12)
         vadem *= 2;
     const QString produ = (e == 3 ? QStringLiteral("FOLHA DE PAGAMENTO DOS APOSENTADOS E PENSIONISTAS - ")
-                                  : QStringLiteral("FOLHA DE PAGAMENTO DOS SERVIDORES - "))
+                                  : QStringLiteral("FOLHA DE PAGAMENTO DOS SERVIDORES - MÊS DE "))
                           + kMonths[m - 1] + QStringLiteral(" DE %1").arg(m_year)
                           + (m == 12 ? QStringLiteral(", COM O DÉCIMO TERCEIRO SALÁRIO") : QString());
     settled(e, m_payrollFicha[e], QDate(m_year, m, 5), QDate(m_year, m, 25),
@@ -1519,11 +1544,11 @@ void Filler::settled(int e, int fichaIndex, const QDate &datae, const QDate &dtl
             f.elemento, f.catec.mid(10, 2), v.grupo, v.codigo, nullValue(), dtliq, dtpag, 0, money(vadem), dtpag,
             nullValue()});
     entry(e, datae, 4,
-          {{QStringLiteral("621101"), vadem, 0},
-           {QStringLiteral("521101"), 0, vadem},
+          {{QStringLiteral("194101"), vadem, 0},
+           {QStringLiteral("192101"), 0, vadem},
            {expenditureAccount(f.funcao), vadem, 0},
            {QStringLiteral("242101"), 0, vadem}});
-    entry(e, dtliq, 6, {{QStringLiteral("511101"), vadem, 0}, {QStringLiteral("321201"), 0, vadem}});
+    entry(e, dtliq, 6, {{QStringLiteral("191101"), vadem, 0}, {QStringLiteral("321201"), 0, vadem}});
     pay(e, pkemp, nempg, 0, codif, dtpag, vadem, produ, QStringLiteral("321201"),
         dtpag.month() == datae.month() ? QStringLiteral("242101") : QStringLiteral("232101"));
 }
@@ -1539,7 +1564,7 @@ void Filler::collect(int ficha, const QDate &d, qint64 cents, const QString &tex
     const QString category = revenueAccount(m_revenueCode[ficha]);
     entry(e, d, 1,
           {{QStringLiteral("311301"), cents, 0},
-           {QStringLiteral("611101"), 0, cents},
+           {QStringLiteral("193101"), 0, cents},
            {QStringLiteral("251102"), cents, 0},
            {category, 0, cents}});
     if (const int deduction = m_deductionOf.value(ficha)) {
@@ -1549,7 +1574,7 @@ void Filler::collect(int ficha, const QDate &d, qint64 cents, const QString &tex
                {++m_receit, ++m_nlanc, deduction, d, d, money(-share), nullValue(), conta, dedText, ficha});
         cashBook(conta, d, dedText, share, 0, nullValue(), newOrdCre(), nullValue());
         entry(e, d, 3,
-              {{QStringLiteral("611101"), share, 0},
+              {{QStringLiteral("193101"), share, 0},
                {QStringLiteral("311301"), 0, share},
                {revenueAccount(m_revenueCode[deduction]), share, 0},
                {QStringLiteral("251102"), 0, share}});
@@ -1563,7 +1588,7 @@ void Filler::collect(int ficha, const QDate &d, qint64 cents, const QString &tex
                 QStringLiteral("ANULAÇÃO DE RECEITA - ") + text, nullValue()});
         cashBook(conta, ad, QStringLiteral("ANULAÇÃO DE RECEITA"), back, 0, nullValue(), newOrdCre(), nullValue());
         entry(e, ad, 2,
-              {{QStringLiteral("611101"), back, 0},
+              {{QStringLiteral("193101"), back, 0},
                {QStringLiteral("311301"), 0, back},
                {category, back, 0},
                {QStringLiteral("251102"), 0, back}});
@@ -1755,8 +1780,8 @@ void Filler::commitments()
                         nullValue()});
                 const QString expenditure = expenditureAccount(f.funcao);
                 entry(e, datae, 4,
-                      {{QStringLiteral("621101"), vadem, 0},
-                       {QStringLiteral("521101"), 0, vadem},
+                      {{QStringLiteral("194101"), vadem, 0},
+                       {QStringLiteral("192101"), 0, vadem},
                        {expenditure, vadem, 0},
                        {QStringLiteral("242101"), 0, vadem}});
 
@@ -1769,8 +1794,8 @@ void Filler::commitments()
                             f.catec.mid(2, 1), f.catec.mid(4, 2), f.elemento, f.catec.mid(10, 2), v.grupo, v.codigo,
                             nullValue(), nullValue(), nullValue(), 0, 0.0, nullValue(), nullValue()});
                     entry(e, annulDate, 5,
-                          {{QStringLiteral("521101"), annulled, 0},
-                           {QStringLiteral("621101"), 0, annulled},
+                          {{QStringLiteral("192101"), annulled, 0},
+                           {QStringLiteral("194101"), 0, annulled},
                            {QStringLiteral("242101"), annulled, 0},
                            {expenditure, 0, annulled}});
                 }
@@ -1782,7 +1807,7 @@ void Filler::commitments()
                 };
                 if (!parcels) {
                     if (dtliq.isValid())
-                        entry(e, dtliq, 6, {{QStringLiteral("511101"), vadem, 0}, {QStringLiteral("321201"), 0, vadem}});
+                        entry(e, dtliq, 6, {{QStringLiteral("191101"), vadem, 0}, {QStringLiteral("321201"), 0, vadem}});
                     if (returnedCheque.isValid()) {
                         pay(e, pkemp, nempg, 0, s.codif, returnedCheque, vadem, history, QStringLiteral("321201"),
                             financialDebit(returnedCheque), false);
@@ -1799,9 +1824,9 @@ void Filler::commitments()
                                 money(p.cents), p.paid.isValid() ? QVariant(p.paid) : nullValue(),
                                 p.paid.isValid() ? money(p.cents) : 0.0});
                         if (p.cents > 0)
-                            entry(e, p.date, 6, {{QStringLiteral("511101"), p.cents, 0}, {QStringLiteral("321201"), 0, p.cents}});
+                            entry(e, p.date, 6, {{QStringLiteral("191101"), p.cents, 0}, {QStringLiteral("321201"), 0, p.cents}});
                         else
-                            entry(e, p.date, 6, {{QStringLiteral("321201"), -p.cents, 0}, {QStringLiteral("511101"), 0, -p.cents}});
+                            entry(e, p.date, 6, {{QStringLiteral("321201"), -p.cents, 0}, {QStringLiteral("191101"), 0, -p.cents}});
                         if (p.paid.isValid())
                             pay(e, pkemp, nempg, p.numsub, s.codif, p.paid, p.cents, history, QStringLiteral("321201"),
                                 financialDebit(p.paid));
@@ -1902,7 +1927,7 @@ void Filler::filler()
     QStringList accounts;
     for (const AccountDef &a : kChart) {
         const QLatin1String balco(a.balco);
-        if (!balco.endsWith(QLatin1String("00")) && (balco.startsWith('5') || balco.startsWith('6')))
+        if (!balco.endsWith(QLatin1String("00")) && balco.startsWith('1'))
             accounts << balco;
     }
     int e = 0;

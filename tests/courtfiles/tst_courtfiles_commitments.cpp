@@ -15,6 +15,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace divuv;
 using test::CourtFileFixture;
 
@@ -625,6 +627,21 @@ void TstCourtFilesCommitments::everyRecordOnTheDemoProduct()
     QVERIFY(records > 0);
     QVERIFY(errors.filter(QStringLiteral("6|ELENCO CONTA CONTABIL|654300|")).size() == 1);
     QVERIFY(!errors.filter(QStringLiteral("|CPF/CNPJ DO CREDOR INVALIDO|")).isEmpty());
+    // The patches of what the demo's own data never holds: a foreign
+    // supplier, a short history, a short bank account code, an account of a
+    // class the court does not have.
+    const QList<QPair<QString, QString>> patched = {
+        // (the row's "SEQ|TIPO|" and, after its ID, its "|ERRO|")
+        {QStringLiteral("31|FORNECEDORES|"), QStringLiteral("|TIPO DO FORNECEDOR INVALIDO|")},
+        {QStringLiteral("14|EMPENHOS|"), QStringLiteral("|HISTÓRIO MENOR QUE 50 CARACTERES|")},
+        {QStringLiteral("7|CADASTRO DE CONTA BANCARIA|0199"),
+         QStringLiteral("|NÚMERO DA CONTA INVALIDO(MENOR QUE 5 CARACTERES)|")},
+        {QStringLiteral("6|ELENCO CONTA CONTABIL|511101"), QStringLiteral("|NATUREZA DO SALDO INVALIDO|")},
+    };
+    for (const auto &[row, erro] : patched) {
+        const auto matches = [&](const QString &e) { return e.startsWith(row) && e.contains(erro); };
+        QVERIFY2(std::any_of(errors.cbegin(), errors.cend(), matches), qPrintable(row + erro));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstCourtFilesCommitments)

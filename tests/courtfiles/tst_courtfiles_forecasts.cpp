@@ -7,6 +7,7 @@
 #include "courtfileregistry.h"
 #include "cp1252.h"
 #include "datapacket.h"
+#include "dbgen.h"
 #include "extramovements.h"
 #include "forecastfiles.h"
 #include "paths.h"
@@ -546,27 +547,13 @@ void TstCourtFilesForecasts::demoFaults()
     CourtFileFixture &demo = *m_demo;
     demo.reset();
     demo.entities = EntityFilter({1}, true);
-    // The court's tables, with the codes the demo product relates.
-    const auto codes = [&](const QString &table, const QString &extra) {
-        QStringList list;
-        db::Query q(demo.db());
-        q.prepare(QStringLiteral("SELECT DISTINCT COD_TCE FROM ") + table +
-                  QStringLiteral(" WHERE EXTRA = ? AND COD_TCE <> ''"));
-        q.exec({extra});
-        while (q.next())
-            list << q.string(0);
-        return list;
-    };
-    writeCourtTable(kReceitaOrcFile, codes(QStringLiteral("RECDIS"), QStringLiteral("N")));
-    writeCourtTable(kReceitaExtFile, codes(QStringLiteral("RECDIS"), QStringLiteral("S")));
-    writeCourtTable(kDespesaExtFile, codes(QStringLiteral("DESDIS"), QStringLiteral("S")));
+    // The court's tables as the demo product ships them: its codes are
+    // there, so the file has no error row without the fault.
+    dbgen::writeCourtCodeTables(demo.product().productDir());
 
     const CourtFileWriter writer = courtFile(number)->write;
-    const auto matching = [&](const QStringList &errors) {
-        return errors.filter(error).size();
-    };
     const auto clean = demo.run(writer, number, 1);
-    QCOMPARE(matching(clean.errors), 0);
+    QVERIFY2(clean.errors.isEmpty(), qPrintable(clean.errors.join(QLatin1Char('\n'))));
     QVERIFY(!clean.lines().isEmpty());
     demo.end();
 

@@ -1308,14 +1308,14 @@ void TstFilegenRun::wholeRunOnTheTinyProduct()
         p.caminho = out + QLatin1Char('/');
         p.naoExportarIniciais = month != 1;
         const GeraArquivoRun::Outcome outcome = run.run(p);
-        QVERIFY2(outcome == GeraArquivoRun::Outcome::Completed || outcome == GeraArquivoRun::Outcome::Stopped,
-                 qPrintable(rec.texts().join(QLatin1Char('|'))));
-        if (outcome == GeraArquivoRun::Outcome::Completed) {
-            QCOMPARE(run.statusList()->count(), 40);
-            QVERIFY(run.dataFound());
-        }
+        QVERIFY2(outcome == GeraArquivoRun::Outcome::Completed, qPrintable(rec.texts().join(QLatin1Char('|'))));
+        QCOMPARE(run.statusList()->count(), 40);
+        QVERIFY(run.dataFound());
+        // The product's own data passes every check.
+        QCOMPARE(run.errorList()->count(), 0);
+        QVERIFY(rec.texts().contains(kSuccessMsg));
         for (const CourtFileDef &d : courtFiles()) {
-            if (!d.write || (outcome == GeraArquivoRun::Outcome::Stopped && d.number >= 8))
+            if (!d.write)
                 continue;
             const QString prefix =
                 QStringLiteral("201001") + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')) + "2012";

@@ -164,6 +164,30 @@ void TstGenerator::courtCodeTablesCoverTheData()
         const QString code = r.value(0).toString().remove(QLatin1Char('.')).left(8);
         QVERIFY2(revenue.contains(code), qPrintable(code));
     }
+    // Every court code related to an allocation sent to the court is in the
+    // list the mapping window picks it from: budget revenue ("11"), extra
+    // revenue ("08"), extra expense ("03").
+    const struct {
+        const char *lista;
+        const char *sql;
+    } related[] = {
+        {"11", "SELECT DISTINCT COD_TCE FROM RECDIS WHERE EXTRA = 'N' AND EXP_TCE = 'S'"},
+        {"08", "SELECT DISTINCT COD_TCE FROM RECDIS WHERE EXTRA = 'S' AND EXP_TCE = 'S'"},
+        {"03", "SELECT DISTINCT COD_TCE FROM DESDIS WHERE EXTRA = 'S' AND EXP_TCE = 'S'"},
+    };
+    for (const auto &l : related) {
+        CourtCodeTable table;
+        QCOMPARE(table.load(folder, codeListFileName(QLatin1String(l.lista))), CourtCodeTable::Loaded);
+        Query q(fx.connection(), QLatin1String(l.sql));
+        q.exec();
+        int codes = 0;
+        while (q.next()) {
+            const QString code = q.value(0).toString();
+            QVERIFY2(table.contains(code), qPrintable(QStringLiteral("list %1: %2").arg(QLatin1String(l.lista), code)));
+            ++codes;
+        }
+        QVERIFY(codes > 0);
+    }
 }
 
 void TstGenerator::registersChangeDuringTheYear_data()
@@ -263,8 +287,11 @@ void TstGenerator::totalsAgree_data()
     QTest::newRow("bank reconciliation items: cheques and credits not yet on the statement")
         << "SELECT COUNT(DISTINCT GRUPO) FROM CONCILIA('2012-03-31') WHERE GRUPO > 0"
         << "SELECT 2 FROM RDB$DATABASE";
-    QTest::newRow("supplier kinds: natural persons, legal entities, others")
-        << "SELECT COUNT(DISTINCT CODTIP) FROM DESFOR" << "SELECT 3 FROM RDB$DATABASE";
+    QTest::newRow("supplier kinds: natural persons and legal entities")
+        << "SELECT COUNT(DISTINCT CODTIP) FROM DESFOR" << "SELECT 2 FROM RDB$DATABASE";
+    QTest::newRow("no supplier of a kind the court does not know")
+        << "SELECT COUNT(*) FROM DESFOR WHERE CODTIP IS NULL OR CODTIP NOT IN ('01', '02')"
+        << "SELECT 0 FROM RDB$DATABASE";
     QTest::newRow("INSS withheld is passed on")
         << "SELECT SUM(E.VAREC) FROM RECEIT E JOIN RECDIS R ON R.FICHA = E.FICHA WHERE R.EXTRA = 'S' AND "
            "R.BALCO = '323101'"
@@ -481,6 +508,18 @@ void TstGenerator::faults_data()
         << dbgen::Fault::AgentWithoutEmail
         << "SELECT COUNT(*) FROM TCEVK_AGENTEPOLITICO WHERE TIPO = '6' AND EMAIL IS NULL";
     QTest::newRow("locked") << dbgen::Fault::DatabaseLocked << "SELECT COUNT(*) FROM CADCLI WHERE BLOQBANCO = 'S'";
+    QTest::newRow("foreign supplier")
+        << dbgen::Fault::ForeignSupplier
+        << "SELECT COUNT(*) FROM DESPES P JOIN DESFOR F ON F.CODIF = P.CODIF WHERE F.CODTIP NOT IN ('01', '02')";
+    QTest::newRow("commitment's short history")
+        << dbgen::Fault::CommitmentShortHistory
+        << "SELECT COUNT(*) FROM DESPES WHERE DATAE >= '2012-01-01' AND VADEM > 0 AND CHAR_LENGTH(PRODU) < 50";
+    QTest::newRow("short account code")
+        << dbgen::Fault::ShortAccountCode
+        << "SELECT COUNT(*) FROM DESCON WHERE CHAR_LENGTH(CONTA) < 5 AND BALCO NOT STARTING WITH '3111'";
+    QTest::newRow("account outside the court's classes")
+        << dbgen::Fault::AccountOutsideCourtClasses
+        << "SELECT COUNT(*) FROM CONPLA_DRUX WHERE SUBSTRING(BALCO FROM 1 FOR 1) NOT IN ('1', '2', '3', '4')";
 }
 
 void TstGenerator::faults()

@@ -105,7 +105,7 @@ void TstSchema::viewsAndProceduresSelect_data()
            "INNER JOIN DESCON C ON C.CONTA = A.CONTA"
         << QStringList{"NLANC", "CONTA", "CHEQN", "DATA", "HISTO", "DEBIT", "CREDIT", "SALDO", "ORDPG", "ORDCRE",
                        "NTRANSF", "BANCO", "BANCONOME", "BALCO", "RECUR", "TIPO", "TITCO", "SALDOA", "AGENCIA"};
-    QTest::newRow("EXTRATO by value") << "SELECT * FROM EXTRATO('0102','001','01/01/2012','12/31/2012','A','V','')"
+    QTest::newRow("EXTRATO by value") << "SELECT * FROM EXTRATO('01002','001','01/01/2012','12/31/2012','A','V','')"
                                       << QStringList{"SALDO"};
     QTest::newRow("VIEWVAPAG_ORDPG")
         << "SELECT * FROM VIEWVAPAG_ORDPG('01/01/2012','12/31/2012')"
