@@ -421,12 +421,12 @@ void TstCourtfilesChildRun::initTestCase()
     QVERIFY(m_newErrors.startsWith("<?xml"));
     QVERIFY2(m_bigRows >= 4, qPrintable(QString::number(m_bigRows)));
     m_moved.removeIf([this](const QString &l) { return !m_newSet.contains(l.mid(8)); });
-    QCOMPARE(m_moved.size(), 40);
+    QCOMPARE(m_moved.size(), 41); // the 40 files and their error list
 
     // Both sets have the same names, and enough of them differ for a mix to
     // show.
     QCOMPARE(m_previousSet.keys(), m_newSet.keys());
-    QCOMPARE(m_previousSet.size(), 40);
+    QCOMPARE(m_previousSet.size(), 41);
     int differing = 0;
     for (auto it = m_previousSet.cbegin(); it != m_previousSet.cend(); ++it)
         differing += it.value() != m_newSet.value(it.key());
