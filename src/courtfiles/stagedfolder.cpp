@@ -435,11 +435,7 @@ bool StagedFolder::commit(QString *error)
     const QString notMoved =
         QStringLiteral("\rNenhum arquivo foi movido para a pasta: os arquivos que já estavam nela foram mantidos.");
     // Still this run's folder, and the set whole.
-    struct stat mine {};
-    struct stat there {};
-    if (!m_claim || ::fstat(m_claim->fd, &mine) != 0 ||
-        ::stat(encoded(QDir(stagingPath()).filePath(kOwner)).constData(), &there) != 0 || mine.st_dev != there.st_dev ||
-        mine.st_ino != there.st_ino) {
+    if (!ownsStaging()) {
         setError(error, QStringLiteral("A pasta de geração ") + stagingPath() +
                             QStringLiteral(" não pertence mais a esta geração.") + notMoved);
         return false;
@@ -482,9 +478,19 @@ bool StagedFolder::commit(QString *error)
     return true;
 }
 
+bool StagedFolder::ownsStaging() const
+{
+    struct stat mine {};
+    struct stat there {};
+    return m_claim && ::fstat(m_claim->fd, &mine) == 0 &&
+           ::stat(encoded(QDir(stagingPath()).filePath(kOwner)).constData(), &there) == 0 &&
+           mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
+}
+
 void StagedFolder::release(bool removeStaging)
 {
-    if (removeStaging)
+    // (a staging folder that is no longer this run's is not ours to remove)
+    if (removeStaging && ownsStaging())
         QDir(stagingPath()).removeRecursively();
     m_claim.reset();
 }

@@ -105,6 +105,7 @@ private:
     bool settleStale(Look &found, QString *error);
     enum class Take { Taken, Exists, Failed };
     Take take(QString *error);
+    bool ownsStaging() const;
     void release(bool removeStaging);
     bool finishMove(const QString &from, const QStringList &names, int *moved, QString *error);
     QString markerPath() const;
