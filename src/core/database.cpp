@@ -105,6 +105,10 @@ bool DbError::isConcurrentChange() const
     case isc_unique_key_violation:
     case isc_no_dup:
         return true;
+    case isc_random:
+        // a row this statement waited for was deleted by the other
+        // transaction, which committed (read committed)
+        return m_message.contains(QLatin1String("cannot update erased record"));
     default:
         return false;
     }

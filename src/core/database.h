@@ -40,8 +40,9 @@ public:
     bool isCancelled() const;
     // The attachment was lost: the server stopped, or the network between.
     bool isConnectionLost() const;
-    // Another transaction changed or locked the same rows (a deadlock, an
-    // update conflict, a lock conflict), or stored the same key first.
+    // Another transaction changed, deleted or locked the same rows (a
+    // deadlock, an update conflict, a lock conflict, a row deleted while this
+    // statement waited for it), or stored the same key first.
     bool isConcurrentChange() const;
 
     // The database server did not answer within the connection's bound:
