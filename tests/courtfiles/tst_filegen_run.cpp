@@ -270,6 +270,10 @@ void TstFilegenRun::checksInOrderChangeNothing_data()
                                          << 2012 << QStringList{kTypeMsg} << -1;
     QTest::newRow("entity unknown") << 1 << QStringLiteral("99") << QStringLiteral("$OUT/") << 2012
                                     << QStringList{kTypeMsg} << -1;
+    // "$BUSY": the output folder, held by another run
+    QTest::newRow("folder held by another run, the last check")
+        << 1 << QStringLiteral("1") << QStringLiteral("$BUSY/") << 2012
+        << QStringList{QStringLiteral("A pasta $OUT está sendo usada por outra geração de arquivos, iniciada em ")} << cam;
 }
 
 void TstFilegenRun::checksInOrderChangeNothing()
@@ -305,12 +309,18 @@ void TstFilegenRun::checksInOrderChangeNothing()
     run.setFiles(fakeFiles([&](CourtFile &) { ++filesCalled; }));
     GeraArquivoParams p = params(month);
     p.empresa = empresa;
+    StagedFolder otherRun(m_out);
+    if (caminho.startsWith(QLatin1String("$BUSY"))) {
+        QVERIFY(otherRun.begin());
+        caminho.replace(QStringLiteral("$BUSY"), QStringLiteral("$OUT"));
+    }
     p.caminho = caminho.isEmpty() ? outText() : QString(caminho).replace(QStringLiteral("$OUT"), m_out);
 
     QCOMPARE(run.run(p), GeraArquivoRun::Outcome::CheckFailed);
     QCOMPARE(rec.texts().size(), messages.size());
     for (int i = 0; i < messages.size(); ++i)
-        QVERIFY2(rec.texts().at(i).startsWith(messages.at(i)), qPrintable(rec.texts().at(i)));
+        QVERIFY2(rec.texts().at(i).startsWith(QString(messages.at(i)).replace(QStringLiteral("$OUT"), m_out)),
+                 qPrintable(rec.texts().at(i)));
     if (focus >= 0)
         QCOMPARE(rec.focus, QList<GeraArquivoObserver::Control>{GeraArquivoObserver::Control(focus)});
     else
