@@ -274,8 +274,8 @@ QString StagedFolder::busyMessage(const Look &found) const
     QString text = QStringLiteral("A pasta %1 está sendo usada por outra geração de arquivos").arg(m_folder);
     if (owner.known())
         text += QStringLiteral(", iniciada em %1 às %2 pelo usuário %3 no computador %4")
-                    .arg(owner.since.toString(QStringLiteral("dd/MM/yyyy")), owner.since.toString(QStringLiteral("HH:mm")),
-                         owner.user, owner.machine);
+                    .arg(owner.since.toString(QStringLiteral("dd/MM/yyyy")),
+                         owner.since.toString(QStringLiteral("HH:mm")), owner.user, owner.machine);
     text += QStringLiteral(".\r\rAguarde o término dessa geração ou escolha outra pasta.");
     if (!owner.onThisMachine())
         text += QStringLiteral("\r\rSe aquela geração foi interrompida, a pasta será liberada %1 minutos após a "
@@ -445,11 +445,12 @@ bool StagedFolder::commit(QString *error)
         if (!QFileInfo(QDir(stagingPath()).filePath(name)).isFile())
             missing << name;
     if (!missing.isEmpty()) {
-        setError(error, QStringLiteral("O conjunto de arquivos da geração está incompleto: faltam %1 de %2 arquivos (%3).")
-                                .arg(missing.size())
-                                .arg(m_names.size())
-                                .arg(missing.join(QStringLiteral(", "))) +
-                            notMoved);
+        setError(error,
+                 QStringLiteral("O conjunto de arquivos da geração está incompleto: faltam %1 de %2 arquivos (%3).")
+                         .arg(missing.size())
+                         .arg(m_names.size())
+                         .arg(missing.join(QStringLiteral(", "))) +
+                     notMoved);
         return false;
     }
 

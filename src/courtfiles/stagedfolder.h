@@ -74,10 +74,11 @@ public:
 
     // Where the file `name` of the set is written while the run lasts.
     QString pathFor(const QString &name);
-    // Moves every file of the set into place and lets the folder go. False, with the reason, when the staging folder is no longer this
-    // run's or a file of the set is missing from it (nothing is moved), or
-    // when a file cannot be moved (the reason says how many files are new;
-    // the marker stays for the next run to finish the move).
+    // Moves every file of the set into place and lets the folder go. False,
+    // with the reason, when the staging folder is no longer this run's or a
+    // file of the set is missing from it (nothing is moved), or when a file
+    // cannot be moved (the reason says how many files are new; the marker
+    // stays for the next run to finish the move).
     bool commit(QString *error = nullptr);
     // The last commit() stopped in the middle of the move.
     bool moveLeftUnfinished() const { return m_moveLeft; }
