@@ -2,8 +2,10 @@
 // with its holder named, a claim whose holder is gone is taken over (this
 // machine: its lock is free; another machine: no rewrite for 3 minutes on the
 // folder's clock), the holder rewrites its claim while it lives, the move
-// refuses a set that is not whole or no longer the run's, and a move a killed
-// run left unfinished is finished with a message saying what the folder held.
+// refuses a set that is not whole or no longer the run's, a move stopped
+// midway says how many files are new and keeps its journal, and a move a
+// killed run left unfinished is finished with a message saying what the
+// folder held.
 
 #include "stagedfolder.h"
 
@@ -69,6 +71,7 @@ private slots:
     void moveRefusesASetNotWhole_data();
     void moveRefusesASetNotWhole();
     void unfinishedMoveFinishedAndTold();
+    void moveStoppedMidwayIsTold();
 };
 
 // A staging folder found in the output folder: its owner file as a run of
@@ -240,6 +243,37 @@ void TstStagedFolder::unfinishedMoveFinishedAndTold()
     QVERIFY(!QFileInfo::exists(staging));
     // nothing left to finish: nothing said
     QVERIFY(StagedFolder::settle(dir.path()).isEmpty());
+}
+
+// A file that cannot be moved (its name is taken by a folder): the run says
+// how many files are new already, keeps the journal and lets the folder go;
+// the move is finished once the name is free.
+void TstStagedFolder::moveStoppedMidwayIsTold()
+{
+    QTemporaryDir dir;
+    writeFile(QDir(dir.path()).filePath(QStringLiteral("a.txt")), "anterior a");
+    QVERIFY(QDir().mkpath(QDir(dir.path()).filePath(QStringLiteral("b.txt/ocupado"))));
+    StagedFolder staged(dir.path());
+    QVERIFY(staged.begin());
+    writeFile(staged.pathFor(QStringLiteral("a.txt")), "nova a");
+    writeFile(staged.pathFor(QStringLiteral("b.txt")), "nova b");
+    QString error;
+    QVERIFY(!staged.commit(&error));
+    QVERIFY(staged.moveLeftUnfinished());
+    QVERIFY2(error.startsWith(QStringLiteral("Não foi possível mover o arquivo b.txt para %1: ").arg(dir.path())),
+             qPrintable(error));
+    QVERIFY2(error.endsWith(QStringLiteral("A troca dos arquivos ficou incompleta: 1 dos 2 arquivos já são da nova "
+                                           "geração e os demais ainda são os anteriores. Ela será concluída na próxima "
+                                           "geração nesta pasta ou ao abrir de novo a janela Gerar Arquivos.")),
+             qPrintable(error));
+    staged.discard(); // the journal stays
+    QVERIFY(QFileInfo::exists(QDir(staged.stagingPath()).filePath(QStringLiteral("CONCLUIR"))));
+
+    QVERIFY(QDir(QDir(dir.path()).filePath(QStringLiteral("b.txt"))).removeRecursively());
+    QVERIFY(StagedFolder::settle(dir.path()).contains(QStringLiteral("até agora 1 dos 2 arquivos")));
+    QCOMPARE(readFile(QDir(dir.path()).filePath(QStringLiteral("a.txt"))), QByteArray("nova a"));
+    QCOMPARE(readFile(QDir(dir.path()).filePath(QStringLiteral("b.txt"))), QByteArray("nova b"));
+    QVERIFY(!QFileInfo::exists(staged.stagingPath()));
 }
 
 QTEST_GUILESS_MAIN(TstStagedFolder)
