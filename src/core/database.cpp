@@ -78,6 +78,12 @@ QByteArray tpb()
     return QByteArray::fromRawData("\x03\x0f\x11\x06\x09", 5); // version3, read_committed, rec_version, wait, write
 }
 
+QByteArray snapshotTpb()
+{
+    // concurrency (snapshot) + wait, read only
+    return QByteArray::fromRawData("\x03\x02\x06\x08", 4); // version3, concurrency, wait, read
+}
+
 } // namespace
 
 DbError::DbError(const QString &message, int sqlCode, qint64 gdsCode)
@@ -88,6 +94,24 @@ DbError::DbError(const QString &message, int sqlCode, qint64 gdsCode)
 bool DbError::isCancelled() const
 {
     return m_gdsCode == isc_cancelled;
+}
+
+bool DbError::isConcurrentChange() const
+{
+    switch (m_gdsCode) {
+    case isc_deadlock:
+    case isc_update_conflict:
+    case isc_lock_conflict:
+    case isc_unique_key_violation:
+    case isc_no_dup:
+        return true;
+    case isc_random:
+        // a row this statement waited for was deleted by the other
+        // transaction, which committed (read committed)
+        return m_message.contains(QLatin1String("cannot update erased record"));
+    default:
+        return false;
+    }
 }
 
 bool DbError::isConnectionLost() const
@@ -131,16 +155,18 @@ public:
     // or detached; the owning thread reads att without it.
     std::mutex cancelMutex;
     ITransaction *tra = nullptr; // the explicit transaction
+    ITransaction *snapshot = nullptr; // the read snapshot, when one is open
     QSet<QueryPrivate *> queries;
 
-    ITransaction *startTra()
+    ITransaction *startTra(const QByteArray &t = tpb())
     {
         Status st;
-        const QByteArray t = tpb();
         return guarded([&] {
             return att->startTransaction(&st, unsigned(t.size()), reinterpret_cast<const unsigned char *>(t.constData()));
         });
     }
+    // Ends the snapshot without a word: nothing was written in it.
+    void dropSnapshot();
     void requireOpen() const
     {
         if (!att)
@@ -271,6 +297,21 @@ void ConnectionPrivate::releaseAll()
 {
     for (QueryPrivate *q : std::as_const(queries))
         q->releaseStatement();
+}
+
+void ConnectionPrivate::dropSnapshot()
+{
+    if (!snapshot)
+        return;
+    releaseQueriesOn(snapshot);
+    ITransaction *t = snapshot;
+    snapshot = nullptr;
+    try {
+        Status st;
+        t->commit(&st);
+    } catch (const FbException &) {
+        t->release(); // the attachment is gone: so is the snapshot
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -631,6 +672,7 @@ void Connection::dropDatabase()
 {
     d->requireOpen();
     d->releaseAll();
+    d->dropSnapshot();
     if (d->tra) {
         try {
             Status st;
@@ -653,6 +695,7 @@ void Connection::close()
     if (!d->att)
         return;
     d->releaseAll();
+    d->dropSnapshot();
     if (d->tra) {
         try {
             Status st;
@@ -748,6 +791,24 @@ void Connection::rollback()
 bool Connection::inTransaction() const
 {
     return d->tra != nullptr;
+}
+
+void Connection::startSnapshot()
+{
+    d->requireOpen();
+    if (d->snapshot)
+        throw DbError(QStringLiteral("Leitura em instantâneo já está ativa."));
+    d->snapshot = d->startTra(snapshotTpb());
+}
+
+void Connection::endSnapshot()
+{
+    d->dropSnapshot();
+}
+
+bool Connection::inSnapshot() const
+{
+    return d->snapshot != nullptr;
 }
 
 qint64 Connection::execute(const QString &sql, const QVariantList &params)
@@ -1139,6 +1200,9 @@ void Query::exec(const QVariantList &params)
     ConnectionPrivate *cp = d->cp();
     cp->requireOpen();
     ITransaction *tra = cp->tra;
+    // a SELECT outside the explicit transaction reads in the snapshot
+    if (!tra && cp->snapshot && isSelect())
+        tra = cp->snapshot;
     const bool own = (tra == nullptr);
     if (own)
         tra = cp->startTra();

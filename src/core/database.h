@@ -9,7 +9,9 @@
 // at most one explicit transaction (startTransaction/commit/rollback); a
 // statement run while none is open gets its own transaction, committed when
 // the statement finishes (for a SELECT: when its cursor is closed or reaches
-// the end).
+// the end). A work that must read the database as it was at one moment (the
+// monthly run) opens a read snapshot (startSnapshot/endSnapshot): while it
+// lasts, every SELECT run outside the explicit transaction reads in it.
 
 #include <QDate>
 #include <QDateTime>
@@ -38,6 +40,10 @@ public:
     bool isCancelled() const;
     // The attachment was lost: the server stopped, or the network between.
     bool isConnectionLost() const;
+    // Another transaction changed, deleted or locked the same rows (a
+    // deadlock, an update conflict, a lock conflict, a row deleted while this
+    // statement waited for it), or stored the same key first.
+    bool isConcurrentChange() const;
 
     // The database server did not answer within the connection's bound:
     // message() is then a line for the user, in Portuguese, naming the
@@ -100,6 +106,17 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const;
+
+    // A read-only snapshot (concurrency) transaction beside the explicit one:
+    // until endSnapshot(), a SELECT run while no explicit transaction is open
+    // reads the database as it was when the snapshot began, whatever other
+    // attachments commit meanwhile; statements that write, and everything
+    // inside the explicit transaction, are not part of it (they see what is
+    // committed). endSnapshot() closes the cursors still open on it; on an
+    // attachment that was lost it ends it quietly.
+    void startSnapshot();
+    void endSnapshot();
+    bool inSnapshot() const;
 
     // Runs one statement with bound values; returns the number of rows it
     // inserted, updated or deleted.

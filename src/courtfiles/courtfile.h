@@ -35,11 +35,13 @@
 #include "recordwriter.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 
 namespace divuv {
 
@@ -100,6 +102,13 @@ enum class Clause { And, Where };
 // ---------------------------------------------------------------------------
 // The run's state shared by every file (owned by the run).
 
+// The entry keys file 29 was given in a run (VINCULO -> CHAVE), which file 30
+// writes under its items.
+struct IssuedEntryKeys {
+    bool issued = false; // file 29 has run
+    QHash<QString, QString> keys;
+};
+
 struct RunState {
     std::function<db::Connection &()> connection;
     GeraArquivoParams params;
@@ -113,6 +122,8 @@ struct RunState {
     const MemTable *elementTable = nullptr; // court expense elements; nullptr when missing
     TErrorList *errors = nullptr;
     const std::atomic<bool> *cancel = nullptr;
+    // Filled by file 29 (shared by the copies of the state).
+    std::shared_ptr<IssuedEntryKeys> entryKeys = std::make_shared<IssuedEntryKeys>();
 
     // The period as a condition on column (see Period and Clause): for
     // instance " AND (A.DATAE >= ? AND A.DATAE <= ?) " with the first and last

@@ -73,14 +73,15 @@ void GeraArquivoRun::releaseConnection()
     }
     // no cancel reaches it any more: one that came after its last statement
     // must not stop the next run's first
-    if (conn)
+    if (conn) {
         conn->clearCancel();
+        conn->endSnapshot();
+    }
 }
 
 void GeraArquivoRun::cancelled()
 {
     m_parar = false;
-    m_staged.discard();
     box(QStringLiteral("Operação Cancelada!!\r\rOs arquivos que já estavam na pasta foram mantidos."));
 }
 
@@ -121,6 +122,11 @@ QString GeraArquivoRun::mensagemFinal(bool errorFlag, bool dataFound)
     return QStringLiteral("Nenhum Arquivo para Ser Exportado....!");
 }
 
+QString GeraArquivoRun::errorListName() const
+{
+    return m_state.prefix + QFileInfo(TErrorList::defaultFileName()).fileName();
+}
+
 void GeraArquivoRun::box(const QString &text, const QString &caption, RunMessage::Icon icon)
 {
     observer().message({RunMessage::Kind::Box, text, caption, icon});
@@ -154,6 +160,9 @@ GeraArquivoRun::Outcome GeraArquivoRun::run(const GeraArquivoParams &params)
             return Outcome::CheckFailed;
         setUpStarted = true;
         setUp();
+        // Every file reads the database as it is now: what other users
+        // commit while the run goes on is left for the next run.
+        connection().startSnapshot();
         if (cancelRequested()) {
             outcome = Outcome::Cancelled;
         } else {
@@ -162,8 +171,9 @@ GeraArquivoRun::Outcome GeraArquivoRun::run(const GeraArquivoParams &params)
                 outcome = m_parar ? Outcome::Cancelled : Outcome::Stopped;
         }
         if (outcome == Outcome::Completed) {
+            // The set's error list is one of its files.
             QString error;
-            if (!m_staged.commit(&error))
+            if (!m_errors.saveAs(m_staged.pathFor(errorListName()), &error) || !m_staged.commit(&error))
                 throw AppError(error);
         }
         if (outcome == Outcome::Cancelled)
@@ -197,14 +207,15 @@ GeraArquivoRun::Outcome GeraArquivoRun::run(const GeraArquivoParams &params)
     }
 
     if (setUpStarted) {
-        // A run that did not end well leaves the folder as it was, and the
-        // error list that goes with it; its own rows stay on screen and are
-        // kept beside that list.
+        // A run that did not end well leaves the folder as it was, with the
+        // set's error list; its own rows stay on screen and are kept in the
+        // program folder beside the copy of the last completed run's list
+        // (unless its set is half moved into place: its own list goes with
+        // it). A completed run's list is copied there.
         const bool completed = outcome == Outcome::Completed;
-        if (!completed)
-            m_staged.discard();
+        m_staged.discard();
         QString error;
-        if (!(completed ? m_errors.save(&error) : m_errors.saveAsInterrupted(&error)))
+        if (!(completed ? m_errors.save(&error) : m_staged.moveLeftUnfinished() || m_errors.saveAsInterrupted(&error)))
             observer().message({RunMessage::Kind::Error, error, {}, RunMessage::Icon::Information});
         observer().runEnded(completed ? m_errorFlag : m_errors.count() > 0);
     }
@@ -289,7 +300,23 @@ bool GeraArquivoRun::checks(const GeraArquivoParams &params)
     m_state.dtFim = period.last;
     m_state.folderText = params.caminho;
     m_state.folder = folder;
+    m_state.prefix = prefixo(unidade, period.last);
+    m_state.entryKeys = std::make_shared<IssuedEntryKeys>();
     m_entityType = tipoText;
+
+    // 8. The folder is this run's until it ends: another run that holds it
+    // refuses this one; what a run that was killed left is settled first.
+    m_staged.setFolder(folder);
+    QString error;
+    if (!m_staged.begin(&error)) {
+        if (!m_staged.busy())
+            throw AppError(error);
+        box(error);
+        observer().focusControl(GeraArquivoObserver::Control::Caminho);
+        return false;
+    }
+    if (!m_staged.finishedMove().isEmpty())
+        box(m_staged.finishedMove());
     return true;
 }
 
@@ -366,15 +393,9 @@ void GeraArquivoRun::setUp()
     // 4. The error list, empty. Its file keeps the rows of the set in the
     // folder until this run puts its own set in place (a run that stops, is
     // cancelled, fails or is killed leaves the list that goes with the files
-    // it leaves).
+    // it leaves). The month's set is written aside (the folder was taken by
+    // the checks) and moved into place when the run ends well.
     m_errors.clear();
-
-    // The month's set is written aside and moved into place when the run
-    // ends well; what a killed run left is settled first.
-    m_staged.setFolder(m_state.folder);
-    QString error;
-    if (!m_staged.begin(&error))
-        throw AppError(error);
 
     // 5. The screen and the run's flags.
     m_status.clear();
@@ -400,8 +421,7 @@ void GeraArquivoRun::setUp()
     if (!m_notDone.isEmpty())
         m_errorFlag = true;
 
-    // 8. The file prefix and a first chance to cancel.
-    m_state.prefix = prefixo(m_state.params.unidade, m_state.dtFim);
+    // 8. A first chance to cancel (the file prefix was built by the checks).
     observer().filesProgress(0, 40);
     observer().processEvents();
 }

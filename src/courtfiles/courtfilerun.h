@@ -6,12 +6,18 @@
 // every message as data); the window turns those into boxes, a test or a
 // benchmark reads them.
 //
-// The files are written aside and moved into place only when every one is
-// written; the error list follows its set: a completed run saves it as
-// "LOG_ERROS.XML", one that stops, is cancelled or fails leaves that file as
-// it was (the list of the set it leaves) and saves its own rows as
-// "LOG_ERROS_GERACAO_INTERROMPIDA.XML" beside it; they stay in errorList()
-// for the window to show and print.
+// The run owns its output folder from its last check to its end (another run
+// into the same folder is refused with a message naming it) and reads every
+// file in one snapshot of the database: what other users commit meanwhile is
+// in no file of the set. The files are written aside and moved into place
+// only when every one is written (stagedfolder.h). The error list is one of
+// the set's files, named as they are: prefix + "LOG_ERROS.XML", moved into
+// place with them, so each set keeps its own; the program folder's
+// "LOG_ERROS.XML" is a copy of the last completed run's. A run that stops, is
+// cancelled or fails leaves the folder, the set's list and that copy as they
+// were and saves its own rows as "LOG_ERROS_GERACAO_INTERROMPIDA.XML" beside
+// the copy (removed by the next completed run); they stay in errorList() for
+// the window to show and print.
 //
 // The window calls run() on a thread of its own and cancel() from its own
 // thread. The connection is asked for and used on the run's thread only; the
@@ -160,6 +166,8 @@ private:
     void stop();
     void endOfRun();
     void loadElementTable();
+    // The set's error list: prefix + "LOG_ERROS.XML".
+    QString errorListName() const;
     void box(const QString &text, const QString &caption = QStringLiteral("Atenção"),
              RunMessage::Icon icon = RunMessage::Icon::Information);
     void notice(const QString &text);

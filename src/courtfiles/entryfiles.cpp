@@ -123,18 +123,12 @@ const RecordLayout &lancamentoContabilItemLayout()
     return layout;
 }
 
-void apagaChavesDoMes(const RunState &run)
-{
-    ChaveLancamento::apagaMes(run.connection(), empresaDigitada(run), ChaveLancamento::mesTexto(run.params.mes));
-}
-
 // ---------------------------------------------------------------------------
 // File 29: one header per entry with a non-zero account, its key issued here.
 
 void writeLancamentoContabil(CourtFile &file)
 {
     const QString mes = ChaveLancamento::mesTexto(file.mes());
-    ChaveLancamento chaves(file.connection(), empresaDigitada(file.run()), mes);
 
     // The month's accounts once: which entries (type, number, entity) have
     // one, and the account list of each entry number.
@@ -161,22 +155,43 @@ void writeLancamentoContabil(CourtFile &file)
     }
 
     // The entries in a fixed order (type, number, entity), so that two runs
-    // over the same entries issue the same keys.
+    // over the same entries issue the same keys. They are read first and
+    // their keys issued in one go, then written.
     BoundSql sql(QStringLiteral("SELECT DISTINCT A.IE, A.IMP, A.EMPRESA, E.CODAUDESP, "
                                 "CASE WHEN A.IE < 4 THEN '1' "
                                 "WHEN (A.IE >= 4 AND A.IE <= 34) OR A.IE > 36 THEN '2' "
                                 "WHEN A.IE IN (35, 36) THEN '3' ELSE '0' END AS TIPO "));
     sql += lancamentosDoMes(file);
     sql += QStringLiteral(" AND NOT A.IE IS NULL GROUP BY 1, 2, 3, 4 ORDER BY 1, 2, 3");
-    FileQuery q(file.connection(), sql);
-    while (q.next()) {
-        file.rowFound();
-        const db::Query &row = q.query();
-        const Lancamento lancamento{row.integer(0), row.integer(1), row.integer(2)};
+    struct Linha {
+        RecordValues valores;
+        Lancamento lancamento;
+    };
+    QList<Linha> linhas;
+    QStringList vinculos;
+    {
+        FileQuery q(file.connection(), sql);
+        while (q.next()) {
+            const db::Query &row = q.query();
+            const Lancamento lancamento{row.integer(0), row.integer(1), row.integer(2)};
+            linhas.append({q.values(), lancamento});
+            if (comConta.contains(lancamento))
+                vinculos << ChaveLancamento::vinculo(mes, lancamento.ie, lancamento.imp);
+        }
+    }
+    file.rowsFound(int(linhas.size()));
+
+    const ChaveLancamento chaves =
+        ChaveLancamento::emite(file.connection(), empresaDigitada(file.run()), mes, vinculos);
+    file.run().entryKeys->keys = chaves.chaves();
+    file.run().entryKeys->issued = true;
+
+    for (Linha &linha : linhas) {
+        const Lancamento &lancamento = linha.lancamento;
         if (comConta.contains(lancamento)) {
-            RecordValues v = q.values();
+            RecordValues &v = linha.valores;
             const ChaveLancamento::Result chave =
-                chaves.obtem(ChaveLancamento::vinculo(mes, lancamento.ie, lancamento.imp));
+                chaves.resultado(ChaveLancamento::vinculo(mes, lancamento.ie, lancamento.imp));
             if (!chave.ok()) {
                 file.erro(29, TipoCabecalho, idLancamento(v), chave.erro, SolucaoChave);
             } else {
@@ -188,7 +203,6 @@ void writeLancamentoContabil(CourtFile &file)
         }
         file.rowDone();
     }
-    chaves.commit();
 }
 
 // ---------------------------------------------------------------------------
@@ -197,7 +211,12 @@ void writeLancamentoContabil(CourtFile &file)
 void writeLancamentoContabilItem(CourtFile &file)
 {
     const QString mes = ChaveLancamento::mesTexto(file.mes());
-    const ChaveLancamento chaves(file.connection(), empresaDigitada(file.run()), mes);
+    // The keys of this run's headers; the registry's when file 29 has not run.
+    const IssuedEntryKeys &emitidas = *file.run().entryKeys;
+    const QHash<QString, QString> chaves = emitidas.issued
+                                               ? emitidas.keys
+                                               : ChaveLancamento(file.connection(), empresaDigitada(file.run()), mes)
+                                                     .chaves();
 
     // The non-cash account: ledger code, entity as two digits, twelve zeros;
     // the cash account of the court code is completed below.
@@ -226,7 +245,7 @@ void writeLancamentoContabilItem(CourtFile &file)
                 }
                 v.insert(QStringLiteral("BALCO"), caixa);
             }
-            const QString chave = chaves.procura(vinculoDe(mes, v));
+            const QString chave = chaves.value(vinculoDe(mes, v));
             if (escreve && chave.isEmpty()) {
                 // No header was written for this entry: no item without it.
                 file.erro(30, TipoItem, idLancamento(v),

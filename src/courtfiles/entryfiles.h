@@ -10,11 +10,10 @@ namespace divuv {
 const RecordLayout &lancamentoContabilLayout();
 const RecordLayout &lancamentoContabilItemLayout();
 
-// Before file 29: the month's keys of the typed entity are deleted, so the
-// run issues them again from 1.
-void apagaChavesDoMes(const RunState &run);
-
-void writeLancamentoContabil(CourtFile &file);     // 29: issues the keys
-void writeLancamentoContabilItem(CourtFile &file); // 30: finds them again
+// 29: issues the month's keys again, from 1, and keeps them in the run's
+// state; 30: writes its items under the keys file 29 was given in the same
+// run (the registry's, when file 29 has not run).
+void writeLancamentoContabil(CourtFile &file);
+void writeLancamentoContabilItem(CourtFile &file);
 
 } // namespace divuv

@@ -91,7 +91,12 @@ bool TErrorList::save(QString *error)
 
 bool TErrorList::saveAsInterrupted(QString *error)
 {
-    return DataPacket::save(interruptedFileName(), m_table, error);
+    return saveAs(interruptedFileName(), error);
+}
+
+bool TErrorList::saveAs(const QString &fileName, QString *error) const
+{
+    return DataPacket::save(fileName, m_table, error);
 }
 
 bool TErrorList::ESCREVE_ERRO(int SEQ, const QString &TIPO, const QString &ID, const QString &Erro,

@@ -56,6 +56,8 @@ public:
     // interruptedFileName(fileName()) the same way; the file of the list
     // (that of the set kept) is not touched.
     bool saveAsInterrupted(QString *error = nullptr);
+    // Writes the rows to fileName the same way; nothing else is touched.
+    bool saveAs(const QString &fileName, QString *error = nullptr) const;
     QString interruptedFileName() const { return interruptedFileName(m_fileName); }
 
     // ESCREVE_ERRO: a row with the same TIPO and ID (letter case ignored) is

@@ -3,13 +3,27 @@
 #include "stagedfile.h"
 #include "syserror.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSysInfo>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace divuv {
 
@@ -17,6 +31,10 @@ namespace {
 
 const QString kStaging = QStringLiteral(".divuv-geracao");
 const QString kMarker = QStringLiteral("CONCLUIR");
+const QString kOwner = QStringLiteral("DONO");
+
+std::atomic<int> g_renewMsecs{30 * 1000};
+std::atomic<int> g_staleMsecs{3 * 60 * 1000};
 
 void setError(QString *error, const QString &text)
 {
@@ -24,9 +42,179 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
+QByteArray encoded(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// Eight letters and digits for a name of our own.
+QString randomPart()
+{
+    static const char chars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QString s;
+    for (int i = 0; i < 8; ++i)
+        s += QLatin1Char(chars[QRandomGenerator::global()->bounded(int(sizeof chars - 1))]);
+    return s;
+}
+
+QString bootId()
+{
+    QFile f(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QString();
+}
+
+QString userName()
+{
+    if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_name)
+        return QString::fromLocal8Bit(pw->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+// Who holds a folder: the contents of DONO, one "key=value" a line.
+struct Owner {
+    QString machine;
+    QString user;
+    QString boot;
+    qint64 process = 0;
+    QDateTime since;
+
+    static Owner self()
+    {
+        return {QSysInfo::machineHostName(), userName(), bootId(), qint64(::getpid()),
+                QDateTime::currentDateTime()};
+    }
+    QByteArray text() const
+    {
+        return QStringLiteral("maquina=%1\nusuario=%2\nprocesso=%3\nsistema=%4\ninicio=%5\n")
+            .arg(machine, user)
+            .arg(process)
+            .arg(boot, since.toString(Qt::ISODate))
+            .toUtf8();
+    }
+    static Owner parse(const QByteArray &text)
+    {
+        Owner o;
+        for (const QString &line : QString::fromUtf8(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (eq < 0)
+                continue;
+            const QString key = line.left(eq);
+            const QString value = line.mid(eq + 1);
+            if (key == QLatin1String("maquina"))
+                o.machine = value;
+            else if (key == QLatin1String("usuario"))
+                o.user = value;
+            else if (key == QLatin1String("processo"))
+                o.process = value.toLongLong();
+            else if (key == QLatin1String("sistema"))
+                o.boot = value;
+            else if (key == QLatin1String("inicio"))
+                o.since = QDateTime::fromString(value, Qt::ISODate);
+        }
+        return o;
+    }
+    bool known() const { return !machine.isEmpty() && since.isValid(); }
+    // The same machine since its last start: its locks tell whether the
+    // holder lives.
+    bool onThisMachine() const
+    {
+        return !machine.isEmpty() && !boot.isEmpty() && machine == QSysInfo::machineHostName() && boot == bootId();
+    }
+};
+
+qint64 mtimeMsecs(const struct stat &st)
+{
+    return qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+}
+
+// The output folder's clock: the time a file written there now gets (the
+// file server's clock on a network folder); -1 when it cannot be known.
+qint64 folderNowMsecs(const QString &folder)
+{
+    const QByteArray path = encoded(QDir(folder).filePath(QStringLiteral(".divuv-geracao-relogio-") + randomPart()));
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    const bool ok = ::write(fd, "x", 1) == 1 && ::fstat(fd, &st) == 0;
+    ::close(fd);
+    ::unlink(path.constData());
+    return ok ? mtimeMsecs(st) : -1;
+}
+
+bool writeAllAt(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
 } // namespace
 
+// The run's hold on the folder: DONO open and locked, rewritten by a thread
+// of its own while the run lasts.
+struct StagedFolder::Claim {
+    int fd = -1;
+    QByteArray text;
+    std::thread renewer;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stop = false;
+
+    void startRenewing()
+    {
+        renewer = std::thread([this] {
+            std::unique_lock lock(mutex);
+            while (!wake.wait_for(lock, std::chrono::milliseconds(g_renewMsecs.load()), [this] { return stop; }))
+                writeAllAt(fd, text); // a failure shows at the move
+        });
+    }
+    ~Claim()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            stop = true;
+        }
+        wake.notify_all();
+        if (renewer.joinable())
+            renewer.join();
+        if (fd >= 0)
+            ::close(fd); // the lock goes with it
+    }
+};
+
+// What is found in the folder's place for a staging folder.
+struct StagedFolder::Look {
+    enum State { Free, Held, Stale } state = Free;
+    int fd = -1;     // DONO of a stale claim, locked by us when the lock works
+    QByteArray text; // DONO's contents
+    ~Look()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
 StagedFolder::StagedFolder(const QString &folder) : m_folder(folder) {}
+
+StagedFolder::~StagedFolder()
+{
+    if (m_claim)
+        discard();
+}
+
+void StagedFolder::setClaimTimes(int renewMsecs, int staleMsecs)
+{
+    g_renewMsecs = renewMsecs;
+    g_staleMsecs = staleMsecs;
+}
 
 QString StagedFolder::stagingPath() const
 {
@@ -38,34 +226,180 @@ QString StagedFolder::markerPath() const
     return QDir(stagingPath()).filePath(kMarker);
 }
 
-bool StagedFolder::begin(QString *error)
+StagedFolder::Look StagedFolder::look() const
 {
-    m_names.clear();
-    QDir staging(stagingPath());
-    if (staging.exists()) {
-        // A run that ended before its set was moved: finish the move when it
-        // had begun, else drop what it wrote.
-        QFile marker(markerPath());
-        if (marker.exists()) {
-            if (!marker.open(QIODevice::ReadOnly)) {
-                setError(error, QStringLiteral("Não foi possível ler o arquivo ") + marker.fileName());
-                return false;
-            }
-            const QStringList names = QString::fromUtf8(marker.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-            marker.close();
-            if (!finishMove(names, error))
-                return false;
+    Look found;
+    if (!QFileInfo(stagingPath()).isDir())
+        return found;
+    const QByteArray owner = encoded(QDir(stagingPath()).filePath(kOwner));
+    found.fd = ::open(owner.constData(), O_RDWR | O_CLOEXEC);
+    if (found.fd < 0 && errno == EACCES) // another user's: read, and locked where that is enough
+        found.fd = ::open(owner.constData(), O_RDONLY | O_CLOEXEC);
+    if (found.fd < 0) {
+        // no owner named: left by an earlier version; DONO that cannot be
+        // opened: not ours to judge
+        found.state = errno == ENOENT ? Look::Stale : Look::Held;
+        return found;
+    }
+    char buf[4096];
+    const ssize_t n = ::pread(found.fd, buf, sizeof buf, 0);
+    if (n > 0)
+        found.text = QByteArray(buf, n);
+    bool locks = true;
+    if (::flock(found.fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            found.state = Look::Held;
+            return found;
         }
-        if (!staging.removeRecursively()) {
-            setError(error, QStringLiteral("Não foi possível apagar a pasta ") + stagingPath());
+        locks = false; // no locks on this file system
+    }
+    if (locks && Owner::parse(found.text).onThisMachine()) {
+        found.state = Look::Stale;
+        return found;
+    }
+    // By its rewrites, on the folder's clock.
+    struct stat st {};
+    const qint64 now = folderNowMsecs(m_folder);
+    if (now < 0 || ::fstat(found.fd, &st) != 0 || now - mtimeMsecs(st) < g_staleMsecs.load()) {
+        found.state = Look::Held;
+        return found;
+    }
+    found.state = Look::Stale;
+    return found;
+}
+
+QString StagedFolder::busyMessage(const Look &found) const
+{
+    const Owner owner = Owner::parse(found.text);
+    QString text = QStringLiteral("A pasta %1 está sendo usada por outra geração de arquivos").arg(m_folder);
+    if (owner.known())
+        text += QStringLiteral(", iniciada em %1 às %2 pelo usuário %3 no computador %4")
+                    .arg(owner.since.toString(QStringLiteral("dd/MM/yyyy")),
+                         owner.since.toString(QStringLiteral("HH:mm")), owner.user, owner.machine);
+    text += QStringLiteral(".\r\rAguarde o término dessa geração ou escolha outra pasta.");
+    if (!owner.onThisMachine())
+        text += QStringLiteral("\r\rSe aquela geração foi interrompida, a pasta será liberada %1 minutos após a "
+                               "última atividade dela.")
+                    .arg(qMax(1, g_staleMsecs.load() / 60000));
+    return text;
+}
+
+bool StagedFolder::settleStale(Look &found, QString *error)
+{
+    // A run that ended before its set was moved: finish the move when it had
+    // begun, else drop what it wrote.
+    QFile marker(markerPath());
+    if (marker.exists()) {
+        if (!marker.open(QIODevice::ReadOnly)) {
+            setError(error, QStringLiteral("Não foi possível ler o arquivo ") + marker.fileName());
             return false;
         }
+        const QStringList names = QString::fromUtf8(marker.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        marker.close();
+        int moved = 0;
+        int left = 0;
+        for (const QString &name : names)
+            left += QFileInfo::exists(QDir(stagingPath()).filePath(name));
+        if (!finishMove(stagingPath(), names, &moved, error))
+            return false;
+        m_finishedMove =
+            QStringLiteral("A última geração de arquivos na pasta %1 foi interrompida enquanto movia os arquivos "
+                           "para ela: até agora %2 dos %3 arquivos eram da nova geração e os demais ainda eram os "
+                           "anteriores. A troca foi concluída: a pasta tem o conjunto completo daquela geração.")
+                .arg(m_folder)
+                .arg(names.size() - left)
+                .arg(names.size());
     }
-    if (!QDir(m_folder).mkdir(kStaging)) {
-        setError(error, QStringLiteral("Não foi possível criar a pasta ") + stagingPath());
+    if (!QDir(stagingPath()).removeRecursively()) {
+        setError(error, QStringLiteral("Não foi possível apagar a pasta ") + stagingPath());
         return false;
     }
+    if (found.fd >= 0) {
+        ::close(found.fd);
+        found.fd = -1;
+    }
     return true;
+}
+
+StagedFolder::Take StagedFolder::take(QString *error)
+{
+    // The staging folder made under a name of its own with DONO inside, then
+    // renamed into place: that fails while another run's is there.
+    const QString fresh = QDir(m_folder).filePath(kStaging + QLatin1Char('-') + randomPart());
+    const auto failed = [&](int err) {
+        setError(error, QStringLiteral("Não foi possível criar a pasta ") + stagingPath() + QStringLiteral(": ") +
+                            fileErrorReason(fresh, err));
+        QDir(fresh).removeRecursively();
+        return Take::Failed;
+    };
+    if (::mkdir(encoded(fresh).constData(), 0777) != 0)
+        return failed(errno);
+    auto claim = std::make_unique<Claim>();
+    claim->text = Owner::self().text();
+    claim->fd = ::open(encoded(QDir(fresh).filePath(kOwner)).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (claim->fd < 0)
+        return failed(errno);
+    ::fchmod(claim->fd, 0666); // any user's run judges it
+    ::flock(claim->fd, LOCK_EX | LOCK_NB); // where locks work; the rewrites stand for it elsewhere
+    if (!writeAllAt(claim->fd, claim->text))
+        return failed(errno);
+    if (::rename(encoded(fresh).constData(), encoded(stagingPath()).constData()) != 0) {
+        const int err = errno;
+        claim.reset();
+        QDir(fresh).removeRecursively();
+        if (err == EEXIST || err == ENOTEMPTY)
+            return Take::Exists;
+        return failed(err);
+    }
+    claim->startRenewing();
+    m_claim = std::move(claim);
+    return Take::Taken;
+}
+
+bool StagedFolder::begin(QString *error)
+{
+    if (m_claim)
+        discard();
+    m_names.clear();
+    m_busy = false;
+    m_moveLeft = false;
+    m_finishedMove.clear();
+    // A few rounds: another run may take the folder between two looks.
+    for (int round = 0; round < 5; ++round) {
+        Look found = look();
+        if (found.state == Look::Held) {
+            m_busy = true;
+            setError(error, busyMessage(found));
+            return false;
+        }
+        if (found.state == Look::Stale) {
+            if (!settleStale(found, error))
+                return false;
+            continue;
+        }
+        switch (take(error)) {
+        case Take::Taken:
+            return true;
+        case Take::Failed:
+            return false;
+        case Take::Exists:
+            break;
+        }
+    }
+    m_busy = true;
+    setError(error, busyMessage(Look()));
+    return false;
+}
+
+QString StagedFolder::settle(const QString &folder, QString *error)
+{
+    StagedFolder staged(folder);
+    if (!QFileInfo::exists(staged.markerPath()))
+        return {};
+    Look found = staged.look();
+    if (found.state != Look::Stale || !staged.settleStale(found, error))
+        return {};
+    return staged.m_finishedMove;
 }
 
 QString StagedFolder::pathFor(const QString &name)
@@ -75,41 +409,97 @@ QString StagedFolder::pathFor(const QString &name)
     return QDir(stagingPath()).filePath(name);
 }
 
-bool StagedFolder::finishMove(const QStringList &names, QString *error)
+bool StagedFolder::finishMove(const QString &from, const QStringList &names, int *moved, QString *error)
 {
+    *moved = 0;
     for (const QString &name : names) {
-        const QString from = QDir(stagingPath()).filePath(name);
-        if (!QFileInfo::exists(from))
-            continue; // moved before the run stopped
+        const QString source = QDir(from).filePath(name);
+        if (!QFileInfo::exists(source)) {
+            ++*moved; // moved before the run stopped
+            continue;
+        }
         const QString to = QDir(m_folder).filePath(name);
         // rename() replaces the old file in one step.
-        if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        if (std::rename(encoded(source).constData(), encoded(to).constData()) != 0) {
             setError(error, QStringLiteral("Não foi possível mover o arquivo ") + name + QStringLiteral(" para ") +
                                 m_folder + QStringLiteral(": ") + systemErrorReason(errno));
             return false;
         }
+        ++*moved;
     }
     return true;
 }
 
 bool StagedFolder::commit(QString *error)
 {
+    const QString notMoved =
+        QStringLiteral("\rNenhum arquivo foi movido para a pasta: os arquivos que já estavam nela foram mantidos.");
+    // Still this run's folder, and the set whole.
+    if (!ownsStaging()) {
+        setError(error, QStringLiteral("A pasta de geração ") + stagingPath() +
+                            QStringLiteral(" não pertence mais a esta geração.") + notMoved);
+        return false;
+    }
+    QStringList missing;
+    for (const QString &name : std::as_const(m_names))
+        if (!QFileInfo(QDir(stagingPath()).filePath(name)).isFile())
+            missing << name;
+    if (!missing.isEmpty()) {
+        setError(error,
+                 QStringLiteral("O conjunto de arquivos da geração está incompleto: faltam %1 de %2 arquivos (%3).")
+                         .arg(missing.size())
+                         .arg(m_names.size())
+                         .arg(missing.join(QStringLiteral(", "))) +
+                     notMoved);
+        return false;
+    }
+
     StagedFile marker(markerPath());
     if (!marker.writeWhole(m_names.join(QLatin1Char('\n')).toUtf8() + '\n')) {
         setError(error, QStringLiteral("Não foi possível gravar o arquivo ") + markerPath() + QStringLiteral(": ") +
                             marker.errorReason());
         return false;
     }
-    if (!finishMove(m_names, error))
+    int moved = 0;
+    if (!finishMove(stagingPath(), m_names, &moved, error)) {
+        if (error)
+            *error += QStringLiteral("\rA troca dos arquivos ficou incompleta: %1 dos %2 arquivos já são da nova "
+                                     "geração e os demais ainda são os anteriores. Ela será concluída na próxima "
+                                     "geração nesta pasta ou ao abrir de novo a janela Gerar Arquivos.")
+                          .arg(moved)
+                          .arg(m_names.size());
+        m_moveLeft = true;
+        release(false); // the marker stays: the next run finishes the move
         return false;
-    QDir(stagingPath()).removeRecursively();
+    }
+    release(true);
     m_names.clear();
     return true;
 }
 
+bool StagedFolder::ownsStaging() const
+{
+    struct stat mine {};
+    struct stat there {};
+    return m_claim && ::fstat(m_claim->fd, &mine) == 0 &&
+           ::stat(encoded(QDir(stagingPath()).filePath(kOwner)).constData(), &there) == 0 &&
+           mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
+}
+
+void StagedFolder::release(bool removeStaging)
+{
+    // (a staging folder that is no longer this run's is not ours to remove)
+    if (removeStaging && ownsStaging())
+        QDir(stagingPath()).removeRecursively();
+    m_claim.reset();
+}
+
 void StagedFolder::discard()
 {
-    QDir(stagingPath()).removeRecursively();
+    if (!m_claim)
+        return;
+    // A move that had begun is finished by the next run, not undone.
+    release(!QFileInfo::exists(markerPath()));
     m_names.clear();
 }
 

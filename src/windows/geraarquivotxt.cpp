@@ -325,6 +325,21 @@ void TfrmGeraArquivoTXT::FormShow()
     } catch (const std::exception &e) {
         reportError(e);
     }
+    // A run that was killed while it moved its set into the folder left it
+    // half new, half old: the move is finished now, and the user told.
+    const QString folder = GeraArquivoRun::pastaDeSaida(edCaminho->text());
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+        QString error;
+        const QString finished = StagedFolder::settle(folder, &error);
+        if (!finished.isEmpty())
+            MessageBox(finished, Atencao, MsgIcon::Information);
+        else if (!error.isEmpty())
+            MessageBox(QStringLiteral("A última geração de arquivos na pasta %1 foi interrompida enquanto movia os "
+                                      "arquivos para ela, e a troca não pôde ser concluída: %2\rA pasta tem arquivos "
+                                      "da nova geração e da anterior; gere os arquivos novamente.")
+                           .arg(folder, error),
+                       Atencao, MsgIcon::Warning);
+    }
     setSplitterPercent(100);
     QFile layout(gridLayoutFile());
     if (layout.open(QIODevice::ReadOnly))

@@ -190,6 +190,43 @@ private slots:
         QCOMPARE(b.scalar(count, {QStringLiteral("AUTO")}).toInt(), 1);
     }
 
+    // A read snapshot: its SELECTs do not see what another attachment commits
+    // meanwhile; a write of the snapshot's connection, and its explicit
+    // transaction, go beside it and see what is committed.
+    void readSnapshot()
+    {
+        Connection a;
+        a.open(paramsFor(QStringLiteral("keys.fdb")));
+        Connection b;
+        b.open(paramsFor(QStringLiteral("keys.fdb")));
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM TCEVK_AGENTEPOLITICO WHERE NOME = ?");
+        const QString insert = QStringLiteral("INSERT INTO TCEVK_AGENTEPOLITICO (CODIGO, NOME) VALUES (0, ?)");
+
+        a.startSnapshot();
+        QVERIFY(a.inSnapshot());
+        QCOMPARE(a.scalar(count, {QStringLiteral("OTHER")}).toInt(), 0);
+        b.execute(insert, {QStringLiteral("OTHER")});
+        QCOMPARE(a.scalar(count, {QStringLiteral("OTHER")}).toInt(), 0);
+        // its own writes commit on their own, outside the snapshot
+        a.execute(insert, {QStringLiteral("OWN")});
+        QCOMPARE(b.scalar(count, {QStringLiteral("OWN")}).toInt(), 1);
+        QCOMPARE(a.scalar(count, {QStringLiteral("OWN")}).toInt(), 0);
+        // the explicit transaction reads what is committed
+        a.startTransaction();
+        QCOMPARE(a.scalar(count, {QStringLiteral("OTHER")}).toInt(), 1);
+        a.commit();
+        QCOMPARE(a.scalar(count, {QStringLiteral("OTHER")}).toInt(), 0);
+        // a cursor still open on it is closed with it
+        Query open(a, QStringLiteral("SELECT CODIGO FROM TCEVK_AGENTEPOLITICO"));
+        open.exec();
+        QVERIFY(open.next());
+        a.endSnapshot();
+        QVERIFY(!a.inSnapshot());
+        QVERIFY(!open.isActive());
+        QCOMPARE(a.scalar(count, {QStringLiteral("OTHER")}).toInt(), 1);
+        a.execute(QStringLiteral("DELETE FROM TCEVK_AGENTEPOLITICO WHERE NOME IN ('OTHER', 'OWN')"));
+    }
+
     void closingReleasesOpenWork()
     {
         Connection c;

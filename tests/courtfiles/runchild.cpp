@@ -11,7 +11,7 @@
 //   range N MAX             file N will process MAX rows
 //   rows N POS              file N has processed POS rows
 //   done K                  K files are written
-//   renamed NAME            a file was renamed into place as NAME (the set's move, the marker, settings)
+//   renamed NAME            a file or folder was renamed as NAME (the folder's claim, the set's move, the marker, settings)
 //   message KIND TEXT       a message of the run (KIND: box, notice, database, error; line ends as " ")
 //   ended ERRORS            the run's clean-up (ERRORS: 1 when it leaves error rows to print)
 //   end OUTCOME             checks, completed, stopped, cancelled or failed

@@ -13,16 +13,25 @@
 // own (the embedded engine writes files of its own, which a file-size limit
 // breaks first); they are skipped when no server can be started.
 //
+// With such a server, runs at the same time: a second run into the folder of
+// a live run is refused and the first one's set is whole; two runs of one
+// entity and month, while a third transaction holds the month's keys, write
+// the same complete files, each with its own error list; and a run does not
+// show what another process commits between two of its files.
+//
 // The previous set is month 3 of entity 1 and the runs that end badly write
 // month 3 of entity 2 under the same unit code: the same file names with
 // other contents, the case where a mix would look like a complete set.
 
 #include "courtfilerun.h"
+#include "database.h"
 #include "datapacket.h"
+#include "dbgen.h"
 #include "productfixture.h"
 #include "stagedfolder.h"
 
 #include <QDeadlineTimer>
+#include <QSysInfo>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -339,6 +348,24 @@ class TstCourtfilesChildRun : public QObject {
     {
         return args(m_product->databasePath(), entity, folder, pauses);
     }
+    static QStringList inMonth(QStringList a, int month)
+    {
+        a[a.indexOf(QStringLiteral("--month")) + 1] = QString::number(month);
+        return a;
+    }
+
+    // A folder of its own, empty.
+    QString emptyOutput()
+    {
+        const QString folder = m_tmp.filePath(QStringLiteral("saida%1").arg(++m_outputs));
+        return QDir().mkpath(folder) ? folder : QString();
+    }
+    // A folder's contents without the staging folder.
+    static FileSet withoutStaging(FileSet set)
+    {
+        set.remove(kStaging + QLatin1Char('/'));
+        return set;
+    }
 
     // An output folder of its own holding the previous set, and the previous
     // run's error list back in the product folder.
@@ -377,6 +404,9 @@ private slots:
     void killed();
     void fileSizeLimit();
     void serverStopped();
+    void twoRunsIntoOneFolder();
+    void twoRunsOfOneMonth();
+    void commitBetweenTwoFiles();
 };
 
 void TstCourtfilesChildRun::initTestCase()
@@ -421,12 +451,12 @@ void TstCourtfilesChildRun::initTestCase()
     QVERIFY(m_newErrors.startsWith("<?xml"));
     QVERIFY2(m_bigRows >= 4, qPrintable(QString::number(m_bigRows)));
     m_moved.removeIf([this](const QString &l) { return !m_newSet.contains(l.mid(8)); });
-    QCOMPARE(m_moved.size(), 40);
+    QCOMPARE(m_moved.size(), 41); // the 40 files and their error list
 
     // Both sets have the same names, and enough of them differ for a mix to
     // show.
     QCOMPARE(m_previousSet.keys(), m_newSet.keys());
-    QCOMPARE(m_previousSet.size(), 40);
+    QCOMPARE(m_previousSet.size(), 41);
     int differing = 0;
     for (auto it = m_previousSet.cbegin(); it != m_previousSet.cend(); ++it)
         differing += it.value() != m_newSet.value(it.key());
@@ -473,6 +503,17 @@ void TstCourtfilesChildRun::killed()
     } else {
         QVERIFY(left.contains(kStaging + QLatin1Char('/')));
     }
+
+    // The window's opening finishes a move left unfinished, and says so.
+    QString error;
+    const QString told = StagedFolder::settle(folder, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(told.isEmpty(), !moveBegun);
+    if (moveBegun)
+        QVERIFY2(told.contains(QStringLiteral("foi interrompida enquanto movia os arquivos para ela: até agora %1 dos 41 "
+                                              "arquivos eram da nova geração")
+                                   .arg(m_moved.indexOf(pauseAt) + 1)),
+                 qPrintable(told));
 
     // What the next run does first: settle what the killed one left.
     {
@@ -564,6 +605,176 @@ void TstCourtfilesChildRun::serverStopped()
     const FileSet left = folderContents(folder);
     QVERIFY2(left == m_previousSet, qPrintable(firstDifference(left, m_previousSet)));
     errorListsAfterBadEnd(true);
+}
+
+// A run of April into the folder where a March run is writing: refused with
+// the holder named, changing nothing; the March run then completes with its
+// whole set, and April runs after it beside it.
+void TstCourtfilesChildRun::twoRunsIntoOneFolder()
+{
+    PrivateServer server;
+    const QString why = server.start(m_tmp.filePath(QStringLiteral("servidor-pasta")));
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+    const QString database = server.database(m_product->databasePath());
+    const QString folder = outputWithPreviousSet();
+    QVERIFY(!folder.isEmpty());
+
+    Child march(m_program);
+    const QString pauseAt = QStringLiteral("done 20");
+    march.start(args(database, 2, folder, {pauseAt}));
+    QVERIFY2(march.waitForLine(pauseAt), qPrintable(march.output()));
+    QVERIFY(march.waitUntilStopped());
+
+    Child april(m_program);
+    april.start(inMonth(args(database, 1, folder), 4));
+    QCOMPARE(april.finish(), 1);
+    QVERIFY2(april.lines().contains(QStringLiteral("end checks")), qPrintable(april.output()));
+    const QStringList messages = april.linesStarting(QStringLiteral("message "));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].startsWith(QStringLiteral("message box A pasta %1 está sendo usada por outra geração de "
+                                                   "arquivos, iniciada em ")
+                                        .arg(folder)) &&
+                 messages[0].contains(QStringLiteral(" no computador %1.").arg(QSysInfo::machineHostName())) &&
+                 messages[0].contains(QStringLiteral("Aguarde o término dessa geração ou escolha outra pasta.")),
+             qPrintable(messages[0]));
+    // nothing changed: the previous set, the March run's staging folder
+    const FileSet during = folderContents(folder);
+    QVERIFY(during.contains(kStaging + QLatin1Char('/')));
+    QVERIFY2(withoutStaging(during) == m_previousSet, qPrintable(firstDifference(withoutStaging(during), m_previousSet)));
+
+    march.resume();
+    QCOMPARE(march.finish(), 0);
+    QVERIFY2(march.lines().contains(QStringLiteral("end completed")), qPrintable(march.output()));
+    const FileSet marchSet = folderContents(folder);
+    QVERIFY2(marchSet == m_newSet, qPrintable(firstDifference(marchSet, m_newSet)));
+
+    Child again(m_program);
+    again.start(inMonth(args(database, 1, folder), 4));
+    QCOMPARE(again.finish(), 0);
+    const FileSet both = folderContents(folder);
+    QCOMPARE(both.size(), 2 * m_newSet.size());
+    for (auto it = m_newSet.cbegin(); it != m_newSet.cend(); ++it)
+        QVERIFY2(both.value(it.key()) == it.value(), qPrintable(it.key()));
+}
+
+// Two runs of entity 2, March, into two folders, while a third transaction
+// has the month's keys changed and not committed (as a run issuing them
+// does): the first run waits with its keys already issued and its first
+// header written; the second waits for the third transaction, then issues
+// the keys again. Both sets are the complete set, each with its own list.
+void TstCourtfilesChildRun::twoRunsOfOneMonth()
+{
+    PrivateServer server;
+    const QString why = server.start(m_tmp.filePath(QStringLiteral("servidor-chaves")));
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+    const QString database = server.database(m_product->databasePath());
+    const QString first = emptyOutput();
+    const QString second = emptyOutput();
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
+
+    Child a(m_program);
+    const QString pauseAt = QStringLiteral("rows 29 1");
+    a.start(args(database, 2, first, {pauseAt}));
+    QVERIFY2(a.waitForLine(pauseAt), qPrintable(a.output()));
+    QVERIFY(a.waitUntilStopped());
+
+    db::Connection other;
+    other.open(dbgen::connectParams(database));
+    other.startTransaction();
+    QVERIFY(other.execute(QStringLiteral("DELETE FROM TCE_LANC_CONTABIL WHERE EMPRESA = 2 AND MES = '03'")) > 0);
+    other.execute(QStringLiteral("INSERT INTO TCE_LANC_CONTABIL VALUES (2, '03', 1, '02030001', '03999999')"));
+
+    Child b(m_program);
+    b.start(args(database, 2, second));
+    // b waits on the third transaction's rows
+    db::Connection monitor;
+    monitor.open(dbgen::connectParams(database));
+    QTRY_VERIFY_WITH_TIMEOUT(monitor.scalar(QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS S "
+                                                           "WHERE S.MON$STATE = 1 AND S.MON$SQL_TEXT "
+                                                           "STARTING WITH 'DELETE FROM TCE_LANC_CONTABIL'"))
+                                     .toInt() == 1,
+                             60000);
+    other.commit();
+    const int bEnd = b.finish();
+    QVERIFY2(bEnd == 0, qPrintable(b.output()));
+    QVERIFY2(b.lines().contains(QStringLiteral("end completed")), qPrintable(b.output()));
+    a.resume();
+    QCOMPARE(a.finish(), 0);
+    QVERIFY2(a.lines().contains(QStringLiteral("end completed")), qPrintable(a.output()));
+
+    // the same complete files, and each folder the set's own error list
+    for (const QString &folder : {first, second}) {
+        const FileSet set = folderContents(folder);
+        QVERIFY2(set == m_newSet, qPrintable(folder + QStringLiteral(": ") + firstDifference(set, m_newSet)));
+    }
+    // the keys of the table are the second run's, those of the files
+    QCOMPARE(monitor.scalar(QStringLiteral("SELECT COUNT(*) FROM TCE_LANC_CONTABIL WHERE EMPRESA = 2 AND MES = '03' "
+                                           "AND VINCULO = '03999999'"))
+                 .toInt(),
+             0);
+    // the program folder's copy: the list of a completed run, whole
+    MemTable rows;
+    QString error;
+    QVERIFY2(DataPacket::load(errorListPath(), rows, &error), qPrintable(error));
+    QVERIFY(errorList() == m_newErrors);
+}
+
+// Another process commits a journal entry of the month between files 29 and
+// 30 of a run: neither file shows it (no item without its header); a run
+// after the commit does.
+void TstCourtfilesChildRun::commitBetweenTwoFiles()
+{
+    // a database of this test's own: the entry stays in it
+    const QString copy = m_tmp.filePath(QStringLiteral("instantaneo.fdb"));
+    QVERIFY(QFile::copy(m_product->databasePath(), copy));
+    PrivateServer server;
+    const QString why = server.start(m_tmp.filePath(QStringLiteral("servidor-instantaneo")));
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+    const QString database = server.database(copy);
+    const QString folder = emptyOutput();
+    QVERIFY(!folder.isEmpty());
+
+    Child run(m_program);
+    const QString pauseAt = QStringLiteral("done 29");
+    run.start(args(database, 2, folder, {pauseAt}));
+    QVERIFY2(run.waitForLine(pauseAt), qPrintable(run.output()));
+    QVERIFY(run.waitUntilStopped());
+    {
+        db::Connection other;
+        other.open(dbgen::connectParams(database));
+        other.startTransaction();
+        const QVariant id = other.scalar(QStringLiteral("SELECT MAX(ID) + 1 FROM CONDIA"));
+        db::Query accounts(other, QStringLiteral("SELECT FIRST 2 BALCO FROM CONPLA_DRUX WHERE EMPRESA = 2 AND "
+                                                 "BALCO NOT LIKE '3111%' ORDER BY BALCO"));
+        accounts.exec();
+        QStringList balco;
+        while (accounts.next())
+            balco << accounts.string(0);
+        QCOMPARE(balco.size(), 2);
+        const QString insert = QStringLiteral("INSERT INTO CONDIA (ID, IE, IMP, EMPRESA, BALCO, TITCO, DATAE, DEBIT, "
+                                              "CREDI) VALUES (?, 1, 9999, 2, ?, 'OUTRO USUARIO', '2012-03-15', ?, ?)");
+        other.execute(insert, {id.toLongLong(), balco[0], 123.45, 0.0});
+        other.execute(insert, {id.toLongLong() + 1, balco[1], 0.0, 123.45});
+        other.commit();
+    }
+    run.resume();
+    QCOMPARE(run.finish(), 0);
+    QVERIFY2(run.lines().contains(QStringLiteral("end completed")), qPrintable(run.output()));
+    const FileSet set = folderContents(folder);
+    QVERIFY2(set == m_newSet, qPrintable(firstDifference(set, m_newSet)));
+
+    Child after(m_program);
+    const QString later = emptyOutput();
+    after.start(args(database, 2, later));
+    QCOMPARE(after.finish(), 0);
+    const FileSet withEntry = folderContents(later);
+    for (const QString &name : {QStringLiteral("LancamentoContabil.txt"), QStringLiteral("LancamentoContabilItem.txt")}) {
+        const QString file = kUnit + QStringLiteral("032012") + name;
+        QVERIFY2(withEntry.value(file).size() > m_newSet.value(file).size(), qPrintable(file));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstCourtfilesChildRun)

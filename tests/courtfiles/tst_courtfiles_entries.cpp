@@ -1,8 +1,9 @@
 // Court files 29 and 30 (accounting-entry headers and items) and their entry
 // keys: a small journal compared byte for byte, the keys issued again in the
 // same order on a second run, other entities' keys left alone, a refused key
-// insert, keys past their widths and the cash account of a court code ending
-// in "00".
+// insert, keys past their widths, the cash account of a court code ending in
+// "00", and items that keep their headers' keys when the registry changes
+// between the two files.
 
 #include "chavelancamento.h"
 #include "courtfileregistry.h"
@@ -68,7 +69,7 @@ private slots:
     void keysPastTheirWidth();
     void cashAccountOfCodeEndingIn00();
     void registryTransaction();
-    void registeredBeforeStep();
+    void itemsKeepTheirHeadersKeys();
 
 private:
     struct Month {
@@ -76,9 +77,9 @@ private:
         QString status29, status30;
         QStringList errors;
     };
-    // Files 29 and 30 of month 3 for the typed entity, the month's keys
-    // deleted first as the run does (unless told otherwise).
-    Month runMonth(qint64 empresa = 1, bool apagaAntes = true, int month = 3);
+    // Files 29 and 30 of month 3 for the typed entity, as the run writes
+    // them; `between` runs after file 29.
+    Month runMonth(qint64 empresa = 1, int month = 3, const std::function<void()> &between = {});
     // (EMPRESA, MES, SEQ, CHAVE, VINCULO) of every key row.
     QStringList keyRows();
     void journal();
@@ -109,7 +110,8 @@ void TstCourtFilesEntries::cleanup()
     m_fx->end();
 }
 
-TstCourtFilesEntries::Month TstCourtFilesEntries::runMonth(qint64 empresa, bool apagaAntes, int month)
+TstCourtFilesEntries::Month TstCourtFilesEntries::runMonth(qint64 empresa, int month,
+                                                           const std::function<void()> &between)
 {
     m_fx->begin();
     TErrorList errors;
@@ -133,8 +135,6 @@ TstCourtFilesEntries::Month TstCourtFilesEntries::runMonth(qint64 empresa, bool 
     Month out;
     const auto write = [&](int number, QByteArray *bytes, QString *status) {
         const CourtFileDef &def = *courtFile(number);
-        if (def.before && apagaAntes)
-            def.before(st);
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         CourtFile file(st, def, &buffer);
@@ -143,6 +143,8 @@ TstCourtFilesEntries::Month TstCourtFilesEntries::runMonth(qint64 empresa, bool 
         *bytes = buffer.data();
     };
     write(29, &out.headers, &out.status29);
+    if (between)
+        between();
     write(30, &out.items, &out.status30);
     for (int r = 0; r < errors.count(); ++r)
         out.errors << QStringList{trimRight(errors.text(r, QStringLiteral("SEQ"))),
@@ -259,7 +261,7 @@ void TstCourtFilesEntries::secondRunGivesSameKeys()
 void TstCourtFilesEntries::entriesWithoutAccount()
 {
     journal();
-    const Month m = runMonth(1, true, 4);
+    const Month m = runMonth(1, 4);
     QVERIFY(m.headers.isEmpty());
     QVERIFY(m.items.isEmpty());
     QCOMPARE(m.status29, QStringLiteral("3"));
@@ -305,7 +307,7 @@ void TstCourtFilesEntries::refusedInsert()
     // A blocked database refuses every change of the key table.
     journal();
     m_fx->exec(QStringLiteral("INSERT INTO CADCLI (CGC, EMPRESA, MEXER, BLOQBANCO) VALUES ('1', 1, 2012, 'S')"));
-    const Month m = runMonth(1, false);
+    const Month m = runMonth(1);
     QVERIFY(m.headers.isEmpty());
     QVERIFY(m.items.isEmpty());
     QCOMPARE(m.status29, QStringLiteral("0"));
@@ -370,39 +372,47 @@ void TstCourtFilesEntries::cashAccountOfCodeEndingIn00()
 
 void TstCourtFilesEntries::registryTransaction()
 {
-    // Outside any transaction the registry holds its own: the keys stay only
-    // when committed.
+    // Outside any transaction the registry commits its own: the month's keys
+    // replaced as a whole, a repeated VINCULO keeping its first key, other
+    // months and entities untouched.
     m_fx->end();
     db::Connection &db = m_fx->db();
-    {
-        ChaveLancamento chaves(db, 7, QStringLiteral("05"));
-        QCOMPARE(chaves.obtem(QStringLiteral("05010001")).chave, QStringLiteral("07050001"));
-    }
-    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM TCE_LANC_CONTABIL WHERE EMPRESA = 7")).toInt(), 0);
-    {
-        ChaveLancamento chaves(db, 7, QStringLiteral("05"));
-        QCOMPARE(chaves.obtem(QStringLiteral("05010001")).chave, QStringLiteral("07050001"));
-        QCOMPARE(chaves.obtem(QStringLiteral("05010002")).chave, QStringLiteral("07050002"));
-        QCOMPARE(chaves.obtem(QStringLiteral("05010001")).chave, QStringLiteral("07050001"));
-        QCOMPARE(chaves.emitidas(), 2);
-        chaves.commit();
-        QVERIFY(!db.inTransaction());
-    }
-    {
-        // Found again by a later registry; the next one continues the numbers.
-        ChaveLancamento chaves(db, 7, QStringLiteral("05"));
-        QCOMPARE(chaves.procura(QStringLiteral("05010002")), QStringLiteral("07050002"));
-        QCOMPARE(chaves.obtem(QStringLiteral("05010003")).chave, QStringLiteral("07050003"));
-    }
-    ChaveLancamento::apagaMes(db, 7, QStringLiteral("05"));
-    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM TCE_LANC_CONTABIL WHERE EMPRESA = 7")).toInt(), 0);
+    const QString abril = QStringLiteral("INSERT INTO TCE_LANC_CONTABIL VALUES (7, '04', 1, '07040001', '04010001')");
+    db.execute(abril);
+    ChaveLancamento chaves = ChaveLancamento::emite(
+        db, 7, QStringLiteral("05"), {QStringLiteral("05010001"), QStringLiteral("05010002"), QStringLiteral("05010001")});
+    QVERIFY(!db.inTransaction());
+    QCOMPARE(chaves.emitidas(), 2);
+    QCOMPARE(chaves.procura(QStringLiteral("05010002")), QStringLiteral("07050002"));
+    chaves = ChaveLancamento::emite(db, 7, QStringLiteral("05"), {QStringLiteral("05010003"), QStringLiteral("05010001")});
+    QCOMPARE(ChaveLancamento(db, 7, QStringLiteral("05")).chaves(),
+             (QHash<QString, QString>{{QStringLiteral("05010003"), QStringLiteral("07050001")},
+                                      {QStringLiteral("05010001"), QStringLiteral("07050002")}}));
+    QCOMPARE(keyRows(), (QStringList{"7 04 1 07040001 04010001", "7 05 1 07050001 05010003", "7 05 2 07050002 05010001"}));
+
+    // Inside a transaction of the caller's, the keys go into it.
+    m_fx->begin();
+    ChaveLancamento::emite(db, 7, QStringLiteral("05"), {QStringLiteral("05010009")});
+    QVERIFY(db.inTransaction());
+    QCOMPARE(keyRows(), (QStringList{"7 04 1 07040001 04010001", "7 05 1 07050001 05010009"}));
+    m_fx->end();
+    QCOMPARE(keyRows().size(), 3);
+    db.execute(QStringLiteral("DELETE FROM TCE_LANC_CONTABIL WHERE EMPRESA = 7"));
 }
 
-void TstCourtFilesEntries::registeredBeforeStep()
+void TstCourtFilesEntries::itemsKeepTheirHeadersKeys()
 {
-    // The month's keys are removed by file 29's entry, not by file 30's.
-    QVERIFY(courtFile(29)->before);
-    QVERIFY(!courtFile(30)->before);
+    // Another run of the month issues its keys between this run's files 29
+    // and 30, in another order: the items keep the keys of their headers.
+    journal();
+    const Month alone = runMonth();
+    const Month m = runMonth(1, 3, [this] {
+        ChaveLancamento::emite(m_fx->db(), 1, QStringLiteral("03"),
+                               {QStringLiteral("03360013"), QStringLiteral("03050011"), QStringLiteral("03010010")});
+    });
+    QCOMPARE(m.headers, alone.headers);
+    QCOMPARE(m.items, alone.items);
+    QVERIFY(m.errors.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstCourtFilesEntries)

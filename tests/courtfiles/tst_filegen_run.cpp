@@ -270,6 +270,10 @@ void TstFilegenRun::checksInOrderChangeNothing_data()
                                          << 2012 << QStringList{kTypeMsg} << -1;
     QTest::newRow("entity unknown") << 1 << QStringLiteral("99") << QStringLiteral("$OUT/") << 2012
                                     << QStringList{kTypeMsg} << -1;
+    // "$BUSY": the output folder, held by another run
+    QTest::newRow("folder held by another run, the last check")
+        << 1 << QStringLiteral("1") << QStringLiteral("$BUSY/") << 2012
+        << QStringList{QStringLiteral("A pasta $OUT está sendo usada por outra geração de arquivos, iniciada em ")} << cam;
 }
 
 void TstFilegenRun::checksInOrderChangeNothing()
@@ -305,12 +309,18 @@ void TstFilegenRun::checksInOrderChangeNothing()
     run.setFiles(fakeFiles([&](CourtFile &) { ++filesCalled; }));
     GeraArquivoParams p = params(month);
     p.empresa = empresa;
+    StagedFolder otherRun(m_out);
+    if (caminho.startsWith(QLatin1String("$BUSY"))) {
+        QVERIFY(otherRun.begin());
+        caminho.replace(QStringLiteral("$BUSY"), QStringLiteral("$OUT"));
+    }
     p.caminho = caminho.isEmpty() ? outText() : QString(caminho).replace(QStringLiteral("$OUT"), m_out);
 
     QCOMPARE(run.run(p), GeraArquivoRun::Outcome::CheckFailed);
     QCOMPARE(rec.texts().size(), messages.size());
     for (int i = 0; i < messages.size(); ++i)
-        QVERIFY2(rec.texts().at(i).startsWith(messages.at(i)), qPrintable(rec.texts().at(i)));
+        QVERIFY2(rec.texts().at(i).startsWith(QString(messages.at(i)).replace(QStringLiteral("$OUT"), m_out)),
+                 qPrintable(rec.texts().at(i)));
     if (focus >= 0)
         QCOMPARE(rec.focus, QList<GeraArquivoObserver::Control>{GeraArquivoObserver::Control(focus)});
     else
@@ -659,7 +669,7 @@ void TstFilegenRun::cancelStopsLongStatement()
     QVERIFY(!rec.endedWithErrors);
     QVERIFY(!run.isRunning());
     QVERIFY(!QFileInfo::exists(QDir(m_out).filePath(QStringLiteral(".divuv-geracao"))));
-    QCOMPARE(QDir(m_out).entryList(QDir::Files), QStringList(before.keys()));
+    QCOMPARE(QDir(m_out).entryList(QDir::Files, QDir::Name), QStringList(before.keys()));
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         QCOMPARE(readAll(QDir(m_out).filePath(it.key())), it.value());
 
@@ -871,9 +881,10 @@ void TstFilegenRun::whatTheRunCouldNotDo()
 // never a mix: a run that fails, is cancelled, is stopped by a gate or is
 // killed leaves the previous set byte for byte, and its error list with it;
 // a run killed while its set was being moved into place is finished by the
-// next. The rows of a run that ended badly stay in the list on screen and are
-// saved beside the set's list, under the name of an interrupted run; a
-// completed run's set makes that list stale, and it goes.
+// next. The set's error list is one of its files. The rows of a run that
+// ended badly stay in the list on screen and are saved beside the program
+// folder's copy of the last completed run's list, under the name of an
+// interrupted run; a completed run's set makes that list stale, and it goes.
 void TstFilegenRun::previousSetKept_data()
 {
     QTest::addColumn<QString>("end");
@@ -927,7 +938,9 @@ void TstFilegenRun::previousSetKept()
     QMap<QString, QByteArray> before;
     for (const QString &f : QDir(m_out).entryList(QDir::Files))
         before.insert(f, readAll(QDir(m_out).filePath(f)));
-    QCOMPARE(before.size(), 40);
+    QCOMPARE(before.size(), 41); // the 40 files and their error list
+    const QString setList = QStringLiteral("001234032012LOG_ERROS.XML");
+    QVERIFY(before.value(setList).contains("TIPO=\"OLD"));
     const QString errorsPath = TErrorList::defaultFileName();
     const QByteArray errorsBefore = readAll(errorsPath);
     QVERIFY(errorsBefore.contains("TIPO=\"OLD"));
@@ -994,9 +1007,14 @@ void TstFilegenRun::previousSetKept()
     }
 
     QVERIFY(!QFileInfo::exists(QDir(m_out).filePath(QStringLiteral(".divuv-geracao"))));
-    const QStringList after = QDir(m_out).entryList(QDir::Files);
+    const QStringList after = QDir(m_out).entryList(QDir::Files, QDir::Name);
     QCOMPARE(after, QStringList(before.keys()));
     for (const QString &f : after) {
+        if (f == setList && end == QLatin1String("completed")) {
+            // the new set's own list, as the program folder's copy
+            QCOMPARE(readAll(QDir(m_out).filePath(f)), readAll(errorsPath));
+            continue;
+        }
         // (files 1, 11 and 27 are skipped in March: empty in both sets)
         const bool skipped = before.value(f).isEmpty() && end == QLatin1String("completed");
         const QByteArray expected = newSet && !skipped ? "new" + before.value(f).mid(3) : before.value(f);

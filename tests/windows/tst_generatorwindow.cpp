@@ -3,7 +3,9 @@
 // row count runs), "Cancelar" ends a long query within a second and the
 // previous set stays, and the run's boxes come in the order they always did.
 // The run's statements go to an attachment of its own on the run's thread,
-// never to the data module's, which the other windows go on using.
+// never to the data module's, which the other windows go on using. A move
+// into the saved folder that a killed run left unfinished is finished when
+// the window opens, and the user told what the folder held.
 
 #include "courtfile.h"
 #include "courtfileregistry.h"
@@ -11,6 +13,7 @@
 #include "dialogs.h"
 #include "dm.h"
 #include "geraarquivotxt.h"
+#include "paths.h"
 #include "productfixture.h"
 
 #include <QApplication>
@@ -34,6 +37,7 @@ class TestGeneratorWindow : public QObject {
 private slots:
     void runOffTheWindowThread_data();
     void runOffTheWindowThread();
+    void unfinishedMoveFinishedAtOpening();
 };
 
 void TestGeneratorWindow::runOffTheWindowThread_data()
@@ -144,6 +148,43 @@ void TestGeneratorWindow::runOffTheWindowThread()
     } else {
         QVERIFY(QFileInfo::exists(out.filePath(QStringLiteral("001234012012Orcamento.txt"))));
     }
+    QVERIFY(w.close());
+}
+
+void TestGeneratorWindow::unfinishedMoveFinishedAtOpening()
+{
+    test::ProductFixture fx;
+    RecordingDialogs dialogs;
+    Tdm module;
+    QTemporaryDir out;
+    // A run killed after it moved one of its two files into the saved folder
+    // (an earlier version's staging folder: no owner file).
+    const QString staging = out.filePath(QStringLiteral(".divuv-geracao"));
+    QVERIFY(QDir().mkpath(staging));
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    QVERIFY(write(out.filePath(QStringLiteral("001234032012Orcamento.txt")), "nova\r\n"));
+    QVERIFY(write(out.filePath(QStringLiteral("001234032012Acao.txt")), "anterior\r\n"));
+    QVERIFY(write(QDir(staging).filePath(QStringLiteral("001234032012Acao.txt")), "nova\r\n"));
+    QVERIFY(write(QDir(staging).filePath(QStringLiteral("CONCLUIR")),
+                  "001234032012Orcamento.txt\n001234032012Acao.txt\n"));
+    QVERIFY(tceqjParamIni().WriteString(tceqj::Section, tceqj::CAMINHO, out.path() + QLatin1Char('/')));
+
+    TfrmGeraArquivoTXT w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(dialogs.texts(),
+             QStringList{QStringLiteral("A última geração de arquivos na pasta %1 foi interrompida enquanto movia os "
+                                        "arquivos para ela: até agora 1 dos 2 arquivos eram da nova geração e os demais "
+                                        "ainda eram os anteriores. A troca foi concluída: a pasta tem o conjunto "
+                                        "completo daquela geração.")
+                             .arg(out.path())});
+    QFile acao(out.filePath(QStringLiteral("001234032012Acao.txt")));
+    QVERIFY(acao.open(QIODevice::ReadOnly));
+    QCOMPARE(acao.readAll(), QByteArray("nova\r\n"));
+    QVERIFY(!QFileInfo::exists(staging));
     QVERIFY(w.close());
 }
 
