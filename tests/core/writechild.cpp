@@ -25,6 +25,8 @@
 
 #include <cstdio>
 
+#include <sys/resource.h>
+
 using namespace divuv;
 
 namespace {
@@ -36,6 +38,17 @@ void line(const QString &text)
     std::fputs(l.toUtf8().constData(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+}
+
+// From here on no file of the process grows past the size its parent gave.
+void limitFileSize()
+{
+    bool given = false;
+    const qint64 limit = qgetenv("DIVUV_WRITECHILD_FSIZE").toLongLong(&given);
+    if (!given)
+        return;
+    const rlimit size{rlim_t(limit), rlim_t(limit)};
+    ::setrlimit(RLIMIT_FSIZE, &size);
 }
 
 bool failed(const QString &message)
@@ -65,6 +78,7 @@ bool writeSet(const QString &folder, const QStringList &names)
     QString error;
     if (!staged.begin(&error))
         return failed(error);
+    limitFileSize(); // the folder's claim is taken: the set and its marker are limited
     for (const QString &name : names) {
         QFile f(staged.pathFor(name));
         if (!f.open(QIODevice::WriteOnly))
@@ -111,6 +125,8 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments().mid(1);
     const QString what = args.value(0);
     const QStringList rest = args.mid(1);
+    if (what != QLatin1String("marker"))
+        limitFileSize();
     bool ok = false;
     if (what == QLatin1String("ini") && rest.size() == 4)
         ok = writeIni(rest);

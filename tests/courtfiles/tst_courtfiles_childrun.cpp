@@ -434,6 +434,10 @@ void TstCourtfilesChildRun::initTestCase()
         Child second(m_program);
         second.start(args(2, fresh));
         QCOMPARE(second.finish(), 0);
+        // The set's move: the renames after its marker is in place (the
+        // files written aside before it are renamed too, inside the staging
+        // folder).
+        bool moving = false;
         for (const QString &l : second.lines()) {
             const QStringList w = l.split(QLatin1Char(' '));
             if (w[0] == QLatin1String("rows") && w.value(2).toInt() > m_bigRows) {
@@ -441,7 +445,9 @@ void TstCourtfilesChildRun::initTestCase()
                 m_bigRows = w[2].toInt();
             } else if (w[0] == QLatin1String("done")) {
                 m_lastDone = l;
-            } else if (w[0] == QLatin1String("renamed")) {
+            } else if (l == QLatin1String("renamed CONCLUIR")) {
+                moving = true;
+            } else if (moving && w[0] == QLatin1String("renamed")) {
                 m_moved << l;
             }
         }

@@ -13,9 +13,12 @@ WriteChild runWriteChild(const QStringList &args, qint64 sizeLimit, WriteChild::
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.setChildProcessModifier([sizeLimit, atLimit] {
-        const rlimit size{rlim_t(sizeLimit), rlim_t(sizeLimit)};
-        ::setrlimit(RLIMIT_FSIZE, &size);
+    // The child sets the limit itself once it is about to write what is
+    // tested (a set's claim on its folder is taken before).
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DIVUV_WRITECHILD_FSIZE"), QString::number(sizeLimit));
+    process.setProcessEnvironment(env);
+    process.setChildProcessModifier([atLimit] {
         const rlimit noCore{0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
         ::signal(SIGXFSZ, atLimit == WriteChild::WriteFails ? SIG_IGN : SIG_DFL);

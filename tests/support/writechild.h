@@ -1,6 +1,7 @@
 #pragma once
 // divuv_writechild (tests/core/writechild.cpp) run to its end in a process of
-// its own, whose files may not grow past sizeLimit bytes (RLIMIT_FSIZE):
+// its own, whose files may not grow past sizeLimit bytes (RLIMIT_FSIZE, set
+// by the child when it comes to the write that is tested):
 //  - WriteFails: the limit's signal is ignored, so the write past it fails
 //    as on a full disk;
 //  - Killed: the limit's signal ends the process in the middle of that write.
