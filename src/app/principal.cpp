@@ -383,6 +383,7 @@ bool TFrmPrincipalQJ2012::firstShow()
         const ClientRecord client = readClientRecord(c);
         EntidadeTipo2 = client.entidadeTipo2;
         m_panels[0]->setText(client.exercicio);
+        AnoExercicio = client.exercicio.trimmed().toInt();
         m_panels[1]->setText(client.nome);
         applyStartupFixes(c);
         return true;

@@ -2,6 +2,7 @@
 
 #include "allocationmapping.h"
 #include "datasetmodel.h"
+#include "datecelldelegate.h"
 #include "dialogs.h"
 #include "dm.h"
 #include "help.h"
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -35,15 +35,16 @@ QPushButton *button(const QString &text, QWidget *parent)
     return b;
 }
 
-class ColourDelegate : public QStyledItemDelegate {
+// The grid's colours; its DATA cells are typed as in a date box.
+class ColourDelegate : public DateCellDelegate {
 public:
     using Colour = std::function<QColor(int row, int column, bool selected)>;
-    ColourDelegate(Colour colour, QObject *parent) : QStyledItemDelegate(parent), m_colour(std::move(colour)) {}
+    ColourDelegate(Colour colour, QObject *parent) : DateCellDelegate(parent), m_colour(std::move(colour)) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
+        DateCellDelegate::initStyleOption(option, index);
         option->backgroundBrush = m_colour(index.row(), index.column(), option->state & QStyle::State_Selected);
         option->state &= ~QStyle::State_Selected;
         option->palette.setColor(QPalette::Text, Qt::black);
