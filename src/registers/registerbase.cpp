@@ -335,6 +335,7 @@ void RegisterWindow::createSearch()
     rdDescricao->setChecked(true);
     BitPesquisar = registerButton(this, QStringLiteral("BitPesquisar"), QStringLiteral("Pesquisar"));
     connect(BitPesquisar, &QPushButton::clicked, this, [this] { Pesquisar(); });
+    connect(edPesquisar, &QLineEdit::returnPressed, this, [this] { Pesquisar(); });
 }
 
 QHBoxLayout *RegisterWindow::commandBar(const QList<QWidget *> &extra)

@@ -496,6 +496,8 @@ TFrmPlanilhaExecel::TFrmPlanilhaExecel(QWidget *parent) : QDialog(parent)
     auto *period = new QHBoxLayout;
     cbMesRef = new QComboBox(this);
     cbMesRef->setEditable(true);
+    // Enter in the box chooses a month typed whole; it adds nothing to the list.
+    cbMesRef->setInsertPolicy(QComboBox::NoInsert);
     cbMesRef->addItems(monthTexts());
     cbMesRef->setCurrentIndex(-1);
     cbMesRef->setEditText(QStringLiteral(" <Escolha o Mês>"));
@@ -540,6 +542,9 @@ TFrmPlanilhaExecel::TFrmPlanilhaExecel(QWidget *parent) : QDialog(parent)
     v->addLayout(buttons);
     outputFolder = QDir::tempPath();
     openWorkbook = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    // Enter presses no button (the entity picker was the dialog's first).
+    for (QPushButton *b : {btnEntidade, BitPlanilha, BitFechar})
+        b->setAutoDefault(false);
     connect(BitPlanilha, &QPushButton::clicked, this, &TFrmPlanilhaExecel::BitPlanilhaClick);
     connect(btnEntidade, &QPushButton::clicked, this, &TFrmPlanilhaExecel::btnEntidadeClick);
     exportRunner = new WorkbookExportRunner(lblAtencao, ProgressBar, this);

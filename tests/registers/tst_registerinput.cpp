@@ -11,7 +11,9 @@
 #include "tecnicoresponsavel.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 
 #include <memory>
@@ -51,6 +53,8 @@ private slots:
     void documentsWithPunctuation();
     void numbersAsTyped_data();
     void numbersAsTyped();
+    void enterSearches_data();
+    void enterSearches();
 
 private:
     std::unique_ptr<test::ProductFixture> m_fx;
@@ -270,6 +274,39 @@ void TestRegisterInput::numbersAsTyped()
     QCOMPARE(edit->text(), shown); // nothing cut
     QCOMPARE(scalar(d, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NOME = ?").arg(table), {name}).toInt(), 0);
     w->Cancelar();
+}
+
+void TestRegisterInput::enterSearches_data()
+{
+    QTest::addColumn<bool>("agent"); // else the technical responsibles
+    QTest::newRow("political agents") << true;
+    QTest::newRow("technical responsibles") << false;
+}
+
+// Enter in a register's search box searches, as "Pesquisar" does.
+void TestRegisterInput::enterSearches()
+{
+    QFETCH(bool, agent);
+    RecordingDialogs dialogs;
+    Tdm d;
+    const QString table = agent ? QStringLiteral("TCEVK_AGENTEPOLITICO") : QStringLiteral("TCEVK_RESPOSANVEL");
+    d.Conexao.db().execute(QStringLiteral("INSERT INTO %1 (CODIGO, NOME) VALUES (0, ?)").arg(table),
+                           {QStringLiteral("JOSÉ DE SANT'ANA")});
+    std::unique_ptr<PersonRegisterWindow> w;
+    if (agent)
+        w = std::make_unique<TFrmAgPolitico>(d);
+    else
+        w = std::make_unique<TFrmTecnicoResponsavel>(d);
+    showActive(*w);
+    w->PageControl1->setCurrentWidget(w->tsVisualizar);
+    const int all = w->cdsLista.recordCount();
+    QVERIFY(all > 1);
+    typeInto(w->edPesquisar, QStringLiteral("SANT'ANA"));
+    QTest::keyClick(w->edPesquisar, Qt::Key_Return);
+    QCOMPARE(w->cdsLista.recordCount(), 1);
+    QCOMPARE(w->cdsLista.string(QStringLiteral("NOME")), QStringLiteral("JOSÉ DE SANT'ANA"));
+    QCOMPARE(w->pnMsg->text(), QStringLiteral(".: 1 Registros encontrados."));
+    QVERIFY(dialogs.texts().isEmpty());
 }
 
 QTEST_MAIN(TestRegisterInput)
