@@ -594,7 +594,7 @@ TfrmCosulta::TfrmCosulta(DataConnection &connection, QWidget *parent)
     cds.setConnection(&connection);
     cds.setReadOnly(true);
     ED = new QLineEdit(this);
-    btnPesquisar = new QPushButton(QStringLiteral("Pesquisar"), this);
+    btnPesquisar = new QPushButton(QStringLiteral("&Pesquisar"), this);
     btnPesquisar->setAutoDefault(false);
     auto *searchRow = new QHBoxLayout;
     searchRow->addWidget(ED, 1);

@@ -96,7 +96,7 @@ TfrmAcerto::TfrmAcerto(Tdm &data, QWidget *parent) : QDialog(parent), m_data(dat
         ++i;
     }
     auto *bottom = new QHBoxLayout;
-    auto *help = button(QStringLiteral("Ajuda"), this);
+    auto *help = button(QStringLiteral("A&juda"), this);
     auto *back = button(QStringLiteral("&Voltar"), this);
     bottom->addWidget(help);
     bottom->addStretch();
@@ -191,7 +191,7 @@ AccountReferenceWindow::AccountReferenceWindow(Tdm &data, AccountReferences::Kin
         cboEnt->setObjectName(QStringLiteral("cboEnt"));
         cboEnt->setMinimumWidth(300);
         top->addWidget(cboEnt);
-        auto *apply = button(QStringLiteral("Aplicar"), this);
+        auto *apply = button(QStringLiteral("A&plicar"), this);
         top->addWidget(apply);
         connect(apply, &QPushButton::clicked, this, [this] { Aplicar(); });
     } else {
@@ -202,9 +202,9 @@ AccountReferenceWindow::AccountReferenceWindow(Tdm &data, AccountReferences::Kin
         JwDateFiltro = new DateBox(this);
         JwDateFiltro->setObjectName(QStringLiteral("JwDateFiltro"));
         top->addWidget(JwDateFiltro);
-        btnFiltrar = button(QStringLiteral("Filtrar"), this);
+        btnFiltrar = button(QStringLiteral("&Filtrar"), this);
         top->addWidget(btnFiltrar);
-        auto *corrigir = button(QStringLiteral("Corrigir Datas"), this);
+        auto *corrigir = button(QStringLiteral("&Corrigir Datas"), this);
         top->addWidget(corrigir);
         connect(btnFiltrar, &QPushButton::clicked, this, [this] { Filtrar(); });
         connect(edConta, &QLineEdit::returnPressed, this, [this] { Filtrar(); });
@@ -214,7 +214,7 @@ AccountReferenceWindow::AccountReferenceWindow(Tdm &data, AccountReferences::Kin
     edData = new DateBox(this);
     edData->setObjectName(QStringLiteral("edData"));
     top->addWidget(edData);
-    btnAlterarTodas = button(QStringLiteral("Alterar Todas"), this);
+    btnAlterarTodas = button(QStringLiteral("&Alterar Todas"), this);
     top->addWidget(btnAlterarTodas);
     connect(btnAlterarTodas, &QPushButton::clicked, this, [this] { AlterarTodas(); });
     l->addLayout(top);
@@ -237,7 +237,7 @@ AccountReferenceWindow::AccountReferenceWindow(Tdm &data, AccountReferences::Kin
     l->addWidget(grid, 1);
 
     auto *bottom = new QHBoxLayout;
-    auto *help = button(QStringLiteral("Ajuda"), this);
+    auto *help = button(QStringLiteral("A&juda"), this);
     bottom->addWidget(help);
     bottom->addStretch();
     btnOK = button(QStringLiteral("&Salvar"), this);

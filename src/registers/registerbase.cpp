@@ -330,10 +330,11 @@ void RegisterWindow::createSearch()
     // The search box is outside the browse and edit modes (which would empty
     // and disable it): it is used in browse mode.
     edPesquisar = new QLineEdit(this);
-    rdCodigo = new QRadioButton(QStringLiteral("&Código"), this);
+    // Alt+G: Alt+C is "&Cancelar"'s
+    rdCodigo = new QRadioButton(QStringLiteral("Códi&go"), this);
     rdDescricao = new QRadioButton(QStringLiteral("&Descrição"), this);
     rdDescricao->setChecked(true);
-    BitPesquisar = registerButton(this, QStringLiteral("BitPesquisar"), QStringLiteral("Pesquisar"));
+    BitPesquisar = registerButton(this, QStringLiteral("BitPesquisar"), QStringLiteral("&Pesquisar"));
     connect(BitPesquisar, &QPushButton::clicked, this, [this] { Pesquisar(); });
     connect(edPesquisar, &QLineEdit::returnPressed, this, [this] { Pesquisar(); });
 }

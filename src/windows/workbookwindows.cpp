@@ -283,8 +283,8 @@ TFRMANEXO_ANUAIS::TFRMANEXO_ANUAIS(int list, QWidget *parent) : QDialog(parent),
     v->addWidget(lblAguarde);
     v->addWidget(progress);
     auto *buttons = new QHBoxLayout;
-    btnGerar = new QPushButton(QStringLiteral("Gerar Planilha"), this);
-    btnFechar = new QPushButton(QStringLiteral("Fechar"), this);
+    btnGerar = new QPushButton(QStringLiteral("&Gerar Planilha"), this);
+    btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
     buttons->addStretch();
     buttons->addWidget(btnGerar);
     buttons->addWidget(btnFechar);
@@ -457,7 +457,7 @@ void TFRMANEXO_ANUAIS::gerarClick()
     // A flag is saved through the connection the export holds meanwhile.
     if (DBGrid1)
         DBGrid1->setEnabled(false);
-    btnFechar->setText(QStringLiteral("Cancelar"));
+    btnFechar->setText(QStringLiteral("&Cancelar"));
     WorkbookRun run;
     bool failed = false;
     try {
@@ -469,7 +469,7 @@ void TFRMANEXO_ANUAIS::gerarClick()
     btnGerar->setEnabled(true);
     if (DBGrid1)
         DBGrid1->setEnabled(true);
-    btnFechar->setText(QStringLiteral("Fechar"));
+    btnFechar->setText(QStringLiteral("&Fechar"));
     if (failed || run.cancelled)
         return;
     if (!run.ok) {
@@ -534,8 +534,8 @@ TFrmPlanilhaExecel::TFrmPlanilhaExecel(QWidget *parent) : QDialog(parent)
     v->addWidget(lblAtencao);
     v->addWidget(ProgressBar);
     auto *buttons = new QHBoxLayout;
-    BitPlanilha = new QPushButton(QStringLiteral("Criar Planilha .xlsx"), this);
-    BitFechar = new QPushButton(QStringLiteral("Fechar"), this);
+    BitPlanilha = new QPushButton(QStringLiteral("&Criar Planilha .xlsx"), this);
+    BitFechar = new QPushButton(QStringLiteral("&Fechar"), this);
     buttons->addStretch();
     buttons->addWidget(BitPlanilha);
     buttons->addWidget(BitFechar);
