@@ -398,6 +398,8 @@ void TestReferenceDates::dateTypedInACell_data()
             << chart << QStringList{"31/02/2012", "<Return>", "<Ctrl+A>", "15/04/2012", "<Return>"} << apr15 << true;
         QTest::newRow(qPrintable(w + QStringLiteral("invalid date, Esc")))
             << chart << QStringList{"31/02/2012", "<Return>", "<Escape>"} << QDate() << false;
+        QTest::newRow(qPrintable(w + QStringLiteral("invalid date, the cell left: said, not taken")))
+            << chart << QStringList{"31/02/2012", "[leave]"} << QDate() << false;
         QTest::newRow(qPrintable(w + QStringLiteral("F2, Delete, Enter: emptied")))
             << chart << QStringList{"<F2>", "<Delete>", "<Return>"} << QDate() << true;
     }
@@ -434,8 +436,19 @@ void TestReferenceDates::dateTypedInACell()
     const QVariant entity = ds.valueAt(row, ds.fieldIndex(QStringLiteral("EMPRESA")));
     w->grid->setFocus();
     w->grid->setCurrentIndex(w->grid->model()->index(row, 0));
-    typeToFocus(steps);
-    QCOMPARE(QApplication::focusWidget(), w->grid); // the editor has closed
+    // "[leave]": the focus goes elsewhere in the window, as by a click
+    const bool leave = steps.last() == QLatin1String("[leave]");
+    typeToFocus(leave ? steps.mid(0, steps.size() - 1) : steps);
+    if (leave) {
+        w->edData->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Data Inválida!")});
+        dialogs.clear();
+        QVERIFY(!w->grid->findChild<DateBox *>()); // the editor has closed
+    } else {
+        QCOMPARE(QApplication::focusWidget(), w->grid); // the editor has closed
+    }
+    QVERIFY(dialogs.texts().isEmpty());
     const QDate expected = typedOver ? date : before;
     QCOMPARE(ds.valueAt(row, ds.fieldIndex(QStringLiteral("DT_INSERIR"))).toDate(), expected);
     QCOMPARE(w->grid->model()->index(row, 0).data().toString(),
