@@ -101,7 +101,7 @@ TFrmPrincipalQJ2012::TFrmPrincipalQJ2012(const QStringList &args, QWidget *paren
     title->setFont(f);
     stripLayout->addWidget(title);
     stripLayout->addStretch();
-    auto *sairButton = new QPushButton(QStringLiteral("Sair"), strip);
+    auto *sairButton = new QPushButton(QStringLiteral("&Sair"), strip);
     sairButton->setObjectName(QStringLiteral("btnSair"));
     connect(sairButton, &QPushButton::clicked, this, &TFrmPrincipalQJ2012::sair);
     stripLayout->addWidget(sairButton);
@@ -115,7 +115,7 @@ TFrmPrincipalQJ2012::TFrmPrincipalQJ2012(const QStringList &args, QWidget *paren
     sideLayout->setContentsMargins(4, 4, 4, 4);
     m_sideBar = new QToolBox(side);
     sideLayout->addWidget(m_sideBar, 1);
-    auto *help = new QPushButton(QStringLiteral("Arquivo de Help"), side);
+    auto *help = new QPushButton(QStringLiteral("Arquivo de &Help"), side);
     help->setObjectName(QStringLiteral("btnHelp"));
     connect(help, &QPushButton::clicked, this, [] { AbreAjuda(QStringLiteral("::/IDH_Topic30.htm")); });
     m_sideButtons.append(help);
@@ -217,14 +217,14 @@ void TFrmPrincipalQJ2012::buildSideBar()
     using M = Mode;
     const QList<std::pair<QString, QList<Command>>> groups = {
         {QStringLiteral("S A G R E S"),
-         {windowCommand(this, QStringLiteral("Gerar Arquivos"), QStringLiteral("TfrmGeraArquivoTXT"), M::Child)}},
+         {windowCommand(this, QStringLiteral("G&erar Arquivos"), QStringLiteral("TfrmGeraArquivoTXT"), M::Child)}},
         {QStringLiteral("ANEXOS"),
-         {windowCommand(this, QStringLiteral("ANEXOS"), QStringLiteral("TfrmQJ_ANEXOS"), M::Child),
-          windowCommand(this, QStringLiteral("LC101"), QStringLiteral("TfrmQJ_LC101"), M::Child),
-          windowCommand(this, QStringLiteral("REGIONAIS"), QStringLiteral("TfrmQJ_REGIONAIS"), M::Child)}},
+         {windowCommand(this, QStringLiteral("&ANEXOS"), QStringLiteral("TfrmQJ_ANEXOS"), M::Child),
+          windowCommand(this, QStringLiteral("&LC101"), QStringLiteral("TfrmQJ_LC101"), M::Child),
+          windowCommand(this, QStringLiteral("REGI&ONAIS"), QStringLiteral("TfrmQJ_REGIONAIS"), M::Child)}},
         {QStringLiteral("PLANILHA"),
-         {windowCommand(this, QStringLiteral("Planilha"), QStringLiteral("TFrmPlanilhaExecel"), M::Modal)}},
-        {QStringLiteral("LAYOUT COP"), {windowCommand(this, QStringLiteral("4.320"), QStringLiteral("TfrmCOP"), M::Child)}},
+         {windowCommand(this, QStringLiteral("&Planilha"), QStringLiteral("TFrmPlanilhaExecel"), M::Modal)}},
+        {QStringLiteral("LAYOUT COP"), {windowCommand(this, QStringLiteral("&4.320"), QStringLiteral("TfrmCOP"), M::Child)}},
     };
     for (const auto &[group, commands] : groups) {
         auto *page = new QWidget(m_sideBar);
@@ -264,54 +264,54 @@ void TFrmPrincipalQJ2012::buildMenus()
         return menu;
     };
 
-    addMenu(QStringLiteral("   Cadastros Auxiliares"),
-            {windowCommand(this, QStringLiteral("Cadastro do Técnico Responsável pelo Envio"),
+    addMenu(QStringLiteral("   &Cadastros Auxiliares"),
+            {windowCommand(this, QStringLiteral("Cadastro do &Técnico Responsável pelo Envio"),
                            QStringLiteral("TFrmTecnicoResponsavel"), M::Backdrop),
-             windowCommand(this, QStringLiteral("Cadastro de Agentes Políticos"), QStringLiteral("TFrmAgPolitico"),
+             windowCommand(this, QStringLiteral("Cadastro de &Agentes Políticos"), QStringLiteral("TFrmAgPolitico"),
                            M::Backdrop),
-             windowCommand(this, QStringLiteral("Cadastro de Ordenadores de Despesas (por Unidade Orçamentária)"),
+             windowCommand(this, QStringLiteral("Cadastro de &Ordenadores de Despesas (por Unidade Orçamentária)"),
                            QStringLiteral("TFrmAgPoliticoOrdenador"), M::Backdrop),
-             windowCommand(this, QStringLiteral("Cadastro de Gestores (por Unidade Orçamentária)"),
+             windowCommand(this, QStringLiteral("Cadastro de &Gestores (por Unidade Orçamentária)"),
                            QStringLiteral("TFrmAgPoliticoGestorUnidade"), M::Backdrop, {},
                            [] { resetManagersWithoutUnit(dm->Conexao.db()); })});
 
     QMenu *rel = addMenu(
-        QStringLiteral("   Relacionamento das Tabelas"),
-        {windowCommand(this, QStringLiteral("Relacionamento das Entidades Contábeis (DRUX - SAGRES)"),
+        QStringLiteral("   &Relacionamento das Tabelas"),
+        {windowCommand(this, QStringLiteral("Relacionamento das &Entidades Contábeis (DRUX - SAGRES)"),
                        QStringLiteral("TFSagreEntidade"), M::Backdrop),
-         windowCommand(this, QStringLiteral("Relacionamento dos Vinculos de Aplicação"),
+         windowCommand(this, QStringLiteral("Relacionamento dos &Vinculos de Aplicação"),
                        QStringLiteral("TFrmRelacionarFonte"), M::Backdrop),
-         windowCommand(this, QStringLiteral("08. Relacionamento Receita Orçamentária"), QStringLiteral("TFM9"), M::Modal,
+         windowCommand(this, QStringLiteral("0&8. Relacionamento Receita Orçamentária"), QStringLiteral("TFM9"), M::Modal,
                        fm9Tab(QStringLiteral("   08 - Relacionamento da Receita Orçamentária"),
                               QStringLiteral("tabOrcamentaria"))),
-         windowCommand(this, QStringLiteral("09. Relacionamento Receita Extra"), QStringLiteral("TFM9"), M::Backdrop,
+         windowCommand(this, QStringLiteral("0&9. Relacionamento Receita Extra"), QStringLiteral("TFM9"), M::Backdrop,
                        fm9Tab(QStringLiteral("   09 - Relacionamento da Receita Extra"), QStringLiteral("tReceita"))),
-         windowCommand(this, QStringLiteral("10. Relacionamento Despesa Extra"), QStringLiteral("TFM9"), M::Backdrop,
+         windowCommand(this, QStringLiteral("&10. Relacionamento Despesa Extra"), QStringLiteral("TFM9"), M::Backdrop,
                        fm9Tab(QStringLiteral("   10 - Relacionamento da Despesa Extra"), QStringLiteral("tDespesa")))});
     // Present but hidden, and it does nothing.
-    QAction *units = new QAction(QStringLiteral("Relacionamento das Unidades Orçamentárias (DRUX - SAGRES)"), rel);
+    QAction *units = new QAction(QStringLiteral("Relacionamento das &Unidades Orçamentárias (DRUX - SAGRES)"), rel);
     units->setVisible(false);
     rel->insertAction(rel->actions().value(2), units);
 
-    Command dup{QStringLiteral("Acerta Cadastros Duplicador  (Fornecedores)"), QString(), M::Action, runDuplicateTool};
-    addMenu(QStringLiteral("   Utilitários"),
-            {windowCommand(this, QStringLiteral("Acertar Envio do Elenco Contábil"), QStringLiteral("TfrmContaContabilVK"),
+    Command dup{QStringLiteral("Acerta Cadastros &Duplicador  (Fornecedores)"), QString(), M::Action, runDuplicateTool};
+    addMenu(QStringLiteral("   &Utilitários"),
+            {windowCommand(this, QStringLiteral("Acertar Envio do &Elenco Contábil"), QStringLiteral("TfrmContaContabilVK"),
                            M::Backdrop),
-             windowCommand(this, QStringLiteral("Acertar Envio das Contas Correntes"),
+             windowCommand(this, QStringLiteral("Acertar Envio das &Contas Correntes"),
                            QStringLiteral("TfrmContaCorrenteVK"), M::Backdrop),
              dup,
-             windowCommand(this, QStringLiteral("Acerta Informações Gerais para Importação"), QStringLiteral("TfrmAcerto"),
+             windowCommand(this, QStringLiteral("Acerta &Informações Gerais para Importação"), QStringLiteral("TfrmAcerto"),
                            M::Backdrop),
              windowCommand(this,
-                           QStringLiteral("Relatório para Localizar Unidades Orçamentárias com Entidades Diferentes"),
+                           QStringLiteral("&Relatório para Localizar Unidades Orçamentárias com Entidades Diferentes"),
                            QStringLiteral("TfrmRelUnidade"), M::Backdrop),
-             windowCommand(this, QStringLiteral("Caminho do Editor de Texto (Bloco de Notas)"),
+             windowCommand(this, QStringLiteral("Caminho do Editor de &Texto (Bloco de Notas)"),
                            QStringLiteral("TfrmCaminhoNotas"), M::Backdrop)});
 
-    QMenu *cfg = addMenu(QStringLiteral("   Configurações"),
-                         {windowCommand(this, QStringLiteral("Parâmetros de Transferência (SAGRES)"),
+    QMenu *cfg = addMenu(QStringLiteral("   Con&figurações"),
+                         {windowCommand(this, QStringLiteral("&Parâmetros de Transferência (SAGRES)"),
                                         QStringLiteral("TFrmEnte"), M::Backdrop),
-                          windowCommand(this, QStringLiteral("Configurar Elenco Contabil para as Contas Caixa"),
+                          windowCommand(this, QStringLiteral("Configurar Elenco Contabil para as Contas &Caixa"),
                                         QStringLiteral("TFrmParamCaixa"), M::Backdrop)},
                          true);
     for (QAction *a : cfg->actions())
@@ -354,10 +354,21 @@ QString TFrmPrincipalQJ2012::statusPanel(int index) const
     return m_panels.value(index) ? m_panels[index]->text() : QString();
 }
 
+namespace {
+
+// A caption as shown, without the "&" that marks its accelerator.
+QString shownCaption(QString text)
+{
+    static const QString marker = QStringLiteral("\x01");
+    return text.replace(QStringLiteral("&&"), marker).remove(QLatin1Char('&')).replace(marker, QStringLiteral("&"));
+}
+
+} // namespace
+
 QAction *TFrmPrincipalQJ2012::menuAction(const QString &caption) const
 {
     for (QAction *a : m_actions)
-        if (a->text() == caption)
+        if (shownCaption(a->text()) == caption)
             return a;
     return nullptr;
 }
@@ -365,7 +376,7 @@ QAction *TFrmPrincipalQJ2012::menuAction(const QString &caption) const
 QPushButton *TFrmPrincipalQJ2012::sideButton(const QString &caption) const
 {
     for (QPushButton *b : m_sideButtons)
-        if (b->text() == caption)
+        if (shownCaption(b->text()) == caption)
             return b;
     return nullptr;
 }
@@ -383,6 +394,7 @@ bool TFrmPrincipalQJ2012::firstShow()
         const ClientRecord client = readClientRecord(c);
         EntidadeTipo2 = client.entidadeTipo2;
         m_panels[0]->setText(client.exercicio);
+        AnoExercicio = client.exercicio.trimmed().toInt();
         m_panels[1]->setText(client.nome);
         applyStartupFixes(c);
         return true;

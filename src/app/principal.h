@@ -40,6 +40,8 @@ public:
     void sair();
 
     QString statusPanel(int index) const;
+    // The menu entry and the side-bar button of a caption as shown (without
+    // its accelerator's "&").
     QAction *menuAction(const QString &caption) const;
     QPushButton *sideButton(const QString &caption) const;
     // Runs the first-showing work now (tests call it; a real start does it on show).

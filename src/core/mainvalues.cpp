@@ -11,6 +11,7 @@ const QStringList MesesSemAcento = {QStringLiteral("Janeiro"), QStringLiteral("F
                                     QStringLiteral("Julho"),   QStringLiteral("Agosto"),    QStringLiteral("Setembro"),
                                     QStringLiteral("Outubro"), QStringLiteral("Novembro"),  QStringLiteral("Dezembro")};
 bool EntidadeTipo2 = false;
+int AnoExercicio = 0;
 QString PeriodoInicio;
 QString PeriodoFim;
 

@@ -12,6 +12,9 @@ extern const QStringList Meses;
 extern const QStringList MesesSemAcento;
 // True when the client's entity has type "2" (a chamber); set at the first showing.
 extern bool EntidadeTipo2;
+// The exercise year (CADCLI.MEXER), set at the first showing; 0 until then.
+// An empty date box opens its calendar in this year.
+extern int AnoExercicio;
 // The period of the annex selector ("dd.mm.yyyy"), written and read by it only.
 extern QString PeriodoInicio;
 extern QString PeriodoFim;

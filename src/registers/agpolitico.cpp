@@ -54,7 +54,7 @@ TFrmAgPolitico::TFrmAgPolitico(Tdm &d, QWidget *parent) : PersonRegisterWindow(d
     binder->bind(DBEdit1, QStringLiteral("CODIGO"));
     binder->bind(JwDBDateEdit1, QStringLiteral("DATA"));
     binder->bind(DBEdit9, QStringLiteral("CPF"));
-    binder->bind(DBEdit3, QStringLiteral("RG"));
+    binder->bindDigits(DBEdit3, QStringLiteral("RG"), QStringLiteral("RG")); // the court reads a number
     binder->bind(DBEdit4, QStringLiteral("ORGAO"));
     binder->bind(DBEdit2, QStringLiteral("NOME"));
     binder->bind(DBEdit10, QStringLiteral("MUNICIPIO"));

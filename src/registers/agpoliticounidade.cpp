@@ -25,7 +25,7 @@ RegistroPorUnidade registroGestores()
 {
     return {QStringLiteral("TCEVK_GESTOR"),
             QStringLiteral("Cadastro de Gestores por Unidade Orçamentária "),
-            QStringLiteral("Cadastrar Gestor para todas as Unidade Orçamentárias"),
+            QStringLiteral("Cadastrar Gestor para todas as &Unidade Orçamentárias"),
             QStringLiteral("Atenção! não cadastre o mesmo gestor\npara a mesma unidade no mesmo período!"),
             QStringLiteral("Deseja Realmente Excluir Toda a Lista de Gestores?"),
             QStringLiteral("Deseja Cadastrar o Mesmo Gestor para Todas a Unidades Orçamentárias?"),
@@ -37,7 +37,7 @@ RegistroPorUnidade registroOrdenadores()
 {
     return {QStringLiteral("TCEVK_ORDENADOR"),
             QStringLiteral("Cadastro de Ordenador de Despesa"),
-            QStringLiteral("Cadastrar Ordenador para todas as Unidade Orçamentárias"),
+            QStringLiteral("Cadastrar Ordenador para todas as &Unidade Orçamentárias"),
             QStringLiteral("Atenção! não cadastre o mesmo ordenador\npara a mesma unidade no mesmo período!"),
             QStringLiteral("Deseja Realmente Excluir Toda a Lista de Ordenadores?"),
             QStringLiteral("Deseja Cadastrar o Mesmo Ordenador de Despesa para Todas a Unidades Orçamentárias?"),
@@ -105,7 +105,7 @@ TFrmAgPoliticoPorUnidade::TFrmAgPoliticoPorUnidade(Tdm &d, DataSet &rec, const R
     JwDBDateEdit2 = new DateBox(this);
     JwDBDateEdit2->setObjectName(QStringLiteral("JwDBDateEdit2"));
     btnPasta2 = button(this, QStringLiteral("btnPasta2"), texts.allUnitsButton, true);
-    BitExcluirTodos = button(this, QStringLiteral("BitExcluirTodos"), QStringLiteral("&Excluir Todos"), false);
+    BitExcluirTodos = button(this, QStringLiteral("BitExcluirTodos"), QStringLiteral("Excluir &Todos"), false); // Alt+E is "&Excluir"'s
     lblAviso = new QLabel(texts.notice, this);
 
     binder->bind(DBEdit1, kCodigoAg);

@@ -66,7 +66,7 @@ public:
     std::function<int(TFrmPesqAgentePublico &)> execPesqAgente;
     std::function<int(TFrmPesqUnidadeOrc &)> execPesqUnidade;
 
-    // "&Excluir Todos": the whole table, after a question.
+    // "Excluir Todos": the whole table, after a question.
     void ExcluirTodos();
     // The same agent and period for every budget unit, each unit committed on
     // its own; true when every unit was saved.

@@ -114,7 +114,7 @@ void TFM9::build()
     cboEnt->setObjectName(QStringLiteral("cboEnt"));
     cboEnt->setMinimumWidth(300);
     gl->addWidget(cboEnt);
-    BitAplicar = new QPushButton(QStringLiteral("Filtrar"), group);
+    BitAplicar = new QPushButton(QStringLiteral("&Filtrar"), group);
     BitAplicar->setObjectName(QStringLiteral("BitAplicar"));
     BitAplicar->setAutoDefault(false);
     gl->addWidget(BitAplicar);
@@ -240,8 +240,8 @@ void TFM9::setUpGrid(QWidget *page, const QStringList &fields, const QStringList
     l->addWidget(grid, 1);
 
     auto *buttons = new QHBoxLayout;
-    BitMarcar = new QPushButton(QStringLiteral("Marcar Todos"), page);
-    BitDesmar = new QPushButton(QStringLiteral("Desmarcar Todos"), page);
+    BitMarcar = new QPushButton(QStringLiteral("&Marcar Todos"), page);
+    BitDesmar = new QPushButton(QStringLiteral("&Desmarcar Todos"), page);
     for (QPushButton *b : {BitMarcar, BitDesmar}) {
         b->setAutoDefault(false);
         buttons->addWidget(b);
@@ -249,7 +249,7 @@ void TFM9::setUpGrid(QWidget *page, const QStringList &fields, const QStringList
     connect(BitMarcar, &QPushButton::clicked, this, [this] { Marcar(true); });
     connect(BitDesmar, &QPushButton::clicked, this, [this] { Marcar(false); });
     if (m_mapping->kind() == AllocationKind::BudgetRevenue) {
-        BitClassificar = new QPushButton(QStringLiteral("Classificação Automática"), page);
+        BitClassificar = new QPushButton(QStringLiteral("Classificação &Automática"), page);
         BitClassificar->setObjectName(QStringLiteral("BitClassificar"));
         BitClassificar->setAutoDefault(false);
         buttons->addWidget(BitClassificar);

@@ -106,6 +106,28 @@ void addButtons(QDialog *dialog, QBoxLayout *layout, QPushButton *&ok, QPushButt
     QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->done(mrCancel); });
 }
 
+// Enter in a lookup's list chooses its current row, as OK does.
+class EnterChooses : public QObject {
+public:
+    EnterChooses(QAbstractItemView *list, QPushButton *ok) : QObject(list), m_ok(ok) { list->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_ok->click();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPushButton *m_ok;
+};
+
 // The pattern fits the VARCHAR(1024) the searches cast their values to.
 QString likePrefix(const QString &text, bool spacesAsAny)
 {
@@ -217,6 +239,7 @@ TFRMBancos::TFRMBancos(DataConnection &connection, QWidget *parent)
     layout->addWidget(grid, 1);
     addButtons(this, layout, btnOK, btnCancelar);
     connect(grid, &QTableView::doubleClicked, btnOK, &QPushButton::click);
+    new EnterChooses(grid, btnOK);
 }
 
 void TFRMBancos::showEvent(QShowEvent *event)
@@ -246,6 +269,7 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(DataConnection &connection, QWidget *pa
     layout->addWidget(grid, 1);
     addButtons(this, layout, btnOK, btnCancelar);
     connect(grid, &QTableView::doubleClicked, btnOK, &QPushButton::click);
+    new EnterChooses(grid, btnOK);
 }
 
 TFrmPesquisaEmpresa::~TFrmPesquisaEmpresa()
@@ -447,6 +471,7 @@ TFrmpesqconta::TFrmpesqconta(DataConnection &connection, QWidget *parent)
     connect(ENS, &QListWidget::itemChanged, this, &TFrmpesqconta::Procurar);
     connect(btnVinculo, &QToolButton::clicked, this, &TFrmpesqconta::abreVinculos);
     connect(grid, &QTableView::doubleClicked, btnOK, &QPushButton::click);
+    new EnterChooses(grid, btnOK);
     connect(btnOK, &QPushButton::clicked, this, [this] {
         if (cdsLocDescon.isActive() && !cdsLocDescon.isEmpty())
             ultimaContaEscolhida() = cdsLocDescon.string(QStringLiteral("CONTA"));
@@ -569,7 +594,7 @@ TfrmCosulta::TfrmCosulta(DataConnection &connection, QWidget *parent)
     cds.setConnection(&connection);
     cds.setReadOnly(true);
     ED = new QLineEdit(this);
-    btnPesquisar = new QPushButton(QStringLiteral("Pesquisar"), this);
+    btnPesquisar = new QPushButton(QStringLiteral("&Pesquisar"), this);
     btnPesquisar->setAutoDefault(false);
     auto *searchRow = new QHBoxLayout;
     searchRow->addWidget(ED, 1);
@@ -584,6 +609,7 @@ TfrmCosulta::TfrmCosulta(DataConnection &connection, QWidget *parent)
     connect(btnPesquisar, &QPushButton::clicked, this, &TfrmCosulta::Pesquisar);
     connect(ED, &QLineEdit::returnPressed, this, &TfrmCosulta::Pesquisar);
     connect(grid, &QTableView::doubleClicked, btnOK, &QPushButton::click);
+    new EnterChooses(grid, btnOK);
 }
 
 void TfrmCosulta::reopen(const BoundSql &sql)

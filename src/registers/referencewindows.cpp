@@ -2,6 +2,7 @@
 
 #include "allocationmapping.h"
 #include "datasetmodel.h"
+#include "datecelldelegate.h"
 #include "dialogs.h"
 #include "dm.h"
 #include "help.h"
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -35,15 +35,16 @@ QPushButton *button(const QString &text, QWidget *parent)
     return b;
 }
 
-class ColourDelegate : public QStyledItemDelegate {
+// The grid's colours; its DATA cells are typed as in a date box.
+class ColourDelegate : public DateCellDelegate {
 public:
     using Colour = std::function<QColor(int row, int column, bool selected)>;
-    ColourDelegate(Colour colour, QObject *parent) : QStyledItemDelegate(parent), m_colour(std::move(colour)) {}
+    ColourDelegate(Colour colour, QObject *parent) : DateCellDelegate(parent), m_colour(std::move(colour)) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
+        DateCellDelegate::initStyleOption(option, index);
         option->backgroundBrush = m_colour(index.row(), index.column(), option->state & QStyle::State_Selected);
         option->state &= ~QStyle::State_Selected;
         option->palette.setColor(QPalette::Text, Qt::black);
@@ -95,7 +96,7 @@ TfrmAcerto::TfrmAcerto(Tdm &data, QWidget *parent) : QDialog(parent), m_data(dat
         ++i;
     }
     auto *bottom = new QHBoxLayout;
-    auto *help = button(QStringLiteral("Ajuda"), this);
+    auto *help = button(QStringLiteral("A&juda"), this);
     auto *back = button(QStringLiteral("&Voltar"), this);
     bottom->addWidget(help);
     bottom->addStretch();
@@ -190,7 +191,7 @@ AccountReferenceWindow::AccountReferenceWindow(Tdm &data, AccountReferences::Kin
         cboEnt->setObjectName(QStringLiteral("cboEnt"));
         cboEnt->setMinimumWidth(300);
         top->addWidget(cboEnt);
-        auto *apply = button(QStringLiteral("Aplicar"), this);
+        auto *apply = button(QStringLiteral("A&plicar"), this);
         top->addWidget(apply);
         connect(apply, &QPushButton::clicked, this, [this] { Aplicar(); });
     } else {
@@ -201,9 +202,9 @@ AccountReferenceWindow::AccountReferenceWindow(Tdm &data, AccountReferences::Kin
         JwDateFiltro = new DateBox(this);
         JwDateFiltro->setObjectName(QStringLiteral("JwDateFiltro"));
         top->addWidget(JwDateFiltro);
-        btnFiltrar = button(QStringLiteral("Filtrar"), this);
+        btnFiltrar = button(QStringLiteral("&Filtrar"), this);
         top->addWidget(btnFiltrar);
-        auto *corrigir = button(QStringLiteral("Corrigir Datas"), this);
+        auto *corrigir = button(QStringLiteral("&Corrigir Datas"), this);
         top->addWidget(corrigir);
         connect(btnFiltrar, &QPushButton::clicked, this, [this] { Filtrar(); });
         connect(edConta, &QLineEdit::returnPressed, this, [this] { Filtrar(); });
@@ -213,7 +214,7 @@ AccountReferenceWindow::AccountReferenceWindow(Tdm &data, AccountReferences::Kin
     edData = new DateBox(this);
     edData->setObjectName(QStringLiteral("edData"));
     top->addWidget(edData);
-    btnAlterarTodas = button(QStringLiteral("Alterar Todas"), this);
+    btnAlterarTodas = button(QStringLiteral("&Alterar Todas"), this);
     top->addWidget(btnAlterarTodas);
     connect(btnAlterarTodas, &QPushButton::clicked, this, [this] { AlterarTodas(); });
     l->addLayout(top);
@@ -236,7 +237,7 @@ AccountReferenceWindow::AccountReferenceWindow(Tdm &data, AccountReferences::Kin
     l->addWidget(grid, 1);
 
     auto *bottom = new QHBoxLayout;
-    auto *help = button(QStringLiteral("Ajuda"), this);
+    auto *help = button(QStringLiteral("A&juda"), this);
     bottom->addWidget(help);
     bottom->addStretch();
     btnOK = button(QStringLiteral("&Salvar"), this);

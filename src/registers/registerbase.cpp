@@ -26,6 +26,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -57,20 +59,61 @@ void FieldBinder::bind(QLineEdit *edit, const QString &field)
     });
 }
 
-void FieldBinder::bindDocument(QLineEdit *edit, const QString &field)
+void FieldBinder::bindDocument(QLineEdit *edit, const QString &field, const QString &label)
+{
+    bindDigitsOf(edit, field, label);
+}
+
+void FieldBinder::bindDigits(QLineEdit *edit, const QString &field, const QString &label)
+{
+    static const QRegularExpression typed(QStringLiteral("[0-9 ().+/-]*"));
+    edit->setValidator(new QRegularExpressionValidator(typed, edit));
+    bindDigitsOf(edit, field, label);
+}
+
+void FieldBinder::bindDigitsOf(QLineEdit *edit, const QString &field, const QString &label)
 {
     edit->setProperty("dataField", field);
     const int f = m_ds.fieldIndex(field);
-    if (f >= 0 && m_ds.fieldDef(f).type == FieldType::String && m_ds.fieldDef(f).size > 0) {
-        const int digits = m_ds.fieldDef(f).size;
-        // room for the dots, the slash and the dash of the punctuated form
-        edit->setMaxLength(digits + (digits == 11 ? 3 : digits == 14 ? 4 : 0));
-    }
-    m_bindings.append({edit, field, {}});
-    connect(edit, &QLineEdit::textChanged, this, [this, edit](const QString &text) {
+    const int size = f >= 0 && m_ds.fieldDef(f).type == FieldType::String ? m_ds.fieldDef(f).size : 0;
+    m_bindings.append({edit, field, {}, label, std::max(size, 0)});
+    connect(edit, &QLineEdit::textChanged, this, [this, edit, size](const QString &text) {
         const QString digits = SoNumeros(text);
+        if (size > 0 && digits.size() > size)
+            return; // kept out of the row: refused when the box is left or the record saved
         write(edit, digits.isEmpty() ? QVariant() : QVariant(digits));
     });
+}
+
+const FieldBinder::Binding *FieldBinder::bindingOf(QWidget *widget) const
+{
+    for (const Binding &b : m_bindings)
+        if (b.widget == widget)
+            return &b;
+    return nullptr;
+}
+
+QString FieldBinder::tooManyDigits(QWidget *widget) const
+{
+    const Binding *b = bindingOf(widget);
+    auto *edit = qobject_cast<QLineEdit *>(widget);
+    if (!b || !edit || b->digits <= 0)
+        return {};
+    const qsizetype typed = SoNumeros(edit->text()).size();
+    if (typed <= b->digits)
+        return {};
+    return QStringLiteral("Campo \"%1\" aceita no máximo %2 dígitos; foram digitados %3.")
+        .arg(b->label)
+        .arg(b->digits)
+        .arg(typed);
+}
+
+QWidget *FieldBinder::firstWithTooManyDigits() const
+{
+    for (const Binding &b : m_bindings)
+        if (!tooManyDigits(b.widget).isEmpty())
+            return b.widget;
+    return nullptr;
 }
 
 void FieldBinder::bind(DateBox *box, const QString &field)
@@ -130,6 +173,11 @@ void FieldBinder::show(const Binding &b, const QVariant &value, bool hasRow)
 {
     if (auto *e = qobject_cast<QLineEdit *>(b.widget)) {
         const QString text = hasRow && !value.isNull() ? value.toString() : QString();
+        // While the row is edited, a document or number box keeps what was
+        // typed: its punctuation, and digits too many for the column.
+        const bool editing = m_ds.state() == DataSetState::Edit || m_ds.state() == DataSetState::Insert;
+        if (b.digits > 0 && editing && (SoNumeros(e->text()) == text || !tooManyDigits(e).isEmpty()))
+            return;
         if (e->text() != text)
             e->setText(text);
     } else if (auto *d = qobject_cast<DateBox *>(b.widget)) {
@@ -282,11 +330,13 @@ void RegisterWindow::createSearch()
     // The search box is outside the browse and edit modes (which would empty
     // and disable it): it is used in browse mode.
     edPesquisar = new QLineEdit(this);
-    rdCodigo = new QRadioButton(QStringLiteral("&Código"), this);
+    // Alt+G: Alt+C is "&Cancelar"'s
+    rdCodigo = new QRadioButton(QStringLiteral("Códi&go"), this);
     rdDescricao = new QRadioButton(QStringLiteral("&Descrição"), this);
     rdDescricao->setChecked(true);
-    BitPesquisar = registerButton(this, QStringLiteral("BitPesquisar"), QStringLiteral("Pesquisar"));
+    BitPesquisar = registerButton(this, QStringLiteral("BitPesquisar"), QStringLiteral("&Pesquisar"));
     connect(BitPesquisar, &QPushButton::clicked, this, [this] { Pesquisar(); });
+    connect(edPesquisar, &QLineEdit::returnPressed, this, [this] { Pesquisar(); });
 }
 
 QHBoxLayout *RegisterWindow::commandBar(const QList<QWidget *> &extra)
@@ -462,6 +512,12 @@ bool RegisterWindow::validate()
             focusInput(box);
             return false;
         }
+    }
+    // Digits beyond a column are refused, never cut.
+    if (QWidget *w = binder->firstWithTooManyDigits()) {
+        ShowMessage(binder->tooManyDigits(w));
+        focusInput(w);
+        return false;
     }
     for (const Mandatory &m : std::as_const(mandatory)) {
         const QVariant v = record.value(m.field);
@@ -652,6 +708,10 @@ bool RegisterWindow::eventFilter(QObject *watched, QEvent *event)
         const int i = int(m_inputs.indexOf(w));
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (i >= 0 && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down || key == Qt::Key_Up)) {
+            if (const QString tooMany = binder->tooManyDigits(w); !tooMany.isEmpty()) {
+                ShowMessage(tooMany);
+                return true; // the focus stays
+            }
             for (const auto &c : std::as_const(m_keyChecks))
                 if (c.first == w && !c.second())
                     return true; // the focus stays

@@ -52,7 +52,17 @@ public:
     void bind(QLineEdit *edit, const QString &field);
     // A CPF or CNPJ box: typed with or without its punctuation
     // ("529.982.247-25", "11.222.333/0001-81"), stored as its digits.
-    void bindDocument(QLineEdit *edit, const QString &field);
+    void bindDocument(QLineEdit *edit, const QString &field, const QString &label);
+    // A number box (CEP, telephone, identity card): typed with dashes, dots,
+    // blanks, parentheses or slashes ("58000-000", "(83) 3222-1234"), stored
+    // as its digits; letters are not taken.
+    void bindDigits(QLineEdit *edit, const QString &field, const QString &label);
+    // Digits of a document or number box are never cut to its column: more
+    // digits than the column holds stay in the box, out of the row, and are
+    // refused with this message (an empty text when the digits fit).
+    QString tooManyDigits(QWidget *widget) const;
+    // The first document or number box holding more digits than its column.
+    QWidget *firstWithTooManyDigits() const;
     void bind(DateBox *box, const QString &field);
     // items: the texts shown; values: what each stores.
     void bind(QComboBox *box, const QString &field, const QStringList &items, const QStringList &values);
@@ -67,7 +77,11 @@ private:
         QWidget *widget;
         QString field;
         QStringList values; // combo box: stored values; check box: checked, unchecked
+        QString label;      // document and number boxes: the name in the messages
+        int digits = 0;     // document and number boxes: the column's width (0: other boxes)
     };
+    void bindDigitsOf(QLineEdit *edit, const QString &field, const QString &label);
+    const Binding *bindingOf(QWidget *widget) const;
     void write(QWidget *widget, const QVariant &value);
     void show(const Binding &b, const QVariant &value, bool hasRow);
 

@@ -53,8 +53,11 @@ TFrmTecnicoResponsavel::TFrmTecnicoResponsavel(Tdm &d, QWidget *parent) : Person
     auto *form = new QFormLayout;
     for (const Field &f : fields) {
         f.edit = namedEdit(tsCadastro, QLatin1String(f.name));
+        const QString label = QString::fromUtf8(f.label).chopped(1); // without its colon
         if (f.edit == DBEdit9 || f.edit == DBEdit7)
-            binder->bindDocument(f.edit, QLatin1String(f.field));
+            binder->bindDocument(f.edit, QLatin1String(f.field), label);
+        else if (f.edit == DBEdit8 || f.edit == DBEdit11 || f.edit == DBEdit12 || f.edit == DBEdit17)
+            binder->bindDigits(f.edit, QLatin1String(f.field), label); // DDD, telephones, CEP
         else
             binder->bind(f.edit, QLatin1String(f.field));
         form->addRow(QString::fromUtf8(f.label), f.edit);

@@ -3,6 +3,7 @@
 #include "dataset.h"
 
 #include <QAbstractItemView>
+#include <QDate>
 #include <QItemSelectionModel>
 
 namespace divuv {
@@ -110,8 +111,15 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     const QVariant v = m_ds->valueAt(index.row(), f);
-    if (!v.isValid() || v.isNull())
-        return role == Qt::EditRole ? QVariant() : QVariant(QString());
+    if (!v.isValid() || v.isNull()) {
+        if (role != Qt::EditRole)
+            return QVariant(QString());
+        // An empty date cell still says it holds a date (its delegate edits
+        // it as one).
+        if (m_ds->fieldDef(f).type == FieldType::Date)
+            return QVariant(QDate());
+        return QVariant();
+    }
     if (role == Qt::DisplayRole) {
         switch (m_ds->fieldDef(f).type) {
         case FieldType::Date:

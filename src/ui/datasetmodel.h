@@ -2,7 +2,9 @@
 // A data set shown in a QTableView: one row per visible row of the data set,
 // one column per field (or the fields chosen). Editing a cell edits the data
 // set's row and posts it at once; the change stays pending until saved.
-// Selecting a row in the view moves the data set to it (connectView).
+// Selecting a row in the view moves the data set to it (connectView). A date
+// cell's edit value is a QDate, a null one when empty, so that the grid's
+// DateCellDelegate edits it with a date box.
 
 #include "dataset.h"
 

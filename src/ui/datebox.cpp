@@ -1,12 +1,17 @@
 #include "datebox.h"
 
+#include "mainvalues.h"
+
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace divuv {
 
@@ -124,11 +129,55 @@ void DateBox::redisplay()
     setDate(held);
 }
 
-void DateBox::showTyped()
+void DateBox::showTyped(int cursor)
 {
     const QSignalBlocker block(lineEdit());
     lineEdit()->setText(m_typed);
-    lineEdit()->setCursorPosition(int(m_typed.size()));
+    lineEdit()->setCursorPosition(cursor < 0 ? int(m_typed.size()) : cursor);
+}
+
+int DateBox::typedCursor(bool removeSelection)
+{
+    QLineEdit *edit = lineEdit();
+    if (edit->text() != m_typed)
+        return int(m_typed.size());
+    if (removeSelection && edit->hasSelectedText()) {
+        const int start = edit->selectionStart();
+        m_typed.remove(start, edit->selectedText().size());
+        return start;
+    }
+    return edit->cursorPosition();
+}
+
+void DateBox::typeChar(const QString &text)
+{
+    // What is typed goes where the cursor stands, over the selected text.
+    int at = typedCursor(true);
+    if (m_typed.size() < kMaxTyped) {
+        m_typed.insert(at, text);
+        ++at;
+    }
+    setInvalid(false);
+    showTyped(at);
+    // Typed to its end, a whole date is taken at once; a correction in the
+    // middle is taken when the box is left or Enter is pressed.
+    if (at == m_typed.size() && isComplete(m_typed))
+        commitTyped();
+}
+
+void DateBox::eraseChar()
+{
+    QLineEdit *edit = lineEdit();
+    int at = 0;
+    if (edit->text() == m_typed && edit->hasSelectedText()) {
+        at = typedCursor(true);
+    } else {
+        at = typedCursor(false);
+        if (at > 0)
+            m_typed.remove(--at, 1);
+    }
+    setInvalid(false);
+    showTyped(at);
 }
 
 void DateBox::commitTyped()
@@ -177,25 +226,40 @@ void DateBox::keyPressEvent(QKeyEvent *event)
     const bool plain = !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
     const bool dateChar = plain && text.size() == 1 && isDateChar(text.at(0));
     if (m_typing) {
+        if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
+            || key == Qt::Key_AltGr) {
+            event->accept(); // a modifier alone changes nothing yet
+            return;
+        }
         if (dateChar) {
-            if (m_typed.size() < kMaxTyped)
-                m_typed += text;
-            showTyped();
-            if (isComplete(m_typed))
-                commitTyped();
+            typeChar(text);
             event->accept();
             return;
         }
         if (key == Qt::Key_Backspace) {
-            m_typed.chop(1);
-            setInvalid(false);
-            showTyped();
+            eraseChar();
             event->accept();
             return;
         }
         if (key == Qt::Key_Escape && !m_invalid) {
             endTyping();
             redisplay();
+            event->accept();
+            return;
+        }
+        // Selecting and moving inside the text being typed (or shown as
+        // invalid), so that what is typed next replaces the selection.
+        const bool moving = plain
+                            && (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home
+                                || key == Qt::Key_End);
+        if (moving || event->matches(QKeySequence::SelectAll)) {
+            if (lineEdit()->text() != m_typed)
+                showTyped();
+            const QSignalBlocker block(lineEdit());
+            if (moving)
+                QCoreApplication::sendEvent(lineEdit(), event);
+            else
+                lineEdit()->selectAll();
             event->accept();
             return;
         }
@@ -211,6 +275,7 @@ void DateBox::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    openingCalendar();
     QDateEdit::keyPressEvent(event);
     if (m_invalid)
         showTyped();
@@ -224,13 +289,63 @@ void DateBox::focusOutEvent(QFocusEvent *event)
         showTyped(); // the base writes the date held over it
 }
 
+void DateBox::focusInEvent(QFocusEvent *event)
+{
+    QDateEdit::focusInEvent(event);
+    // Text shown as invalid, entered with Tab or a shortcut, is selected
+    // whole (as in a line edit): the next date typed replaces it.
+    if (m_typing) {
+        showTyped();
+        const Qt::FocusReason why = event->reason();
+        if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::ShortcutFocusReason)
+            lineEdit()->selectAll();
+    }
+}
+
+bool DateBox::focusNextPrevChild(bool next)
+{
+    // Tab leaves the box (the base walks day, month and year first).
+    return QWidget::focusNextPrevChild(next);
+}
+
 void DateBox::mousePressEvent(QMouseEvent *event)
 {
-    const bool wasNull = isNull();
+    openingCalendar();
     QDateEdit::mousePressEvent(event);
-    // An empty box opens its calendar on this month, not on the blank date.
-    if (wasNull && calendarWidget())
-        calendarWidget()->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
+}
+
+QDate DateBox::calendarDate() const
+{
+    if (!isNull())
+        return date();
+    // The day of the exercise year nearest today: today in the year being
+    // worked on, its last month for a past year, January for a later one.
+    const QDate today = QDate::currentDate();
+    if (AnoExercicio <= 0)
+        return today;
+    return std::clamp(today, QDate(AnoExercicio, 1, 1), QDate(AnoExercicio, 12, 31));
+}
+
+void DateBox::openingCalendar()
+{
+    if (!calendarPopup() || m_calendarWatched)
+        return;
+    if (QCalendarWidget *calendar = calendarWidget()) {
+        calendar->installEventFilter(this);
+        m_calendarWatched = true;
+    }
+}
+
+bool DateBox::eventFilter(QObject *watched, QEvent *event)
+{
+    // As the calendar pops up (the base has set it to the date held, the
+    // blank date of an empty box): its page is the box's date, or the
+    // exercise year when the box is empty.
+    if (event->type() == QEvent::Show && watched == calendarWidget()) {
+        const QDate page = calendarDate();
+        calendarWidget()->setCurrentPage(page.year(), page.month());
+    }
+    return QDateEdit::eventFilter(watched, event);
 }
 
 QValidator::State DateBox::validate(QString &input, int &pos) const

@@ -10,7 +10,10 @@
 // and stays shown in red, to be corrected; the box never holds another date
 // than the one typed. Delete empties the box; Esc gives back the date shown
 // before typing. The arrows, the wheel and the calendar change the date as in
-// any date box.
+// any date box. Typing over selected text (Ctrl+A, the mouse, Shift and the
+// arrows) replaces it, also after a date shown as invalid. Tab leaves the box
+// in one press. The calendar opens on the box's date, or, for an empty box, in
+// the exercise year (AnoExercicio).
 
 #include <QDate>
 #include <QDateEdit>
@@ -50,13 +53,26 @@ protected:
 
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     QValidator::State validate(QString &input, int &pos) const override;
     QDateTime dateTimeFromText(const QString &text) const override;
     void fixup(QString &input) const override;
 
 private:
-    void showTyped();
+    // Shows the text being typed, the cursor at cursor (-1: at its end).
+    void showTyped(int cursor = -1);
+    // Where the next typed character goes; with removeSelection the
+    // selected part of the typed text is taken out first.
+    int typedCursor(bool removeSelection);
+    void typeChar(const QString &text);
+    void eraseChar();
+    // The calendar's page when it opens.
+    QDate calendarDate() const;
+    // Watches the calendar (made on first use) to set its page as it opens.
+    void openingCalendar();
     // Takes the typed text: its date, an empty box, or the invalid mark.
     void commitTyped();
     void endTyping();
@@ -68,6 +84,7 @@ private:
     QDate m_empty;
     bool m_typing = false;
     bool m_invalid = false;
+    bool m_calendarWatched = false;
     QString m_typed;
 };
 

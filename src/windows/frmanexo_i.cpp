@@ -38,8 +38,8 @@ TFrmAnexo_I::TFrmAnexo_I(QWidget *parent) : AnnexWindow(parent)
     lay->addWidget(rd);
 
     auto *buttons = new QHBoxLayout;
-    btnprint = new QPushButton(QStringLiteral("Imprimir"), this);
-    btnSair = new QPushButton(QStringLiteral("Sair"), this);
+    btnprint = new QPushButton(QStringLiteral("&Imprimir"), this);
+    btnSair = new QPushButton(QStringLiteral("&Sair"), this);
     buttons->addStretch();
     buttons->addWidget(btnprint);
     buttons->addWidget(btnSair);

@@ -42,7 +42,7 @@ TFrmAnexo_Oficio::TFrmAnexo_Oficio(QWidget *parent) : AnnexWindow(parent)
 
     auto *buttons = new QHBoxLayout;
     BitBtn1 = new QPushButton(QStringLiteral("&Imprimir"), this);
-    btnCancelar = new QPushButton(QStringLiteral("Fechar"), this);
+    btnCancelar = new QPushButton(QStringLiteral("&Fechar"), this);
     buttons->addStretch();
     buttons->addWidget(BitBtn1);
     buttons->addWidget(btnCancelar);

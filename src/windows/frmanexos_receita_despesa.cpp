@@ -95,8 +95,8 @@ TFrmAnexo_XVII::TFrmAnexo_XVII(AnexoXVIIKind kind, QWidget *parent) : AnnexWindo
     lay->addWidget(RadioGroup1);
 
     auto *buttons = new QHBoxLayout;
-    BitImprimir = new QPushButton(QStringLiteral("Imprimir"), this);
-    BitFechar = new QPushButton(QStringLiteral("Fechar"), this);
+    BitImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
+    BitFechar = new QPushButton(QStringLiteral("&Fechar"), this);
     buttons->addStretch();
     buttons->addWidget(BitImprimir);
     buttons->addWidget(BitFechar);

@@ -156,9 +156,9 @@ void TfrmCOP::build()
     lEntidade->addWidget(lblNome, 1);
     top->addWidget(gEntidade);
 
-    btnGeraArq = new QPushButton(QStringLiteral("Gerar Arquivos"), this);
+    btnGeraArq = new QPushButton(QStringLiteral("&Gerar Arquivos"), this);
     btnGeraArq->setObjectName(QStringLiteral("btnGeraArq"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancelar = new QPushButton(QStringLiteral("Ca&ncelar"), this);
     btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     btnCancelar->setEnabled(false);
     auto *acoes = new QHBoxLayout;

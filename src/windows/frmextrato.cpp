@@ -69,7 +69,7 @@ TFrmextrato::TFrmextrato(QWidget *parent) : AnnexWindow(parent)
 
     auto *buttons = new QHBoxLayout;
     BitBtn1 = new QPushButton(QStringLiteral("&Imprimir"), this);
-    btnCancelar = new QPushButton(QStringLiteral("Fechar"), this);
+    btnCancelar = new QPushButton(QStringLiteral("&Fechar"), this);
     buttons->addStretch();
     buttons->addWidget(BitBtn1);
     buttons->addWidget(btnCancelar);

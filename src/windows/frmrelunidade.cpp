@@ -30,9 +30,9 @@ TfrmRelUnidade::TfrmRelUnidade(Tdm &data, QWidget *parent) : QDialog(parent), m_
     l->addWidget(edUO);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    btnprint = new QPushButton(QStringLiteral("Imprimir"), this);
+    btnprint = new QPushButton(QStringLiteral("&Imprimir"), this);
     btnprint->setObjectName(QStringLiteral("btnprint"));
-    BitBtn2 = new QPushButton(QStringLiteral("Sair"), this);
+    BitBtn2 = new QPushButton(QStringLiteral("&Sair"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     buttons->addWidget(btnprint);
     buttons->addWidget(BitBtn2);

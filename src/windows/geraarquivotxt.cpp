@@ -178,7 +178,7 @@ void TfrmGeraArquivoTXT::build()
     rzChEmpresa = new QCheckBox(QStringLiteral("Exportar Somente Dados da Prefeitura"), this);
     rzChEmpresa->setObjectName(QStringLiteral("rzChEmpresa"));
     rzChEmpresa->setVisible(false);
-    BitVerificacao = new QPushButton(QStringLiteral("Verificar Unidade Orçamentária"), this);
+    BitVerificacao = new QPushButton(QStringLiteral("&Verificar Unidade Orçamentária"), this);
     BitVerificacao->setObjectName(QStringLiteral("BitVerificacao"));
 
     inputs->addWidget(gMes, 0, 0);
@@ -253,12 +253,12 @@ void TfrmGeraArquivoTXT::build()
     top->addWidget(GTodos);
 
     auto *buttons = new QHBoxLayout;
-    BitParar = new QPushButton(QStringLiteral("Cancelar"), this);
+    BitParar = new QPushButton(QStringLiteral("Ca&ncelar"), this);
     BitParar->setObjectName(QStringLiteral("BitParar"));
-    btnVisualizar = new QPushButton(QStringLiteral("Imprimir Erros"), this);
+    btnVisualizar = new QPushButton(QStringLiteral("&Imprimir Erros"), this);
     btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
     btnVisualizar->setVisible(false);
-    btnGeraArq = new QPushButton(QStringLiteral("Gerar Arquivos"), this);
+    btnGeraArq = new QPushButton(QStringLiteral("&Gerar Arquivos"), this);
     btnGeraArq->setObjectName(QStringLiteral("btnGeraArq"));
     buttons->addStretch();
     buttons->addWidget(btnVisualizar);

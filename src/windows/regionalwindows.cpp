@@ -85,7 +85,7 @@ TTabela::TTabela(Which which, QWidget *parent) : AnnexWindow(parent), m_which(wh
     auto *h = new QHBoxLayout;
     h->addStretch();
     BitBtn1 = new QPushButton(QStringLiteral("&Imprimir"), this);
-    btnCancelar = new QPushButton(QStringLiteral("Fechar"), this);
+    btnCancelar = new QPushButton(QStringLiteral("&Fechar"), this);
     h->addWidget(BitBtn1);
     h->addWidget(btnCancelar);
     v->addLayout(h);
@@ -165,8 +165,8 @@ TTabela_III::TTabela_III(QWidget *parent, const QString &folder) : AnnexWindow(p
         h->addWidget(new QLabel(QString::fromUtf8(hint), this));
     h->addStretch();
     btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    BtnImprimir = new QPushButton(QStringLiteral("Imprimir"), this);
-    btncancelar = new QPushButton(QStringLiteral("Fechar"), this);
+    BtnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
+    btncancelar = new QPushButton(QStringLiteral("&Fechar"), this);
     h->addWidget(btnOK);
     h->addWidget(BtnImprimir);
     h->addWidget(btncancelar);
@@ -316,8 +316,8 @@ TFRMANEXO_EXTRA::TFRMANEXO_EXTRA(QWidget *parent) : AnnexWindow(parent)
     rd->button(0)->setChecked(true);
     auto *h = new QHBoxLayout;
     h->addStretch();
-    BTNIMPRIME = new QPushButton(QStringLiteral("Imprimir"), this);
-    btncancelar = new QPushButton(QStringLiteral("Fechar"), this);
+    BTNIMPRIME = new QPushButton(QStringLiteral("&Imprimir"), this);
+    btncancelar = new QPushButton(QStringLiteral("&Fechar"), this);
     h->addWidget(BTNIMPRIME);
     h->addWidget(btncancelar);
     v->addLayout(h);

@@ -283,8 +283,8 @@ TFRMANEXO_ANUAIS::TFRMANEXO_ANUAIS(int list, QWidget *parent) : QDialog(parent),
     v->addWidget(lblAguarde);
     v->addWidget(progress);
     auto *buttons = new QHBoxLayout;
-    btnGerar = new QPushButton(QStringLiteral("Gerar Planilha"), this);
-    btnFechar = new QPushButton(QStringLiteral("Fechar"), this);
+    btnGerar = new QPushButton(QStringLiteral("&Gerar Planilha"), this);
+    btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
     buttons->addStretch();
     buttons->addWidget(btnGerar);
     buttons->addWidget(btnFechar);
@@ -457,7 +457,7 @@ void TFRMANEXO_ANUAIS::gerarClick()
     // A flag is saved through the connection the export holds meanwhile.
     if (DBGrid1)
         DBGrid1->setEnabled(false);
-    btnFechar->setText(QStringLiteral("Cancelar"));
+    btnFechar->setText(QStringLiteral("&Cancelar"));
     WorkbookRun run;
     bool failed = false;
     try {
@@ -469,7 +469,7 @@ void TFRMANEXO_ANUAIS::gerarClick()
     btnGerar->setEnabled(true);
     if (DBGrid1)
         DBGrid1->setEnabled(true);
-    btnFechar->setText(QStringLiteral("Fechar"));
+    btnFechar->setText(QStringLiteral("&Fechar"));
     if (failed || run.cancelled)
         return;
     if (!run.ok) {
@@ -496,6 +496,8 @@ TFrmPlanilhaExecel::TFrmPlanilhaExecel(QWidget *parent) : QDialog(parent)
     auto *period = new QHBoxLayout;
     cbMesRef = new QComboBox(this);
     cbMesRef->setEditable(true);
+    // Enter in the box chooses a month typed whole; it adds nothing to the list.
+    cbMesRef->setInsertPolicy(QComboBox::NoInsert);
     cbMesRef->addItems(monthTexts());
     cbMesRef->setCurrentIndex(-1);
     cbMesRef->setEditText(QStringLiteral(" <Escolha o Mês>"));
@@ -532,14 +534,17 @@ TFrmPlanilhaExecel::TFrmPlanilhaExecel(QWidget *parent) : QDialog(parent)
     v->addWidget(lblAtencao);
     v->addWidget(ProgressBar);
     auto *buttons = new QHBoxLayout;
-    BitPlanilha = new QPushButton(QStringLiteral("Criar Planilha .xlsx"), this);
-    BitFechar = new QPushButton(QStringLiteral("Fechar"), this);
+    BitPlanilha = new QPushButton(QStringLiteral("&Criar Planilha .xlsx"), this);
+    BitFechar = new QPushButton(QStringLiteral("&Fechar"), this);
     buttons->addStretch();
     buttons->addWidget(BitPlanilha);
     buttons->addWidget(BitFechar);
     v->addLayout(buttons);
     outputFolder = QDir::tempPath();
     openWorkbook = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    // Enter presses no button (the entity picker was the dialog's first).
+    for (QPushButton *b : {btnEntidade, BitPlanilha, BitFechar})
+        b->setAutoDefault(false);
     connect(BitPlanilha, &QPushButton::clicked, this, &TFrmPlanilhaExecel::BitPlanilhaClick);
     connect(btnEntidade, &QPushButton::clicked, this, &TFrmPlanilhaExecel::btnEntidadeClick);
     exportRunner = new WorkbookExportRunner(lblAtencao, ProgressBar, this);

@@ -1,17 +1,34 @@
-// The main window and the start-up rules that need no database.
+// The main window and the start-up rules that need no database; the
+// keyboard access of every window it opens.
+#include "annexregistry.h"
+#include "annexwindow.h"
 #include "dialogs.h"
+#include "dm.h"
 #include "focuscolor.h"
+#include "lookups.h"
 #include "principal.h"
+#include "productfixture.h"
+#include "regionalwindows.h"
+#include "registerlookups.h"
 #include "startup.h"
+#include "workbookwindows.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -46,6 +63,83 @@ bool windowsProgramsRun()
             return true;
     }
     return false;
+}
+
+// The Alt+letter keys of the controls of window shown as it stands, each
+// with the controls it presses: buttons, group and tab titles, labels of a
+// field, menu titles, side-bar groups.
+QMultiMap<QString, QString> shownMnemonics(QWidget *window)
+{
+    QMultiMap<QString, QString> keys;
+    auto add = [&](const QString &text, const QString &kind) {
+        const QKeySequence k = QKeySequence::mnemonic(text);
+        if (!k.isEmpty())
+            keys.insert(k.toString(QKeySequence::PortableText).toUpper(), kind + QStringLiteral(" \"") + text + QLatin1Char('"'));
+    };
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->window() != window || !w->isVisibleTo(window))
+            continue;
+        if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            add(b->text(), QStringLiteral("button"));
+        } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
+            add(g->title(), QStringLiteral("group"));
+        } else if (auto *l = qobject_cast<QLabel *>(w)) {
+            if (l->buddy())
+                add(l->text(), QStringLiteral("label"));
+        } else if (auto *t = qobject_cast<QTabBar *>(w)) {
+            for (int i = 0; i < t->count(); ++i)
+                if (t->isTabVisible(i))
+                    add(t->tabText(i), QStringLiteral("tab"));
+        } else if (auto *m = qobject_cast<QMenuBar *>(w)) {
+            for (QAction *a : m->actions())
+                if (a->isVisible())
+                    add(a->text(), QStringLiteral("menu"));
+        }
+    }
+    return keys;
+}
+
+// The keys of window pressed by two controls shown together, walking every
+// page of its tab widgets and side bar; shared: keys of the window around it.
+QStringList mnemonicClashes(QWidget *window, const QMultiMap<QString, QString> &shared = {})
+{
+    QStringList clashes;
+    auto check = [&] {
+        QMultiMap<QString, QString> keys = shownMnemonics(window);
+        keys.unite(shared);
+        for (const QString &k : keys.uniqueKeys())
+            if (keys.count(k) > 1)
+                clashes << window->metaObject()->className() + QStringLiteral(": ") + k + QStringLiteral(" ")
+                               + QStringList(keys.values(k)).join(QStringLiteral(", "));
+    };
+    check();
+    for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
+        const int current = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            check();
+        }
+        tabs->setCurrentIndex(current);
+    }
+    for (QToolBox *box : window->findChildren<QToolBox *>()) {
+        const int current = box->currentIndex();
+        for (int i = 0; i < box->count(); ++i) {
+            box->setCurrentIndex(i);
+            check();
+        }
+        box->setCurrentIndex(current);
+    }
+    // A button with a caption has its letter, unless its caption is that of
+    // another button of the window (the groups' "Executar").
+    QStringList captions;
+    for (QPushButton *b : window->findChildren<QPushButton *>())
+        captions << b->text();
+    for (QPushButton *b : window->findChildren<QPushButton *>())
+        if (b->window() == window && b->text().contains(QRegularExpression(QStringLiteral("\\w")))
+            && QKeySequence::mnemonic(b->text()).isEmpty() && captions.count(b->text()) == 1)
+            clashes << window->metaObject()->className() + QStringLiteral(": no letter: ") + b->text();
+    clashes.removeDuplicates();
+    return clashes;
 }
 
 } // namespace
@@ -235,6 +329,87 @@ private slots:
         QCOMPARE(skipped.palette().color(QPalette::Base), original);
         QCoreApplication::sendEvent(&plain, &out);
         QCOMPARE(plain.palette().color(QPalette::Base), original);
+    }
+
+    // Every menu has its Alt+letter, every entry of a menu its letter; in
+    // every window the main window opens (and the lookups and windows they
+    // open), every button with a caption has its letter and no two controls
+    // shown together answer the same Alt+letter.
+    void keyboardAccess()
+    {
+        test::ProductFixture fx;
+        RecordingDialogs dialogs;
+        Tdm d;
+        TFrmPrincipalQJ2012 main({QStringLiteral("zv")});
+        QStringList faults = mnemonicClashes(&main);
+        QStringList classes;
+        for (QAction *title : main.menuBar()->actions()) {
+            if (!title->isVisible())
+                continue;
+            if (QKeySequence::mnemonic(title->text()).isEmpty())
+                faults << QStringLiteral("menu without a letter: ") + title->text();
+            QMultiMap<QString, QString> letters;
+            for (QAction *a : title->menu()->actions()) {
+                if (!a->objectName().isEmpty())
+                    classes << a->objectName();
+                if (!a->isVisible() || a->isSeparator())
+                    continue;
+                const QKeySequence k = QKeySequence::mnemonic(a->text());
+                if (k.isEmpty())
+                    faults << QStringLiteral("entry without a letter: ") + a->text();
+                else
+                    letters.insert(k.toString(QKeySequence::PortableText).toUpper(), a->text());
+            }
+            for (const QString &k : letters.uniqueKeys())
+                if (letters.count(k) > 1)
+                    faults << title->text() + QStringLiteral(": ") + k + QStringLiteral(" ")
+                                  + QStringList(letters.values(k)).join(QStringLiteral(", "));
+        }
+        for (QPushButton *b : main.findChildren<QPushButton *>())
+            if (b->objectName().startsWith(QLatin1String("btn_")))
+                classes << b->objectName().mid(4);
+        classes.removeDuplicates();
+        QVERIFY(classes.size() > 15);
+        // the main window's keys, whichever side-bar group is open
+        QMultiMap<QString, QString> mainKeys;
+        QToolBox *sideBar = main.findChild<QToolBox *>();
+        QVERIFY(sideBar);
+        for (int i = 0; i < sideBar->count(); ++i) {
+            sideBar->setCurrentIndex(i);
+            const QMultiMap<QString, QString> page = shownMnemonics(&main);
+            for (auto it = page.cbegin(); it != page.cend(); ++it)
+                if (!mainKeys.contains(it.key(), it.value()))
+                    mainKeys.insert(it.key(), it.value());
+        }
+        sideBar->setCurrentIndex(0);
+        for (const QString &cls : std::as_const(classes)) {
+            std::unique_ptr<QWidget> w(createWindow(cls, nullptr));
+            QVERIFY2(w, qPrintable(cls));
+            // A child window, inside the main window, shares its keys (the menus').
+            const bool child = !qobject_cast<QDialog *>(w.get());
+            faults << mnemonicClashes(w.get(), child ? mainKeys : QMultiMap<QString, QString>());
+        }
+        std::vector<std::unique_ptr<QWidget>> lookups;
+        lookups.emplace_back(new TFRMBancos(d.Conexao));
+        lookups.emplace_back(new TFrmPesquisaEmpresa(d.Conexao));
+        lookups.emplace_back(new TFrmPesquisaVinculo(d.Conexao));
+        lookups.emplace_back(new TFrmpesqconta(d.Conexao));
+        lookups.emplace_back(new TfrmCosulta(d.Conexao));
+        lookups.emplace_back(new TFrmPesqAgentePublico(d));
+        lookups.emplace_back(new TFrmPesqUnidadeOrc(d));
+        // the windows the selectors open
+        lookups.emplace_back(new TTabela(TTabela::I));
+        lookups.emplace_back(new TTabela(TTabela::II));
+        lookups.emplace_back(new TTabela_III(nullptr, fx.productDir()));
+        lookups.emplace_back(new TFRMANEXO_EXTRA);
+        for (int list = 1; list <= 3; ++list)
+            lookups.emplace_back(new TFRMANEXO_ANUAIS(list));
+        for (const AnnexEntry &e : annexEntries())
+            if (e.run == AnnexRun::Dialog && annexAvailable(e.windowClass))
+                lookups.emplace_back(annexFactory(e.windowClass)(nullptr));
+        for (const auto &w : lookups)
+            faults << mnemonicClashes(w.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void oneChildAtATime()

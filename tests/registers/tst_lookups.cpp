@@ -1,5 +1,6 @@
 // Lookup dialogs: the account search with bound values, the link tree and its
-// choice, the remembered account, the general query search.
+// choice, the remembered account, the general query search, and Enter, which
+// searches in a search box and chooses in a list.
 
 #include "database.h"
 #include "dialogs.h"
@@ -15,6 +16,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 #include <QTreeWidget>
 
 using namespace divuv;
@@ -46,6 +48,8 @@ private slots:
     void unknownLinkGroupOpensTheTree();
     void linkTree();
     void generalQuery();
+    void enterSearchesAndChooses_data();
+    void enterSearchesAndChooses();
 
 private:
     std::unique_ptr<test::ProductFixture> m_fx;
@@ -331,6 +335,88 @@ void TestLookups::generalQuery()
     w.ED->setText(QString(300, QLatin1Char('x')));
     w.Pesquisar();
     QCOMPARE(w.cds.recordCount(), 0);
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
+void TestLookups::enterSearchesAndChooses_data()
+{
+    QTest::addColumn<QString>("lookup");
+    QTest::addColumn<QString>("search"); // typed into the search box, then Enter; empty: none
+    QTest::newRow("Pesquisa de Empresas") << "empresas" << "";
+    QTest::newRow("Cadastro de Bancos") << "bancos" << "";
+    QTest::newRow("Pesquisa de contas, account box") << "contas" << "<the first account's start>";
+    QTest::newRow("Cosulta, search box") << "consulta" << "jos";
+}
+
+// Enter in a search box runs the search; Enter in the list chooses its
+// current row (result 1), as OK and a double click do.
+void TestLookups::enterSearchesAndChooses()
+{
+    QFETCH(QString, lookup);
+    QFETCH(QString, search);
+    RecordingDialogs dialogs;
+    Tdm d;
+    std::unique_ptr<QDialog> dialog;
+    DataSet *ds = nullptr;
+    QTableView *grid = nullptr;
+    QLineEdit *box = nullptr;
+    qint64 found = 0; // rows the search finds
+    qint64 all = 0;
+    if (lookup == QLatin1String("empresas")) {
+        auto *w = new TFrmPesquisaEmpresa(d.Conexao);
+        dialog.reset(w);
+        ds = &w->cdsLocEmpresa;
+        grid = w->grid;
+    } else if (lookup == QLatin1String("bancos")) {
+        auto *w = new TFRMBancos(d.Conexao);
+        dialog.reset(w);
+        ds = &w->cdsBancos;
+        grid = w->grid;
+    } else if (lookup == QLatin1String("contas")) {
+        auto *w = new TFrmpesqconta(d.Conexao);
+        dialog.reset(w);
+        ds = &w->cdsLocDescon;
+        grid = w->grid;
+        box = w->EDITCONTA;
+        search = d.Conexao.db().scalar(QStringLiteral("SELECT FIRST 1 CONTA FROM DESCON ORDER BY CONTA")).toString().left(3);
+        found = count(d, QStringLiteral("SELECT COUNT(*) FROM DESCON WHERE CONTA STARTING WITH ?"), {search});
+        all = count(d, QStringLiteral("SELECT COUNT(*) FROM DESCON"));
+    } else {
+        auto *w = new TfrmCosulta(d.Conexao);
+        w->filtro = QStringLiteral("SELECT A.EMPRESA, A.NOME FROM TABEMPRESA A");
+        w->campo = QStringLiteral(" where UPPER(A.NOME) LIKE ");
+        w->cds.setCommandText(w->filtro);
+        dialog.reset(w);
+        ds = &w->cds;
+        grid = w->grid;
+        box = w->ED;
+        found = count(d, QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA WHERE UPPER(NOME) LIKE ?"),
+                      {QStringLiteral("%") + search.toUpper() + QStringLiteral("%")});
+        all = count(d, QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA"));
+    }
+    int listed = -1;
+    bool searched = search.isEmpty();
+    QTimer::singleShot(0, dialog.get(), [&] {
+        if (box) {
+            box->setFocus();
+            QTest::keyClicks(box, search);
+            QTest::keyClick(box, Qt::Key_Return);
+            searched = dialog->isVisible() && ds->isActive() && ds->recordCount() == found;
+            grid->setFocus();
+            // the search keeps a row to move to, and narrows the list
+            if (found < 2 || found == all)
+                searched = false;
+        }
+        listed = ds->isActive() ? ds->recordCount() : -1;
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Return);
+        if (dialog->isVisible())
+            dialog->done(99);
+    });
+    QCOMPARE(dialog->exec(), int(mrOk));
+    QVERIFY(searched);
+    QVERIFY2(listed > 1, qPrintable(QString::number(listed)));
+    QCOMPARE(ds->recNo(), 1); // the row moved to, not the first
     QVERIFY(dialogs.messages.isEmpty());
 }
 

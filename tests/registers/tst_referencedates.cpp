@@ -1,7 +1,8 @@
 // The reference months of register rows: the list of months built from the
 // exercise year, "Executar" of each group with bound codes, the unit lookup
 // with its qualified column, and the account lists ("Alterar Todas",
-// "Corrigir Datas", the filters, the entity of the bank accounts).
+// "Corrigir Datas", the filters, the entity of the bank accounts), and dates
+// typed into the grids' DATA cells.
 
 #include "database.h"
 #include "datebox.h"
@@ -12,15 +13,40 @@
 #include "referencedates.h"
 #include "referencewindows.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
 
 #include <QTest>
 
 #include <memory>
 
 using namespace divuv;
+
+namespace {
+
+// Keys as a user types them, each to the widget holding the focus (the grid,
+// then the cell's editor), the events of each step handled before the next: text, or one key between "<" and ">" such as
+// <Ctrl+A> or <Return> (read as a key sequence).
+void typeToFocus(const QStringList &steps)
+{
+    for (const QString &step : steps) {
+        if (step.startsWith(QLatin1Char('<')) && step.endsWith(QLatin1Char('>'))) {
+            const QKeyCombination k = QKeySequence(step.mid(1, step.size() - 2))[0];
+            QTest::keyClick(QApplication::focusWidget(), k.key(), k.keyboardModifiers());
+        } else {
+            for (const QChar c : step)
+                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        }
+        QCoreApplication::processEvents(); // as between two keys of a user
+    }
+}
+
+} // namespace
 
 class TestReferenceDates : public QObject {
     Q_OBJECT
@@ -45,6 +71,8 @@ private slots:
     void bankAccountsOfAnEntity();
     void acertoWindow();
     void bankWindowEntities();
+    void dateTypedInACell_data();
+    void dateTypedInACell();
 
 private:
     std::unique_ptr<test::ProductFixture> m_fx;
@@ -347,6 +375,89 @@ void TestReferenceDates::bankWindowEntities()
     w.cboEnt->setCurrentIndex(0);
     QVERIFY(w.Aplicar());
     QCOMPARE(w.accounts.cdsConta.recordCount(), every);
+}
+
+void TestReferenceDates::dateTypedInACell_data()
+{
+    QTest::addColumn<bool>("chart");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QDate>("date"); // null: the cell emptied
+    QTest::addColumn<bool>("typedOver"); // false: the cell keeps its 01/03/2012
+    const QDate apr15(2012, 4, 15);
+    for (const bool chart : {false, true}) {
+        const char *w = chart ? "chart: " : "bank accounts: ";
+        QTest::newRow(qPrintable(w + QStringLiteral("slashes, Enter")))
+            << chart << QStringList{"15/04/2012", "<Return>"} << apr15 << true;
+        QTest::newRow(qPrintable(w + QStringLiteral("digits, Tab")))
+            << chart << QStringList{"15042012", "<Tab>"} << apr15 << true;
+        QTest::newRow(qPrintable(w + QStringLiteral("another month, same day")))
+            << chart << QStringList{"01/05/2012", "<Return>"} << QDate(2012, 5, 1) << true;
+        QTest::newRow(qPrintable(w + QStringLiteral("one-digit month, Tab")))
+            << chart << QStringList{"1/6/2012", "<Tab>"} << QDate(2012, 6, 1) << true;
+        QTest::newRow(qPrintable(w + QStringLiteral("invalid date, Ctrl+A, a new one")))
+            << chart << QStringList{"31/02/2012", "<Return>", "<Ctrl+A>", "15/04/2012", "<Return>"} << apr15 << true;
+        QTest::newRow(qPrintable(w + QStringLiteral("invalid date, Esc")))
+            << chart << QStringList{"31/02/2012", "<Return>", "<Escape>"} << QDate() << false;
+        QTest::newRow(qPrintable(w + QStringLiteral("invalid date, the cell left: said, not taken")))
+            << chart << QStringList{"31/02/2012", "[leave]"} << QDate() << false;
+        QTest::newRow(qPrintable(w + QStringLiteral("F2, Delete, Enter: emptied")))
+            << chart << QStringList{"<F2>", "<Delete>", "<Return>"} << QDate() << true;
+    }
+}
+
+// A date typed into a DATA cell is edited as in a date box: the date typed is
+// the date kept and saved, with or without slashes, and a date shown as
+// invalid is retyped over a selection; never another date.
+void TestReferenceDates::dateTypedInACell()
+{
+    QFETCH(bool, chart);
+    QFETCH(QStringList, steps);
+    QFETCH(QDate, date);
+    QFETCH(bool, typedOver);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("does not belong to this view")));
+    RecordingDialogs dialogs;
+    Tdm d;
+    db::Connection &c = d.Conexao.db();
+    const QDate before(2012, 3, 1);
+    c.execute(QStringLiteral("UPDATE CONPLA_DRUX SET DT_INSERIR = ?"), {before});
+    c.execute(QStringLiteral("UPDATE DESCON SET DT_INSERIR = ?"), {before});
+    std::unique_ptr<AccountReferenceWindow> w;
+    if (chart)
+        w = std::make_unique<TfrmContaContabilVK>(d);
+    else
+        w = std::make_unique<TfrmContaCorrenteVK>(d);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    DataSet &ds = w->accounts.cdsConta;
+    QVERIFY(ds.recordCount() > 1);
+    const int row = 1;
+    const QString key = chart ? QStringLiteral("BALCO") : QStringLiteral("CONTA");
+    const QVariant account = ds.valueAt(row, ds.fieldIndex(key));
+    const QVariant entity = ds.valueAt(row, ds.fieldIndex(QStringLiteral("EMPRESA")));
+    w->grid->setFocus();
+    w->grid->setCurrentIndex(w->grid->model()->index(row, 0));
+    // "[leave]": the focus goes elsewhere in the window, as by a click
+    const bool leave = steps.last() == QLatin1String("[leave]");
+    typeToFocus(leave ? steps.mid(0, steps.size() - 1) : steps);
+    if (leave) {
+        w->edData->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Data Inválida!")});
+        dialogs.clear();
+        QVERIFY(!w->grid->findChild<DateBox *>()); // the editor has closed
+    } else {
+        QCOMPARE(QApplication::focusWidget(), w->grid); // the editor has closed
+    }
+    QVERIFY(dialogs.texts().isEmpty());
+    const QDate expected = typedOver ? date : before;
+    QCOMPARE(ds.valueAt(row, ds.fieldIndex(QStringLiteral("DT_INSERIR"))).toDate(), expected);
+    QCOMPARE(w->grid->model()->index(row, 0).data().toString(),
+             expected.isValid() ? expected.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    QCOMPARE(ds.changeCount(), typedOver ? 1 : 0);
+    QVERIFY(w->Salvar());
+    const QString sql = chart ? QStringLiteral("SELECT DT_INSERIR FROM CONPLA_DRUX WHERE BALCO = ? AND EMPRESA = ?")
+                              : QStringLiteral("SELECT DT_INSERIR FROM DESCON WHERE CONTA = ? AND EMPRESA = ?");
+    QCOMPARE(c.scalar(sql, {account, entity}).toDate(), expected);
 }
 
 QTEST_MAIN(TestReferenceDates)

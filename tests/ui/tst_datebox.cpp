@@ -1,9 +1,13 @@
 // The date box: typed and pasted dates give exactly the date typed or show as
 // invalid; never another date (today's month and year filling in, separators
-// landing in the wrong section).
+// landing in the wrong section). Selected text is replaced by what is typed,
+// Tab leaves the box in one press, and the calendar opens on the box's date or
+// in the exercise year.
 
 #include "datebox.h"
+#include "mainvalues.h"
 
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -22,6 +26,13 @@ private slots:
     void typed();
     void pasted_data();
     void pasted();
+    void retyped_data();
+    void retyped();
+    void tabbedBackIntoInvalidText();
+    void tabLeavesInOnePress_data();
+    void tabLeavesInOnePress();
+    void calendarOpens_data();
+    void calendarOpens();
     void leavingTakesTheTypedDate();
     void escapeAndDelete();
     void readOnlyIgnoresTyping();
@@ -34,6 +45,19 @@ class PeriodBox : public DateBox {
 public:
     PeriodBox() : DateBox(QDate(1900, 1, 1), QStringLiteral("00/00/0000"), nullptr) {}
 };
+// Keys as a user types them: text, or one key between "<" and ">" such as
+// <Ctrl+A>, <Shift+Home>, <Return> (read as a key sequence).
+void typeSteps(QWidget *w, const QStringList &steps)
+{
+    for (const QString &step : steps) {
+        if (step.startsWith(QLatin1Char('<')) && step.endsWith(QLatin1Char('>'))) {
+            const QKeyCombination k = QKeySequence(step.mid(1, step.size() - 2))[0];
+            QTest::keyClick(w, k.key(), k.keyboardModifiers());
+        } else {
+            QTest::keyClicks(w, step);
+        }
+    }
+}
 } // namespace
 
 void TestDateBox::parse_data()
@@ -139,6 +163,145 @@ void TestDateBox::pasted()
     QTest::keySequence(&box, QKeySequence(QKeySequence::Paste));
     QCOMPARE(box.value(), date);
     QCOMPARE(box.hasInvalidText(), !date.isValid());
+}
+
+void TestDateBox::retyped_data()
+{
+    QTest::addColumn<QDate>("before"); // null: an empty box
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QDate>("date"); // null: shown as invalid
+    const QDate mar15(2012, 3, 15);
+    const QDate held(2020, 7, 1);
+    QTest::newRow("invalid date, Ctrl+A, a new one")
+        << QDate() << QStringList{"31/02/2012", "<Ctrl+A>", "15/03/2012"} << mar15;
+    QTest::newRow("invalid date, Ctrl+A, digits only")
+        << QDate() << QStringList{"31022012", "<Ctrl+A>", "15032012"} << mar15;
+    QTest::newRow("invalid date over a date, Shift+Home, a new one")
+        << held << QStringList{"31/02/2012", "<Shift+Home>", "15/03/2012"} << mar15;
+    QTest::newRow("invalid day selected and corrected, Enter")
+        << QDate() << QStringList{"31/02/2012", "<Home>", "<Shift+Right>", "<Shift+Right>", "28", "<Return>"}
+        << QDate(2012, 2, 29).addDays(-1);
+    QTest::newRow("half a date, Ctrl+A, a whole one") << held << QStringList{"15/0", "<Ctrl+A>", "01/04/2012"}
+                                                     << QDate(2012, 4, 1);
+    QTest::newRow("a date held, Ctrl+A, a new one") << held << QStringList{"<Ctrl+A>", "15/03/2012"} << mar15;
+    QTest::newRow("invalid date, Ctrl+A, another invalid one")
+        << QDate() << QStringList{"31/02/2012", "<Ctrl+A>", "30/02/2012"} << QDate();
+    QTest::newRow("invalid date, Backspace twice, a new year")
+        << QDate() << QStringList{"29/02/2013", "<Backspace>", "<Backspace>", "12"} << QDate(2012, 2, 29);
+}
+
+// After a date shown as invalid the box takes a new one: what is selected is
+// replaced by what is typed.
+void TestDateBox::retyped()
+{
+    QFETCH(QDate, before);
+    QFETCH(QStringList, steps);
+    QFETCH(QDate, date);
+    DateBox box;
+    box.setValue(before);
+    typeSteps(&box, steps);
+    QCOMPARE(box.value(), date);
+    QCOMPARE(box.hasInvalidText(), !date.isValid());
+    if (date.isValid())
+        QCOMPARE(box.text(), date.toString(QStringLiteral("dd/MM/yyyy")));
+    else
+        QCOMPARE(box.text(), steps.last());
+}
+
+// Coming back with Tab to a date shown as invalid selects it: the date typed
+// replaces it.
+void TestDateBox::tabbedBackIntoInvalidText()
+{
+    QWidget window;
+    auto *box = new DateBox(&window);
+    auto *next = new QLineEdit(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(box, QStringLiteral("31/02/2012"));
+    QVERIFY(box->hasInvalidText());
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), next);
+    QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), box);
+    QTest::keyClicks(box, QStringLiteral("15/03/2012"));
+    QCOMPARE(box->value(), QDate(2012, 3, 15));
+}
+
+void TestDateBox::tabLeavesInOnePress_data()
+{
+    QTest::addColumn<QDate>("before");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("back"); // Shift+Tab
+    QTest::addColumn<QDate>("date");
+    const QDate held(2020, 7, 1);
+    QTest::newRow("empty box") << QDate() << "" << false << QDate();
+    QTest::newRow("a date held") << held << "" << false << held;
+    QTest::newRow("a date held, Shift+Tab") << held << "" << true << held;
+    QTest::newRow("a date typed") << QDate() << "15/03/2012" << false << QDate(2012, 3, 15);
+    QTest::newRow("half a date typed") << held << "15/03" << false << QDate();
+}
+
+void TestDateBox::tabLeavesInOnePress()
+{
+    QFETCH(QDate, before);
+    QFETCH(QString, typed);
+    QFETCH(bool, back);
+    QFETCH(QDate, date);
+    QWidget window;
+    auto *previous = new QLineEdit(&window);
+    auto *box = new DateBox(&window);
+    auto *next = new QLineEdit(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    box->setValue(before);
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(box, typed);
+    if (back)
+        QTest::keyClick(box, Qt::Key_Backtab, Qt::ShiftModifier);
+    else
+        QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), back ? previous : next);
+    QCOMPARE(box->value(), date);
+}
+
+void TestDateBox::calendarOpens_data()
+{
+    QTest::addColumn<QDate>("held");
+    QTest::addColumn<int>("exercise"); // 0: not known
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    const QDate today = QDate::currentDate();
+    QTest::newRow("on the date held") << QDate(2012, 4, 15) << 2012 << 2012 << 4;
+    QTest::newRow("on the date held, another exercise") << QDate(2011, 9, 30) << 2012 << 2011 << 9;
+    QTest::newRow("empty, a past exercise: its last month") << QDate() << 2012 << 2012 << 12;
+    QTest::newRow("empty, this year's exercise: this month") << QDate() << today.year() << today.year() << today.month();
+    QTest::newRow("empty, a later exercise: its first month") << QDate() << today.year() + 1 << today.year() + 1 << 1;
+    QTest::newRow("empty, no exercise known: this month") << QDate() << 0 << today.year() << today.month();
+}
+
+// The calendar pops up on the box's date or, for an empty box, in the
+// exercise year: never on the current month of another year.
+void TestDateBox::calendarOpens()
+{
+    QFETCH(QDate, held);
+    QFETCH(int, exercise);
+    QFETCH(int, year);
+    QFETCH(int, month);
+    const int saved = AnoExercicio;
+    AnoExercicio = exercise;
+    DateBox box;
+    box.resize(140, box.sizeHint().height());
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.setValue(held);
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(box.width() - 6, box.height() / 2));
+    QCalendarWidget *calendar = box.calendarWidget();
+    QVERIFY(calendar->isVisible());
+    QCOMPARE(calendar->yearShown(), year);
+    QCOMPARE(calendar->monthShown(), month);
+    calendar->window()->hide();
+    AnoExercicio = saved;
 }
 
 // Leaving the box takes what was typed; a correction with Backspace too.

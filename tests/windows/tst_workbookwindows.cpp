@@ -28,6 +28,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QThread>
@@ -121,6 +122,42 @@ private slots:
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages.first().text, message);
         QVERIFY(!opened);
+    }
+
+    void monthBoxEnter_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("month"); // combo index, -1 none
+        QTest::newRow("a month that does not exist") << "13 - Treze" << -1;
+        QTest::newRow("a month typed, completed") << "03 - Mar" << 2;
+        QTest::newRow("a month's number, completed") << "11" << 10;
+    }
+    // Enter in the month box takes a month typed (or completed) and nothing
+    // else: it adds no month to the list and opens no entity lookup.
+    void monthBoxEnter()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, month);
+        RecordingDialogs dialogs;
+        TFrmPlanilhaExecel w;
+        // the lookup would open over the test: the clicks are only counted
+        QObject::disconnect(w.btnEntidade, &QPushButton::clicked, nullptr, nullptr);
+        QSignalSpy lookup(w.btnEntidade, &QPushButton::clicked);
+        QSignalSpy export_(w.BitPlanilha, &QPushButton::clicked);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.cbMesRef->setFocus(Qt::TabFocusReason);
+        QWidget *box = QApplication::focusWidget();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.cbMesRef->count(), 12);
+        QCOMPARE(w.cbMesRef->currentIndex(), month);
+        QCOMPARE(lookup.count(), 0);
+        QCOMPARE(export_.count(), 0);
+        QVERIFY(w.isVisible());
+        QVERIFY(dialogs.messages.isEmpty());
     }
 
     void annualListChecks_data()
