@@ -8,6 +8,7 @@
 #include "startup.h"
 #include "translations.h"
 #include "uimg.h"
+#include "windowfit.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -82,6 +83,8 @@ int main(int argc, char *argv[])
     divuv::TDMImg images;
     divuv::FocusColor focusColor;
     app.installEventFilter(&focusColor);
+    divuv::WindowFit windowFit; // grids fitted, dialogs as wide as their titles
+    app.installEventFilter(&windowFit);
     divuv::TFrmPrincipalQJ2012 w(args);
     w.showMaximized();
     if (divuv::applicationExitRequested())

@@ -138,12 +138,12 @@ void RecordingDialogs::clear()
 
 void ShowMessage(const QString &text)
 {
-    Dialogs::instance().message({text, QString(), MsgIcon::None, MsgButtons::Ok, mrNone});
+    Dialogs::instance().message({text, QString(), MsgIcon::None, MsgButtons::Ok, mrNone, {}});
 }
 
 int MessageBox(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons, int defaultButton)
 {
-    return Dialogs::instance().message({text, caption, icon, buttons, defaultButton});
+    return Dialogs::instance().message({text, caption, icon, buttons, defaultButton, {}});
 }
 
 int MessageDlg(const QString &text, MsgIcon icon, MsgButtons buttons, int defaultButton)
@@ -156,7 +156,7 @@ int MessageDlg(const QString &text, MsgIcon icon, MsgButtons buttons, int defaul
     case MsgIcon::Question: caption = QStringLiteral("Confirmação"); break;
     case MsgIcon::None: caption = applicationTitle(); break;
     }
-    return Dialogs::instance().message({text, caption, icon, buttons, defaultButton});
+    return Dialogs::instance().message({text, caption, icon, buttons, defaultButton, {}});
 }
 
 } // namespace divuv

@@ -8,6 +8,8 @@
 // program needs no installation.
 
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +29,10 @@ struct MessageRequest {
     MsgIcon icon = MsgIcon::None;
     MsgButtons buttons = MsgButtons::Ok;
     int defaultButton = mrNone; // mrNone: the first button
+    // A box that goes stale (a "wait for the end" while the work ends): it
+    // closes by itself, as if closed without a button, when this object is
+    // destroyed. Null: the box waits for the user.
+    QPointer<QObject> closedBy;
 };
 
 struct FileRequest {

@@ -22,8 +22,11 @@ std::function<bool(const QString &)> &editorLauncher()
     return launcher;
 }
 
-// A small coloured square per state image.
-QIcon stateIcon(int estado)
+} // namespace
+
+TStatusList::TStatusList(QObject *parent) : QAbstractTableModel(parent) {}
+
+QIcon TStatusList::stateIcon(int estado)
 {
     static QIcon icons[4];
     static bool made = false;
@@ -39,10 +42,6 @@ QIcon stateIcon(int estado)
     }
     return estado >= 0 && estado < 4 ? icons[estado] : QIcon();
 }
-
-} // namespace
-
-TStatusList::TStatusList(QObject *parent) : QAbstractTableModel(parent) {}
 
 QString TStatusList::legenda(int estado)
 {

@@ -5,6 +5,7 @@
 // run's thread is carried there and waited for.
 
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <QList>
 #include <QString>
 
@@ -55,6 +56,9 @@ public:
 
     // Legend of a state image.
     static QString legenda(int estado);
+    // A state's image: a small square of its colour (red, green, amber,
+    // grey), as the lines show it.
+    static QIcon stateIcon(int estado);
 
     // Lines of a text file (CR LF, LF or a lone CR end a line; a last line
     // without an end counts). -1 when the file cannot be opened.

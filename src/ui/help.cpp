@@ -5,6 +5,9 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace divuv {
@@ -29,6 +32,28 @@ void setUrlOpener(UrlOpener opener)
     urlOpener() = std::move(opener);
 }
 
+bool desktopOpener(const QUrl &url)
+{
+    // Asked to open a file no application takes, the desktop's opener is
+    // started all the same and says it succeeded: ask the desktop first
+    // which application it would use.
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (url.isLocalFile() && !query.isEmpty()) {
+        const QString type = QMimeDatabase().mimeTypeForFile(url.toLocalFile()).name();
+        QProcess p;
+        p.start(query, {QStringLiteral("query"), QStringLiteral("default"), type});
+        if (p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0
+            && p.readAllStandardOutput().trimmed().isEmpty())
+            return false;
+    }
+    return QDesktopServices::openUrl(url);
+}
+
+bool openWithDesktop(const QUrl &url)
+{
+    return urlOpener() ? urlOpener()(url) : desktopOpener(url);
+}
+
 bool AbreAjuda(const QString &topic)
 {
     // The page inside the file cannot be handed to a generic viewer; the
@@ -44,7 +69,7 @@ bool AbreAjuda(const QString &topic)
         return false;
     }
     const QUrl url = QUrl::fromLocalFile(folder.absoluteFilePath(found.first()));
-    return urlOpener() ? urlOpener()(url) : QDesktopServices::openUrl(url);
+    return openWithDesktop(url);
 }
 
 } // namespace divuv

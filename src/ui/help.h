@@ -17,8 +17,15 @@ QString helpFileName();
 // Returns true when the viewer was asked to open the file.
 bool AbreAjuda(const QString &topic);
 // How a file is handed to the desktop (tests record instead of opening);
-// nullptr restores QDesktopServices::openUrl.
+// nullptr restores the desktop's own opener (desktopOpener below).
 using UrlOpener = std::function<bool(const QUrl &)>;
 void setUrlOpener(UrlOpener opener);
+// Opens url with the desktop's default application, through the opener
+// set above. False when nothing opened it.
+bool openWithDesktop(const QUrl &url);
+// The desktop's own opener: false when the desktop says no application
+// opens that kind of file (it is not even tried), else what
+// QDesktopServices::openUrl says.
+bool desktopOpener(const QUrl &url);
 
 } // namespace divuv

@@ -72,6 +72,8 @@ int QtDialogs::message(const MessageRequest &r)
         if (def.result == r.defaultButton || (r.defaultButton == mrNone && map.size() == 1))
             box.setDefaultButton(b);
     }
+    if (r.closedBy)
+        QObject::connect(r.closedBy, &QObject::destroyed, &box, [&box] { box.done(QDialog::Rejected); });
     box.exec();
     for (const auto &[button, result] : map)
         if (box.clickedButton() == button)

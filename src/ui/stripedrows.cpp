@@ -10,6 +10,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <utility>
 
 namespace divuv {
 
@@ -35,33 +36,46 @@ namespace {
 // The narrowest a column is squeezed to when the columns do not fit.
 constexpr int kMinColumn = 60;
 
-void fitNow(QTableView *grid)
+// content: the widths the rows needed at the last fit with rows, kept for a
+// list that has none (an empty search result keeps its columns).
+void fitNow(QTableView *grid, QList<int> &content)
 {
     QHeaderView *header = grid->horizontalHeader();
     const int n = header->count();
     if (n == 0)
         return;
     header->setStretchLastSection(false);
+    const QAbstractItemModel *model = grid->model();
+    const bool rows = model && model->rowCount(grid->rootIndex()) > 0;
+    if (content.size() != n)
+        content = QList<int>(n, 0);
     QList<int> widths(n);
     int total = 0;
     for (int c = 0; c < n; ++c) {
         if (header->isSectionHidden(c))
             continue;
-        widths[c] = qMax(static_cast<QAbstractItemView *>(grid)->sizeHintForColumn(c), header->sectionSizeHint(c));
+        if (rows)
+            content[c] = static_cast<QAbstractItemView *>(grid)->sizeHintForColumn(c);
+        widths[c] = qMax(content[c], header->sectionSizeHint(c));
         total += widths[c];
     }
+    auto sumAt = [&](int cap) {
+        int sum = 0;
+        for (int w : widths)
+            sum += qMin(w, qMax(cap, qMin(w, kMinColumn)));
+        return sum;
+    };
+    // The grid is never made narrower than its columns cut to the minimum
+    // (the window gives it that room rather than a scroll bar).
     const int room = grid->viewport()->width();
     if (grid->isVisible() && room > 0) {
+        const int frame = grid->width() - room;
+        if (grid->minimumWidth() < sumAt(kMinColumn) + frame)
+            grid->setMinimumWidth(sumAt(kMinColumn) + frame);
         if (total > room) {
             // The widest columns are cut to a common width, the lowest that
             // makes the whole fit (the narrow ones keep theirs).
             int low = kMinColumn, high = *std::max_element(widths.begin(), widths.end());
-            auto sumAt = [&](int cap) {
-                int sum = 0;
-                for (int w : widths)
-                    sum += qMin(w, qMax(cap, qMin(w, kMinColumn)));
-                return sum;
-            };
             while (low < high) {
                 const int mid = (low + high + 1) / 2;
                 if (sumAt(mid) <= room)
@@ -82,7 +96,8 @@ void fitNow(QTableView *grid)
             header->resizeSection(c, widths[c]);
 }
 
-// Fits the grid again when its width or its rows change.
+// Fits the grid again when its width, its model or its rows change (once
+// for all the changes between two turns of the event loop).
 class ColumnFitter : public QObject {
 public:
     static constexpr const char *Name = "divuvColumnFitter";
@@ -100,34 +115,55 @@ public:
         if (m_model)
             disconnect(m_model, nullptr, this, nullptr);
         m_model = model;
+        m_content.clear();
         if (!model)
             return;
-        connect(model, &QAbstractItemModel::modelReset, this, [this] { refit(); });
-        connect(model, &QAbstractItemModel::layoutChanged, this, [this] { refit(); });
-        connect(model, &QAbstractItemModel::rowsInserted, this, [this] { refit(); });
-        connect(model, &QAbstractItemModel::dataChanged, this, [this] { refit(); });
+        const auto later = [this] { refitLater(); };
+        connect(model, &QAbstractItemModel::modelReset, this, later);
+        connect(model, &QAbstractItemModel::layoutChanged, this, later);
+        connect(model, &QAbstractItemModel::rowsInserted, this, later);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, later);
+        connect(model, &QAbstractItemModel::columnsInserted, this, later);
+        connect(model, &QAbstractItemModel::columnsRemoved, this, later);
+        connect(model, &QAbstractItemModel::dataChanged, this, later);
+        connect(model, &QAbstractItemModel::headerDataChanged, this, later);
     }
     void refit()
     {
         if (m_fitting)
             return;
         m_fitting = true;
-        fitNow(m_grid);
+        watch(); // the grid may show another model by now
+        fitNow(m_grid, m_content);
         m_fitting = false;
+    }
+    void refitLater()
+    {
+        if (std::exchange(m_pending, true))
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_pending = false;
+                refit();
+            },
+            Qt::QueuedConnection);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == m_grid->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-            QMetaObject::invokeMethod(this, [this] { refit(); }, Qt::QueuedConnection);
+            refitLater();
         return false;
     }
 
 private:
     QTableView *m_grid;
     QPointer<QAbstractItemModel> m_model;
+    QList<int> m_content;
     bool m_fitting = false;
+    bool m_pending = false;
 };
 
 } // namespace
@@ -138,7 +174,6 @@ void fitColumns(QTableView *grid)
         grid->findChild<QObject *>(QLatin1String(ColumnFitter::Name), Qt::FindDirectChildrenOnly));
     if (!fitter)
         fitter = new ColumnFitter(grid);
-    fitter->watch();
     fitter->refit();
 }
 

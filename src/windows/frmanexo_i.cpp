@@ -1,7 +1,6 @@
 #include "frmanexo_i.h"
 
 #include <QButtonGroup>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,10 +45,6 @@ TFrmAnexo_I::TFrmAnexo_I(QWidget *parent) : AnnexWindow(parent)
     lay->addLayout(buttons);
     connect(btnprint, &QPushButton::clicked, this, [this] { btnprintClick(); });
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
-
-    // Wide enough for the title bar to show the whole title beside its
-    // buttons (a window manager cuts what does not fit).
-    setMinimumWidth(qMax(sizeHint().width(), fontMetrics().horizontalAdvance(windowTitle()) + 160));
 }
 
 int TFrmAnexo_I::variant() const

@@ -11,6 +11,7 @@
 #include "optionaldateedit.h"
 #include "paths.h"
 #include "runmessagebox.h"
+#include "statuslegend.h"
 #include "trataerros.h"
 
 #include <QApplication>
@@ -179,16 +180,7 @@ void TfrmCOP::build()
     lstStatus->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     top->addWidget(lstStatus, 1);
 
-    auto *legenda = new QHBoxLayout;
-    for (int estado = 0; estado <= 3; ++estado) {
-        auto *img = new QLabel(this);
-        img->setPixmap(stateIcon(estado).pixmap(16, 16));
-        legenda->addWidget(img);
-        legenda->addWidget(new QLabel(CopRun::legenda(estado), this));
-        legenda->addSpacing(12);
-    }
-    legenda->addStretch();
-    top->addLayout(legenda);
+    top->addLayout(statusLegend(this, 4, stateIcon, CopRun::legenda));
 
     GTodos = new QProgressBar(this);
     GTodos->setObjectName(QStringLiteral("GTodos"));
@@ -327,7 +319,7 @@ void TfrmCOP::closeEvent(QCloseEvent *event)
 {
     if (m_busy || m_run->isRunning()) {
         event->ignore();
-        MessageBox(QStringLiteral("Aguarde o Término da Geração do Arquivo!"), Atencao, MsgIcon::Information);
+        m_waitBox.show(QStringLiteral("Aguarde o Término da Geração do Arquivo!"));
         return;
     }
     QWidget::closeEvent(event);
@@ -346,8 +338,12 @@ void TfrmCOP::onWindow(std::function<void()> f)
 
 void TfrmCOP::message(const RunMessage &m)
 {
-    // The run waits for the box, as it would on the window's thread.
-    onWindowThread([m] { showRunMessage(m); });
+    // The run waits for the box, as it would on the window's thread; a box
+    // saying to wait for the run is stale by now.
+    onWindowThread([this, m] {
+        m_waitBox.dismiss();
+        showRunMessage(m);
+    });
 }
 
 void TfrmCOP::focusControl(Control c)
@@ -458,6 +454,7 @@ void TfrmCOP::processEvents()
 void TfrmCOP::runEnded()
 {
     onWindow([this] {
+        m_waitBox.dismiss();
         GTodos->setValue(0);
         GParte->setRange(0, 100);
         GParte->setValue(0);

@@ -10,6 +10,7 @@
 #include "coprun.h"
 #include "geraarquivotxt.h"
 #include "runattachment.h"
+#include "runmessagebox.h"
 
 #include <QWidget>
 
@@ -106,6 +107,7 @@ private:
     QString m_mexer;
     bool m_shown = false;
     bool m_busy = false;
+    RunWaitBox m_waitBox; // "Aguarde o Término..." while a run works
     std::optional<Control> m_focusAfterRun;
     // The rows of the current group, posted from the run's thread once per
     // turn of the window's events, not once per row.

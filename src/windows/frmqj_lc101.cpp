@@ -7,6 +7,7 @@
 #include "lc101_report.h"
 #include "mainvalues.h"
 #include "paths.h"
+#include "selectormarks.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -28,8 +29,6 @@ const QString Lc101SemBaseAnterior =
                    "essas informações.");
 
 namespace {
-
-constexpr int MarkRole = Qt::UserRole + 1;
 
 // Closes the previous year's connection when the run ends.
 struct PreviousYear {
@@ -186,16 +185,12 @@ TfrmQJ_LC101::~TfrmQJ_LC101() = default;
 
 bool TfrmQJ_LC101::isMarked(int row) const
 {
-    const QTreeWidgetItem *item = ListView2->topLevelItem(row);
-    return item && item->data(0, MarkRole).toBool();
+    return rowMark(ListView2->topLevelItem(row)) == RowMark::Produced;
 }
 
 void TfrmQJ_LC101::markRow(int row)
 {
-    if (QTreeWidgetItem *item = ListView2->topLevelItem(row)) {
-        item->setData(0, MarkRole, true);
-        item->setIcon(0, style()->standardIcon(QStyle::SP_DialogApplyButton));
-    }
+    setRowMark(ListView2->topLevelItem(row), RowMark::Produced);
 }
 
 void TfrmQJ_LC101::ListView2Click()

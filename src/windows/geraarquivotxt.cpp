@@ -12,6 +12,7 @@
 #include "modalhost.h"
 #include "paths.h"
 #include "runmessagebox.h"
+#include "statuslegend.h"
 #include "stagedfile.h"
 #include "picturehelp.h"
 #include "help.h"
@@ -192,6 +193,10 @@ void TfrmGeraArquivoTXT::build()
     options->addStretch();
     options->addWidget(BitVerificacao);
     inputs->addLayout(options, 2, 0, 1, 3);
+    // the month and the unit as wide as they need, the folder and the
+    // entity's name take the rest
+    inputs->setColumnStretch(1, 1);
+    inputs->setColumnStretch(2, 1);
     top->addLayout(inputs);
 
     lblStatus = new QLabel(this);
@@ -211,16 +216,8 @@ void TfrmGeraArquivoTXT::build()
     lstStatus->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstStatus->verticalHeader()->hide();
     lstStatus->setShowGrid(false);
-    lstStatus->horizontalHeader()->setStretchLastSection(true);
-    lstStatus->setColumnWidth(TStatusList::ColArquivo, 320);
     lUpper->addWidget(lstStatus);
-    auto *legend = new QHBoxLayout;
-    for (int s = 0; s < 4; ++s) {
-        auto *l = new QLabel(QString::number(s) + QStringLiteral(" - ") + TStatusList::legenda(s), upper);
-        legend->addWidget(l);
-    }
-    legend->addStretch();
-    lUpper->addLayout(legend);
+    lUpper->addLayout(statusLegend(upper, 4, TStatusList::stateIcon, TStatusList::legenda));
 
     DBGridLog = new QTableView(RzSplitter1);
     DBGridLog->setObjectName(QStringLiteral("DBGridLog"));
@@ -501,8 +498,7 @@ void TfrmGeraArquivoTXT::closeEvent(QCloseEvent *event)
 {
     if (m_busy || m_run->isRunning()) {
         event->ignore();
-        MessageBox(QStringLiteral("Aguarde o Término da Geração dos Arquivos ou Clique em \"Cancelar\"!"), Atencao,
-                   MsgIcon::Information);
+        m_waitBox.show(QStringLiteral("Aguarde o Término da Geração dos Arquivos ou Clique em \"Cancelar\"!"));
         return;
     }
     if (!m_closed) {
@@ -652,8 +648,12 @@ void TfrmGeraArquivoTXT::showLater(std::function<void()> f)
 
 void TfrmGeraArquivoTXT::message(const RunMessage &m)
 {
-    // the run waits for the box to be closed, as the user does
-    onWindowThread([&m] { showRunMessage(m); });
+    // the run waits for the box to be closed, as the user does; a box
+    // saying to wait for the run is stale by now
+    onWindowThread([this, &m] {
+        m_waitBox.dismiss();
+        showRunMessage(m);
+    });
 }
 
 void TfrmGeraArquivoTXT::focusControl(Control c)
@@ -772,6 +772,7 @@ void TfrmGeraArquivoTXT::processEvents()
 void TfrmGeraArquivoTXT::stopped()
 {
     showLater([this] {
+        m_waitBox.dismiss();
         GParte->setRange(0, 100);
         GParte->setValue(0);
         lblStatus->clear();
@@ -782,6 +783,7 @@ void TfrmGeraArquivoTXT::stopped()
 void TfrmGeraArquivoTXT::runEnded(bool showErrors)
 {
     showLater([this, showErrors] {
+        m_waitBox.dismiss();
         GParte->setRange(0, 100);
         GParte->setValue(0);
         GTodos->setValue(0);

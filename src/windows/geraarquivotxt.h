@@ -8,6 +8,7 @@
 
 #include "courtfilerun.h"
 #include "runattachment.h"
+#include "runmessagebox.h"
 #include "database.h"
 #include "errorlistreports.h"
 
@@ -154,6 +155,7 @@ private:
     bool m_shown = false;
     bool m_closed = false;
     bool m_busy = false; // a run works on its own thread
+    RunWaitBox m_waitBox; // "Aguarde o Término..." while a run works
     std::mutex m_progressMutex;
     Progress m_progress;
     bool m_progressPosted = false;

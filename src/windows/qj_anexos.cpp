@@ -5,6 +5,7 @@
 #include "dialogs.h"
 #include "mainvalues.h"
 #include "optionaldateedit.h"
+#include "selectormarks.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,7 +31,6 @@ const QString AnexoIndisponivel =
 namespace {
 
 const QString kAtencao = QStringLiteral("Atenção");
-constexpr int MarkRole = Qt::UserRole + 1;
 
 } // namespace
 
@@ -161,16 +161,12 @@ int TfrmQJ_ANEXOS::selectedRow() const
 
 bool TfrmQJ_ANEXOS::isMarked(int row) const
 {
-    const QTreeWidgetItem *item = ListView1->topLevelItem(row);
-    return item && item->data(0, MarkRole).toBool();
+    return rowMark(ListView1->topLevelItem(row)) == RowMark::Produced;
 }
 
 void TfrmQJ_ANEXOS::markRow(int row)
 {
-    if (QTreeWidgetItem *item = ListView1->topLevelItem(row)) {
-        item->setData(0, MarkRole, true);
-        item->setIcon(0, style()->standardIcon(QStyle::SP_DialogApplyButton));
-    }
+    setRowMark(ListView1->topLevelItem(row), RowMark::Produced);
 }
 
 void TfrmQJ_ANEXOS::ListView1Click()

@@ -6,6 +6,8 @@
 #include "paths.h"
 #include "regionais.h"
 #include "regionais_report.h"
+#include "report.h"
+#include "reportformat.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -13,6 +15,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -53,6 +56,63 @@ bool isMemoColumn(int column)
 {
     return column == ParticipantsColumn || column == WinnersColumn;
 }
+
+// Table 3's amount columns.
+constexpr int FirstAmountColumn = 4;
+
+// An amount as typed, with the Brazilian decimal comma ("1.234,56") or a
+// plain decimal point ("1234.56").
+bool amountOf(const QString &typed, double *value)
+{
+    QString n = typed.trimmed();
+    if (n.contains(QLatin1Char(',')))
+        n = n.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    *value = n.toDouble(&ok);
+    return ok;
+}
+
+// An amount as the report prints it ("1.234,56").
+QString amountText(double value)
+{
+    return report::formatNumber(value, report::kMoney);
+}
+
+// Every amount cell, the one being edited too, shows the amount as the
+// report prints it; what is typed is kept in that form when it is an amount.
+class AmountColumn : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant &value, const QLocale &) const override { return shown(value.toString()); }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->setText(shown(index.data(Qt::EditRole).toString()));
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            model->setData(index, shown(line->text()));
+        else
+            QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+
+private:
+    static QString shown(const QString &text)
+    {
+        double value = 0;
+        return amountOf(text, &value) ? amountText(value) : text;
+    }
+};
 
 class NoInlineEditor : public QStyledItemDelegate {
 public:
@@ -145,15 +205,14 @@ TTabela_III::TTabela_III(QWidget *parent, const QString &folder) : AnnexWindow(p
                              QStringLiteral("Empresas Participantes (F2)"),
                              QStringLiteral("Empresa(s) Vencedora (s) (F2)"), QStringLiteral("Valor Contrato Inicial"),
                              QStringLiteral("Valor de Termos Aditivos")};
-    wwDBGrid1->setHorizontalHeaderLabels(titles);
-    const int widths[] = {13, 16, 19, 20, 18, 21};
-    const int cw = fontMetrics().averageCharWidth();
-    for (int i = 0; i < 6; ++i)
-        wwDBGrid1->setColumnWidth(i, (widths[i] + 2) * cw);
+    wwDBGrid1->setHorizontalHeaderLabels(titles); // the columns fit their titles and contents (WindowFit)
     wwDBGrid1->setWordWrap(true);
     auto *memoColumns = new NoInlineEditor(wwDBGrid1);
     wwDBGrid1->setItemDelegateForColumn(ParticipantsColumn, memoColumns);
     wwDBGrid1->setItemDelegateForColumn(WinnersColumn, memoColumns);
+    auto *amounts = new AmountColumn(wwDBGrid1);
+    for (int c = FirstAmountColumn; c < 6; ++c)
+        wwDBGrid1->setItemDelegateForColumn(c, amounts);
     wwDBGrid1->installEventFilter(this);
     connect(wwDBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {
         if (isMemoColumn(column))
@@ -233,7 +292,9 @@ bool TTabela_III::openTable()
         wwDBGrid1->insertRow(i);
         for (int c = 0; c < 6; ++c) {
             const QVariant value = ordered.value(i, c);
-            const QString text = c < 2 ? trimRight(value.toString()) : value.toString();
+            const QString text = c < 2                   ? trimRight(value.toString())
+                                 : c >= FirstAmountColumn ? amountText(value.toDouble())
+                                                          : value.toString();
             wwDBGrid1->setItem(i, c, new QTableWidgetItem(value.isNull() ? QString() : text));
         }
     }
@@ -254,14 +315,9 @@ MemTable TTabela_III::rows() const
             const QTableWidgetItem *item = wwDBGrid1->item(i, c);
             const QString text = item ? item->text() : QString();
             any = any || !text.trimmed().isEmpty();
-            if (c >= 4) {
-                // The amounts as typed, with the Brazilian or the plain decimal comma.
-                QString n = text.trimmed();
-                if (n.contains(QLatin1Char(',')))
-                    n = n.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
-                bool ok = false;
-                const double d = n.toDouble(&ok);
-                values << (ok ? QVariant(d) : QVariant());
+            if (c >= FirstAmountColumn) {
+                double d = 0;
+                values << (amountOf(text, &d) ? QVariant(d) : QVariant());
             } else {
                 values << (text.isEmpty() ? QVariant() : QVariant(text));
             }

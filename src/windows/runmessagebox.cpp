@@ -24,4 +24,30 @@ void showRunMessage(const RunMessage &m)
     }
 }
 
+RunWaitBox::RunWaitBox() = default;
+RunWaitBox::~RunWaitBox()
+{
+    delete m_open.data();
+}
+
+void RunWaitBox::show(const QString &text)
+{
+    if (m_open)
+        return; // already on screen
+    QPointer<QObject> open = new QObject;
+    m_open = open;
+    MessageRequest r;
+    r.text = text;
+    r.caption = QStringLiteral("Atenção");
+    r.icon = MsgIcon::Information;
+    r.closedBy = open;
+    Dialogs::instance().message(r);
+    delete open.data(); // closed by the user (dismissed: gone already)
+}
+
+void RunWaitBox::dismiss()
+{
+    delete m_open.data();
+}
+
 } // namespace divuv

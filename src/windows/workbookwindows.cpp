@@ -9,6 +9,7 @@
 #include "dates.h"
 #include "dialogs.h"
 #include "dm.h"
+#include "help.h"
 #include "ini.h"
 #include "lookups.h"
 #include "mainvalues.h"
@@ -17,6 +18,8 @@
 #include "paths.h"
 #include "regionalwindows.h"
 #include "retentionflags.h"
+#include "selectormarks.h"
+#include "stagedfile.h"
 #include "syserror.h"
 #include "workbookexport.h"
 
@@ -26,7 +29,6 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -206,7 +208,7 @@ TFRMANEXO_ANUAIS::TFRMANEXO_ANUAIS(int list, QWidget *parent) : QDialog(parent),
 {
     static const char *const names[] = {"FRMANEXO_ANUAIS", "FRMANEXO_ANUAIS_II", "FRMANEXO_ANUAIS_III"};
     setObjectName(QLatin1String(names[qBound(1, list, 3) - 1]));
-    setWindowTitle(list == 1 ? QStringLiteral("FRMANEXO_ANUAIS")
+    setWindowTitle(list == 1 ? QStringLiteral("Relação de Empenhos, Liquidações e Pagamentos")
                              : (list == 2 ? QStringLiteral("TCE - QJ ") : QStringLiteral("TCE - QJ")));
     auto *outer = new QHBoxLayout(this);
     if (list == 3) {
@@ -541,7 +543,6 @@ TFrmPlanilhaExecel::TFrmPlanilhaExecel(QWidget *parent) : QDialog(parent)
     buttons->addWidget(BitFechar);
     v->addLayout(buttons);
     outputFolder = QDir::tempPath();
-    openWorkbook = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     // Enter presses no button (the entity picker was the dialog's first).
     for (QPushButton *b : {btnEntidade, BitPlanilha, BitFechar})
         b->setAutoDefault(false);
@@ -615,9 +616,43 @@ void TFrmPlanilhaExecel::BitPlanilhaClick()
         ShowMessage(QStringLiteral("\\Ocorreu erro ao executar a transferência\\\n\n") + run.error);
         return;
     }
-    if (openWorkbook)
-        openWorkbook(path);
-    ShowMessage(QStringLiteral("Fim da Exportação!, Salve o Arquivo."));
+    if (openWithDesktop(QUrl::fromLocalFile(path)))
+        ShowMessage(QStringLiteral("Fim da Exportação!, Salve o Arquivo."));
+    else
+        workbookNotOpened(path);
+}
+
+void TFrmPlanilhaExecel::workbookNotOpened(const QString &path)
+{
+    const QString where = QDir::toNativeSeparators(path);
+    if (MessageBox(QStringLiteral("A planilha foi gerada, mas nenhum programa deste computador abriu o arquivo.\r\r"
+                                  "Ela está em:\r")
+                       + where + QStringLiteral("\r\rDeseja salvá-la em outra pasta?"),
+                   Atencao, MsgIcon::Warning, MsgButtons::YesNo, mrYes)
+        != mrYes)
+        return;
+    FileRequest r;
+    r.kind = FileRequest::Save;
+    r.caption = QStringLiteral("Salvar Planilha");
+    r.directory = QDir::homePath();
+    r.fileName = QFileInfo(path).fileName();
+    r.filter = QStringLiteral("Planilha (*.xlsx)");
+    QString target = Dialogs::instance().file(r);
+    if (target.isEmpty())
+        return;
+    if (QFileInfo(target).suffix().isEmpty())
+        target += QStringLiteral(".xlsx");
+    QFile source(path);
+    StagedFile copy(target);
+    if (!source.open(QIODevice::ReadOnly) || !copy.writeWhole(source.readAll())) {
+        const QString why = source.isOpen() ? copy.errorReason() : source.errorString();
+        MessageBox(QStringLiteral("A planilha não foi salva em ") + QDir::toNativeSeparators(target) + QStringLiteral(": ")
+                       + why + QStringLiteral("\r\rEla continua em:\r") + where,
+                   Atencao, MsgIcon::Warning);
+        return;
+    }
+    MessageBox(QStringLiteral("Planilha salva em:\r") + QDir::toNativeSeparators(target), Atencao,
+               MsgIcon::Information);
 }
 
 // ---------------------------------------------------------------------------
@@ -626,7 +661,7 @@ void TFrmPlanilhaExecel::BitPlanilhaClick()
 TfrmQJ_REGIONAIS::TfrmQJ_REGIONAIS(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmQJ_REGIONAIS"));
-    setWindowTitle(QStringLiteral("frmQJ_REGIONAIS"));
+    setWindowTitle(QStringLiteral("Relatórios Regionais"));
     auto *v = new QVBoxLayout(this);
     cbMesRef = new QComboBox(this);
     cbMesRef->addItem(QString());
@@ -642,10 +677,8 @@ TfrmQJ_REGIONAIS::TfrmQJ_REGIONAIS(QWidget *parent) : QWidget(parent)
         {"TABELA III", "Processo Licitatório"}, {"ANEXO ", "Empenhos/Liquidações/Pagamentos"},
         {"ANUAIS", "Empenhos/Liquidações/Pagamentos"}, {"ANUAIS II", "Relação da Receita"},
         {"ANUAIS III", "Relação da Despesa"}};
-    for (const QStringList &r : rows) {
-        auto *item = new QTreeWidgetItem(ListView3, r);
-        item->setData(0, Qt::UserRole, 0);
-    }
+    for (const QStringList &r : rows)
+        new QTreeWidgetItem(ListView3, r);
     v->addWidget(ListView3, 1);
     execDialog = [](QDialog &d) { MostraModalComFundo(&d); };
     connect(ListView3, &QTreeWidget::itemClicked, this, [this] { ListView3Click(); });
@@ -653,24 +686,19 @@ TfrmQJ_REGIONAIS::TfrmQJ_REGIONAIS(QWidget *parent) : QWidget(parent)
 
 bool TfrmQJ_REGIONAIS::isMarked(int row) const
 {
-    const QTreeWidgetItem *item = ListView3->topLevelItem(row);
-    return item && item->data(0, Qt::UserRole).toInt() == 1;
+    return rowMark(ListView3->topLevelItem(row)) == RowMark::Produced;
 }
 
 void TfrmQJ_REGIONAIS::ListView3Click()
 {
     const QList<QTreeWidgetItem *> sel = ListView3->selectedItems();
     const int row = sel.isEmpty() ? -1 : ListView3->indexOfTopLevelItem(sel.first());
-    auto mark = [&](int state) {
-        if (row >= 0) {
-            ListView3->topLevelItem(row)->setData(0, Qt::UserRole, state);
-            QFont f = ListView3->topLevelItem(row)->font(0);
-            f.setBold(state == 1);
-            ListView3->topLevelItem(row)->setFont(0, f);
-        }
+    auto mark = [&](RowMark m) {
+        if (row >= 0)
+            setRowMark(ListView3->topLevelItem(row), m);
     };
     if (cbMesRef->currentText().isEmpty()) {
-        mark(1);
+        mark(RowMark::MonthMissing);
         if (row < 4 || row > 6) {
             MessageBox(QStringLiteral("Escolha o Mês de Referência !"), Atencao, MsgIcon::Information);
             return;
@@ -708,7 +736,7 @@ void TfrmQJ_REGIONAIS::ListView3Click()
         }
     }
     if (row >= 0)
-        mark(0);
+        mark(RowMark::Produced);
 }
 
 } // namespace divuv

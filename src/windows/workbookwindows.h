@@ -118,9 +118,14 @@ public:
     void BitPlanilhaClick();
     void btnEntidadeClick();
     // Where the spreadsheet is written (tests set a folder of their own).
+    // The finished workbook is opened with the desktop's default
+    // application (openWithDesktop, help.h).
     QString outputFolder;
-    // Opening the finished workbook (tests replace it).
-    std::function<void(const QString &path)> openWorkbook;
+
+private:
+    // The desktop opened nothing: where the workbook is, and a copy
+    // elsewhere if the user wants one.
+    void workbookNotOpened(const QString &path);
 };
 
 // The regional selector: the month and the list of the regional reports.
@@ -133,6 +138,8 @@ public:
     QTreeWidget *ListView3;
 
     void ListView3Click();
+    // The row's window has run (the "produced" mark, as in the other
+    // selectors).
     bool isMarked(int row) const;
 
     // How a row's window runs (tests replace it); returns nothing.

@@ -499,15 +499,6 @@ private slots:
         }
     }
 
-    // The variant dialog is wide enough for its whole title ("ANEXO TC-01")
-    // beside the title bar's buttons.
-    void tc01DialogShowsItsTitle()
-    {
-        TFrmAnexo_I w;
-        QVERIFY(w.minimumWidth() >= w.fontMetrics().horizontalAdvance(w.windowTitle()) + 160);
-        QVERIFY(w.minimumWidth() >= w.sizeHint().width());
-    }
-
     // The window's report: both tables side by side, blank values, totals,
     // header and signatures.
     void tc01PageModel()

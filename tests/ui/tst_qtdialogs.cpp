@@ -88,7 +88,7 @@ private slots:
         QFETCH(int, expected);
         Seen seen;
         const int result = show({QStringLiteral("Primeira\r\nSegunda\rTerceira"), QStringLiteral("Confirmação"),
-                                 MsgIcon::Question, buttons, defaultButton},
+                                 MsgIcon::Question, buttons, defaultButton, {}},
                                 press, seen);
         QCOMPARE(result, expected);
         QCOMPARE(seen.title, QStringLiteral("Confirmação"));
@@ -174,7 +174,7 @@ private slots:
     void plainBoxTakesTheApplicationTitle()
     {
         Seen seen;
-        show({QStringLiteral("texto"), QString(), MsgIcon::Error, MsgButtons::Ok, mrNone}, QStringLiteral("OK"), seen);
+        show({QStringLiteral("texto"), QString(), MsgIcon::Error, MsgButtons::Ok, mrNone, {}}, QStringLiteral("OK"), seen);
         QCOMPARE(seen.title, QStringLiteral("DIV-UV"));
         QCOMPARE(seen.icon, QMessageBox::Critical);
     }

@@ -15,6 +15,7 @@
 #include "geraarquivotxt.h"
 #include "paths.h"
 #include "productfixture.h"
+#include "qtdialogs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,8 +23,10 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -38,6 +41,7 @@ private slots:
     void runOffTheWindowThread_data();
     void runOffTheWindowThread();
     void unfinishedMoveFinishedAtOpening();
+    void waitBoxGoesWithTheRun();
 };
 
 void TestGeneratorWindow::runOffTheWindowThread_data()
@@ -185,6 +189,95 @@ void TestGeneratorWindow::unfinishedMoveFinishedAtOpening()
     QVERIFY(acao.open(QIODevice::ReadOnly));
     QCOMPARE(acao.readAll(), QByteArray("nova\r\n"));
     QVERIFY(!QFileInfo::exists(staging));
+    QVERIFY(w.close());
+}
+
+// Closing the window while its run works is refused with a box saying to
+// wait. That box goes by itself as soon as the run speaks again: it is
+// never left under the end message, nor on screen after the run. The boxes
+// are the program's own, answered as the user answers them.
+void TestGeneratorWindow::waitBoxGoesWithTheRun()
+{
+    test::ProductFixture fx;
+    QtDialogs boxes;
+    Dialogs::install(&boxes);
+    const auto restore = qScopeGuard([] { Dialogs::install(nullptr); });
+    Tdm module;
+    QTemporaryDir out;
+
+    TfrmGeraArquivoTXT w;
+    w.resize(1000, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // the folder takes the room beside the month
+    QVERIFY2(w.edCaminho->width() > 2 * w.cboMesSAGRES->width(),
+             qPrintable(QStringLiteral("%1 %2").arg(w.edCaminho->width()).arg(w.cboMesSAGRES->width())));
+    w.cboMesSAGRES->setCurrentIndex(2);
+    w.edEmpresa->setText(QStringLiteral("1"));
+    w.edEmpresaExit();
+    w.edUnidade->setText(QStringLiteral("1234"));
+    w.edCaminho->setText(out.path() + QLatin1Char('/'));
+
+    const QString waitText = QStringLiteral("Aguarde o Término");
+    auto waitBoxOnScreen = [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible() && box->text().startsWith(waitText))
+                return true;
+        return false;
+    };
+    // file 2 goes on once the wait box is on screen
+    std::atomic<bool> waitSeen = false;
+    QList<CourtFileDef> files = courtFiles();
+    for (CourtFileDef &d : files)
+        d.write = [&waitSeen](CourtFile &f) {
+            for (int i = 0; f.number() == 2 && !waitSeen && i < 1000; ++i)
+                QThread::msleep(10);
+            f.rowsFound(1);
+            const RecordLayout line(QStringLiteral("linha"), {Field::value(QStringLiteral("N"), 2)});
+            f.write(line, {{QStringLiteral("N"), f.number()}});
+            f.rowDone();
+        };
+    w.run().setFiles(files);
+
+    QStringList runBoxes;
+    bool waitUnderARunBox = false;
+    bool waitLeft = false; // still there well after the run's last box
+    QElapsedTimer sinceRunBox;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, &w, [&] {
+        if (waitBoxOnScreen())
+            waitSeen = true;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(top);
+            if (!box || !box->isVisible())
+                continue;
+            if (box->text().startsWith(waitText)) {
+                // the user gives up waiting for it to go
+                if (sinceRunBox.isValid() && sinceRunBox.elapsed() > 1000) {
+                    waitLeft = true;
+                    box->defaultButton()->click();
+                }
+                continue;
+            }
+            runBoxes << box->text();
+            waitUnderARunBox = waitUnderARunBox || waitBoxOnScreen();
+            sinceRunBox.start();
+            box->defaultButton()->click();
+        }
+    });
+    user.start(20);
+    bool closed = true;
+    QTimer::singleShot(300, &w, [&] { closed = w.close(); }); // the wait box, until it goes
+    w.btnGeraArqClick();
+    QTest::qWait(50);
+    user.stop();
+
+    QVERIFY(waitSeen);
+    QVERIFY(!closed);
+    QCOMPARE(runBoxes, QStringList{QStringLiteral("Arquivos Gerados Com Sucesso!")});
+    QVERIFY(!waitUnderARunBox);
+    QVERIFY(!waitLeft);
+    QVERIFY(!waitBoxOnScreen());
     QVERIFY(w.close());
 }
 

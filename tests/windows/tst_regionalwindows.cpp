@@ -7,6 +7,7 @@
 #include "regionalwindows.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -58,6 +59,61 @@ private slots:
         const int before = int(dialogs.messages.size());
         QVERIFY(!bad.openTable());
         QCOMPARE(int(dialogs.messages.size()), before + 1);
+    }
+
+    // The amounts show as the report prints them in every cell, the one being
+    // edited too: typed with a decimal comma or point, kept and read back.
+    void amountsAsPrinted_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("decimal comma") << "1234,56" << "1.234,56" << 1234.56;
+        QTest::newRow("with its dots") << "1.234.567,8" << "1.234.567,80" << 1234567.8;
+        QTest::newRow("decimal point") << "2500.5" << "2.500,50" << 2500.5;
+        QTest::newRow("whole") << "10" << "10,00" << 10.0;
+    }
+    void amountsAsPrinted()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(double, stored);
+        RecordingDialogs dialogs;
+        QTemporaryDir dir;
+        const int amount = 4; // "Valor Contrato Inicial"
+        {
+            TTabela_III w(nullptr, dir.path());
+            QVERIFY(w.openTable());
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            w.wwDBGrid1->setCurrentCell(0, amount);
+            w.wwDBGrid1->setFocus();
+            QTest::keyClick(w.wwDBGrid1, Qt::Key_F2);
+            QVERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+            QTest::keyClicks(QApplication::focusWidget(), typed);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::qWait(0); // the editor's text goes to the cell once the key is handled
+            QCOMPARE(w.wwDBGrid1->item(0, amount)->text(), shown);
+            w.btnOKClick();
+        }
+        MemTable t;
+        QVERIFY(openLicitProcesso(dir.path(), t));
+        QCOMPARE(t.rowCount(), 1);
+        QCOMPARE(t.value(0, u"INICIAL").toDouble(), stored);
+
+        TTabela_III again(nullptr, dir.path());
+        QVERIFY(again.openTable());
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QCOMPARE(again.wwDBGrid1->item(0, amount)->text(), shown);
+        again.wwDBGrid1->setCurrentCell(0, amount);
+        again.wwDBGrid1->setFocus();
+        QTest::keyClick(again.wwDBGrid1, Qt::Key_F2);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), shown);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCOMPARE(again.rows().value(0, u"INICIAL").toDouble(), stored);
     }
 
     // F2 or a double click on a company column opens the memo editor with the

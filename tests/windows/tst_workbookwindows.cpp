@@ -10,11 +10,13 @@
 #include "courtspreadsheet.h"
 #include "dialogs.h"
 #include "dm.h"
+#include "help.h"
 #include "ini.h"
 #include "optionaldateedit.h"
 #include "paths.h"
 #include "productfixture.h"
 #include "regionalwindows.h"
+#include "selectormarks.h"
 #include "workbookexport.h"
 #include "workbookwindows.h"
 
@@ -33,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QtTest>
 
 #include <memory>
@@ -67,6 +70,12 @@ protected:
 
 private:
     bool m_slowRows;
+};
+
+// The desktop's opener replaced for one test.
+struct OpenerGuard {
+    explicit OpenerGuard(UrlOpener opener) { setUrlOpener(std::move(opener)); }
+    ~OpenerGuard() { setUrlOpener(nullptr); }
 };
 
 } // namespace
@@ -112,9 +121,9 @@ private slots:
         QFETCH(QString, entity);
         QFETCH(QString, message);
         RecordingDialogs dialogs;
-        TFrmPlanilhaExecel w;
         bool opened = false;
-        w.openWorkbook = [&](const QString &) { opened = true; };
+        const OpenerGuard opener([&](const QUrl &) { return opened = true; });
+        TFrmPlanilhaExecel w;
         if (month >= 0)
             w.cbMesRef->setCurrentIndex(month);
         w.edEmpresa->setText(entity);
@@ -261,8 +270,14 @@ private slots:
             QCOMPARE(tag, 99);
         if (opened < 0)
             QCOMPARE(tag, month);
-        // Marked while the month was missing and not run; cleared after a run.
-        QCOMPARE(w.isMarked(row), box);
+        // A row whose window ran shows the produced mark, as in the other
+        // selectors; one refused for want of a month shows the warning.
+        QCOMPARE(w.isMarked(row), !box);
+        QCOMPARE(rowMark(w.ListView3->topLevelItem(row)), box ? RowMark::MonthMissing : RowMark::Produced);
+        QVERIFY(!w.ListView3->topLevelItem(row)->icon(0).isNull());
+        for (int other = 0; other < w.ListView3->topLevelItemCount(); ++other)
+            if (other != row)
+                QCOMPARE(rowMark(w.ListView3->topLevelItem(other)), RowMark::None);
     }
 
     // ---- the retention flags' grid -----------------------------------------
@@ -418,9 +433,12 @@ private slots:
         QString written;
         std::unique_ptr<WorkbookExport> direct;
         if (list == 0) {
+            const OpenerGuard opener([&](const QUrl &url) {
+                written = url.toLocalFile();
+                return true;
+            });
             TFrmPlanilhaExecel w;
             w.outputFolder = dir.path();
-            w.openWorkbook = [&](const QString &path) { written = path; };
             w.cbMesRef->setCurrentIndex(2);
             w.BitPlanilhaClick();
             QCOMPARE(dialogs.texts(), QStringList{"Fim da Exportação!, Salve o Arquivo."});
@@ -461,6 +479,95 @@ private slots:
         QVERIFY(got.isValid());
         QCOMPARE(got.lastRow(), want.lastRow());
         QCOMPARE(got.sheetXml(), want.sheetXml());
+    }
+
+    // The workbook goes to the temporary folder and the desktop opens it.
+    // When nothing opens it, the box says so and where it is, and offers to
+    // save it elsewhere: a copy there, or the reason it could not be made;
+    // "Fim da Exportação!" only when it opened.
+    void spreadsheetNotOpened_data()
+    {
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<int>("answer"); // to the offer
+        QTest::addColumn<QString>("saveAs"); // chosen in the save dialog: "" none, "-" a folder that is not there
+        QTest::newRow("opened") << true << int(mrYes) << "";
+        QTest::newRow("not opened, left where it is") << false << int(mrNo) << "";
+        QTest::newRow("not opened, save dialog cancelled") << false << int(mrYes) << "";
+        QTest::newRow("not opened, saved elsewhere") << false << int(mrYes) << "planilha";
+        QTest::newRow("not opened, folder not there") << false << int(mrYes) << "-";
+    }
+    void spreadsheetNotOpened()
+    {
+        QFETCH(bool, opens);
+        QFETCH(int, answer);
+        QFETCH(QString, saveAs);
+        product();
+        QTemporaryDir dir, elsewhere;
+        RecordingDialogs dialogs;
+        dialogs.messageAnswers = {answer};
+        QString target;
+        if (saveAs == QLatin1String("-"))
+            target = elsewhere.filePath(QStringLiteral("nao/existe/planilha.xlsx"));
+        else if (!saveAs.isEmpty())
+            target = elsewhere.filePath(saveAs); // without its extension, as typed
+        if (!target.isEmpty())
+            dialogs.fileAnswers = {target};
+        QString asked;
+        const OpenerGuard opener([&](const QUrl &url) {
+            asked = url.toLocalFile();
+            return opens;
+        });
+        TFrmPlanilhaExecel w;
+        w.outputFolder = dir.path();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.cbMesRef->setFocus();
+        for (int i = 0; i < 3; ++i) // down to March
+            QTest::keyClick(w.cbMesRef, Qt::Key_Down);
+        QCOMPARE(w.cbMesRef->currentText(), QStringLiteral("03 - Março"));
+        QTest::mouseClick(w.BitPlanilha, Qt::LeftButton);
+
+        const QStringList written = QDir(dir.path()).entryList({QStringLiteral("*.xlsx")}, QDir::Files);
+        QCOMPARE(written.size(), 1);
+        const QString path = dir.filePath(written.first());
+        QCOMPARE(asked, path);
+        if (opens) {
+            QCOMPARE(dialogs.texts(), QStringList{"Fim da Exportação!, Salve o Arquivo."});
+            QVERIFY(dialogs.files.isEmpty());
+            return;
+        }
+        QVERIFY(!dialogs.texts().contains(QStringLiteral("Fim da Exportação!, Salve o Arquivo.")));
+        const MessageRequest offer = dialogs.messages.first();
+        QCOMPARE(offer.buttons, MsgButtons::YesNo);
+        QVERIFY2(offer.text.contains(QDir::toNativeSeparators(path)), qPrintable(offer.text));
+        QVERIFY(offer.text.contains(QStringLiteral("nenhum programa")));
+        QVERIFY(QFileInfo::exists(path)); // still there, whatever the answer
+        if (answer == mrNo) {
+            QCOMPARE(dialogs.messages.size(), 1);
+            QVERIFY(dialogs.files.isEmpty());
+            return;
+        }
+        QCOMPARE(dialogs.files.size(), 1);
+        QCOMPARE(dialogs.files.first().kind, FileRequest::Save);
+        QCOMPARE(dialogs.files.first().fileName, written.first());
+        if (target.isEmpty()) {
+            QCOMPARE(dialogs.messages.size(), 1);
+            return;
+        }
+        QCOMPARE(dialogs.messages.size(), 2);
+        const QString told = dialogs.messages.last().text;
+        QFile original(path);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        if (saveAs == QLatin1String("-")) {
+            QVERIFY2(told.startsWith(QStringLiteral("A planilha não foi salva em ")), qPrintable(told));
+            QVERIFY(told.contains(QDir::toNativeSeparators(path)));
+            QVERIFY(!QFileInfo::exists(target));
+        } else {
+            QFile copy(target + QStringLiteral(".xlsx"));
+            QCOMPARE(told, QStringLiteral("Planilha salva em:\r") + QDir::toNativeSeparators(copy.fileName()));
+            QVERIFY(copy.open(QIODevice::ReadOnly));
+            QCOMPARE(copy.readAll(), original.readAll());
+        }
     }
 
     // Cancel while the export's query runs, or while it writes its rows: the
