@@ -39,7 +39,7 @@ struct Commitment {
     int pkemp = 1;
     int nempg = 123;
     int ficha = 1;
-    int codif = 1;
+    QVariant codif = 1; // null: no supplier
     QDate datae{2012, 3, 15};
     double vadem = 1500.5;
     QString tpem = QStringLiteral("OR");
@@ -141,6 +141,7 @@ private slots:
     void empenhos();
     void empenhosChecks();
     void empenhosWithoutRows();
+    void commitmentWithoutSupplier();
     void creditorDocument_data();
     void creditorDocument();
     void subElement_data();
@@ -309,6 +310,33 @@ void TstCourtFilesCommitments::empenhosWithoutRows()
     const auto out = m_fx->run(writeEmpenhos, 14, 3);
     QVERIFY(out.bytes.isEmpty());
     QCOMPARE(out.status, QStringLiteral("3"));
+}
+
+// A commitment whose supplier is missing is written in files 14 and 16 like
+// the others, with an error row in each (it was left out of both, silently).
+void TstCourtFilesCommitments::commitmentWithoutSupplier()
+{
+    structure(*m_fx);
+    m_fx->writeSubElements({{"30", "001"}});
+    Commitment c;
+    c.codif = QVariant();
+    c.dtliq = QDate(2012, 3, 5);
+    insert(*m_fx, c);
+
+    const auto empenhos = m_fx->run(writeEmpenhos, 14, 3);
+    QStringList record = commitmentRecord();
+    record[20] = "00000000000000"; // no creditor document
+    QCOMPARE(empenhos.bytes, rec(record));
+    QCOMPARE(empenhos.status, QStringLiteral("0"));
+    QCOMPARE(empenhos.errors,
+             QStringList{QStringLiteral("14|EMPENHOS|EMPENHO: 123|EMPENHO SEM FORNECEDOR (CREDOR)|") + kEmpenhosSol});
+
+    const auto liquidacao = m_fx->run(writeLiquidacao, 16, 3);
+    QCOMPARE(liquidacao.lines().size(), 1);
+    QCOMPARE(liquidacao.lines().first().mid(20, 7), QByteArray("0000123"));
+    QCOMPARE(liquidacao.status, QStringLiteral("0"));
+    QCOMPARE(liquidacao.errors,
+             QStringList{QStringLiteral("16|LIQUIDACAO|EMPENHO: 123|EMPENHO SEM FORNECEDOR (CREDOR)|") + kEmpenhosSol});
 }
 
 void TstCourtFilesCommitments::creditorDocument_data()
