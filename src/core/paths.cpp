@@ -3,6 +3,7 @@
 #include "apperror.h"
 #include "dialogs.h"
 #include "text.h"
+#include "trataerros.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -415,8 +416,10 @@ bool TestaBancoDados(const QString &FileName, const QString &Code, QString *reas
 
 QString databaseOpenReason(const QString &connectPath, const QString &errorText, qint64 gdsCode)
 {
-    // Firebird's codes: network error, file not a database, I/O error.
-    constexpr qint64 networkError = 335544721, badDbFormat = 335544323, ioError = 335544344;
+    // Firebird's codes: network error, file not a database, I/O error, a
+    // connection the server refused.
+    constexpr qint64 networkError = 335544721, badDbFormat = 335544323, ioError = 335544344,
+                     connectReject = 335544421;
     const bool onServer = !connectPath.isEmpty() && !connectPath.startsWith(QLatin1Char('/'))
                           && connectPath.indexOf(QLatin1Char(':')) > 1;
     const QString text = errorText.simplified();
@@ -424,6 +427,10 @@ QString databaseOpenReason(const QString &connectPath, const QString &errorText,
         || text.contains(QLatin1String("connection refused"), Qt::CaseInsensitive)
         || text.contains(QLatin1String("connection timed out"), Qt::CaseInsensitive))
         return QStringLiteral("O servidor da base de dados não responde (%1).").arg(connectPath);
+    if (gdsCode == connectReject || text.contains(QLatin1String("connection rejected"), Qt::CaseInsensitive))
+        return QStringLiteral("O servidor da base de dados recusou a conexão (%1): no endereço informado não há um "
+                              "servidor Firebird que aceite este programa, ou ele exige outra forma de autenticação.")
+            .arg(connectPath);
     if (text.contains(QLatin1String("already opened"), Qt::CaseInsensitive)
         || text.contains(QLatin1String("lock manager"), Qt::CaseInsensitive))
         return QStringLiteral("O arquivo %1 está aberto por outro programa. Para que dois programas usem a mesma "
@@ -434,9 +441,10 @@ QString databaseOpenReason(const QString &connectPath, const QString &errorText,
     if (gdsCode == badDbFormat || text.contains(QLatin1String("not a valid database"), Qt::CaseInsensitive)
         || text.contains(QLatin1String("file size is less than expected"), Qt::CaseInsensitive))
         return QStringLiteral("O arquivo %1 não é uma base de dados.").arg(connectPath);
-    if (gdsCode == ioError && !onServer)
-        return QStringLiteral("O arquivo %1 não pôde ser aberto: %2").arg(connectPath, text);
-    return text;
+    const QString said = databaseErrorText(errorText);
+    if (gdsCode == ioError && !onServer && !said.contains(connectPath))
+        return QStringLiteral("O arquivo %1 não pôde ser aberto. %2").arg(connectPath, said);
+    return said;
 }
 
 bool ExecutaPrograma(const QString &CommandLine)

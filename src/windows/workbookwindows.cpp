@@ -18,6 +18,7 @@
 #include "regionalwindows.h"
 #include "retentionflags.h"
 #include "syserror.h"
+#include "trataerros.h"
 #include "workbookexport.h"
 
 #include <QApplication>
@@ -352,7 +353,7 @@ void TFRMANEXO_ANUAIS::flagClick(int row, int column)
     try {
         saveRetentionFlags(dm->Conexao.db(), t);
     } catch (const db::DbError &e) {
-        MessageBox(QStringLiteral("Atenção: O seguinte erro ocorreu: \n\n") + e.message() +
+        MessageBox(QStringLiteral("Atenção: O seguinte erro ocorreu: \n\n") + databaseErrorText(e.message()) +
                        QStringLiteral("\n\nOperação Cancelada !!!"),
                    applicationTitle(), MsgIcon::Error);
         return;
