@@ -2,6 +2,7 @@
 
 #include "apperror.h"
 #include "dialogs.h"
+#include "syserror.h"
 #include "text.h"
 #include "trataerros.h"
 
@@ -11,6 +12,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <cerrno>
 
 namespace divuv {
 namespace {
@@ -190,6 +193,38 @@ QString druxIniPath()
 IniFile druxIni()
 {
     return IniFile(druxIniPath());
+}
+
+QString druxIniProblem()
+{
+    const QString path = druxIniPath();
+    const QString file = QStringLiteral("O arquivo de configuração %1").arg(path);
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("%1 não existe na pasta do programa.").arg(file);
+    QFile f(path);
+    errno = 0;
+    if (info.isDir() || !f.open(QIODevice::ReadOnly))
+        return QStringLiteral("%1 não pôde ser lido: %2.").arg(file, fileReadErrorReason(path, errno));
+    if (f.readAll().trimmed().isEmpty())
+        return QStringLiteral("%1 está vazio.").arg(file);
+    f.close();
+    const IniFile ini(path);
+    if (!ini.ValueExists(drux::Section, drux::Ano) && !ini.ValueExists(drux::Section, drux::Caminho_Base_Dados))
+        return QStringLiteral("%1 não tem a seção [DRUX] com o ano do exercício (Ano) e a pasta das bases de dados "
+                              "(Caminho_Base_Dados).")
+            .arg(file);
+    const QString ano = ini.ReadString(drux::Section, drux::Ano).trimmed();
+    if (ano.isEmpty())
+        return QStringLiteral("%1 não informa o ano do exercício (Ano, na seção [DRUX]).").arg(file);
+    bool number = false;
+    const int year = ano.toInt(&number);
+    if (ano.size() != 4 || !number || year < 1)
+        return QStringLiteral("%1 informa um ano do exercício inválido (Ano=%2, na seção [DRUX]).").arg(file, ano);
+    if (ini.ReadString(drux::Section, drux::Caminho_Base_Dados).trimmed().isEmpty())
+        return QStringLiteral("%1 não informa a pasta das bases de dados (Caminho_Base_Dados, na seção [DRUX]).")
+            .arg(file);
+    return {};
 }
 
 IniFile tceqjParamIni()
