@@ -17,18 +17,6 @@ bool special(QChar c)
 
 } // namespace
 
-QString likeLiteral(const QString &text)
-{
-    QString out;
-    out.reserve(text.size() + 8);
-    for (const QChar c : text) {
-        if (special(c))
-            out += kEscape;
-        out += c;
-    }
-    return out;
-}
-
 QString likePattern(const QString &text, bool anyBefore, bool anyAfter)
 {
     const qsizetype room = kLikePatternMax - (anyBefore ? 1 : 0) - (anyAfter ? 1 : 0);

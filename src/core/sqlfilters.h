@@ -20,9 +20,6 @@ namespace divuv {
 // text cut to it still finds nothing where the whole text would find nothing.
 inline constexpr int kLikePatternMax = 1024;
 
-// text with its "%", "_" and "\" escaped, so LIKE matches it literally.
-QString likeLiteral(const QString &text);
-
 // The pattern of a search: "%" (when anyBefore), text taken literally, "%"
 // (when anyAfter); the text is cut so that the pattern keeps within
 // kLikePatternMax characters (an escape is never cut from its character).

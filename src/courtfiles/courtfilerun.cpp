@@ -184,7 +184,7 @@ GeraArquivoRun::Outcome GeraArquivoRun::run(const GeraArquivoParams &params)
                                     + e.message(),
                                 {}, RunMessage::Icon::Information});
             outcome = Outcome::Failed;
-        } else { // in Portuguese where its meaning is known, and where
+        } else { // said in Portuguese where its meaning is known, with the file being written
             observer().message({RunMessage::Kind::DatabaseError,
                                 databaseErrorText(e.message())
                                     + (m_currentFile.isEmpty() ? QString()
