@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "dialogs.h"
+#include "trataerros.h"
 
 namespace divuv {
 
@@ -18,7 +19,7 @@ void reportError(const std::exception &e)
             return;
         text = app->message();
     } else if (const auto *db = dynamic_cast<const db::DbError *>(&e)) {
-        text = db->message();
+        text = databaseErrorText(db->message());
     } else {
         text = QString::fromUtf8(e.what());
     }

@@ -2,6 +2,7 @@
 
 #include "cp1252.h"
 #include "stagedfile.h"
+#include "syserror.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -1073,15 +1075,19 @@ QByteArray DataPacket::write(const MemTable &table, PacketEncoding encoding)
 bool DataPacket::load(const QString &path, MemTable &table, QString *error)
 {
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("Não foi possível abrir o arquivo \"%1\":\n%2").arg(nativePath(path), file.errorString());
+            *error = QStringLiteral("Não foi possível abrir o arquivo \"%1\":\n%2")
+                         .arg(nativePath(path), fileReadErrorReason(path, errno));
         return false;
     }
+    errno = 0;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         if (error)
-            *error = QStringLiteral("Não foi possível ler o arquivo \"%1\":\n%2").arg(nativePath(path), file.errorString());
+            *error = QStringLiteral("Não foi possível ler o arquivo \"%1\":\n%2")
+                         .arg(nativePath(path), fileReadErrorReason(path, errno ? errno : EIO));
         return false;
     }
     QString why;

@@ -572,7 +572,26 @@ void DataSet::readQuery(db::Query &q)
             if (!isNullValue(r.values[f]) && !isTextType(m_defs.at(f).type)
                 && typeOfVariant(r.values[f]) != m_defs.at(f).type)
                 r.values[f] = coerce(f, r.values[f]);
+    showRows(std::move(rows));
+}
 
+void DataSet::takeRowsFrom(DataSet &source)
+{
+    source.requireActive();
+    if (isActive())
+        close();
+    if (source.m_derivedDefs) {
+        m_defs = source.m_defs;
+        m_derivedDefs = true;
+    }
+    std::vector<Record> rows = std::move(source.m_store);
+    source.m_store.clear();
+    source.close();
+    showRows(std::move(rows));
+}
+
+void DataSet::showRows(std::vector<Record> rows)
+{
     emit aboutToReset();
     m_store = std::move(rows);
     m_buffer.clear();

@@ -162,6 +162,11 @@ public:
     // Reads every row of an executed query; the field definitions are derived
     // from its columns when none were set, else matched by name.
     void open(db::Query &query);
+    // Opens with the rows of source, read on another thread (a data set with no
+    // grid, given the same field definitions before it was opened); source is
+    // left closed. The rows are read where they cannot disturb the grids
+    // showing this one, and shown here, on this data set's thread.
+    void takeRowsFrom(DataSet &source);
     // Opens empty with the field definitions set (a data set filled by code).
     void createDataSet();
     // Adds a row as read (no change logged); for loaders.
@@ -283,6 +288,7 @@ private:
     void startInsert(int viewPos);
     const QVariantList &currentValues() const;
     void readQuery(db::Query &query);
+    void showRows(std::vector<Record> rows); // the rows read become the data set's, in browse state
 
     friend class RowView;
 

@@ -166,8 +166,11 @@ void Tdm::setUpDataSets()
 void Tdm::ConexaoBeforeConnect(DataConnection &conn)
 {
     const QString ano = druxKey(QStringLiteral("ano"));
-    QString reason;
-    if (!TestaBancoDados(QStringLiteral("DRUX") + ano + QStringLiteral(".FDB"), QStringLiteral("D"), &reason)) {
+    // A "drux.ini" that does not say where the database is: said as such,
+    // not as a database "ARQ/DRUX.FDB" that does not exist.
+    QString reason = druxIniProblem();
+    if (!reason.isEmpty()
+        || !TestaBancoDados(QStringLiteral("DRUX") + ano + QStringLiteral(".FDB"), QStringLiteral("D"), &reason)) {
         // the reason on a line of its own under the message
         const QString text = reason.isEmpty() ? BaseNaoEncontrada : BaseNaoEncontrada + QLatin1Char('\r') + reason;
         MessageBox(text, QStringLiteral("Erro na Base de Dados"), MsgIcon::Error);
@@ -183,8 +186,12 @@ void Tdm::ConexaoAntBeforeConnect(DataConnection &conn)
     const QString ano = druxKey(QStringLiteral("ano"));
     bool ok = false;
     const int year = ano.trimmed().toInt(&ok);
-    if (!ok)
-        throw AppError(QStringLiteral("'%1' is not a valid integer value").arg(ano));
+    if (!ok) {
+        const QString problem = druxIniProblem();
+        throw AppError(problem.isEmpty()
+                           ? QStringLiteral("O ano do exercício (%1) informado em drux.ini não é um número.").arg(ano)
+                           : problem);
+    }
     const QString anterior = QString::number(year - 1);
     const QString file = QStringLiteral("DRUX") + anterior + QStringLiteral(".FDB");
     if (!TestaBancoDados(file, QStringLiteral("DA")))

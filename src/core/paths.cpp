@@ -2,7 +2,9 @@
 
 #include "apperror.h"
 #include "dialogs.h"
+#include "syserror.h"
 #include "text.h"
+#include "trataerros.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +12,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <cerrno>
 
 namespace divuv {
 namespace {
@@ -189,6 +193,38 @@ QString druxIniPath()
 IniFile druxIni()
 {
     return IniFile(druxIniPath());
+}
+
+QString druxIniProblem()
+{
+    const QString path = druxIniPath();
+    const QString file = QStringLiteral("O arquivo de configuração %1").arg(path);
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("%1 não existe na pasta do programa.").arg(file);
+    QFile f(path);
+    errno = 0;
+    if (info.isDir() || !f.open(QIODevice::ReadOnly))
+        return QStringLiteral("%1 não pôde ser lido: %2.").arg(file, fileReadErrorReason(path, errno));
+    if (f.readAll().trimmed().isEmpty())
+        return QStringLiteral("%1 está vazio.").arg(file);
+    f.close();
+    const IniFile ini(path);
+    if (!ini.ValueExists(drux::Section, drux::Ano) && !ini.ValueExists(drux::Section, drux::Caminho_Base_Dados))
+        return QStringLiteral("%1 não tem a seção [DRUX] com o ano do exercício (Ano) e a pasta das bases de dados "
+                              "(Caminho_Base_Dados).")
+            .arg(file);
+    const QString ano = ini.ReadString(drux::Section, drux::Ano).trimmed();
+    if (ano.isEmpty())
+        return QStringLiteral("%1 não informa o ano do exercício (Ano, na seção [DRUX]).").arg(file);
+    bool number = false;
+    const int year = ano.toInt(&number);
+    if (ano.size() != 4 || !number || year < 1)
+        return QStringLiteral("%1 informa um ano do exercício inválido (Ano=%2, na seção [DRUX]).").arg(file, ano);
+    if (ini.ReadString(drux::Section, drux::Caminho_Base_Dados).trimmed().isEmpty())
+        return QStringLiteral("%1 não informa a pasta das bases de dados (Caminho_Base_Dados, na seção [DRUX]).")
+            .arg(file);
+    return {};
 }
 
 IniFile tceqjParamIni()
@@ -415,8 +451,10 @@ bool TestaBancoDados(const QString &FileName, const QString &Code, QString *reas
 
 QString databaseOpenReason(const QString &connectPath, const QString &errorText, qint64 gdsCode)
 {
-    // Firebird's codes: network error, file not a database, I/O error.
-    constexpr qint64 networkError = 335544721, badDbFormat = 335544323, ioError = 335544344;
+    // Firebird's codes: network error, file not a database, I/O error, a
+    // connection the server refused.
+    constexpr qint64 networkError = 335544721, badDbFormat = 335544323, ioError = 335544344,
+                     connectReject = 335544421;
     const bool onServer = !connectPath.isEmpty() && !connectPath.startsWith(QLatin1Char('/'))
                           && connectPath.indexOf(QLatin1Char(':')) > 1;
     const QString text = errorText.simplified();
@@ -424,6 +462,10 @@ QString databaseOpenReason(const QString &connectPath, const QString &errorText,
         || text.contains(QLatin1String("connection refused"), Qt::CaseInsensitive)
         || text.contains(QLatin1String("connection timed out"), Qt::CaseInsensitive))
         return QStringLiteral("O servidor da base de dados não responde (%1).").arg(connectPath);
+    if (gdsCode == connectReject || text.contains(QLatin1String("connection rejected"), Qt::CaseInsensitive))
+        return QStringLiteral("O servidor da base de dados recusou a conexão (%1): no endereço informado não há um "
+                              "servidor Firebird que aceite este programa, ou ele exige outra forma de autenticação.")
+            .arg(connectPath);
     if (text.contains(QLatin1String("already opened"), Qt::CaseInsensitive)
         || text.contains(QLatin1String("lock manager"), Qt::CaseInsensitive))
         return QStringLiteral("O arquivo %1 está aberto por outro programa. Para que dois programas usem a mesma "
@@ -434,9 +476,10 @@ QString databaseOpenReason(const QString &connectPath, const QString &errorText,
     if (gdsCode == badDbFormat || text.contains(QLatin1String("not a valid database"), Qt::CaseInsensitive)
         || text.contains(QLatin1String("file size is less than expected"), Qt::CaseInsensitive))
         return QStringLiteral("O arquivo %1 não é uma base de dados.").arg(connectPath);
-    if (gdsCode == ioError && !onServer)
-        return QStringLiteral("O arquivo %1 não pôde ser aberto: %2").arg(connectPath, text);
-    return text;
+    const QString said = databaseErrorText(errorText);
+    if (gdsCode == ioError && !onServer && !said.contains(connectPath))
+        return QStringLiteral("O arquivo %1 não pôde ser aberto. %2").arg(connectPath, said);
+    return said;
 }
 
 bool ExecutaPrograma(const QString &CommandLine)

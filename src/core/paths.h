@@ -24,6 +24,12 @@ QString programDir();
 QString druxIniPath();
 IniFile druxIni();
 
+// What keeps "drux.ini" from saying where the year's database is, a line
+// for the user naming the file: missing, a folder, unreadable, empty, no
+// section [DRUX], no exercise year or one that is not a year, no database
+// folder. Empty when the file gives both.
+QString druxIniProblem();
+
 // "TCEQJPARAM.ini" and "COP4320.ini" in the data folder (code "D").
 IniFile tceqjParamIni();
 IniFile cop4320Ini();

@@ -104,4 +104,23 @@ QString fileErrorReason(const QString &path, int errnum)
     return systemErrorReason(errnum);
 }
 
+QString fileReadErrorReason(const QString &path, int errnum)
+{
+    if (path.trimmed().isEmpty())
+        return QStringLiteral("nenhum arquivo informado");
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    if (folder.exists() && !folder.isDir())
+        return systemErrorReason(ENOTDIR);
+    if (!folder.isDir())
+        return QStringLiteral("a pasta não existe");
+    if (!file.exists())
+        return QStringLiteral("o arquivo não existe");
+    if (file.isDir())
+        return QStringLiteral("é uma pasta, não um arquivo");
+    if (accessError(path, R_OK))
+        return QStringLiteral("sem permissão de leitura");
+    return systemErrorReason(errnum);
+}
+
 } // namespace divuv

@@ -19,4 +19,9 @@ QString systemErrorReason(int errnum);
 // them shows, the reason of errnum (0: unknown).
 QString fileErrorReason(const QString &path, int errnum = 0);
 
+// The reason path could not be opened or read: a missing folder or file, a
+// folder where a file was expected, a file that cannot be read; when none of
+// them shows, the reason of errnum (0: unknown).
+QString fileReadErrorReason(const QString &path, int errnum = 0);
+
 } // namespace divuv

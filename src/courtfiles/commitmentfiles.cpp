@@ -25,6 +25,10 @@ QString n(const char *name)
 
 const QString kEmpenhosSolucao = QStringLiteral("INFORME NO MODULO CONTAS MENU \"DESPESA\", 1-EMPENHOS");
 
+// A commitment whose creditor (supplier) is missing: written all the same,
+// and reported.
+const QString kSemFornecedor = QStringLiteral("EMPENHO SEM FORNECEDOR (CREDOR)");
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -158,7 +162,8 @@ void writeEmpenhos(CourtFile &file)
         "  B.CODLO AS \"UNIDADE\", B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, B.PROJATIV, "
         "  A.CATEGORIA, A.GRUPO, A.MODALIDADE, A.ELEMENTO, A.DESDOBRO, A.LICIT, "
         "  COALESCE(A.PROCLIC,'') AS \"NUMLIC\", "
-        "  A.NEMPG, A.TPEM, A.DATAE, A.VADEM, C.INSMF, O.NUMERO, O.ANO, C.CODIF, V.VINCODIGO_TCE, ");
+        "  A.NEMPG, A.TPEM, A.DATAE, A.VADEM, C.INSMF, O.NUMERO, O.ANO, C.CODIF, V.VINCODIGO_TCE, "
+        "  A.CODIF AS \"FORNECEDOR\", ");
     sql += tipoAcaoSql(QStringLiteral("E.TIPO"), QStringLiteral("TIPO_ACAO"));
     sql += ", "
         "  CASE WHEN A.REFORCO = 'S' "
@@ -171,7 +176,7 @@ void writeEmpenhos(CourtFile &file)
         "    WHERE Z.UNIDADE = B.CODLO ORDER BY Z.CODIGO) AS \"AG_CPF\" "
         "FROM DESPES A "
         "  INNER JOIN DESDIS B      ON B.FICHA = A.FICHA "
-        "  INNER JOIN DESFOR C      ON C.CODIF = A.CODIF "
+        "  LEFT JOIN DESFOR C       ON C.CODIF = A.CODIF "
         "  INNER JOIN VINCODIGO V   ON V.VINGRUPO = A.VINGRUPO AND V.VINCODIGO = A.VINCODIGO "
         "  INNER JOIN TABPROJATIV E ON E.PROJATIV = B.PROJATIV "
         "  LEFT JOIN CADOBRA O      ON O.SEQUENCIAL = A.CODOBRA "
@@ -210,7 +215,11 @@ void writeEmpenhos(CourtFile &file)
                       QStringLiteral("INFORME NO MODULO CONTAS MENU DESPESA > \"EMPENHOS\", ALTERE E CORRIJA O "
                                      "ELEMENTO DE DESPESA"));
 
-        // 3. Creditor document.
+        // 3. Creditor document. A commitment without a supplier is reported
+        // as such (not as a supplier without document).
+        const bool semFornecedor = v.value(QStringLiteral("FORNECEDOR")).isNull();
+        if (semFornecedor)
+            file.erro(14, tipo, idEmpenho, kSemFornecedor, kEmpenhosSolucao);
         QString documento;
         if (elementoDePessoal(chaveElemento)) {
             documento = QStringLiteral("00000000000000");
@@ -221,7 +230,7 @@ void writeEmpenhos(CourtFile &file)
             if (semDocumento) {
                 if (file.year() < 2011)
                     documento = QStringLiteral("99999999999999");
-                else
+                else if (!semFornecedor)
                     file.erro(14, tipo, texto(v, QStringLiteral("CODIF")), QStringLiteral("CPF/CNPJ DO CREDOR INVALIDO"),
                               QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTROS AUXILIARES, 3-FORNECEDORES"));
             }
@@ -337,11 +346,12 @@ void writeEmpenhoEstorno(CourtFile &file)
 
 void writeLiquidacao(CourtFile &file)
 {
-    BoundSql sql("SELECT B.CODLO AS \"UNIDADE\", P.NEMPG, A.NUMSUB, A.DATAE, A.PRODU, SUM(A.VADEM) AS \"VADEM\" "
+    BoundSql sql("SELECT B.CODLO AS \"UNIDADE\", P.NEMPG, A.NUMSUB, A.DATAE, A.PRODU, SUM(A.VADEM) AS \"VADEM\", "
+                 "  MAX(CASE WHEN C.CODIF IS NULL THEN 1 ELSE 0 END) AS \"SEM_FORNECEDOR\" "
                  "FROM VIEWLIQ A "
                  "  INNER JOIN DESPES P ON P.PKEMP = A.PKEMP "
                  "  INNER JOIN DESDIS B ON B.FICHA = P.FICHA "
-                 "  INNER JOIN DESFOR C ON C.CODIF = P.CODIF "
+                 "  LEFT JOIN DESFOR C  ON C.CODIF = P.CODIF "
                  "WHERE 1 = 1 ");
     sql += file.period(QStringLiteral("A.DATAE"));
     sql += " AND (B.EXTRA = 'N') "
@@ -350,7 +360,10 @@ void writeLiquidacao(CourtFile &file)
     sql += file.EF(QStringLiteral("B"));
     sql += " GROUP BY B.CODLO, P.NEMPG, A.NUMSUB, A.DATAE, A.PRODU ";
 
-    writeRows(file, sql, liquidacaoLayout(), [](RecordValues &v) {
+    writeRows(file, sql, liquidacaoLayout(), [&file](RecordValues &v) {
+        if (v.value(QStringLiteral("SEM_FORNECEDOR")).toInt() != 0)
+            file.erro(16, QStringLiteral("LIQUIDACAO"), QStringLiteral("EMPENHO: ") + texto(v, QStringLiteral("NEMPG")),
+                      kSemFornecedor, kEmpenhosSolucao);
         v.insert(QStringLiteral("HISTORICO"), historicoEmpenho(texto(v, QStringLiteral("PRODU"))));
         return true;
     });

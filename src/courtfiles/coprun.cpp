@@ -5,6 +5,7 @@
 #include "paths.h"
 #include "stagedfile.h"
 #include "syserror.h"
+#include "trataerros.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -30,7 +31,7 @@ QString textoDoErro(const std::exception &e)
         return app->message();
     if (const auto *dbe = dynamic_cast<const db::DbError *>(&e))
         return dbe->isConnectionLost() ? db::connectionLostText() + QStringLiteral("\r\n") + dbe->message()
-                                       : dbe->message();
+                                       : databaseErrorText(dbe->message());
     return QString::fromLocal8Bit(e.what());
 }
 

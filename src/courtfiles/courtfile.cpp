@@ -54,6 +54,7 @@ BoundSql RunState::period(const QString &column, Period kind, Clause clause) con
 CourtFile::CourtFile(const RunState &run, const CourtFileDef &def, QIODevice *device)
     : FileFrame(device, run.prefix + def.name, run.errors, run.cancel), m_run(run), m_def(def)
 {
+    setErrorSeq(def.number);
     writer().setShared(QStringLiteral("ANO"), run.ano);
     writer().setShared(QStringLiteral("TipoNEMPG"), run.tipoNEMPG);
 }

@@ -7,6 +7,7 @@
 #include "encoders.h"
 #include "paths.h"
 #include "syserror.h"
+#include "trataerros.h"
 #include "dates.h"
 #include "numbers.h"
 
@@ -193,8 +194,12 @@ GeraArquivoRun::Outcome GeraArquivoRun::run(const GeraArquivoParams &params)
                                     + e.message(),
                                 {}, RunMessage::Icon::Information});
             outcome = Outcome::Failed;
-        } else {
-            observer().message({RunMessage::Kind::DatabaseError, e.message(), {}, RunMessage::Icon::Information});
+        } else { // said in Portuguese where its meaning is known, with the file being written
+            observer().message({RunMessage::Kind::DatabaseError,
+                                databaseErrorText(e.message())
+                                    + (m_currentFile.isEmpty() ? QString()
+                                                               : QStringLiteral("\rArquivo em geração: ") + m_currentFile),
+                                {}, RunMessage::Icon::Information});
             outcome = Outcome::Failed;
         }
     } catch (const AppError &e) {

@@ -15,6 +15,14 @@ void FileFrame::write(const RecordLayout &layout, const RecordValues &values)
     if (!m_writer.write(layout, values))
         throw AppError(QStringLiteral("Erro ao gravar o arquivo ") + m_name + QStringLiteral(": ") +
                        m_writer.errorString());
+    for (const FieldOverflow &o : m_writer.overflows())
+        erro(m_errorSeq, layout.name,
+             QStringLiteral("LINHA %1, CAMPO %2 (%3)").arg(m_writer.recordsWritten()).arg(o.field).arg(o.name),
+             QStringLiteral("VALOR %1 MAIOR QUE AS %2 POSIÇÕES DO CAMPO: GRAVADO COMO %3")
+                 .arg(o.text)
+                 .arg(o.width)
+                 .arg(o.text.left(o.width)),
+             QStringLiteral("CONFIRA NO MÓDULO CONTAS O VALOR QUE DEU ORIGEM A ESTA LINHA DO ARQUIVO"));
 }
 
 void FileFrame::rowFound()

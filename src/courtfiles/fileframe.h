@@ -32,8 +32,14 @@ public:
     virtual ~FileFrame() = default;
 
     // Records: the layout's record, Windows-1252, with the layout's line end.
-    // Throws AppError when the record cannot be written.
+    // Throws AppError when the record cannot be written. An amount longer
+    // than its field is written cut, as the layout says, and reported: an
+    // error row (SEQ errorSeq(), TIPO the layout's name, ID the line and the
+    // field), so the file ends with status "0".
     void write(const RecordLayout &layout, const RecordValues &values = {});
+    // The SEQ of the frame's own error rows: the file's number (0 unless set).
+    void setErrorSeq(int seq) { m_errorSeq = seq; }
+    int errorSeq() const { return m_errorSeq; }
     RecordWriter &writer() { return m_writer; }
     QIODevice *device() const { return m_writer.device(); }
 
@@ -72,6 +78,7 @@ private:
     int m_rowCount = 0;
     int m_done = 0;
     QString m_forcedStatus;
+    int m_errorSeq = 0;
 };
 
 } // namespace divuv

@@ -152,15 +152,16 @@ bool RecordWriter::lookup(const QString &name, const RecordValues &values, QVari
     return false;
 }
 
-bool RecordWriter::encodeField(const Field &field, const RecordValues &values, QString *out) const
+bool RecordWriter::encodeField(const Field &field, const RecordValues &values, QString *out, bool *isAmount) const
 {
+    *isAmount = false;
     if (field.name.isEmpty()) {
-        *out = CampoTexto(field.width, field.constantText);
+        *out = field.constantText;
         return true;
     }
     QVariant current;
     if (!lookup(field.name, values, &current)) {
-        m_error = QStringLiteral("no value named %1").arg(field.name);
+        m_error = QStringLiteral("falta o valor %1").arg(field.name);
         return false;
     }
     // Text of the chain so far; numeric and date steps read `current` when no
@@ -210,12 +211,14 @@ bool RecordWriter::encodeField(const Field &field, const RecordValues &values, Q
         case EncoderKind::Absolute: {
             Money amount;
             if (!amountOf(asVariant(), &amount)) {
-                m_error = QStringLiteral("%1 is beyond the range of an amount").arg(recordValueText(asVariant()));
+                m_error = QStringLiteral("o valor %1 está fora do limite de um valor monetário")
+                              .arg(recordValueText(asVariant()));
                 return false;
             }
             if (s.kind == EncoderKind::ValorTexto) {
                 text = ValorTexto(s.n, amount);
                 isText = true;
+                *isAmount = true;
             } else {
                 current = QVariant::fromValue(amount.abs());
                 isText = false;
@@ -230,7 +233,7 @@ bool RecordWriter::encodeField(const Field &field, const RecordValues &values, Q
         case EncoderKind::FormataEmpenho: {
             QString format;
             if (!named(s.name, &format)) {
-                m_error = QStringLiteral("no value named %1").arg(s.name);
+                m_error = QStringLiteral("falta o valor %1").arg(s.name);
                 return false;
             }
             asText() = FormataEmpenho(asText(), format);
@@ -240,7 +243,7 @@ bool RecordWriter::encodeField(const Field &field, const RecordValues &values, Q
         case EncoderKind::ClasseContaBancaria: {
             QString classe;
             if (!named(s.name, &classe)) {
-                m_error = QStringLiteral("no value named %1").arg(s.name);
+                m_error = QStringLiteral("falta o valor %1").arg(s.name);
                 return false;
             }
             asText() = ClasseContaBancaria(asText(), classe);
@@ -249,7 +252,7 @@ bool RecordWriter::encodeField(const Field &field, const RecordValues &values, Q
         case EncoderKind::Append: {
             QString tail;
             if (!named(s.name, &tail)) {
-                m_error = QStringLiteral("no value named %1").arg(s.name);
+                m_error = QStringLiteral("falta o valor %1").arg(s.name);
                 return false;
             }
             asText() += tail;
@@ -258,7 +261,7 @@ bool RecordWriter::encodeField(const Field &field, const RecordValues &values, Q
         case EncoderKind::NumberAndYear: {
             QString ano;
             if (!named(s.name, &ano)) {
-                m_error = QStringLiteral("no value named %1").arg(s.name);
+                m_error = QStringLiteral("falta o valor %1").arg(s.name);
                 return false;
             }
             asText() = numberAndYear(asText(), ano);
@@ -270,21 +273,30 @@ bool RecordWriter::encodeField(const Field &field, const RecordValues &values, Q
             break;
         }
     }
-    *out = CampoTexto(field.width, asText());
+    *out = asText();
     return true;
 }
 
 bool RecordWriter::render(const RecordLayout &layout, const RecordValues &values, QString *record) const
 {
+    m_overflows.clear();
     QString line;
     line.reserve(layout.recordLength());
     QString piece;
     for (qsizetype i = 0; i < layout.fields.size(); ++i) {
-        if (!encodeField(layout.fields[i], values, &piece)) {
-            m_error = QStringLiteral("%1, field %2: %3").arg(layout.name).arg(i + 1).arg(m_error);
+        const Field &field = layout.fields[i];
+        bool amount = false;
+        if (!encodeField(field, values, &piece, &amount)) {
+            m_error = QStringLiteral("%1, linha %2, campo %3%4: %5")
+                          .arg(layout.name)
+                          .arg(m_records + 1)
+                          .arg(i + 1)
+                          .arg(field.name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(field.name), m_error);
             return false;
         }
-        line += piece;
+        if (amount && piece.size() > field.width)
+            m_overflows.append({int(i + 1), field.name, field.width, piece});
+        line += CampoTexto(field.width, piece);
     }
     *record = line;
     return true;
@@ -293,11 +305,11 @@ bool RecordWriter::render(const RecordLayout &layout, const RecordValues &values
 bool RecordWriter::write(const RecordLayout &layout, const RecordValues &values)
 {
     if (!m_device) {
-        m_error = QStringLiteral("%1: no output device").arg(layout.name);
+        m_error = QStringLiteral("%1: nenhum arquivo aberto para gravação").arg(layout.name);
         return false;
     }
     if (!m_device->isWritable()) {
-        m_error = QStringLiteral("%1: the output is not open for writing").arg(layout.name);
+        m_error = QStringLiteral("%1: o arquivo não está aberto para gravação").arg(layout.name);
         return false;
     }
     QString record;

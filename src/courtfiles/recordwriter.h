@@ -120,7 +120,18 @@ using RecordValues = QHash<QString, QVariant>;
 // ',', a date "dd/MM/yyyy".
 QString recordValueText(const QVariant &value);
 
+// An amount longer than its field: the final fit cuts it at the end, so it
+// loses its last digits (its cents first).
+struct FieldOverflow {
+    int field = 0; // position in the record, from 1
+    QString name;  // the value the field is made from
+    int width = 0;
+    QString text;  // the amount as it was before the cut
+};
+
 // Writes records to a device as Windows-1252 bytes, one record per call.
+// Its messages are Portuguese and name the layout, the record (its line in
+// the file) and the field.
 class RecordWriter {
 public:
     explicit RecordWriter(QIODevice *device = nullptr);
@@ -144,15 +155,19 @@ public:
 
     qint64 recordsWritten() const { return m_records; }
     QString errorString() const { return m_error; }
+    // The amounts of the last record rendered that were cut to their field.
+    const QList<FieldOverflow> &overflows() const { return m_overflows; }
 
 private:
     bool lookup(const QString &name, const RecordValues &values, QVariant *out) const;
-    bool encodeField(const Field &field, const RecordValues &values, QString *out) const;
+    // The field's text before the final fit; *isAmount: it went through ValorTexto.
+    bool encodeField(const Field &field, const RecordValues &values, QString *out, bool *isAmount) const;
 
     QIODevice *m_device = nullptr;
     RecordValues m_shared;
     qint64 m_records = 0;
     mutable QString m_error;
+    mutable QList<FieldOverflow> m_overflows;
 };
 
 } // namespace divuv

@@ -1,5 +1,6 @@
 #include "lookups.h"
 
+#include "backgroundwork.h"
 #include "database.h"
 #include "dataconnection.h"
 #include "datasetmodel.h"
@@ -128,13 +129,16 @@ private:
     QPushButton *m_ok;
 };
 
-// The pattern fits the VARCHAR(1024) the searches cast their values to.
-QString likePrefix(const QString &text, bool spacesAsAny)
+// A code typed at the start of a code: taken literally, followed by "%";
+// spacesAsAny: each space stands for any one character.
+BoundSql likePrefix(const QString &column, const QString &text, bool spacesAsAny)
 {
-    QString t = text.left(1023);
+    QString pattern = likePattern(text, false, true);
     if (spacesAsAny)
-        t.replace(QLatin1Char(' '), QLatin1Char('_'));
-    return t + QLatin1Char('%');
+        pattern.replace(QLatin1Char(' '), QLatin1Char('_'));
+    BoundSql condition(column);
+    condition += likeValue(pattern);
+    return condition;
 }
 
 bool filled(const QString &text)
@@ -189,11 +193,11 @@ BoundSql contaSearchSql(const ContaSearch &s)
     if (!s.tipos.isEmpty())
         parts << FiltroCheckList(s.tipos, QStringLiteral("DESCON.TIPO"));
     if (filled(s.vingrupo))
-        parts << BoundSql{QStringLiteral("DESCON.VINGRUPO LIKE CAST(? AS VARCHAR(1024))"), {likePrefix(s.vingrupo, true)}};
+        parts << likePrefix(QStringLiteral("DESCON.VINGRUPO"), s.vingrupo, true);
     if (filled(s.vincodigo))
-        parts << BoundSql{QStringLiteral("DESCON.VINCODIGO LIKE CAST(? AS VARCHAR(1024))"), {likePrefix(s.vincodigo, true)}};
+        parts << likePrefix(QStringLiteral("DESCON.VINCODIGO"), s.vincodigo, true);
     if (filled(s.balco))
-        parts << BoundSql{QStringLiteral("DESCON.BALCO LIKE CAST(? AS VARCHAR(1024))"), {likePrefix(s.balco, false)}};
+        parts << likePrefix(QStringLiteral("DESCON.BALCO"), s.balco, false);
 
     BoundSql out{QStringLiteral("SELECT * FROM DESCON "), {}};
     QStringList conditions;
@@ -218,10 +222,9 @@ BoundSql consultaSql(const QString &filtro, const QString &campo, const QString 
 {
     if (text.isEmpty())
         return {filtro, {}};
-    // cast like the other searches: a bare parameter would take the column's
-    // length, and a longer text would fail instead of finding nothing
-    return {filtro + campo + QStringLiteral("CAST(? AS VARCHAR(1024))"),
-            {QStringLiteral("%") + upperAscii(text).left(1022) + QStringLiteral("%")}};
+    BoundSql sql(filtro + campo);
+    sql += likeOperand(likePattern(upperAscii(text), true, true));
+    return sql;
 }
 
 // ---------------------------------------------------------------------------
@@ -502,8 +505,7 @@ ContaSearch TFrmpesqconta::search() const
 
 void TFrmpesqconta::Procurar()
 {
-    const BoundSql sql = contaSearchSql(search());
-    openWithValues(cdsLocDescon, m_conn, sql.sql, sql.values);
+    openInBackground(cdsLocDescon, m_conn.db(), contaSearchSql(search()));
     cdsLocDescon.setIndexFieldNames(QStringLiteral("RECUR"));
     cdsLocDescon.first();
     grid->setFocus();
@@ -531,16 +533,33 @@ bool TFrmpesqconta::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+namespace {
+
+// Whether sql finds a row, asked off the window's thread.
+bool anyRow(DataConnection &connection, const BoundSql &sql)
+{
+    db::Connection &c = connection.db();
+    bool found = false;
+    InputHold hold;
+    runInBackground([&] {
+        db::Query q(c, sql.sql);
+        q.exec(sql.values);
+        found = q.next();
+        q.close();
+    });
+    return found;
+}
+
+} // namespace
+
 void TFrmpesqconta::edVingrupoExit()
 {
     const QString grupo = edVingrupo->text();
     if (grupo.isEmpty())
         return;
-    db::Query q(m_conn.db(), QStringLiteral("select * FROM VINGRUPO WHERE VINGRUPO LIKE CAST(? AS VARCHAR(1024))"));
-    q.exec({likePrefix(grupo, false)});
-    const bool found = q.next();
-    q.close();
-    if (!found) {
+    BoundSql sql(QStringLiteral("select * FROM VINGRUPO WHERE "));
+    sql += likePrefix(QStringLiteral("VINGRUPO"), grupo, false);
+    if (!anyRow(m_conn, sql)) {
         MessageBox(QStringLiteral("Não existem vinculos iniciando com ") + grupo, QStringLiteral("Atenção"));
         abreVinculos();
     }
@@ -552,12 +571,11 @@ void TFrmpesqconta::edVinCodigoExit()
     if (codigo.isEmpty())
         return;
     const QString grupo = edVingrupo->text();
-    db::Query q(m_conn.db(), QStringLiteral("select * FROM VINCODIGO WHERE VINGRUPO LIKE CAST(? AS VARCHAR(1024)) and "
-                                           "VINCODIGO like CAST(? AS VARCHAR(1024))"));
-    q.exec({likePrefix(grupo, false), likePrefix(codigo, false)});
-    const bool found = q.next();
-    q.close();
-    if (!found) {
+    BoundSql sql(QStringLiteral("select * FROM VINCODIGO WHERE "));
+    sql += likePrefix(QStringLiteral("VINGRUPO"), grupo, false);
+    sql += QStringLiteral(" and ");
+    sql += likePrefix(QStringLiteral("VINCODIGO"), codigo, false);
+    if (!anyRow(m_conn, sql)) {
         MessageBox(QStringLiteral("Não existem vinculos iniciando com grupo \"") + grupo
                        + QStringLiteral("\" and subgrupo iniciando com \"") + codigo + QStringLiteral("\""),
                    QStringLiteral("Atenção"));
@@ -612,11 +630,6 @@ TfrmCosulta::TfrmCosulta(DataConnection &connection, QWidget *parent)
     new EnterChooses(grid, btnOK);
 }
 
-void TfrmCosulta::reopen(const BoundSql &sql)
-{
-    openWithValues(cds, m_conn, sql.sql, sql.values);
-}
-
 void TfrmCosulta::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -628,7 +641,7 @@ void TfrmCosulta::showEvent(QShowEvent *event)
 
 void TfrmCosulta::Pesquisar()
 {
-    reopen(consultaSql(filtro, campo, ED->text()));
+    openInBackground(cds, m_conn.db(), consultaSql(filtro, campo, ED->text()));
 }
 
 } // namespace divuv

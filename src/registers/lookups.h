@@ -5,8 +5,11 @@
 // (OK); result 2 is the cancel button.
 //
 // The searches they run bind every typed text as a value; nothing the user
-// types goes into the SQL itself. The values are cast to a long text, so a
-// text longer than the column finds nothing instead of failing.
+// types goes into the SQL itself. A typed "%" or "_" is searched for as a
+// character (sqlfilters.h); a text longer than the column finds nothing
+// instead of failing. The searches (not the lists shown when a dialog opens)
+// run off the window's thread (backgroundwork.h): a long one leaves the
+// windows painted.
 
 #include "boundsql.h"
 #include "dataset.h"
@@ -77,7 +80,8 @@ QString &ultimaContaEscolhida();
 
 // ---------------------------------------------------------------------------
 // General query search: filtro alone, or filtro + campo + a bound
-// "%TEXT%" (letters a to z upper-cased) when text is not empty.
+// "%TEXT%" (letters a to z upper-cased, the text taken literally) when text
+// is not empty.
 BoundSql consultaSql(const QString &filtro, const QString &campo, const QString &text);
 
 // ---------------------------------------------------------------------------
@@ -204,7 +208,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void reopen(const BoundSql &sql);
     DataConnection &m_conn;
     DataSetModel *m_model;
 };

@@ -1,5 +1,6 @@
 #include "registerbase.h"
 
+#include "backgroundwork.h"
 #include "browseedit.h"
 #include "database.h"
 #include "datasetmodel.h"
@@ -8,6 +9,7 @@
 #include "gridsorting.h"
 #include "help.h"
 #include "savepattern.h"
+#include "sqlfilters.h"
 #include "taxid.h"
 #include "text.h"
 #include "trataerros.h"
@@ -440,6 +442,18 @@ void RegisterWindow::AbreLista(const BoundSql &condition)
 {
     m_condition = condition;
     openList(cdsLista, data, listSql(condition));
+    listShown();
+}
+
+void RegisterWindow::searchList(const BoundSql &condition)
+{
+    m_condition = condition;
+    openInBackground(cdsLista, data.Conexao.db(), listSql(condition));
+    listShown();
+}
+
+void RegisterWindow::listShown()
+{
     fitColumns(DBGrid1);
     pnMsg->setText(QStringLiteral(".: ") + QString::number(cdsLista.recordCount())
                    + QStringLiteral(" Registros encontrados."));
@@ -649,13 +663,12 @@ bool RegisterWindow::Pesquisar()
             return false;
         condition = {QStringLiteral(" WHERE CODIGO = ?"), {codigo}};
     } else {
-        // The pattern with its two wildcards fits the cast; a longer text
-        // would fail the search with a truncation error and empty the list.
-        condition = {QStringLiteral(" WHERE NOME LIKE CAST(? AS VARCHAR(1024))"),
-                     {QStringLiteral("%") + edPesquisar->text().left(1022) + QStringLiteral("%")}};
+        // The name containing the text as typed ("%" and "_" are characters).
+        condition = BoundSql(QStringLiteral(" WHERE NOME"));
+        condition += likeValue(likePattern(edPesquisar->text(), true, true));
     }
     try {
-        AbreLista(condition);
+        searchList(condition);
     } catch (const std::exception &e) {
         TrataErroBanco(errorText(e));
         return false;

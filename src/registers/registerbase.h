@@ -239,6 +239,9 @@ protected:
 private:
     void navigate(const std::function<void()> &move);
     void regreyReadOnly();
+    // AbreLista for a search typed in the search box: off the window's thread.
+    void searchList(const BoundSql &condition);
+    void listShown();
 
     bool m_editing = false;
     bool m_shown = false;

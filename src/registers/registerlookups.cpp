@@ -1,5 +1,6 @@
 #include "registerlookups.h"
 
+#include "backgroundwork.h"
 #include "datasetmodel.h"
 #include "dialogs.h"
 #include "dm.h"
@@ -162,7 +163,7 @@ bool PesquisaDialog::Pesquisar()
         const BoundSql sql = searchSql(opcao, MaskEdit1->text(), refused);
         if (refused)
             return false;
-        openList(cdsPesquisa, m_data, sql);
+        openInBackground(cdsPesquisa, m_data.Conexao.db(), sql);
     } catch (const db::DbError &e) {
         TrataErroBanco(e.message());
         return false;

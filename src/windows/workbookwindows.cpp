@@ -21,6 +21,7 @@
 #include "selectormarks.h"
 #include "stagedfile.h"
 #include "syserror.h"
+#include "trataerros.h"
 #include "workbookexport.h"
 
 #include <QApplication>
@@ -354,7 +355,7 @@ void TFRMANEXO_ANUAIS::flagClick(int row, int column)
     try {
         saveRetentionFlags(dm->Conexao.db(), t);
     } catch (const db::DbError &e) {
-        MessageBox(QStringLiteral("Atenção: O seguinte erro ocorreu: \n\n") + e.message() +
+        MessageBox(QStringLiteral("Atenção: O seguinte erro ocorreu: \n\n") + databaseErrorText(e.message()) +
                        QStringLiteral("\n\nOperação Cancelada !!!"),
                    applicationTitle(), MsgIcon::Error);
         return;

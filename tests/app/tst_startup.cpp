@@ -1,5 +1,6 @@
 // The first showing of the main window against the tiny product: the client
-// record, the three data fixes and the managers' reset.
+// record, the three data fixes, the managers' reset, and the end of the
+// program when the database or "drux.ini" is missing or broken.
 #include "dialogs.h"
 #include "dm.h"
 #include "mainvalues.h"
@@ -120,22 +121,58 @@ private slots:
             QVERIFY(rec.messages[0].text.startsWith(QStringLiteral("Foi Necessário mudar a Estrutura do Arquivo de Gestores,\r")));
     }
 
+    // A missing database, or a "drux.ini" that does not say where it is:
+    // the message as it stands, and why on a second line, naming the file at
+    // fault (not "ARQ/DRUX.FDB" for a broken "drux.ini").
+    void missingDatabaseEndsTheProgram_data()
+    {
+        QTest::addColumn<QString>("ini"); // "drux.ini" replaced by these bytes; "-": removed, "=": kept
+        QTest::addColumn<bool>("removeDatabase");
+        QTest::addColumn<QString>("reason"); // "@": the path of "drux.ini"
+        QTest::newRow("database file missing")
+            << "=" << true << "O arquivo /*/DRUX2012.FDB não existe.";
+        QTest::newRow("drux.ini missing") << "-" << false
+                                          << "O arquivo de configuração @ não existe na pasta do programa.";
+        QTest::newRow("drux.ini emptied by a full disk") << "" << false << "O arquivo de configuração @ está vazio.";
+        QTest::newRow("no section DRUX")
+            << "[TCEQJ]\r\nBLOCO_NOTAS=\r\n" << false
+            << "O arquivo de configuração @ não tem a seção [DRUX] com o ano do exercício (Ano) e a pasta das bases "
+               "de dados (Caminho_Base_Dados).";
+        QTest::newRow("no year") << "[DRUX]\r\nCaminho_Base_Dados=/srv/drux/\r\n" << false
+                                 << "O arquivo de configuração @ não informa o ano do exercício (Ano, na seção [DRUX]).";
+        QTest::newRow("a year that is no year")
+            << "[DRUX]\r\nAno=20l2\r\nCaminho_Base_Dados=/srv/drux/\r\n" << false
+            << "O arquivo de configuração @ informa um ano do exercício inválido (Ano=20l2, na seção [DRUX]).";
+        QTest::newRow("no database folder")
+            << "[DRUX]\r\nAno=2012\r\nCaminho_Base_Dados=\r\n" << false
+            << "O arquivo de configuração @ não informa a pasta das bases de dados (Caminho_Base_Dados, na seção "
+               "[DRUX]).";
+    }
     void missingDatabaseEndsTheProgram()
     {
+        QFETCH(QString, ini);
+        QFETCH(bool, removeDatabase);
+        QFETCH(QString, reason);
         test::ProductFixture fx;
-        QVERIFY(QFile::remove(fx.databasePath()));
+        if (removeDatabase)
+            QVERIFY(QFile::remove(fx.databasePath()));
+        if (ini == QLatin1String("-")) {
+            QVERIFY(QFile::remove(fx.iniPath()));
+        } else if (ini != QLatin1String("=")) {
+            QFile f(fx.iniPath());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(ini.toLatin1());
+        }
         RecordingDialogs rec;
         Tdm module;
         TFrmPrincipalQJ2012 w({QStringLiteral("zv")});
         QVERIFY(!w.firstShow());
-        // the message as it stands, and why on a second line
-        const QString prefix = QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r"
-                                              "O arquivo /");
+        const QString expected = QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r")
+                                 + QString(reason).replace(QLatin1Char('@'), fx.iniPath());
         const QStringList texts = rec.texts();
+        const QStringList head = expected.split(QLatin1Char('*'));
         QVERIFY2(std::any_of(texts.cbegin(), texts.cend(),
-                             [&](const QString &t) {
-                                 return t.startsWith(prefix) && t.endsWith(QStringLiteral("/DRUX2012.FDB não existe."));
-                             }),
+                             [&](const QString &t) { return t.startsWith(head.first()) && t.endsWith(head.last()); }),
                  qPrintable(texts.join(QLatin1Char('|'))));
         QCOMPARE(module.Conexao.connectAttempts(), 0);
     }

@@ -385,13 +385,24 @@ private slots:
                                  << "Unable to complete network request to host \"srv\". Failed to establish a connection."
                                  << qint64(335544721)
                                  << "O servidor da base de dados não responde (srv/3051:/dados/DRUX2012.FDB).";
-        QTest::newRow("missing file on a server is the server's word")
-            << "srv:/nada/DRUX2012.FDB" << "I/O error during \"open\" operation for file \"/nada/DRUX2012.FDB\""
-            << qint64(335544344) << "I/O error during \"open\" operation for file \"/nada/DRUX2012.FDB\"";
+        QTest::newRow("missing file on a server")
+            << "srv:/nada/DRUX2012.FDB"
+            << "I/O error during \"open\" operation for file \"/nada/DRUX2012.FDB\"\n-Error while trying to open file\n"
+               "-No such file or directory"
+            << qint64(335544344) << "O banco de dados não conseguiu abrir o arquivo /nada/DRUX2012.FDB: o arquivo ou a "
+                                    "pasta não existe.";
         QTest::newRow("local I/O error") << "/tmp" << "I/O error during \"open\" operation" << qint64(335544344)
-                                         << "O arquivo /tmp não pôde ser aberto: I/O error during \"open\" operation";
-        QTest::newRow("other errors as they are") << "/tmp" << "Your user name and password are not defined"
-                                                  << qint64(335544472) << "Your user name and password are not defined";
+                                         << "O arquivo /tmp não pôde ser aberto. O banco de dados não conseguiu abrir "
+                                            "um arquivo.";
+        QTest::newRow("connection rejected")
+            << "srv/3051:/dados/DRUX2012.FDB" << "connection rejected by remote interface" << qint64(335544421)
+            << "O servidor da base de dados recusou a conexão (srv/3051:/dados/DRUX2012.FDB): no endereço informado "
+               "não há um servidor Firebird que aceite este programa, ou ele exige outra forma de autenticação.";
+        QTest::newRow("login refused") << "/tmp" << "Your user name and password are not defined"
+                                       << qint64(335544472)
+                                       << "O servidor da base de dados não aceitou o usuário e a senha do programa.";
+        QTest::newRow("other errors as they are") << "/tmp" << "some other engine error" << qint64(1)
+                                                  << "some other engine error";
     }
     void databaseOpenReason()
     {

@@ -19,7 +19,7 @@ class TestSqlFilters : public QObject {
     std::unique_ptr<db::Connection> m_db;
 
     // The banks' register (NOME VARCHAR(50), SIGLA as the ticked item):
-    // names with apostrophes and accents, and a null.
+    // names with apostrophes, accents, "%", "_" and a backslash, and a null.
     void createNamesDb(db::Connection &c)
     {
         const QString file = m_dir.filePath(QStringLiteral("sqlfilters.fdb"));
@@ -31,6 +31,9 @@ class TestSqlFilters : public QObject {
             {QStringLiteral("003"), QStringLiteral("d'ávila"), QVariant()},
             {QStringLiteral("004"), QStringLiteral("CONCEIÇÃO"), QStringLiteral("EI")},
             {QStringLiteral("005"), QStringLiteral("O'BRIEN"), QStringLiteral("O'")},
+            {QStringLiteral("006"), QStringLiteral("50% DO BANCO"), QStringLiteral("PC")},
+            {QStringLiteral("007"), QStringLiteral("FUNDO A_B"), QStringLiteral("US")},
+            {QStringLiteral("008"), QStringLiteral("C\\D"), QStringLiteral("BS")},
         };
         for (const auto &[banco, nome, sigla] : rows)
             c.execute(QStringLiteral("INSERT INTO BANCOS (BANCO, NOME, SIGLA) VALUES (?, ?, ?)"), {banco, nome, sigla});
@@ -64,16 +67,30 @@ void TestSqlFilters::filtroLike_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QStringList>("values");
-    const QString one = QStringLiteral(" (Upper(DESCON.CONTA) like CAST(? AS VARCHAR(1024)))");
-    const QString two = one + QStringLiteral(" AND ") + one;
-    QTest::newRow("two parts") << "DESCON.CONTA" << "12;ab" << two << QStringList{"12%", "%AB%"};
-    QTest::newRow("apostrophe stays a value") << "DESCON.CONTA" << "sant'ana" << one << QStringList{"SANT'ANA%"};
-    QTest::newRow("trailing ;") << "DESCON.CONTA" << "x;" << two << QStringList{"X%", "%%"};
-    QTest::newRow("last part not trimmed") << "DESCON.CONTA" << " a ; b " << two << QStringList{"A%", "% B %"};
-    QTest::newRow("accents keep their case") << "DESCON.CONTA" << "ação" << one << QStringList{"AçãO%"};
-    QTest::newRow("empty") << "DESCON.CONTA" << "" << one << QStringList{"%"};
+    const auto one = [](int length) {
+        return QStringLiteral(" (Upper(DESCON.CONTA) LIKE CAST(? AS VARCHAR(%1)) ESCAPE '\\')").arg(length);
+    };
+    const auto two = [&](int a, int b) { return one(a) + QStringLiteral(" AND ") + one(b); };
+    QTest::newRow("two parts") << "DESCON.CONTA" << "12;ab" << two(3, 4) << QStringList{"12%", "%AB%"};
+    QTest::newRow("apostrophe stays a value") << "DESCON.CONTA" << "sant'ana" << one(9) << QStringList{"SANT'ANA%"};
+    QTest::newRow("trailing ;") << "DESCON.CONTA" << "x;" << two(2, 2) << QStringList{"X%", "%%"};
+    QTest::newRow("last part not trimmed") << "DESCON.CONTA" << " a ; b " << two(2, 5) << QStringList{"A%", "% B %"};
+    QTest::newRow("accents keep their case") << "DESCON.CONTA" << "ação" << one(5) << QStringList{"AçãO%"};
+    QTest::newRow("empty") << "DESCON.CONTA" << "" << one(1) << QStringList{"%"};
     QTest::newRow("SQL in the text")
-        << "DESCON.CONTA" << "x') OR (1=1" << one << QStringList{"X') OR (1=1%"};
+        << "DESCON.CONTA" << "x') OR (1=1" << one(12) << QStringList{"X') OR (1=1%"};
+    QTest::newRow("percent, underscore and backslash taken literally")
+        << "DESCON.CONTA" << "5%_a\\" << one(9) << QStringList{"5\\%\\_A\\\\%"};
+    QTest::newRow("a part repeated gives one condition") << "DESCON.CONTA" << "a;b; b ;b" << two(2, 3)
+                                                          << QStringList{"A%", "%B%"};
+    QTest::newRow("twenty thousand ; give two conditions")
+        << "DESCON.CONTA" << QString(20000, u';') << two(1, 2) << QStringList{"%", "%%"};
+    QTest::newRow("a long text is cut to the longest pattern")
+        << "DESCON.CONTA" << QString(5000, u'x') << one(kLikePatternMax)
+        << QStringList{QString(kLikePatternMax - 1, u'X') + u'%'};
+    QTest::newRow("the cut keeps an escape with its character")
+        << "DESCON.CONTA" << QString(kLikePatternMax - 2, u'x') + u'%' << one(kLikePatternMax - 1)
+        << QStringList{QString(kLikePatternMax - 2, u'X') + u'%'};
 }
 
 void TestSqlFilters::filtroLike()
@@ -142,6 +159,13 @@ void TestSqlFilters::filtersAgainstDatabase_data()
         << 0 << QStringLiteral("S;") + QString(50, u'A') << QList<int>{};
     QTest::newRow("absurdly long") << 0 << QString(5000, u'S') << QList<int>{};
     QTest::newRow("apostrophe inside") << 0 << QStringLiteral("O'B") << QList<int>{5};
+    // Typed wildcards are searched for as characters.
+    QTest::newRow("underscore finds no name") << 0 << QStringLiteral("_") << QList<int>{};
+    QTest::newRow("percent finds no name") << 0 << QStringLiteral("%") << QList<int>{};
+    QTest::newRow("percent inside a name") << 0 << QStringLiteral("50%") << QList<int>{6};
+    QTest::newRow("underscore inside a name") << 0 << QStringLiteral(";A_B") << QList<int>{7};
+    QTest::newRow("backslash inside a name") << 0 << QStringLiteral(";C\\D") << QList<int>{8};
+    QTest::newRow("twenty thousand ; find every name") << 0 << QString(20000, u';') << QList<int>{1, 2, 3, 4, 5, 6, 7, 8};
     QTest::newRow("check list with null") << 1 << QStringLiteral("FM||O'") << QList<int>{1, 3, 5};
     QTest::newRow("check list quote injection") << 1 << QStringLiteral("x' or '1'='1") << QList<int>{};
 }

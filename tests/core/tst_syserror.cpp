@@ -1,6 +1,8 @@
 // The reasons of failed file operations in Portuguese, from the error number
 // and from the disk (a missing folder is not a folder that cannot be written).
 
+#include "datapacket.h"
+#include "memtable.h"
 #include "syserror.h"
 
 #include <QDir>
@@ -22,6 +24,8 @@ private slots:
     void fromTheDisk();
     void folderThatCannotBeWritten();
     void noPathGiven();
+    void fileThatCannotBeRead_data();
+    void fileThatCannotBeRead();
 };
 
 void TestSysError::errorNumbers_data()
@@ -100,6 +104,38 @@ void TestSysError::noPathGiven()
 {
     QCOMPARE(fileErrorReason(QString(), ENOENT), QStringLiteral("nenhum arquivo informado"));
     QCOMPARE(fileErrorReason(QStringLiteral("  "), 0), QStringLiteral("nenhum arquivo informado"));
+}
+
+// A file read (a court code table) that cannot be: the reason in
+// Portuguese, and the message that names the file carries no words of the
+// toolkit's ("file to open is a directory").
+void TestSysError::fileThatCannotBeRead_data()
+{
+    QTest::addColumn<QString>("relative"); // under a temporary folder holding "arquivo" and "pasta/"
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder by that name") << "pasta" << "é uma pasta, não um arquivo";
+    QTest::newRow("file missing") << "pasta/tabela.xml" << "o arquivo não existe";
+    QTest::newRow("folder missing") << "nada/tabela.xml" << "a pasta não existe";
+    QTest::newRow("a file in the path") << "arquivo/tabela.xml" << "parte do caminho não é uma pasta";
+}
+
+void TestSysError::fileThatCannotBeRead()
+{
+    QFETCH(QString, relative);
+    QFETCH(QString, reason);
+    QTemporaryDir tmp;
+    QVERIFY(QDir(tmp.path()).mkdir(QStringLiteral("pasta")));
+    QFile file(tmp.filePath(QStringLiteral("arquivo")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString path = tmp.filePath(relative);
+    QCOMPARE(fileReadErrorReason(path, ENOENT), reason);
+    MemTable table;
+    QString error;
+    QVERIFY(!DataPacket::load(path, table, &error));
+    QVERIFY2(error.startsWith(QStringLiteral("Não foi possível abrir o arquivo \"")) && error.contains(relative)
+                 && error.endsWith(QLatin1Char('\n') + reason),
+             qPrintable(error));
 }
 
 QTEST_MAIN(TestSysError)

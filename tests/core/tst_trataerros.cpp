@@ -106,8 +106,13 @@ private slots:
         QTest::addColumn<bool>("ends");
 
         QTest::newRow("empty message") << QString() << Boxes{error(kGeneral)} << false;
-        QTest::newRow("unknown error") << "I/O error during \"open\" operation"
-                                       << Boxes{error(kGeneral + "I/O error during \"open\" operation")} << false;
+        QTest::newRow("unknown error") << "internal Firebird consistency check"
+                                       << Boxes{error(kGeneral + "internal Firebird consistency check")} << false;
+        QTest::newRow("known error in Portuguese")
+            << "arithmetic exception, numeric overflow, or string truncation\n-numeric value is out of range"
+            << Boxes{error(kGeneral + "Um valor é grande demais para o tipo numérico do banco de dados (estouro "
+                                      "numérico): confira os valores lançados.")}
+            << false;
 
         const QString fk = "violation of FOREIGN KEY constraint \"FK_DESDIS_1\" on table \"DESDIS\"\n"
                            "Foreign key references are present for the record";
@@ -175,6 +180,86 @@ private slots:
         QVERIFY(TrataErroBanco(msg));
         compareBoxes(dialogs, boxes);
         QCOMPARE(applicationExitRequested(), ends);
+    }
+
+    // The engine's words as the user reads them: in Portuguese, naming the
+    // file or the value at fault, for every error whose meaning is known; the
+    // others (and those with boxes of their own) as they came.
+    void databaseErrorText_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("user");
+        QTest::newRow("a sum beyond NUMERIC(14,2)")
+            << "arithmetic exception, numeric overflow, or string truncation\n-numeric value is out of range"
+            << "Um valor é grande demais para o tipo numérico do banco de dados (estouro numérico): confira os valores "
+               "lançados.";
+        QTest::newRow("a text longer than its column")
+            << "arithmetic exception, numeric overflow, or string truncation\n-string right truncation\n"
+               "-expected length 3, actual 12"
+            << "Um texto é maior que o campo que o recebe no banco de dados (cabem 3 caracteres, o texto tem 12).";
+        QTest::newRow("division by zero")
+            << "arithmetic exception, numeric overflow, or string truncation\n-Integer divide by zero.  The code "
+               "attempted to divide an integer value by an integer divisor of zero."
+            << "Um cálculo do banco de dados dividiu um valor por zero.";
+        QTest::newRow("a text that is no number")
+            << "conversion error from string \"12,5x\""
+            << "O texto \"12,5x\" não pôde ser convertido no tipo que o banco de dados espera (um número ou uma data).";
+        QTest::newRow("full disk on the server's sort file")
+            << "I/O error during \"write\" operation for file \"/tmp/firebird/fb_sort_Ab12\"\n-Error while trying to "
+               "write to file\n-No space left on device"
+            << "O banco de dados não conseguiu gravar o arquivo /tmp/firebird/fb_sort_Ab12: disco cheio.";
+        QTest::newRow("full disk on a Windows server")
+            << "I/O error during \"WriteFile\" operation for file \"C:\\DRUX_8\\ARQ2012\\DRUX2012.FDB\"\n-Error while "
+               "trying to write to file\n-There is not enough space on the disk."
+            << "O banco de dados não conseguiu gravar o arquivo C:\\DRUX_8\\ARQ2012\\DRUX2012.FDB: disco cheio.";
+        QTest::newRow("a database that is missing")
+            << "I/O error during \"open\" operation for file \"/dados/DRUX2012.FDB\"\n-Error while trying to open "
+               "file\n-No such file or directory"
+            << "O banco de dados não conseguiu abrir o arquivo /dados/DRUX2012.FDB: o arquivo ou a pasta não existe.";
+        QTest::newRow("a folder where the database should be")
+            << "I/O error during \"open\" operation for file \"/dados/ARQ2012\"\n-Error while trying to open "
+               "file\n-Is a directory"
+            << "O banco de dados não conseguiu abrir o arquivo /dados/ARQ2012: existe uma pasta com esse nome.";
+        QTest::newRow("connection rejected")
+            << "connection rejected by remote interface"
+            << "O servidor da base de dados recusou a conexão: no endereço informado não há um servidor Firebird que "
+               "aceite este programa, ou ele exige outra forma de autenticação.";
+        QTest::newRow("server not running")
+            << "Unable to complete network request to host \"srv01\".\n-Failed to establish a connection.\n"
+               "-Connection refused"
+            << "Não foi possível falar com o servidor da base de dados srv01 pela rede: a conexão foi recusada (o "
+               "servidor Firebird não está em execução nesse endereço).";
+        QTest::newRow("connection lost") << "Error reading data from the connection." << db::connectionLostText();
+        QTest::newRow("login refused")
+            << "Your user name and password are not defined. Ask your database administrator to set up a Firebird "
+               "login."
+            << "O servidor da base de dados não aceitou o usuário e a senha do programa.";
+        QTest::newRow("request too large")
+            << "request size limit exceeded"
+            << "O pedido ao banco de dados é grande demais (um texto de pesquisa longo demais, por exemplo).";
+        QTest::newRow("held by another program")
+            << "I/O error during \"open\" operation for file \"/x/DRUX2012.FDB\"\n-Database already opened with engine "
+               "instance, incompatible with current"
+            << "O arquivo /x/DRUX2012.FDB está aberto por outro programa. Para que dois programas usem a mesma base ao "
+               "mesmo tempo, ela deve ser aberta por um servidor Firebird.";
+        QTest::newRow("no database") << "file /x/nada.txt is not a valid database"
+                                     << "O arquivo /x/nada.txt não é uma base de dados.";
+        // Left as they are: the boxes of TrataErroBanco read them.
+        const QString deadlock = "deadlock\nupdate conflicts with concurrent update";
+        QTest::newRow("deadlock") << deadlock << deadlock;
+        const QString fk = "violation of FOREIGN KEY constraint \"FK_DESDIS_1\" on table \"DESDIS\"";
+        QTest::newRow("foreign key") << fk << fk;
+        QTest::newRow("unknown") << "internal error" << "internal error";
+        const QString said = "Um valor é grande demais para o tipo numérico do banco de dados (estouro numérico): "
+                             "confira os valores lançados.";
+        QTest::newRow("said already") << said << said;
+        QTest::newRow("empty") << "" << "";
+    }
+    void databaseErrorText()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, user);
+        QCOMPARE(divuv::databaseErrorText(engine), user);
     }
 
     // The lock check on the tiny product: the product's lock message, as the

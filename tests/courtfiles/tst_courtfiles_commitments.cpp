@@ -41,7 +41,7 @@ struct Commitment {
     int pkemp = 1;
     int nempg = 123;
     int ficha = 1;
-    int codif = 1;
+    QVariant codif = 1; // null: no supplier
     QDate datae{2012, 3, 15};
     double vadem = 1500.5;
     QString tpem = QStringLiteral("OR");
@@ -143,6 +143,9 @@ private slots:
     void empenhos();
     void empenhosChecks();
     void empenhosWithoutRows();
+    void commitmentWithoutSupplier();
+    void amountTooLargeForItsField_data();
+    void amountTooLargeForItsField();
     void creditorDocument_data();
     void creditorDocument();
     void subElement_data();
@@ -311,6 +314,66 @@ void TstCourtFilesCommitments::empenhosWithoutRows()
     const auto out = m_fx->run(writeEmpenhos, 14, 3);
     QVERIFY(out.bytes.isEmpty());
     QCOMPARE(out.status, QStringLiteral("3"));
+}
+
+// A commitment whose supplier is missing is written in files 14 and 16 like
+// the others, with an error row in each (it was left out of both, silently).
+void TstCourtFilesCommitments::commitmentWithoutSupplier()
+{
+    structure(*m_fx);
+    m_fx->writeSubElements({{"30", "001"}});
+    Commitment c;
+    c.codif = QVariant();
+    c.dtliq = QDate(2012, 3, 5);
+    insert(*m_fx, c);
+
+    const auto empenhos = m_fx->run(writeEmpenhos, 14, 3);
+    QStringList record = commitmentRecord();
+    record[20] = "00000000000000"; // no creditor document
+    QCOMPARE(empenhos.bytes, rec(record));
+    QCOMPARE(empenhos.status, QStringLiteral("0"));
+    QCOMPARE(empenhos.errors,
+             QStringList{QStringLiteral("14|EMPENHOS|EMPENHO: 123|EMPENHO SEM FORNECEDOR (CREDOR)|") + kEmpenhosSol});
+
+    const auto liquidacao = m_fx->run(writeLiquidacao, 16, 3);
+    QCOMPARE(liquidacao.lines().size(), 1);
+    QCOMPARE(liquidacao.lines().first().mid(20, 7), QByteArray("0000123"));
+    QCOMPARE(liquidacao.status, QStringLiteral("0"));
+    QCOMPARE(liquidacao.errors,
+             QStringList{QStringLiteral("16|LIQUIDACAO|EMPENHO: 123|EMPENHO SEM FORNECEDOR (CREDOR)|") + kEmpenhosSol});
+}
+
+// An amount longer than its sixteen characters is cut as the layout says
+// (its last digit goes) and reported: file, line and field.
+void TstCourtFilesCommitments::amountTooLargeForItsField_data()
+{
+    QTest::addColumn<double>("vadem");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("error"); // empty: none
+    QTest::newRow("thirteen digits and the cents fit") << 9999999999999.99 << "9999999999999,99" << "";
+    QTest::newRow("fourteen digits lose a cent")
+        << 12345678901234.56 << "12345678901234,5"
+        << "14|Empenhos.txt|LINHA 2, CAMPO 19 (VADEM)|VALOR 12345678901234,56 MAIOR QUE AS 16 POSIÇÕES DO CAMPO: "
+           "GRAVADO COMO 12345678901234,5|CONFIRA NO MÓDULO CONTAS O VALOR QUE DEU ORIGEM A ESTA LINHA DO ARQUIVO";
+}
+
+void TstCourtFilesCommitments::amountTooLargeForItsField()
+{
+    QFETCH(double, vadem);
+    QFETCH(QString, written);
+    QFETCH(QString, error);
+    structure(*m_fx);
+    m_fx->writeSubElements({{"30", "001"}});
+    insert(*m_fx, Commitment{});
+    Commitment large;
+    large.pkemp = 2, large.nempg = 124, large.vadem = vadem;
+    insert(*m_fx, large);
+    const auto out = m_fx->run(writeEmpenhos, 14, 3);
+    QCOMPARE(out.lines().size(), 2);
+    QCOMPARE(out.lines().at(1).size(), 646);
+    QCOMPARE(out.lines().at(1).mid(69, 16), written.toLatin1());
+    QCOMPARE(out.errors, error.isEmpty() ? QStringList{} : QStringList{error});
+    QCOMPARE(out.status, error.isEmpty() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void TstCourtFilesCommitments::creditorDocument_data()

@@ -228,7 +228,8 @@ void TstEncoders::amountBeyondRangeIsAnError()
     const RecordLayout layout("amount", {Field::value("V", 16, {step::ValorTexto(2), step::CampoNumerico(16)})});
     QString record;
     QVERIFY(!writer.render(layout, {{QStringLiteral("V"), 1e20}}, &record));
-    QVERIFY2(writer.errorString().contains(QStringLiteral("beyond the range")), qPrintable(writer.errorString()));
+    QCOMPARE(writer.errorString(), QStringLiteral("amount, linha 1, campo 1 (V): o valor 100000000000000000000 está fora "
+                                                  "do limite de um valor monetário"));
     QVERIFY(writer.render(layout, {{QStringLiteral("V"), 922337203685.47}}, &record));
     QCOMPARE(record, QStringLiteral("0922337203685,47"));
 }

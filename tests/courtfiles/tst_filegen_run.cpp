@@ -190,6 +190,7 @@ private slots:
     void endMessage();
     void whatTheRunCouldNotDo_data();
     void whatTheRunCouldNotDo();
+    void databaseErrorInFile_data();
     void databaseErrorInFile();
     void previousSetKept_data();
     void previousSetKept();
@@ -1046,23 +1047,43 @@ void TstFilegenRun::previousSetKept()
     QCOMPARE(saved.text(0, QStringLiteral("TIPO")), QStringLiteral("NOVA"));
 }
 
+void TstFilegenRun::databaseErrorInFile_data()
+{
+    QTest::addColumn<QString>("sql");  // what file 5 runs
+    QTest::addColumn<QString>("said"); // the first line of the message
+    // the engine's words of an error the program has no Portuguese for
+    QTest::newRow("unknown column") << "SELECT NO_SUCH_COLUMN FROM DESDIS" << "Dynamic SQL Error";
+    // a journal amount of 1e300 summed into the court files' NUMERIC(14,2)
+    QTest::newRow("a sum beyond its type")
+        << "SELECT CAST(CAST(1e300 AS DOUBLE PRECISION) AS NUMERIC(14,2)) FROM RDB$DATABASE"
+        << "Um valor é grande demais para o tipo numérico do banco de dados (estouro numérico): confira os valores "
+           "lançados.";
+}
+
 void TstFilegenRun::databaseErrorInFile()
 {
+    QFETCH(QString, sql);
+    QFETCH(QString, said);
     RecordingDialogs dlg;
     Recorder rec;
     GeraArquivoRun run([this]() -> db::Connection & { return m_db; });
     run.setObserver(&rec);
+    QString fifth;
     run.setFiles(fakeFiles([&](CourtFile &f) {
-        if (f.number() == 5)
-            f.connection().scalar(QStringLiteral("SELECT NO_SUCH_COLUMN FROM DESDIS"));
+        if (f.number() == 5) {
+            fifth = f.listedName();
+            f.connection().scalar(sql);
+        }
     }));
     QCOMPARE(run.run(params(3)), GeraArquivoRun::Outcome::Failed);
 
-    // the database's own message, no end message; the folder keeps what it
-    // had (nothing here) and the failing file's line stays "being filled"
+    // what went wrong and in which file, no end message; the folder keeps
+    // what it had (nothing here) and the failing file's line stays "being
+    // filled"
     QCOMPARE(rec.messages.size(), 1);
     QCOMPARE(rec.messages.first().kind, RunMessage::Kind::DatabaseError);
-    QVERIFY(rec.messages.first().text.contains(QStringLiteral("NO_SUCH_COLUMN")));
+    const QString text = rec.messages.first().text;
+    QVERIFY2(text.startsWith(said) && text.endsWith(QStringLiteral("\rArquivo em geração: ") + fifth), qPrintable(text));
     QVERIFY(dlg.messages.isEmpty()); // the run shows no box itself
     QCOMPARE(filesInOutput(), 0);
     QCOMPARE(run.statusList()->count(), 5);

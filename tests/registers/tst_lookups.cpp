@@ -10,6 +10,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -50,6 +51,7 @@ private slots:
     void generalQuery();
     void enterSearchesAndChooses_data();
     void enterSearchesAndChooses();
+    void longSearchLeavesTheWindowPainted();
 
 private:
     std::unique_ptr<test::ProductFixture> m_fx;
@@ -76,11 +78,17 @@ void TestLookups::accountSearchSql_data()
                                        << "SELECT * FROM DESCON  WHERE DESCON.BANCO = CAST(? AS VARCHAR(1024))" << QVariantList{"0'1"};
     QTest::newRow("link fields: spaces match any character")
         << QStringList{"", "", "", "", "0 1", " 2", ""}
-        << "SELECT * FROM DESCON  WHERE DESCON.VINGRUPO LIKE CAST(? AS VARCHAR(1024)) AND DESCON.VINCODIGO LIKE CAST(? AS VARCHAR(1024))"
+        << "SELECT * FROM DESCON  WHERE DESCON.VINGRUPO LIKE CAST(? AS VARCHAR(4)) ESCAPE '\\' AND "
+           "DESCON.VINCODIGO LIKE CAST(? AS VARCHAR(3)) ESCAPE '\\'"
         << QVariantList{"0_1%", "_2%"};
+    QTest::newRow("link fields: a typed % or _ is a character")
+        << QStringList{"", "", "", "", "%", "_ ", ""}
+        << "SELECT * FROM DESCON  WHERE DESCON.VINGRUPO LIKE CAST(? AS VARCHAR(3)) ESCAPE '\\' AND "
+           "DESCON.VINCODIGO LIKE CAST(? AS VARCHAR(4)) ESCAPE '\\'"
+        << QVariantList{"\\%%", "\\__%"};
     QTest::newRow("plan code and types")
         << QStringList{"", "", "", "FM,EF", "", "", "3111"}
-        << "SELECT * FROM DESCON  WHERE (  DESCON.TIPO = ? or   DESCON.TIPO = ?) AND DESCON.BALCO LIKE CAST(? AS VARCHAR(1024))"
+        << "SELECT * FROM DESCON  WHERE (  DESCON.TIPO = ? or   DESCON.TIPO = ?) AND DESCON.BALCO LIKE CAST(? AS VARCHAR(5)) ESCAPE '\\'"
         << QVariantList{"FM", "EF", "3111%"};
 }
 
@@ -321,7 +329,8 @@ void TestLookups::generalQuery()
     w.filtro = QStringLiteral("SELECT A.EMPRESA, A.NOME FROM TABEMPRESA A");
     w.campo = QStringLiteral(" where UPPER(A.NOME) LIKE ");
     const BoundSql f = consultaSql(w.filtro, w.campo, QStringLiteral("prefeitura"));
-    QCOMPARE(f.sql, QStringLiteral("SELECT A.EMPRESA, A.NOME FROM TABEMPRESA A where UPPER(A.NOME) LIKE CAST(? AS VARCHAR(1024))"));
+    QCOMPARE(f.sql, QStringLiteral("SELECT A.EMPRESA, A.NOME FROM TABEMPRESA A where UPPER(A.NOME) LIKE "
+                                   "CAST(? AS VARCHAR(12)) ESCAPE '\\'"));
     QCOMPARE(f.values, QVariantList{QStringLiteral("%PREFEITURA%")});
     QCOMPARE(consultaSql(w.filtro, w.campo, QString()).sql, w.filtro);
 
@@ -335,6 +344,43 @@ void TestLookups::generalQuery()
     w.ED->setText(QString(300, QLatin1Char('x')));
     w.Pesquisar();
     QCOMPARE(w.cds.recordCount(), 0);
+    // "_" and "%" are characters: no entity has them in its name
+    for (const char *typed : {"_", "%", "%_%"}) {
+        w.ED->setText(QString::fromLatin1(typed));
+        w.Pesquisar();
+        QCOMPARE(w.cds.recordCount(), 0);
+    }
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
+// A search that takes long runs off the window's thread: the window's timers
+// go on (it paints) while the database works, and the rows come to the grid.
+void TestLookups::longSearchLeavesTheWindowPainted()
+{
+    RecordingDialogs dialogs;
+    Tdm d;
+    TfrmCosulta w(d.Conexao);
+    // every entity, after counting some millions of rows
+    w.filtro = QStringLiteral("SELECT A.EMPRESA, A.NOME FROM TABEMPRESA A CROSS JOIN (SELECT COUNT(*) AS N FROM "
+                              "RDB$FIELDS F, RDB$RELATIONS R1, RDB$RELATIONS R2) X WHERE X.N > 0");
+    w.campo = QStringLiteral(" AND UPPER(A.NOME) LIKE ");
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClicks(w.ED, QStringLiteral("e"));
+    int ticks = 0;
+    QTimer painter;
+    connect(&painter, &QTimer::timeout, [&ticks] { ++ticks; });
+    painter.start(10);
+    QElapsedTimer searching;
+    searching.start();
+    QTest::keyClick(w.ED, Qt::Key_Return);
+    const qint64 elapsed = searching.elapsed();
+    painter.stop();
+    QVERIFY2(elapsed >= 200, qPrintable(QString::number(elapsed))); // long enough to show
+    QVERIFY2(ticks >= 5, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(elapsed)));
+    QCOMPARE(qint64(w.cds.recordCount()),
+             count(d, QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA WHERE UPPER(NOME) LIKE '%E%'")));
+    QVERIFY(w.cds.recordCount() > 0);
     QVERIFY(dialogs.messages.isEmpty());
 }
 

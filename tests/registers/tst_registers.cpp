@@ -15,7 +15,10 @@
 #include "taxid.h"
 #include "tecnicoresponsavel.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
@@ -116,6 +119,8 @@ private slots:
     void failedCommitKeepsTheEdit();
     void navigation();
     void agentLookup();
+    void searchTextsTakenLiterally_data();
+    void searchTextsTakenLiterally();
     void managerOkRefused_data();
     void managerOkRefused();
     void managerSavedWithWholeUnitCode();
@@ -644,6 +649,76 @@ void TestRegisters::agentLookup()
     QCOMPARE(qint64(f.cdsPesquisa.recordCount()), count(d, QStringLiteral("SELECT COUNT(*) FROM TCEVK_AGENTEPOLITICO")));
     QVERIFY(f.cdsPesquisa.locate(QStringLiteral("CODIGO"), 1));
     QCOMPARE(f.cdsPesquisa.string(QStringLiteral("TIPO")), QStringLiteral("PREFEITO"));
+}
+
+// Texts typed or pasted into the agents' search box, as a user does, and
+// Enter: "%", "_" and "\" are characters like the others, an apostrophe is
+// part of the name, and a box full of ";" lists every agent in a moment.
+void TestRegisters::searchTextsTakenLiterally_data()
+{
+    QTest::addColumn<QString>("option"); // "comeca" or "contem"
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<QStringList>("found"); // the agents added by the test; "*": every agent
+    QTest::newRow("percent") << "contem" << "50%" << false << QStringList{"PAGADOR 50% DA SILVA"};
+    QTest::newRow("percent alone finds no name without one") << "comeca" << "%" << false << QStringList{};
+    QTest::newRow("underscore") << "contem" << "_" << false << QStringList{"ANA_MARIA COSTA"};
+    QTest::newRow("underscore pasted") << "contem" << "A_M" << true << QStringList{"ANA_MARIA COSTA"};
+    QTest::newRow("backslash") << "contem" << "\\" << false << QStringList{"JOAO\\PEDRO LIMA"};
+    QTest::newRow("apostrophe") << "comeca" << "D'AVILA" << false << QStringList{"D'AVILA NUNES"};
+    // (typing twenty thousand keys takes the test half a minute)
+    QTest::newRow("two thousand ; typed") << "contem" << QString(2000, u';') << false << QStringList{"*"};
+    QTest::newRow("twenty thousand ; pasted") << "comeca" << QString(20000, u';') << true << QStringList{"*"};
+}
+
+void TestRegisters::searchTextsTakenLiterally()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, text);
+    QFETCH(bool, paste);
+    QFETCH(QStringList, found);
+    const QStringList names{"PAGADOR 50% DA SILVA", "ANA_MARIA COSTA", "JOAO\\PEDRO LIMA", "D'AVILA NUNES"};
+    for (const QString &nome : names)
+        m_fx->connection().execute(
+            QStringLiteral("INSERT INTO TCEVK_AGENTEPOLITICO (CODIGO, CPF, NOME, TIPO, DATA) VALUES (0, ?, ?, '6', ?)"),
+            {kValidCpf, nome, QDate(2012, 1, 2)});
+    m_fx->closeConnection();
+
+    RecordingDialogs dialogs;
+    Tdm d;
+    TFrmPesqAgentePublico f(d);
+    showActive(f);
+    QRadioButton *choice = option == QLatin1String("contem") ? f.rbContem : f.rbComeca;
+    QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(8, choice->height() / 2)); // on its circle
+    QVERIFY(choice->isChecked());
+    QVERIFY(f.MaskEdit1->hasFocus());
+    if (paste) {
+        QApplication::clipboard()->setText(text);
+        QTest::keySequence(f.MaskEdit1, QKeySequence::Paste);
+    } else {
+        QTest::keyClicks(f.MaskEdit1, text);
+    }
+    QCOMPARE(f.MaskEdit1->text(), text);
+    QElapsedTimer searching;
+    searching.start();
+    QTest::keyClick(f.MaskEdit1, Qt::Key_Return);
+    QVERIFY2(searching.elapsed() < 5000, qPrintable(QString::number(searching.elapsed())));
+    QVERIFY(f.cdsPesquisa.isActive());
+    QVERIFY(dialogs.messages.isEmpty());
+
+    QStringList listed;
+    for (f.cdsPesquisa.first(); !f.cdsPesquisa.eof(); f.cdsPesquisa.next())
+        listed << f.cdsPesquisa.string(QStringLiteral("NOME"));
+    if (found == QStringList{"*"}) {
+        QCOMPARE(qint64(listed.size()), count(d, QStringLiteral("SELECT COUNT(*) FROM TCEVK_AGENTEPOLITICO")));
+    } else {
+        QStringList added;
+        for (const QString &nome : std::as_const(listed))
+            if (names.contains(nome))
+                added << nome;
+        QCOMPARE(added, found);
+        QCOMPARE(listed, found); // no agent of the product has these characters
+    }
 }
 
 // ---------------------------------------------------------------------------
