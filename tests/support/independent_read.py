@@ -42,7 +42,7 @@ def archive(path):
     with zipfile.ZipFile(path) as z:
         bad = z.testzip()
         if bad is not None:
-            raise ValueError("member %s fails its CRC" % bad)
+            raise ValueError("member %s cannot be read whole (CRC or header)" % bad)
         digests = {}
         for name in z.namelist():
             data = z.read(name)
