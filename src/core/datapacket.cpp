@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QSet>
 #include <QStringDecoder>
+#include <QXmlStreamReader>
 
 #include <cerrno>
 #include <cmath>
@@ -100,9 +101,140 @@ bool decodePacketText(const QByteArray &bytes, QString &out, QString &error)
 }
 
 // ---------------------------------------------------------------------------
-// A small XML reader: elements and attributes (text content, comments,
-// processing instructions and CDATA sections are skipped). No recursion, so
-// deep nesting cannot exhaust the stack.
+// Names and characters
+
+// XML's name characters (a colon left out: a name with one would need a
+// namespace declaration).
+bool isNameStartCode(char32_t c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || (c >= 0xC0 && c <= 0xD6)
+           || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D)
+           || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F)
+           || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF)
+           || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool isNameCode(char32_t c)
+{
+    return isNameStartCode(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 0xB7
+           || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+// True when name can stand as an attribute name: a column's name in every
+// row, a parameter's name in PARAMS.
+bool isPacketName(QStringView name)
+{
+    if (name.isEmpty())
+        return false;
+    bool first = true;
+    for (qsizetype k = 0; k < name.size(); ++k) {
+        char32_t c = name.at(k).unicode();
+        if (QChar::isHighSurrogate(c) && k + 1 < name.size() && name.at(k + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(name.at(k).unicode(), name.at(k + 1).unicode());
+            ++k;
+        }
+        if (!(first ? isNameStartCode(c) : isNameCode(c)))
+            return false;
+        first = false;
+    }
+    return true;
+}
+
+// The characters XML can carry, raw or as a reference.
+bool isXmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+           || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The format reads any numeric character reference, and the writer still
+// writes a value's character that XML cannot carry (a control character,
+// U+FFFE, U+FFFF, half of a surrogate pair) as one; an earlier writer also put
+// references into names. For the stream reader such a text is rewritten: a
+// reference to a character beyond ASCII becomes the character itself, "&#X"
+// becomes "&#x", and a character XML cannot carry becomes kMark and a
+// stand-in of the private use area, taken back by takeBackStandIns(); a kMark
+// of the text itself is marked as well.
+constexpr char16_t kMark = 0xFDD0; // a noncharacter, so no text means it
+
+QString standIn(char32_t c)
+{
+    char16_t k;
+    if (c < 0x20)
+        k = char16_t(c);
+    else if (c == 0xFFFE || c == 0xFFFF)
+        k = char16_t(0x20 + (c - 0xFFFE));
+    else if (c == kMark)
+        k = 0x22;
+    else
+        k = char16_t(0x100 + (c - 0xD800)); // a surrogate
+    const QChar pair[2] = {QChar(kMark), QChar(char16_t(0xE000 + k))};
+    return QString(pair, 2);
+}
+
+QString takeBackStandIns(QString value)
+{
+    qsizetype at = value.indexOf(QChar(kMark));
+    while (at >= 0 && at + 1 < value.size()) {
+        const char16_t k = value.at(at + 1).unicode() - 0xE000;
+        const char16_t c = k < 0x20 ? k : k == 0x20 ? 0xFFFE : k == 0x21 ? 0xFFFF : k == 0x22 ? kMark : 0xD800 + (k - 0x100);
+        value.replace(at, 2, QChar(c));
+        at = value.indexOf(QChar(kMark), at + 1);
+    }
+    return value;
+}
+
+// The rewritten text; false when there was nothing to rewrite.
+bool rewriteReferences(const QString &text, QString &out)
+{
+    out.clear();
+    out.reserve(text.size());
+    bool changed = false;
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text.at(i);
+        if (c == QChar(kMark)) {
+            out += standIn(kMark);
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('&') && i + 2 < text.size() && text.at(i + 1) == QLatin1Char('#')) {
+            const qsizetype semi = text.indexOf(QLatin1Char(';'), i + 2);
+            QStringView digits = semi > 0 && semi - i <= 12 ? QStringView(text).mid(i + 2, semi - i - 2) : QStringView();
+            int base = 10;
+            const bool upperX = digits.startsWith(u'X');
+            if (digits.startsWith(u'x') || upperX) {
+                digits = digits.mid(1);
+                base = 16;
+            }
+            bool ok = !digits.isEmpty() && !digits.startsWith(u'+') && !digits.startsWith(u'-');
+            const uint code = ok ? digits.toUInt(&ok, base) : 0;
+            if (ok && code < 0x80 && isXmlChar(code) && upperX) { // "&#X41;": as XML spells it
+                out += u"&#x";
+                out += digits;
+                i = semi;
+                changed = true;
+                continue;
+            }
+            if (ok && code <= 0x10FFFF && (code >= 0x80 || !isXmlChar(code))) {
+                if (!isXmlChar(code) || code == kMark)
+                    out += standIn(code);
+                else
+                    out += QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+                i = semi + 1;
+                changed = true;
+                continue;
+            }
+        }
+        out += c;
+        ++i;
+    }
+    return changed;
+}
+
+// ---------------------------------------------------------------------------
+// The XML, read by the toolkit's stream reader into a small tree of elements
+// and attributes (text content, comments and processing instructions are
+// skipped).
 
 struct XmlNode {
     QString name;
@@ -125,387 +257,65 @@ struct XmlNode {
     }
 };
 
-bool isNameStart(QChar c)
+// A data packet nests four levels deep; anything much deeper is not one (and
+// would make the tree's destruction recurse without bound).
+constexpr size_t kMaxDepth = 32;
+
+// The tree of text, already decoded; with standIns, the values' stand-ins
+// (see rewriteReferences) are taken back. On failure, a message with the
+// line and column.
+std::unique_ptr<XmlNode> parseXml(const QString &text, bool standIns, QString &error)
 {
-    const char16_t u = c.unicode();
-    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_' || u == ':' || u >= 0x80;
-}
-
-bool isNameChar(QChar c)
-{
-    const char16_t u = c.unicode();
-    return isNameStart(c) || (u >= '0' && u <= '9') || u == '-' || u == '.';
-}
-
-bool isSpace(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == ' ' || u == '\t' || u == '\r' || u == '\n';
-}
-
-class XmlReader {
-public:
-    // A data packet nests four levels deep; anything much deeper is not one
-    // (and would make the tree's destruction recurse without bound).
-    static constexpr size_t kMaxDepth = 32;
-
-    explicit XmlReader(const QString &text) : s(text) {}
-
-    std::unique_ptr<XmlNode> parse()
-    {
-        if (!checkCharacters())
-            return nullptr;
-        if (s.startsWith(QChar(0xFEFF)))
-            ++i;
-        if (at(5) == u"<?xml" && i + 5 < s.size() && isSpace(s.at(i + 5))) {
-            if (!skipPast(u"?>", QStringLiteral("declaração XML sem fim")))
-                return nullptr;
-        }
-        if (!skipMisc())
-            return nullptr;
-        if (i >= s.size())
-            return fail(QStringLiteral("o arquivo não contém nenhum elemento")), nullptr;
-        if (s.at(i) != QLatin1Char('<'))
-            return fail(QStringLiteral("o arquivo não é XML")), nullptr;
-
-        std::unique_ptr<XmlNode> root;
-        std::vector<XmlNode *> stack;
-        for (;;) {
-            // at '<' of a start tag
-            ++i;
+    QXmlStreamReader r(text);
+    r.setNamespaceProcessing(false);
+    std::unique_ptr<XmlNode> root;
+    std::vector<XmlNode *> open;
+    QString why;
+    while (why.isEmpty() && !r.atEnd()) {
+        switch (r.readNext()) {
+        case QXmlStreamReader::DTD:
+            why = QStringLiteral("declaração de tipo de documento não suportada");
+            break;
+        case QXmlStreamReader::StartElement: {
+            if (open.size() >= kMaxDepth) {
+                why = QStringLiteral("elementos aninhados demais");
+                break;
+            }
             auto node = std::make_unique<XmlNode>();
-            bool empty = false;
-            if (!startTag(*node, empty))
-                return nullptr;
+            node->name = r.qualifiedName().toString();
+            const QXmlStreamAttributes attrs = r.attributes();
+            node->attrs.reserve(attrs.size());
+            for (const QXmlStreamAttribute &a : attrs) {
+                QString value = a.value().toString();
+                node->attrs.append({a.qualifiedName().toString(), standIns ? takeBackStandIns(value) : value});
+            }
             XmlNode *raw = node.get();
-            if (stack.empty())
+            if (open.empty())
                 root = std::move(node);
             else
-                stack.back()->children.push_back(std::move(node));
-            if (!empty) {
-                if (stack.size() >= kMaxDepth)
-                    return fail(QStringLiteral("elementos aninhados demais")), nullptr;
-                stack.push_back(raw);
-            }
-            // content until the next start tag or the end of the root
-            for (;;) {
-                if (stack.empty())
-                    break;
-                const qsizetype lt = s.indexOf(QLatin1Char('<'), i);
-                if (lt < 0) {
-                    i = s.size();
-                    return fail(QStringLiteral("fim inesperado do arquivo: elemento <%1> não fechado").arg(stack.back()->name)),
-                           nullptr;
-                }
-                i = lt;
-                if (at(4) == u"<!--") {
-                    if (!skipPast(u"-->", QStringLiteral("comentário sem fim")))
-                        return nullptr;
-                } else if (at(9) == u"<![CDATA[") {
-                    if (!skipPast(u"]]>", QStringLiteral("seção CDATA sem fim")))
-                        return nullptr;
-                } else if (at(2) == u"<?") {
-                    if (!skipPast(u"?>", QStringLiteral("instrução de processamento sem fim")))
-                        return nullptr;
-                } else if (at(2) == u"</") {
-                    i += 2;
-                    const QString name = readName();
-                    if (name.isEmpty())
-                        return fail(QStringLiteral("marca de fechamento inválida")), nullptr;
-                    if (name != stack.back()->name)
-                        return fail(QStringLiteral("</%1> fecha o elemento <%2>").arg(name, stack.back()->name)), nullptr;
-                    skipSpaces();
-                    if (i >= s.size())
-                        return fail(QStringLiteral("fim inesperado do arquivo em </%1>").arg(name)), nullptr;
-                    if (s.at(i) != QLatin1Char('>'))
-                        return fail(QStringLiteral("marca de fechamento </%1> mal formada").arg(name)), nullptr;
-                    ++i;
-                    stack.pop_back();
-                } else if (at(2) == u"<!") {
-                    return fail(QStringLiteral("declaração não suportada")), nullptr;
-                } else {
-                    break; // a start tag
-                }
-            }
-            if (stack.empty())
-                break;
+                open.back()->children.push_back(std::move(node));
+            open.push_back(raw);
+            break;
         }
-        if (!skipMisc())
-            return nullptr;
-        if (i < s.size())
-            return fail(QStringLiteral("conteúdo após o fim do elemento <%1>").arg(root->name)), nullptr;
+        case QXmlStreamReader::EndElement:
+            open.pop_back();
+            break;
+        default:
+            break;
+        }
+    }
+    if (why.isEmpty() && r.hasError()) {
+        if (r.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+            why = open.empty() ? QStringLiteral("o arquivo não contém nenhum elemento")
+                               : QStringLiteral("fim inesperado do arquivo: elemento <%1> não fechado").arg(open.back()->name);
+        else
+            why = r.errorString(); // in Portuguese with the toolkit's translations
+    }
+    if (why.isEmpty())
         return root;
-    }
-
-    QString error;
-
-private:
-    const QString &s;
-    qsizetype i = 0;
-
-    // The next n characters (fewer at the end).
-    QStringView at(qsizetype n) const { return QStringView(s).mid(i, n); }
-
-    bool fail(const QString &what)
-    {
-        if (error.isEmpty()) {
-            const qsizetype at = qMin(i, s.size());
-            const qsizetype line = QStringView(s).left(at).count(QLatin1Char('\n')) + 1;
-            const qsizetype lineStart = s.lastIndexOf(QLatin1Char('\n'), at - 1) + 1;
-            error = QStringLiteral("%1 (linha %2, coluna %3)").arg(what).arg(line).arg(at - lineStart + 1);
-        }
-        return false;
-    }
-
-    // Characters XML does not allow anywhere in a document.
-    bool checkCharacters()
-    {
-        for (qsizetype k = 0; k < s.size(); ++k) {
-            const char16_t u = s.at(k).unicode();
-            bool bad = (u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0xFFFE || u == 0xFFFF;
-            if (QChar::isHighSurrogate(u)) {
-                if (k + 1 < s.size() && QChar::isLowSurrogate(s.at(k + 1).unicode()))
-                    ++k;
-                else
-                    bad = true;
-            } else if (QChar::isLowSurrogate(u)) {
-                bad = true;
-            }
-            if (bad) {
-                i = k;
-                return fail(QStringLiteral("caractere não permitido em XML (código %1)").arg(int(u)));
-            }
-        }
-        return true;
-    }
-
-    bool skipPast(QStringView end, const QString &message)
-    {
-        const qsizetype at = s.indexOf(end, i);
-        if (at < 0)
-            return fail(message);
-        i = at + end.size();
-        return true;
-    }
-
-    void skipSpaces()
-    {
-        while (i < s.size() && isSpace(s.at(i)))
-            ++i;
-    }
-
-    // White space, comments and processing instructions outside the root.
-    bool skipMisc()
-    {
-        for (;;) {
-            skipSpaces();
-            if (at(4) == u"<!--") {
-                if (!skipPast(u"-->", QStringLiteral("comentário sem fim")))
-                    return false;
-            } else if (at(2) == u"<?") {
-                if (!skipPast(u"?>", QStringLiteral("instrução de processamento sem fim")))
-                    return false;
-            } else if (at(2) == u"<!") {
-                return fail(QStringLiteral("declaração não suportada"));
-            } else {
-                return true;
-            }
-        }
-    }
-
-    // A name; a character a Windows-1252 packet cannot hold is written in a
-    // name as a numeric reference (as in a value), and read back here.
-    QString readName()
-    {
-        QString name;
-        for (;;) {
-            if (i >= s.size())
-                break;
-            const QChar c = s.at(i);
-            if (c == QLatin1Char('&')) {
-                QString decoded;
-                if (!nameReference(decoded))
-                    break;
-                name += decoded;
-                continue;
-            }
-            if (!(name.isEmpty() ? isNameStart(c) : isNameChar(c)))
-                break;
-            name += c;
-            ++i;
-        }
-        return name;
-    }
-
-    // At '&' inside a name: only a numeric reference to a character beyond
-    // ASCII, so no reference can smuggle a quote, '=' or space into a name.
-    bool nameReference(QString &decoded)
-    {
-        if (i + 2 >= s.size() || s.at(i + 1) != QLatin1Char('#'))
-            return false;
-        const qsizetype semi = s.indexOf(QLatin1Char(';'), i);
-        if (semi < 0 || semi - i > 12)
-            return false;
-        QStringView digits = QStringView(s).mid(i + 2, semi - i - 2);
-        int base = 10;
-        if (digits.startsWith(u'x') || digits.startsWith(u'X')) {
-            digits = digits.mid(1);
-            base = 16;
-        }
-        if (digits.isEmpty() || digits.startsWith(u'+') || digits.startsWith(u'-'))
-            return false;
-        bool ok = false;
-        const uint code = digits.toUInt(&ok, base);
-        if (!ok || code < 0x80 || code > 0x10FFFF)
-            return false;
-        if (code >= 0x10000) {
-            decoded += QChar(QChar::highSurrogate(code));
-            decoded += QChar(QChar::lowSurrogate(code));
-        } else {
-            decoded += QChar(char16_t(code));
-        }
-        i = semi + 1;
-        return true;
-    }
-
-    // After '<': the name, the attributes and '>' or '/>'.
-    bool startTag(XmlNode &node, bool &empty)
-    {
-        node.name = readName();
-        if (node.name.isEmpty())
-            return fail(QStringLiteral("nome de elemento inválido"));
-        QSet<QString> seen;
-        for (;;) {
-            const qsizetype before = i;
-            skipSpaces();
-            if (i >= s.size())
-                return fail(QStringLiteral("fim inesperado do arquivo no elemento <%1>").arg(node.name));
-            if (s.at(i) == QLatin1Char('>')) {
-                ++i;
-                empty = false;
-                return true;
-            }
-            if (s.at(i) == QLatin1Char('/')) {
-                if (i + 1 < s.size() && s.at(i + 1) == QLatin1Char('>')) {
-                    i += 2;
-                    empty = true;
-                    return true;
-                }
-                return fail(QStringLiteral("elemento <%1> mal formado").arg(node.name));
-            }
-            if (i == before)
-                return fail(QStringLiteral("falta espaço entre os atributos do elemento <%1>").arg(node.name));
-            const QString name = readName();
-            if (name.isEmpty())
-                return fail(QStringLiteral("atributo inválido no elemento <%1>").arg(node.name));
-            skipSpaces();
-            if (i >= s.size() || s.at(i) != QLatin1Char('='))
-                return fail(QStringLiteral("atributo %1 sem valor no elemento <%2>").arg(name, node.name));
-            ++i;
-            skipSpaces();
-            QString value;
-            if (!attributeValue(value, name))
-                return false;
-            if (seen.contains(name))
-                return fail(QStringLiteral("atributo %1 repetido no elemento <%2>").arg(name, node.name));
-            seen.insert(name);
-            node.attrs.append({name, value});
-        }
-    }
-
-    bool attributeValue(QString &value, const QString &name)
-    {
-        if (i >= s.size() || (s.at(i) != QLatin1Char('"') && s.at(i) != QLatin1Char('\'')))
-            return fail(QStringLiteral("valor do atributo %1 sem aspas").arg(name));
-        const QChar quote = s.at(i++);
-        for (;;) {
-            if (i >= s.size())
-                return fail(QStringLiteral("fim inesperado do arquivo no valor do atributo %1").arg(name));
-            const QChar c = s.at(i);
-            if (c == quote) {
-                ++i;
-                return true;
-            }
-            if (c == QLatin1Char('<'))
-                return fail(QStringLiteral("caractere '<' no valor do atributo %1").arg(name));
-            if (c == QLatin1Char('&')) {
-                if (!reference(value, name))
-                    return false;
-                continue;
-            }
-            // attribute-value normalisation: a line break or tab written as
-            // itself reads as one space
-            if (c == QLatin1Char('\r')) {
-                value += QLatin1Char(' ');
-                ++i;
-                if (i < s.size() && s.at(i) == QLatin1Char('\n'))
-                    ++i;
-                continue;
-            }
-            if (c == QLatin1Char('\n') || c == QLatin1Char('\t')) {
-                value += QLatin1Char(' ');
-                ++i;
-                continue;
-            }
-            // a run of plain characters at once
-            qsizetype end = i + 1;
-            while (end < s.size()) {
-                const char16_t u = s.at(end).unicode();
-                if (u == quote.unicode() || u == '<' || u == '&' || u == '\r' || u == '\n' || u == '\t')
-                    break;
-                ++end;
-            }
-            value += QStringView(s).mid(i, end - i);
-            i = end;
-        }
-    }
-
-    // At '&': a named entity or a numeric character reference.
-    bool reference(QString &value, const QString &name)
-    {
-        const qsizetype semi = s.indexOf(QLatin1Char(';'), i);
-        if (semi < 0 || semi - i > 12)
-            return fail(QStringLiteral("'&' sem referência válida no atributo %1").arg(name));
-        const QStringView ref = QStringView(s).mid(i + 1, semi - i - 1);
-        if (ref == u"lt")
-            value += QLatin1Char('<');
-        else if (ref == u"gt")
-            value += QLatin1Char('>');
-        else if (ref == u"amp")
-            value += QLatin1Char('&');
-        else if (ref == u"quot")
-            value += QLatin1Char('"');
-        else if (ref == u"apos")
-            value += QLatin1Char('\'');
-        else if (ref.startsWith(u'#') && ref.size() > 1) {
-            bool ok = false;
-            uint code = 0;
-            if (ref.at(1) == QLatin1Char('x') || ref.at(1) == QLatin1Char('X')) {
-                const QStringView hex = ref.mid(2);
-                ok = !hex.isEmpty() && !hex.startsWith(u'+') && !hex.startsWith(u'-');
-                if (ok)
-                    code = hex.toUInt(&ok, 16);
-            } else {
-                const QStringView dec = ref.mid(1);
-                ok = !dec.startsWith(u'+') && !dec.startsWith(u'-');
-                if (ok)
-                    code = dec.toUInt(&ok, 10);
-            }
-            if (!ok || code > 0x10FFFF)
-                return fail(QStringLiteral("referência de caractere inválida &%1; no atributo %2").arg(ref.toString(), name));
-            if (code >= 0x10000) {
-                value += QChar(QChar::highSurrogate(code));
-                value += QChar(QChar::lowSurrogate(code));
-            } else {
-                value += QChar(char16_t(code));
-            }
-        } else {
-            return fail(QStringLiteral("entidade desconhecida &%1; no atributo %2").arg(ref.toString(), name));
-        }
-        i = semi + 1;
-        return true;
-    }
-};
+    error = QStringLiteral("%1 (linha %2, coluna %3)").arg(why).arg(r.lineNumber()).arg(r.columnNumber());
+    return nullptr;
+}
 
 // ---------------------------------------------------------------------------
 // Type words
@@ -740,41 +550,57 @@ void appendEscaped(QString &out, QStringView text, PacketEncoding encoding)
             continue;
         }
         const QChar c(u);
-        if (encoding == PacketEncoding::Ansi && u >= 0x80 && !fitsCp1252(QStringView(&c, 1)))
+        // (the code page's five undefined bytes would stand for U+0081 and
+        // the like: written as references, any Windows-1252 decoder reads them)
+        if (encoding == PacketEncoding::Ansi && u >= 0x80 && (u <= 0x9F || !fitsCp1252(QStringView(&c, 1))))
             appendReference(out, u);
         else
             out += c;
     }
 }
 
-// Appends a field or parameter name: a character the packet's encoding
-// cannot hold is written as a numeric reference, which the reader takes back.
-void appendName(QString &out, QStringView name, PacketEncoding encoding)
+// Why the table's column and parameter names cannot all be written as
+// attribute names; empty when they can.
+QString namesProblem(const MemTable &table)
 {
-    for (qsizetype k = 0; k < name.size(); ++k) {
-        const char16_t u = name.at(k).unicode();
-        if (QChar::isHighSurrogate(u) && k + 1 < name.size() && name.at(k + 1).isLowSurrogate()) {
-            if (encoding == PacketEncoding::Ansi) {
-                appendReference(out, QChar::surrogateToUcs4(u, name.at(k + 1).unicode()));
-            } else {
-                out += name.at(k);
-                out += name.at(k + 1);
-            }
-            ++k;
-            continue;
-        }
-        const QChar c(u);
-        if (QChar::isSurrogate(u) || (encoding == PacketEncoding::Ansi && u >= 0x80 && !fitsCp1252(QStringView(&c, 1))))
-            appendReference(out, u);
-        else
-            out += c;
+    QSet<QString> seen;
+    for (const FieldDef &f : table.fields()) {
+        if (!isPacketName(f.name) || f.name == u"RowState")
+            return QStringLiteral("o nome de campo \"%1\" não pode ser gravado em XML").arg(f.name);
+        if (seen.contains(f.name))
+            return QStringLiteral("o campo %1 aparece duas vezes").arg(f.name);
+        seen.insert(f.name);
     }
+    seen.clear();
+    for (const auto &p : table.params) {
+        if (p.first == u"CHANGE_LOG")
+            continue;
+        if (!isPacketName(p.first))
+            return QStringLiteral("o nome de parâmetro \"%1\" não pode ser gravado em XML").arg(p.first);
+        if (seen.contains(p.first))
+            return QStringLiteral("o parâmetro %1 aparece duas vezes").arg(p.first);
+        seen.insert(p.first);
+    }
+    return {};
+}
+
+// True when every column and parameter name fits the code page (a name
+// cannot carry a character reference).
+bool namesFitCp1252(const MemTable &table)
+{
+    for (const FieldDef &f : table.fields())
+        if (!fitsCp1252(f.name))
+            return false;
+    for (const auto &p : table.params)
+        if (!fitsCp1252(p.first))
+            return false;
+    return true;
 }
 
 void appendAttr(QString &out, QStringView name, QStringView value, PacketEncoding encoding)
 {
     out += QLatin1Char(' ');
-    appendName(out, name, encoding);
+    out += name; // checked by namesProblem()
     out += u"=\"";
     appendEscaped(out, value, encoding);
     out += QLatin1Char('"');
@@ -818,10 +644,7 @@ bool buildTable(const XmlNode &root, MemTable &table, QString &error)
         }
         f.name = *name;
         // the name stands as an attribute name in every row
-        bool validName = isNameStart(f.name.at(0)) && f.name != u"RowState";
-        for (QChar c : f.name)
-            validName = validName && isNameChar(c);
-        if (!validName) {
+        if (!isPacketName(f.name) || f.name == u"RowState") {
             error = QStringLiteral("nome de campo inválido \"%1\"").arg(f.name);
             return false;
         }
@@ -871,6 +694,10 @@ bool buildTable(const XmlNode &root, MemTable &table, QString &error)
                 }
                 if (!ok)
                     changeLog.clear();
+            } else if (!isPacketName(a.first)) {
+                // kept, so written again: it must stand as a name
+                error = QStringLiteral("nome de parâmetro inválido \"%1\"").arg(a.first);
+                return false;
             } else {
                 params.append(a);
             }
@@ -1004,11 +831,17 @@ bool DataPacket::read(const QByteArray &bytes, MemTable &table, QString *error)
             *error = err;
         return false;
     }
-    XmlReader reader(text);
-    const std::unique_ptr<XmlNode> root = reader.parse();
+    std::unique_ptr<XmlNode> root = parseXml(text, false, err);
+    QString rewritten;
+    if (!root && rewriteReferences(text, rewritten)) {
+        // a packet the format allows and XML does not; on failure the first
+        // message stands, its line and column being the file's
+        QString again;
+        root = parseXml(rewritten, true, again);
+    }
     if (!root) {
         if (error)
-            *error = reader.error;
+            *error = err;
         return false;
     }
     if (!buildTable(*root, table, err)) {
@@ -1019,8 +852,16 @@ bool DataPacket::read(const QByteArray &bytes, MemTable &table, QString *error)
     return true;
 }
 
-QByteArray DataPacket::write(const MemTable &table, PacketEncoding encoding)
+QByteArray DataPacket::write(const MemTable &table, PacketEncoding encoding, QString *error)
 {
+    const QString problem = namesProblem(table);
+    if (!problem.isEmpty()) {
+        if (error)
+            *error = problem;
+        return {};
+    }
+    if (encoding == PacketEncoding::Ansi && !namesFitCp1252(table))
+        encoding = PacketEncoding::Utf8;
     QString out;
     out += encoding == PacketEncoding::Utf8
                ? u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\">"
@@ -1101,8 +942,15 @@ bool DataPacket::load(const QString &path, MemTable &table, QString *error)
 
 bool DataPacket::save(const QString &path, const MemTable &table, QString *error, PacketEncoding encoding)
 {
+    QString why;
+    const QByteArray bytes = write(table, encoding, &why);
+    if (bytes.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Não foi possível gravar o arquivo \"%1\":\n%2").arg(nativePath(path), why);
+        return false;
+    }
     StagedFile file(path);
-    if (!file.writeWhole(write(table, encoding))) {
+    if (!file.writeWhole(bytes)) {
         if (error)
             *error = QStringLiteral("Não foi possível gravar o arquivo \"%1\":\n%2").arg(nativePath(path), file.errorReason());
         return false;

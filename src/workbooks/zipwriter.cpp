@@ -5,19 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <condition_variable>
-#include <deque>
 #include <limits>
-#include <mutex>
-#include <thread>
+#include <vector>
 
 namespace divuv {
 
 namespace {
-
-std::atomic<int> mostChunks{0};
 
 constexpr uint64_t ClassicLimit = std::numeric_limits<uint32_t>::max();
 
@@ -61,239 +55,79 @@ void ZipWriter::describe(QByteArray &b, const Entry &e)
     le16(b, uint32_t(e.name.size()));
 }
 
-// One member deflated in chunks on a few threads (see zipwriter.h); the
-// deflated chunks are passed to sink in order as they are ready.
+// One member deflated as one stream, passed to the file as the output
+// buffer fills.
 class ZipWriter::Deflater {
 public:
-    explicit Deflater(ZipWriter &zip) : m_zip(zip) {}
+    explicit Deflater(ZipWriter &zip) : m_zip(zip), m_out(OutBytes)
+    {
+        m_ready = deflateInit2(&m_z, XlsxDeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    }
 
     ~Deflater()
     {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_work.notify_all();
-        for (std::thread &t : m_threads)
-            t.join();
+        if (m_ready)
+            deflateEnd(&m_z);
     }
 
     bool write(const char *data, size_t size)
     {
-        while (size > 0 && !m_failed) {
-            if (!m_fill) {
-                m_fill = takeSpare();
-                m_fill->in.reserve(ChunkBytes);
-            }
-            const size_t take = std::min(ChunkBytes - m_fill->in.size(), size);
-            m_fill->in.insert(m_fill->in.end(), data, data + take);
-            data += take;
-            size -= take;
-            if (m_fill->in.size() == ChunkBytes)
-                submit(false);
-        }
-        return !m_failed;
+        m_crc = crc32_z(m_crc, reinterpret_cast<const Bytef *>(data), size);
+        m_size += size;
+        return deflateAll(data, size, Z_NO_FLUSH);
     }
 
-    // The last chunk, then every chunk written; false when a chunk could not
-    // be deflated or written.
-    bool finish()
-    {
-        if (!m_failed) {
-            if (!m_fill)
-                m_fill = takeSpare();
-            submit(true);
-            writeReady(true);
-        }
-        for (int seen = mostChunks.load(); seen < m_chunks && !mostChunks.compare_exchange_weak(seen, m_chunks);) {
-        }
-        return !m_failed;
-    }
+    // The end of the stream; false when it could not be deflated or written.
+    bool finish() { return deflateAll(nullptr, 0, Z_FINISH); }
 
     uint32_t crc() const { return uint32_t(m_crc); }
     uint64_t size() const { return m_size; }
     uint64_t compressed() const { return m_compressed; }
 
 private:
-    static constexpr size_t ChunkBytes = size_t(1) << 20;
+    static constexpr size_t OutBytes = size_t(1) << 18;
 
-    struct Chunk {
-        std::vector<unsigned char> in;
-        std::vector<unsigned char> out;
-        uLong crc = 0;
-        bool last = false;
-        bool done = false;
-        bool ok = false;
-    };
-
-    std::unique_ptr<Chunk> takeSpare()
+    bool deflateAll(const char *data, size_t size, int flush)
     {
-        std::lock_guard lock(m_mutex);
-        if (m_spare.empty())
-            return std::make_unique<Chunk>();
-        std::unique_ptr<Chunk> c = std::move(m_spare.back());
-        m_spare.pop_back();
-        return c;
-    }
-
-    // Raw deflate of the chunk, ending on a byte boundary (or the stream's
-    // end for the last one), and the CRC of its bytes.
-    static bool deflateChunk(Chunk &c)
-    {
-        c.crc = crc32_z(0L, c.in.data(), c.in.size());
-        z_stream z{};
-        if (deflateInit2(&z, XlsxDeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-            return false;
-        c.out.resize(deflateBound(&z, uLong(c.in.size())) + 64);
-        z.next_in = c.in.data();
-        z.avail_in = uInt(c.in.size());
-        z.next_out = c.out.data();
-        z.avail_out = uInt(c.out.size());
-        const int flush = c.last ? Z_FINISH : Z_SYNC_FLUSH;
-        int rc = Z_OK;
-        for (;;) {
-            rc = deflate(&z, flush);
-            const bool complete = c.last ? rc == Z_STREAM_END : (rc == Z_OK && z.avail_in == 0 && z.avail_out > 0);
-            if (complete || (rc != Z_OK && rc != Z_BUF_ERROR))
-                break;
-            const size_t used = c.out.size() - z.avail_out;
-            c.out.resize(c.out.size() * 2);
-            z.next_out = c.out.data() + used;
-            z.avail_out = uInt(c.out.size() - used);
-        }
-        const bool ok = c.last ? rc == Z_STREAM_END : rc == Z_OK;
-        c.out.resize(c.out.size() - z.avail_out);
-        deflateEnd(&z);
-        return ok;
-    }
-
-    void submit(bool last)
-    {
-        std::unique_ptr<Chunk> c = std::move(m_fill);
-        c->last = last;
-        c->done = false;
-        ++m_chunks;
-        bool inline_ = false;
-        {
-            std::lock_guard lock(m_mutex);
-            inline_ = last && m_pending.empty();
-        }
-        if (inline_) {
-            // The whole member, or a tail with nothing before it in flight.
-            c->ok = deflateChunk(*c);
-            c->done = true;
-            std::lock_guard lock(m_mutex);
-            m_pending.push_back(std::move(c));
-            return;
-        }
-        startThreads();
-        {
-            std::unique_lock lock(m_mutex);
-            m_ready.wait(lock, [this] { return m_pending.size() < m_maxInFlight || m_pending.front()->done; });
-            m_jobs.push_back(c.get());
-            m_pending.push_back(std::move(c));
-        }
-        m_work.notify_one();
-        writeReady(false);
-    }
-
-    void startThreads()
-    {
-        if (!m_threads.empty())
-            return;
-        const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
-        m_maxInFlight = size_t(threads) * 2;
-        for (unsigned i = 0; i < threads; ++i)
-            m_threads.emplace_back([this] { work(); });
-    }
-
-    void work()
-    {
-        for (;;) {
-            Chunk *c = nullptr;
-            {
-                std::unique_lock lock(m_mutex);
-                m_work.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
-                if (m_jobs.empty())
-                    return;
-                c = m_jobs.front();
-                m_jobs.pop_front();
+        if (!m_ready)
+            return m_zip.fail(ENOMEM);
+        do {
+            // zlib counts its input in uInt
+            const size_t take = std::min<size_t>(size, std::numeric_limits<uInt>::max());
+            m_z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
+            m_z.avail_in = uInt(take);
+            const int mode = take == size ? flush : Z_NO_FLUSH;
+            for (;;) {
+                m_z.next_out = m_out.data();
+                m_z.avail_out = uInt(m_out.size());
+                const int rc = deflate(&m_z, mode);
+                if (rc == Z_STREAM_ERROR)
+                    return m_zip.fail(ENOMEM);
+                const size_t produced = m_out.size() - m_z.avail_out;
+                m_compressed += produced;
+                if (produced > 0 && !m_zip.put(m_out.data(), produced))
+                    return false;
+                if (mode == Z_FINISH ? rc == Z_STREAM_END : m_z.avail_out > 0)
+                    break;
             }
-            const bool ok = deflateChunk(*c);
-            {
-                std::lock_guard lock(m_mutex);
-                c->ok = ok;
-                c->done = true;
-            }
-            m_ready.notify_all();
-        }
-    }
-
-    // Writes the deflated chunks at the front, in order; with all, waits for
-    // every chunk in flight.
-    void writeReady(bool all)
-    {
-        for (;;) {
-            std::unique_ptr<Chunk> c;
-            {
-                std::unique_lock lock(m_mutex);
-                if (m_pending.empty())
-                    return;
-                if (all)
-                    m_ready.wait(lock, [this] { return m_pending.front()->done; });
-                else if (!m_pending.front()->done)
-                    return;
-                c = std::move(m_pending.front());
-                m_pending.pop_front();
-            }
-            if (!m_failed) {
-                if (!c->ok) {
-                    m_failed = true;
-                    m_zip.fail(ENOMEM);
-                } else {
-                    m_crc = crc32_combine(m_crc, c->crc, z_off_t(c->in.size()));
-                    m_size += c->in.size();
-                    m_compressed += c->out.size();
-                    if (!m_zip.put(c->out.data(), c->out.size()))
-                        m_failed = true;
-                }
-            }
-            c->in.clear();
-            c->out.clear();
-            {
-                std::lock_guard lock(m_mutex);
-                m_spare.push_back(std::move(c));
-            }
-            m_ready.notify_all();
-        }
+            data += take;
+            size -= take;
+        } while (size > 0);
+        return true;
     }
 
     ZipWriter &m_zip;
-    std::unique_ptr<Chunk> m_fill; // the caller's chunk
+    z_stream m_z{};
+    bool m_ready = false;
+    std::vector<unsigned char> m_out;
     uLong m_crc = crc32(0L, nullptr, 0);
     uint64_t m_size = 0;
     uint64_t m_compressed = 0;
-    bool m_failed = false;
-    int m_chunks = 0;
-
-    std::mutex m_mutex;
-    std::condition_variable m_work, m_ready;
-    std::deque<std::unique_ptr<Chunk>> m_pending; // in the member's order
-    std::deque<Chunk *> m_jobs;
-    std::vector<std::unique_ptr<Chunk>> m_spare;
-    std::vector<std::thread> m_threads;
-    size_t m_maxInFlight = 1;
-    bool m_stop = false;
 };
 
 ZipWriter::ZipWriter(int fd) : m_fd(fd) {}
 
 ZipWriter::~ZipWriter() = default;
-
-int ZipWriter::mostMemberChunks()
-{
-    return mostChunks.load();
-}
 
 bool ZipWriter::fail(int err)
 {

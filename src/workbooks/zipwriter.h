@@ -2,14 +2,9 @@
 // A zip archive written front to back into an open file: the container of
 // an .xlsx workbook.
 //
-// Every member is deflated (zlib level XlsxDeflateLevel). A member's bytes
-// are cut into chunks of 1 MB that are deflated on several threads while the
-// caller goes on writing, pigz's way: each chunk starts with an empty history
-// and ends on a byte boundary (a sync flush; the last one ends the stream),
-// so the chunks laid end to end are one deflate stream, and the member's CRC
-// is combined from theirs. The memory held is a few chunks whatever the size
-// of the member; a member that fits in one chunk is deflated on the caller's
-// thread and no thread is started.
+// Every member is deflated (zlib level XlsxDeflateLevel) as one stream on
+// the caller's thread, its bytes passed to the file as they come: the memory
+// held is a small buffer whatever the size of the member.
 //
 // Each member's local header is written before its data and completed with
 // the CRC and sizes when the member ends (the file is seekable). Sizes and
@@ -57,10 +52,6 @@ public:
     // The system error number of the first failure (EFBIG when the archive
     // outgrows the format); 0 while none.
     int errorCode() const { return m_error; }
-
-    // The most chunks one member was deflated in, in this process (for the
-    // tests: a large member went through the threads).
-    static int mostMemberChunks();
 
 private:
     class Deflater;

@@ -1,13 +1,20 @@
-// The XML data packet: value forms, escapes, declarations, row states and
-// malformed input.
+// The XML data packet: value forms, escapes, declarations, row states,
+// names, packets of earlier versions, what an independent XML parser reads
+// in what we write, and malformed input.
 
 #include "datapacket.h"
+#include "independentread.h"
+#include "translations.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
 #include <cmath>
 
 using namespace divuv;
@@ -44,6 +51,7 @@ QStringList codes(const MemTable &t)
 class TestDataPacket : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void roundTrip_data();
     void roundTrip();
     void byteExactBuiltInForm();
@@ -56,6 +64,12 @@ private slots:
     void namesOutsideCodePage_data();
     void namesOutsideCodePage();
     void nameReferenceToAsciiRefused();
+    void namesThatCannotBeAttributes_data();
+    void namesThatCannotBeAttributes();
+    void earlierPackets_data();
+    void earlierPackets();
+    void writtenPacketsAreXml_data();
+    void writtenPacketsAreXml();
     void rowStates_data();
     void rowStates();
     void inserted_rows_survive_a_reload();
@@ -67,6 +81,12 @@ private slots:
     void currencyHoldsMoney_data();
     void currencyHoldsMoney();
 };
+
+// The messages as the user reads them: the XML reader's own in Portuguese.
+void TestDataPacket::initTestCase()
+{
+    QVERIFY(installQtTranslations(*QCoreApplication::instance()));
+}
 
 void TestDataPacket::roundTrip_data()
 {
@@ -216,6 +236,9 @@ void TestDataPacket::readAttributeText_data()
     QTest::newRow("padded references") << QByteArray("&#013;&#010;&#009;&#092;") << QStringLiteral("\r\n\t\\");
     QTest::newRow("other references") << QByteArray("&#65;&#x42;&#X43;&#233;&#8364;&#128512;")
                                       << QString::fromUtf16(u"ABCé€\U0001F600");
+    QTest::newRow("references to characters XML cannot carry")
+        << QByteArray("&#001;&#000;&#x1F;&#65535;&#xFFFE;&#55357;&#64976;")
+        << QString(std::array<QChar, 7>{QChar(1), QChar(0), QChar(0x1F), QChar(0xFFFF), QChar(0xFFFE), QChar(0xD83D), QChar(0xFDD0)}.data(), 7);
     QTest::newRow("raw line breaks read as spaces") << QByteArray("a\r\nb\nc\td\re") << QStringLiteral("a b c d e");
     QTest::newRow("raw quote of the other kind") << QByteArray("it's") << QStringLiteral("it's");
     QTest::newRow("raw greater-than") << QByteArray("a>b") << QStringLiteral("a>b");
@@ -276,22 +299,25 @@ void TestDataPacket::charactersOutsideCodePage()
     }
 }
 
+// A name cannot carry a character reference: a Windows-1252 packet whose
+// names hold a character the code page lacks is written in UTF-8, declared.
 void TestDataPacket::namesOutsideCodePage_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("param");
     QTest::addColumn<int>("encoding");
     QTest::addColumn<QByteArray>("written"); // the ROW attribute as written
+    QTest::addColumn<QByteArray>("declaration");
 
     const int ansi = int(PacketEncoding::Ansi), utf8 = int(PacketEncoding::Utf8);
     QTest::newRow("greek, ansi") << QString::fromUtf16(u"VALORΩ") << QString::fromUtf16(u"PΩ") << ansi
-                                 << QByteArray("VALOR&#937;=\"x\"");
+                                 << QString::fromUtf16(u"VALORΩ=\"x\"").toUtf8() << kUtf8Decl;
     QTest::newRow("astral, ansi") << QString::fromUtf16(u"C\U0001F600") << QString::fromUtf16(u"\U0001F600") << ansi
-                                  << QByteArray("C&#128512;=\"x\"");
+                                  << QString::fromUtf16(u"C\U0001F600=\"x\"").toUtf8() << kUtf8Decl;
     QTest::newRow("code page letters stay") << QString::fromUtf16(u"DESCRIÇÃO") << QString::fromUtf16(u"AÇÃO") << ansi
-                                            << QByteArray("DESCRI\xC7\xC3O=\"x\"");
+                                            << QByteArray("DESCRI\xC7\xC3O=\"x\"") << kAnsiDecl;
     QTest::newRow("greek, utf-8") << QString::fromUtf16(u"VALORΩ") << QString::fromUtf16(u"PΩ") << utf8
-                                  << QString::fromUtf16(u"VALORΩ=\"x\"").toUtf8();
+                                  << QString::fromUtf16(u"VALORΩ=\"x\"").toUtf8() << kUtf8Decl;
 }
 
 void TestDataPacket::namesOutsideCodePage()
@@ -300,13 +326,15 @@ void TestDataPacket::namesOutsideCodePage()
     QFETCH(QString, param);
     QFETCH(int, encoding);
     QFETCH(QByteArray, written);
+    QFETCH(QByteArray, declaration);
 
     MemTable t({FieldDef::string(field, 10)});
     t.params.append({param, QStringLiteral("1")});
     t.appendRow({QStringLiteral("x")});
     const QByteArray bytes = DataPacket::write(t, PacketEncoding(encoding));
+    QVERIFY(bytes.startsWith(declaration + "  <DATAPACKET"));
     QVERIFY2(bytes.contains(written), bytes.constData());
-    QCOMPARE(bytes.count('?'), 2); // only the declaration's: no name lost to "?"
+    QVERIFY(!bytes.contains("&#")); // no reference in a name
 
     MemTable back;
     QString error;
@@ -317,8 +345,9 @@ void TestDataPacket::namesOutsideCodePage()
     QVERIFY(back.params.contains(std::pair{param, QStringLiteral("1")}));
 }
 
-// A reference in a name stands only for a character beyond ASCII: it cannot
-// put a quote, '=' or space into a name.
+// Names written with references by an earlier writer are read; such a
+// reference stands only for a character beyond ASCII: it cannot put a quote,
+// '=' or space into a name.
 void TestDataPacket::nameReferenceToAsciiRefused()
 {
     MemTable back;
@@ -326,6 +355,198 @@ void TestDataPacket::nameReferenceToAsciiRefused()
     QVERIFY(!DataPacket::read(codePacket("<ROW CODIGO=\"1\" DESCRICAO&#61;=\"A\"/>"), back, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(DataPacket::read(codePacket("<ROW CODIGO=\"1\" DESCRICAO=\"A\"/>"), back, &error));
+}
+
+// A name no encoding can write as an attribute name is refused, and the file
+// already there is kept.
+void TestDataPacket::namesThatCannotBeAttributes_data()
+{
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QStringList>("params");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("space") << QStringList{"NOME CURTO"} << QStringList{} << QStringLiteral("\"NOME CURTO\"");
+    QTest::newRow("leading digit") << QStringList{"1A"} << QStringList{} << QStringLiteral("\"1A\"");
+    QTest::newRow("colon") << QStringList{"A:B"} << QStringList{} << QStringLiteral("\"A:B\"");
+    QTest::newRow("empty") << QStringList{""} << QStringList{} << QStringLiteral("\"\"");
+    QTest::newRow("column named RowState") << QStringList{"RowState"} << QStringList{} << QStringLiteral("\"RowState\"");
+    QTest::newRow("column twice") << QStringList{"A", "B", "A"} << QStringList{} << QStringLiteral("A aparece duas vezes");
+    QTest::newRow("parameter with a space") << QStringList{"A"} << QStringList{"MEU PARAMETRO"}
+                                            << QStringLiteral("parâmetro \"MEU PARAMETRO\"");
+    QTest::newRow("parameter twice") << QStringList{"A"} << QStringList{"LCID", "LCID"}
+                                     << QStringLiteral("LCID aparece duas vezes");
+}
+
+void TestDataPacket::namesThatCannotBeAttributes()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(QStringList, params);
+    QFETCH(QString, reason);
+    QList<FieldDef> defs;
+    for (const QString &f : fields)
+        defs << FieldDef::string(f, 10);
+    MemTable t(defs);
+    for (const QString &p : params)
+        t.params.append({p, QStringLiteral("1")});
+    t.appendRow({QStringLiteral("x")});
+
+    QString error;
+    QVERIFY(DataPacket::write(t, PacketEncoding::Ansi, &error).isEmpty());
+    QVERIFY2(error.contains(reason), qPrintable(error));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("LOG_ERROS.XML"));
+    MemTable good({FieldDef::string(QStringLiteral("A"), 1)});
+    QVERIFY(DataPacket::save(path, good));
+    QFile before(path);
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray kept = before.readAll();
+    QVERIFY(!DataPacket::save(path, t, &error));
+    QVERIFY2(error.contains(QStringLiteral("LOG_ERROS.XML")) && error.contains(reason), qPrintable(error));
+    QFile after(path);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), kept);
+}
+
+// Packets as the program wrote them before the writer changed: the code
+// tables of the demo generator, an error list, the bidding-process grid, and
+// a table of every kind whose names the writer then wrote with references.
+void TestDataPacket::earlierPackets_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("expected"); // invalid: null
+
+    const QString fonte = QStringLiteral("TCEQJ_FONTE_RECURSO_2012.XML"), sub = QStringLiteral("TCEQJ_SUBELEMDESP_2012.XML"),
+                  log = QStringLiteral("LOG_ERROS.XML"), licit = QStringLiteral("TCEQJLICITPROCESSO.XML"),
+                  kinds = QStringLiteral("TIPOS.XML");
+    const QDate d(2012, 1, 31);
+    QTest::newRow("code table, accented text") << fonte << 12 << 0 << "DESCRICAO"
+                                               << QVariant(QStringLiteral("Recursos do FUNDEB - Magistério (60%)"));
+    QTest::newRow("code table, last row") << fonte << 12 << 11 << "CODIGO" << QVariant(QStringLiteral("99"));
+    QTest::newRow("sub-element table") << sub << 33 << 32 << "DESCRICAO" << QVariant(QStringLiteral("OUTROS"));
+    QTest::newRow("error list, escapes and line breaks")
+        << log << 2 << 0 << "SOLUCAO" << QVariant(QStringLiteral("Corrija o cadastro em C:\\DRUX\\ARQ2012\r\nLinha 2\tcom tabulação"));
+    QTest::newRow("error list, markup") << log << 2 << 0 << "ERRO"
+                                        << QVariant(QStringLiteral("CPF/CNPJ inválido: \"12.345.678/0001-00\" & <outro>"));
+    QTest::newRow("error list, euro sign") << log << 2 << 1 << "ERRO" << QVariant(QStringLiteral("Histórico com \\ e €"));
+    QTest::newRow("error list, null") << log << 2 << 1 << "ID" << QVariant();
+    QTest::newRow("grid, memo with a line break") << licit << 2 << 0 << "PARTICIPANTES"
+                                                  << QVariant(QStringLiteral("Empresa A\r\nEmpresa B"));
+    QTest::newRow("grid, floating number") << licit << 2 << 1 << "INICIAL" << QVariant(0.3);
+    QTest::newRow("grid, null number") << licit << 2 << 0 << "ADITIVOS" << QVariant();
+    QTest::newRow("name written with a reference") << kinds << 2 << 0 << QString::fromUtf16(u"VALORΩ")
+                                                   << QVariant(QString::fromUtf16(u"Ω \U0001F600"));
+    QTest::newRow("date and time with milliseconds") << kinds << 2 << 0 << "DT" << QVariant(QDateTime(d, QTime(14, 5, 7, 250)));
+    QTest::newRow("timestamp at midnight") << kinds << 2 << 0 << "TS" << QVariant(QDateTime(d, QTime(0, 0)));
+    QTest::newRow("16-bit integer") << kinds << 2 << 0 << "I2" << QVariant(-32768);
+    QTest::newRow("boolean among nulls") << kinds << 2 << 1 << "B" << QVariant(false);
+    QTest::newRow("null date") << kinds << 2 << 1 << "D" << QVariant();
+}
+
+void TestDataPacket::earlierPackets()
+{
+    QFETCH(QString, file);
+    QFETCH(int, rows);
+    QFETCH(int, row);
+    QFETCH(QString, field);
+    QFETCH(QVariant, expected);
+    MemTable t;
+    QString error;
+    QVERIFY2(DataPacket::load(QDir(qEnvironmentVariable("DIVUV_TEST_DATA")).filePath(QStringLiteral("packets/") + file), t, &error),
+             qPrintable(error));
+    QCOMPARE(t.rowCount(), rows);
+    const int f = t.fieldIndex(field);
+    QVERIFY(f >= 0);
+    const QVariant got = t.value(row, f);
+    if (!expected.isValid())
+        QVERIFY(!got.isValid() || got.isNull());
+    else if (expected.typeId() == QMetaType::Double)
+        QCOMPARE(got.toDouble(), expected.toDouble());
+    else
+        QCOMPARE(got, expected);
+}
+
+// What we write is XML: Python's own parser (xml.etree, decoding as the
+// declaration says) reads the names and values we meant. The packets of the
+// program's files are written byte for byte as before.
+void TestDataPacket::writtenPacketsAreXml_data()
+{
+    QTest::addColumn<QByteArray>("packet"); // read, then written
+    QTest::addColumn<QByteArray>("declaration");
+    QTest::addColumn<bool>("sameBytes"); // written as it was
+
+    auto earlier = [](const char *file) {
+        QFile f(QDir(qEnvironmentVariable("DIVUV_TEST_DATA")).filePath(QStringLiteral("packets/") + QLatin1String(file)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QTest::newRow("code table of the demo generator") << earlier("TCEQJ_FONTE_RECURSO_2012.XML") << kAnsiDecl << true;
+    QTest::newRow("sub-element table of the demo generator") << earlier("TCEQJ_SUBELEMDESP_2012.XML") << kAnsiDecl << true;
+    QTest::newRow("error list") << earlier("LOG_ERROS.XML") << kAnsiDecl << true;
+    QTest::newRow("bidding-process grid") << earlier("TCEQJLICITPROCESSO.XML") << kAnsiDecl << true;
+    QTest::newRow("names with references, of the earlier writer") << earlier("TIPOS.XML") << kUtf8Decl << false;
+
+    MemTable text({FieldDef::fixedChar(QStringLiteral("CODIGO"), 20), FieldDef::string(QStringLiteral("DESCRIÇÃO"), 100),
+                   FieldDef::of(QStringLiteral("OBS"), FieldKind::Memo)});
+    text.appendRow({QStringLiteral("1"), QStringLiteral("Ação € ‘aspas’ Œ ž"), QStringLiteral("A & B <c> \"d\" 'e'\r\n\tC:\\x")});
+    text.appendRow({QStringLiteral("2"), QString::fromUtf16(u"Ω fora da página \U0001F600"), QString()});
+    QTest::newRow("code-page text, markup, line breaks, other characters") << DataPacket::write(text) << kAnsiDecl << true;
+
+    MemTable names({FieldDef::string(QString::fromUtf16(u"VALORΩ"), 10), FieldDef::string(QStringLiteral("NOME"), 10)});
+    names.params.append({QString::fromUtf16(u"PΩ"), QStringLiteral("1")});
+    names.appendRow({QStringLiteral("x"), QStringLiteral("Ação")});
+    QTest::newRow("names outside the code page") << DataPacket::write(names) << kUtf8Decl << true;
+
+    MemTable kinds({FieldDef::of(QStringLiteral("D"), FieldKind::Date), FieldDef::of(QStringLiteral("DT"), FieldKind::DateTime),
+                    FieldDef::of(QStringLiteral("B"), FieldKind::Boolean), FieldDef::of(QStringLiteral("N"), FieldKind::Integer),
+                    FieldDef::of(QStringLiteral("T"), FieldKind::String)});
+    const QDate d(2012, 1, 31);
+    kinds.appendRow({d, QDateTime(d, QTime(14, 5, 7, 250)), true, 7, QStringLiteral("a")});
+    kinds.appendRow({QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
+    QTest::newRow("dates and nulls") << DataPacket::write(kinds) << kAnsiDecl << true;
+}
+
+void TestDataPacket::writtenPacketsAreXml()
+{
+    QFETCH(QByteArray, packet);
+    QFETCH(QByteArray, declaration);
+    QFETCH(bool, sameBytes);
+    QVERIFY(!packet.isEmpty());
+    MemTable t;
+    QString error;
+    QVERIFY2(DataPacket::read(packet, t, &error), qPrintable(error));
+    const QByteArray written = DataPacket::write(t);
+    QVERIFY(written.startsWith(declaration + "  <DATAPACKET"));
+    if (sameBytes)
+        QCOMPARE(written, packet);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("PACOTE.XML"));
+    QVERIFY(DataPacket::save(path, t));
+    const QJsonObject seen = test::independentRead(QStringLiteral("packet"), path, &error);
+    QVERIFY2(!seen.isEmpty(), qPrintable(error));
+
+    const QJsonArray fields = seen.value(u"fields").toArray();
+    QCOMPARE(fields.size(), t.fieldCount());
+    for (int f = 0; f < t.fieldCount(); ++f)
+        QCOMPARE(fields.at(f).toObject().value(u"attrname").toString(), t.field(f).name);
+    const QJsonObject params = seen.value(u"params").toObject();
+    for (const auto &p : t.params)
+        QCOMPARE(params.value(p.first).toString(), p.second);
+    const QJsonArray rows = seen.value(u"rows").toArray();
+    QCOMPARE(rows.size(), t.rowCount());
+    for (int r = 0; r < t.rowCount(); ++r) {
+        const QJsonObject row = rows.at(r).toObject();
+        for (int f = 0; f < t.fieldCount(); ++f) {
+            const FieldDef &def = t.field(f);
+            const QVariant v = t.value(r, f);
+            const bool null = !v.isValid() || v.isNull();
+            QVERIFY2(row.contains(def.name) != null, qPrintable(def.name)); // a null is an absent attribute
+            if (!null && isTextKind(def.kind))
+                QCOMPARE(row.value(def.name).toString(), v.toString());
+        }
+    }
 }
 
 void TestDataPacket::rowStates_data()
@@ -404,7 +625,7 @@ void TestDataPacket::malformed_data()
 
     const QByteArray good = codePacket("<ROW CODIGO=\"1\" DESCRICAO=\"a\"/><ROW CODIGO=\"2\" DESCRICAO=\"b\"/>");
     QTest::newRow("empty file") << QByteArray() << QStringLiteral("nenhum elemento");
-    QTest::newRow("plain text") << QByteArray("CODIGO;DESCRICAO\n1;a\n") << QStringLiteral("não é XML");
+    QTest::newRow("plain text") << QByteArray("CODIGO;DESCRICAO\n1;a\n") << QStringLiteral("Etiqueta inicial esperada. (linha 1, coluna 1)");
     QTest::newRow("truncated inside a row") << good.left(good.indexOf("DESCRICAO=\"b") + 12) << QStringLiteral("fim inesperado");
     QTest::newRow("truncated after a row") << good.left(good.indexOf("</ROWDATA>")) << QStringLiteral("não fechado");
     QTest::newRow("unknown field type")
@@ -415,19 +636,21 @@ void TestDataPacket::malformed_data()
         << QByteArray("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"B\" fieldtype=\"bin.hex\" "
                       "SUBTYPE=\"Binary\"/></FIELDS><PARAMS/></METADATA><ROWDATA/></DATAPACKET>")
         << QStringLiteral("SUBTYPE \"Binary\"");
-    QTest::newRow("control character") << codePacket("<ROW CODIGO=\"1\" DESCRICAO=\"a\x01\"/>") << QStringLiteral("código 1");
-    QTest::newRow("NUL byte") << codePacket(QByteArray("<ROW CODIGO=\"1\" DESCRICAO=\"a\0\"/>", 33)) << QStringLiteral("código 0");
-    QTest::newRow("unknown entity") << codePacket("<ROW CODIGO=\"1\" DESCRICAO=\"&nbsp;\"/>") << QStringLiteral("&nbsp;");
-    QTest::newRow("bare ampersand") << codePacket("<ROW CODIGO=\"1\" DESCRICAO=\"A & B\"/>") << QStringLiteral("'&'");
+    const QByteArray control = codePacket("<ROW CODIGO=\"1\" DESCRICAO=\"a\x01\"/>");
+    QTest::newRow("control character") << control << QStringLiteral("(linha 1, coluna %1)").arg(control.indexOf('\x01') + 1);
+    const QByteArray nul = codePacket(QByteArray("<ROW CODIGO=\"1\" DESCRICAO=\"a\0\"/>", 33));
+    QTest::newRow("NUL byte") << nul << QStringLiteral("(linha 1, coluna %1)").arg(nul.indexOf('\0') + 1);
+    QTest::newRow("unknown entity") << codePacket("<ROW CODIGO=\"1\" DESCRICAO=\"&nbsp;\"/>") << QStringLiteral("Entidade 'nbsp' não declarada");
+    QTest::newRow("bare ampersand") << codePacket("<ROW CODIGO=\"1\" DESCRICAO=\"A & B\"/>") << QStringLiteral("Esperado '#'");
     QTest::newRow("reference beyond Unicode") << codePacket("<ROW CODIGO=\"1\" DESCRICAO=\"&#1114112;\"/>")
-                                              << QStringLiteral("&#1114112;");
+                                              << QStringLiteral("Referência de caracteres inválida");
     QTest::newRow("less-than in a value") << codePacket("<ROW CODIGO=\"1\" DESCRICAO=\"a<b\"/>") << QStringLiteral("'<'");
-    QTest::newRow("repeated attribute") << codePacket("<ROW CODIGO=\"1\" CODIGO=\"2\"/>") << QStringLiteral("repetido");
+    QTest::newRow("repeated attribute") << codePacket("<ROW CODIGO=\"1\" CODIGO=\"2\"/>") << QStringLiteral("Atributo 'CODIGO' redefinido");
     QTest::newRow("mismatched end tag") << QByteArray("<DATAPACKET><METADATA></FIELDS></DATAPACKET>")
-                                        << QStringLiteral("</FIELDS> fecha o elemento <METADATA>");
+                                        << QStringLiteral("Incompatibilidade de etiqueta");
     QTest::newRow("other root") << QByteArray("<?xml version=\"1.0\"?><TABLE/>") << QStringLiteral("<TABLE>");
     QTest::newRow("no fields") << QByteArray("<DATAPACKET Version=\"2.0\"><ROWDATA/></DATAPACKET>") << QStringLiteral("FIELDS");
-    QTest::newRow("two roots") << good + "<DATAPACKET/>" << QStringLiteral("após o fim");
+    QTest::newRow("two roots") << good + "<DATAPACKET/>" << QStringLiteral("Conteúdo extra no fim do documento");
     QTest::newRow("doctype") << QByteArray("<!DOCTYPE x [<!ENTITY a \"b\">]><DATAPACKET/>") << QStringLiteral("não suportada");
     QTest::newRow("deep nesting") << QByteArray("<DATAPACKET>") + QByteArray("<a>").repeated(100000)
                                   << QStringLiteral("aninhados demais");

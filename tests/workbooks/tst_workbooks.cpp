@@ -821,10 +821,10 @@ private slots:
         QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 
-    // A sheet of many MB is deflated in chunks on several threads: laid end
-    // to end they inflate to the whole sheet, whose CRC matches the zip's
-    // (the read-back checks every member's), row after row in order.
-    void largeSheetDeflatedInChunks()
+    // A sheet of many MB, deflated as it is written, inflates to the whole
+    // sheet, whose CRC matches the zip's (the read-back checks every
+    // member's), row after row in order.
+    void largeSheetDeflated()
     {
         const QString path = m_dir.filePath(QStringLiteral("grande.xlsx"));
         const int rows = 60000;
@@ -838,7 +838,6 @@ private slots:
             }
             QVERIFY(sheet.commit());
         }
-        QVERIFY(ZipWriter::mostMemberChunks() >= 4);
         const XlsxReadBack b(path);
         QVERIFY(b.isValid());
         QCOMPARE(b.lastRow(), rows);

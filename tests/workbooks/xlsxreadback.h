@@ -1,12 +1,19 @@
 #pragma once
 // Reads a one-sheet .xlsx back for the tests: the zip's central directory,
 // the sheet XML (inflated with zlib) and the number formats of the styles,
-// so each cell can be compared with what was meant to be written.
+// so each cell can be compared with what was meant to be written. The
+// archive is also read by Python's zipfile, which shares no code with ours:
+// it must find the same members with the same bytes, every CRC right and
+// every XML member well formed, or the read-back is not valid.
+
+#include "independentread.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QFile>
 #include <QHash>
+#include <QJsonArray>
 #include <QList>
 #include <QString>
 #include <QXmlStreamReader>
@@ -34,6 +41,8 @@ public:
         m_zip = f.readAll();
         readStyles(entry("xl/styles.xml"));
         readSheet(entry("xl/worksheets/sheet1.xml"));
+        if (m_valid)
+            m_valid = sameForIndependentReader(path);
     }
     bool isValid() const { return m_valid; }
     // "A1" -> cell; a cell not written is absent.
@@ -79,7 +88,50 @@ public:
         return at < 0 ? -1 : int(u16(u32(at + 42) + 6));
     }
 
+    // The members' names, in the central directory's order.
+    QStringList memberNames() const
+    {
+        QStringList names;
+        const qsizetype eocd = m_zip.lastIndexOf(QByteArray("PK\x05\x06", 4));
+        if (eocd < 0)
+            return names;
+        qsizetype at = u32(eocd + 16);
+        for (quint32 i = 0, count = u16(eocd + 10); i < count && at + 46 <= m_zip.size(); ++i) {
+            const quint32 nlen = u16(at + 28), xlen = u16(at + 30), clen = u16(at + 32);
+            names << QString::fromUtf8(m_zip.mid(at + 46, nlen));
+            at += 46 + nlen + xlen + clen;
+        }
+        return names;
+    }
+
 private:
+    bool sameForIndependentReader(const QString &path) const
+    {
+        QString why;
+        const QJsonObject seen = independentRead(QStringLiteral("zip"), path, &why);
+        if (seen.isEmpty()) {
+            qWarning("zipfile cannot read %s: %s", qPrintable(path), qPrintable(why));
+            return false;
+        }
+        QStringList theirs;
+        for (const QJsonValue &v : seen.value(u"members").toArray())
+            theirs << v.toString();
+        const QStringList ours = memberNames();
+        if (theirs != ours) {
+            qWarning("zipfile finds the members %s, we find %s", qPrintable(theirs.join(u' ')), qPrintable(ours.join(u' ')));
+            return false;
+        }
+        const QJsonObject digests = seen.value(u"sha256").toObject();
+        for (const QString &name : ours) {
+            const QByteArray bytes = entry(name.toUtf8().constData());
+            if (QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() != digests.value(name).toString().toLatin1()) {
+                qWarning("zipfile reads other bytes in the member %s", qPrintable(name));
+                return false;
+            }
+        }
+        return true;
+    }
+
     quint32 u16(qsizetype at) const { return quint32(quint8(m_zip[at])) | quint32(quint8(m_zip[at + 1])) << 8; }
     quint32 u32(qsizetype at) const { return u16(at) | u16(at + 2) << 16; }
 
