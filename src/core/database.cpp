@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -16,10 +17,16 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include <QtEndian>
+
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -146,24 +153,92 @@ DbError DbError::timedOut(const QString &message)
 // ---------------------------------------------------------------------------
 
 class QueryPrivate;
+class ConnectionPrivate;
+
+namespace {
+
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+QString secondsText(qint64 seconds)
+{
+    return seconds == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(seconds);
+}
+
+} // namespace
+
+// An attachment to a server as the watch sees it (see Watch below): shared by
+// the connection and the watch, which outlives it when a check is under way.
+struct Watched {
+    // Set when the connection is opened.
+    QString host; // as the user wrote it, for the messages
+    int port = 0;
+    sockaddr_storage peer{}; // the address the attachment went to
+    socklen_t peerLength = 0;
+    qint64 silenceMs = 0;
+    qint64 checkMs = 0; // the bound of a check
+
+    // The calls of the owning thread: how many are under way (nested), since
+    // when the outermost, and which one it is.
+    std::atomic<int> depth{0};
+    std::atomic<qint64> since{0};
+    std::atomic<quint64> call{0};
+    // cancelOrAbandon(), from any thread: when, and the grace given.
+    std::atomic<qint64> cancelAt{0};
+    std::atomic<qint64> cancelGraceMs{0};
+
+    enum Dropped { No, Silent, Cancelled };
+    std::atomic<int> dropped{No};
+    std::atomic<qint64> waitedMs{0}; // how long the dropped call had waited
+
+    // The watch's own, under its mutex.
+    ConnectionPrivate *connection = nullptr; // null once the connection closed
+    qint64 lastAnswer = 0; // the last check the server answered
+    bool checking = false;
+
+    // The error of every call made on a dropped attachment.
+    DbError droppedError() const
+    {
+        const QString waited = secondsText((waitedMs + 500) / 1000);
+        if (dropped == Cancelled)
+            return DbError(QStringLiteral("Operação cancelada: o servidor da base de dados %1 (porta %2) não "
+                                          "interrompeu o comando em %3, e a conexão com ele foi encerrada.")
+                               .arg(host)
+                               .arg(port)
+                               .arg(waited),
+                           0, isc_cancelled);
+        return DbError(QStringLiteral("O servidor da base de dados %1 (porta %2) não respondeu por %3, e a conexão com "
+                                      "ele foi encerrada.")
+                           .arg(host)
+                           .arg(port)
+                           .arg(waited),
+                       0, isc_net_read_err);
+    }
+};
 
 class ConnectionPrivate {
 public:
     ConnectParams params;
     IAttachment *att = nullptr;
-    // Guards att against a cancel from another thread while it is attached
-    // or detached; the owning thread reads att without it.
+    // Guards att and watched against a cancel from another thread while it
+    // is attached or detached; the owning thread reads them without it.
     std::mutex cancelMutex;
     ITransaction *tra = nullptr; // the explicit transaction
     ITransaction *snapshot = nullptr; // the read snapshot, when one is open
     QSet<QueryPrivate *> queries;
+    IAttachment *detaching = nullptr; // while close() detaches it
+    // An attachment to a server is watched while it is open.
+    std::shared_ptr<Watched> watched;
 
-    ITransaction *startTra(const QByteArray &t = tpb())
+    ITransaction *startTra(const QByteArray &t = tpb());
+    // A call on an attachment the watch dropped fails at once.
+    void throwIfDropped() const
     {
-        Status st;
-        return guarded([&] {
-            return att->startTransaction(&st, unsigned(t.size()), reinterpret_cast<const unsigned char *>(t.constData()));
-        });
+        if (watched && watched->dropped != Watched::No)
+            throw watched->droppedError();
     }
     // Ends the snapshot without a word: nothing was written in it.
     void dropSnapshot();
@@ -175,6 +250,61 @@ public:
     void releaseQueriesOn(ITransaction *t);
     void releaseAll();
 };
+
+namespace {
+
+// A call of the owning thread that may wait for the server, for the watch.
+class Waiting {
+public:
+    explicit Waiting(const ConnectionPrivate *c) : m_watched(c->watched.get())
+    {
+        if (!m_watched)
+            return;
+        if (m_watched->depth == 0) {
+            m_watched->since = nowMs();
+            ++m_watched->call;
+        }
+        ++m_watched->depth;
+    }
+    ~Waiting()
+    {
+        if (m_watched)
+            --m_watched->depth;
+    }
+    Waiting(const Waiting &) = delete;
+    Waiting &operator=(const Waiting &) = delete;
+
+private:
+    Watched *m_watched;
+};
+
+// guarded() for a call that waits for the server: the watch sees it, and a
+// call whose attachment the watch dropped fails with the reason.
+template <typename F>
+auto serverCall(const ConnectionPrivate *c, F &&f) -> decltype(f())
+{
+    c->throwIfDropped();
+    Waiting waiting(c);
+    try {
+        return f();
+    } catch (const FbException &e) {
+        c->throwIfDropped();
+        throw errorFrom(e);
+    } catch (const DbError &) {
+        c->throwIfDropped();
+        throw;
+    }
+}
+
+} // namespace
+
+ITransaction *ConnectionPrivate::startTra(const QByteArray &t)
+{
+    Status st;
+    return serverCall(this, [&] {
+        return att->startTransaction(&st, unsigned(t.size()), reinterpret_cast<const unsigned char *>(t.constData()));
+    });
+}
 
 // ---------------------------------------------------------------------------
 
@@ -210,6 +340,7 @@ public:
 
     void releaseCursor(bool commitOwn)
     {
+        const Waiting waiting(cp());
         onRow = false;
         if (rs) {
             try {
@@ -238,6 +369,7 @@ public:
 
     void releaseStatement()
     {
+        const Waiting waiting(cp());
         releaseCursor(false);
         if (inMeta) {
             inMeta->release();
@@ -303,6 +435,7 @@ void ConnectionPrivate::dropSnapshot()
 {
     if (!snapshot)
         return;
+    const Waiting waiting(this);
     releaseQueriesOn(snapshot);
     ITransaction *t = snapshot;
     snapshot = nullptr;
@@ -393,11 +526,6 @@ int servicePort(const QString &service)
     if (getservbyname_r(name.constData(), "tcp", &entry, buffer, sizeof buffer, &found) == 0 && found)
         return ntohs(quint16(found->s_port));
     return service.isEmpty() ? 3050 : -1;
-}
-
-QString secondsText(int seconds)
-{
-    return seconds == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(seconds);
 }
 
 DbError noAnswer(const ServerTarget &t, int port, int seconds)
@@ -537,6 +665,8 @@ struct Route {
     std::optional<ServerTarget> server;      // none for a local database
     int port = 0;
     int attachTimeout = 0;                   // isc_dpb_connect_timeout, seconds
+    sockaddr_storage peer{};                 // the address that answered
+    socklen_t peerLength = 0;
 };
 
 // Reaches the server of params.database within its bound (throws the
@@ -570,8 +700,13 @@ Route routeTo(const ConnectParams &params)
     std::unique_ptr<addrinfo, void (*)(addrinfo *)> addresses(lookup->result, freeaddrinfo);
     lookup->result = nullptr;
     const addrinfo *answered = nullptr;
-    if (connectAny(addresses.get(), deadline, &answered) == Reach::TimedOut)
+    const Reach reach = connectAny(addresses.get(), deadline, &answered);
+    if (reach == Reach::TimedOut)
         throw noAnswer(t, r.port, bound);
+    if (reach == Reach::Answered && answered->ai_addrlen <= sizeof r.peer) {
+        std::memcpy(&r.peer, answered->ai_addr, answered->ai_addrlen);
+        r.peerLength = answered->ai_addrlen;
+    }
     if (answered) {
         const QString host = numericHost(answered);
         if (!host.isEmpty())
@@ -595,6 +730,226 @@ bool failedAtBound(const FbException &e, Clock::time_point start, int timeoutSec
     return Clock::now() - start >= std::chrono::milliseconds(qint64(timeoutSeconds) * 1000 - 500);
 }
 
+// ---- A server that stops answering ------------------------------------------
+//
+// Once attached, the client library waits for a server's answer without end
+// (isc_dpb_connect_timeout and ConnectionTimeout bound only the wait for the
+// server's first answer): its TCP keepalive uses the system's timers (two
+// hours), and its dummy packets (DummyPacketInterval) make a network that
+// drops show only after the system's retransmissions (a quarter of an hour);
+// a server that hangs, or anything between that keeps the connection open
+// but forwards nothing, is never noticed. So the layer watches every
+// attachment to a server:
+//  - its TCP connection drops when data stays unacknowledged, or keepalive
+//    probes unanswered, for silenceSeconds + connectTimeoutSeconds;
+//  - a call that has waited silenceSeconds makes the watch check, on a TCP
+//    connection of its own, that the server still answers the first packet
+//    of a connection within connectTimeoutSeconds; when it does not, the
+//    watch closes the attachment's connection on this side (the client's
+//    fb_cancel_abort), which ends the call at once;
+//  - cancelOrAbandon() does the same when a cancel was not heard in time.
+
+// Waits until fd is ready for events, or the deadline passes (false).
+bool waitFor(int fd, short events, Clock::time_point deadline)
+{
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd p{fd, events, 0};
+        const int n = ::poll(&p, 1, int(std::min<long long>(left, 1000)));
+        if (n > 0)
+            return true; // ready, or an error the next call reports
+        if (n < 0 && errno != EINTR)
+            return false;
+    }
+}
+
+// The first packet of a connection in the remote protocol (XDR, big-endian
+// 32-bit items): op_connect for an attach, connect version 3, generic
+// architecture, no file, no user, one protocol offered (version 10, the
+// oldest). Every server answers it at once, accepting or refusing (Firebird
+// 3 refuses it and closes), without logging in and without a line in its log.
+QByteArray connectPacket()
+{
+    QByteArray packet;
+    for (const qint32 item : {1 /* op_connect */, 19 /* op_attach */, 3 /* CONNECT_VERSION3 */, 1 /* arch_generic */,
+                              0 /* file: empty text */, 1 /* protocols offered */, 0 /* user: empty text */,
+                              10 /* PROTOCOL_VERSION10 */, 1 /* arch_generic */, 2 /* ptype_rpc */,
+                              5 /* ptype_lazy_send */, 1 /* weight */}) {
+        const quint32 big = qToBigEndian(quint32(item));
+        packet.append(reinterpret_cast<const char *>(&big), sizeof big);
+    }
+    return packet;
+}
+
+// Whether the server of w answers a new connection within its bound: the
+// TCP handshake, then any answer to the first packet (or the server closing
+// the connection). A check that cannot be made here (no socket) counts as an
+// answer: it is no reason to drop the attachment.
+bool serverAnswers(const Watched &w)
+{
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(w.checkMs);
+    const int fd = ::socket(w.peer.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return true;
+    struct Close {
+        int fd;
+        ~Close() { ::close(fd); }
+    } close{fd};
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&w.peer), w.peerLength) != 0 && errno != EINPROGRESS)
+        return false;
+    if (!waitFor(fd, POLLOUT, deadline))
+        return false;
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
+        return false;
+    const QByteArray packet = connectPacket();
+    if (::send(fd, packet.constData(), size_t(packet.size()), MSG_NOSIGNAL) != packet.size())
+        return false;
+    if (!waitFor(fd, POLLIN, deadline))
+        return false;
+    char answer[16];
+    return ::recv(fd, answer, sizeof answer, 0) >= 0;
+}
+
+bool samePeer(const sockaddr_storage &a, const sockaddr_storage &b)
+{
+    if (a.ss_family != b.ss_family)
+        return false;
+    if (a.ss_family == AF_INET) {
+        const auto &x = reinterpret_cast<const sockaddr_in &>(a);
+        const auto &y = reinterpret_cast<const sockaddr_in &>(b);
+        return x.sin_port == y.sin_port && x.sin_addr.s_addr == y.sin_addr.s_addr;
+    }
+    if (a.ss_family == AF_INET6) {
+        const auto &x = reinterpret_cast<const sockaddr_in6 &>(a);
+        const auto &y = reinterpret_cast<const sockaddr_in6 &>(b);
+        return x.sin6_port == y.sin6_port && std::memcmp(&x.sin6_addr, &y.sin6_addr, sizeof x.sin6_addr) == 0;
+    }
+    return false;
+}
+
+// The client library makes its socket out of reach: the TCP connections of
+// this process to the server of w (the new attachment's among them, those of
+// other attachments to the same server get the same bound) are found among
+// the process's descriptors.
+void boundTcp(const Watched &w)
+{
+    DIR *fds = ::opendir("/proc/self/fd");
+    if (!fds)
+        return;
+    const int own = ::dirfd(fds);
+    while (const dirent *entry = ::readdir(fds)) {
+        bool numeric = false;
+        const int fd = QByteArray(entry->d_name).toInt(&numeric);
+        if (!numeric || fd == own)
+            continue;
+        int type = 0;
+        socklen_t length = sizeof type;
+        if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) != 0 || type != SOCK_STREAM)
+            continue;
+        sockaddr_storage peer{};
+        length = sizeof peer;
+        if (::getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &length) != 0 || !samePeer(peer, w.peer))
+            continue;
+        const int on = 1;
+        const int idle = int(std::max<qint64>(1, w.silenceMs / 1000));
+        const int interval = 5;
+        const int probes = 2;
+        const unsigned userTimeout = unsigned(w.silenceMs + w.checkMs);
+        ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+        ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+        ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+        ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
+        ::setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &userTimeout, sizeof userTimeout);
+    }
+    ::closedir(fds);
+}
+
+// The one watch of the process: a thread that looks at the watched
+// attachments a few times a second while any is open, and the checks, each
+// on a thread of its own that ends within its bound. Never destroyed: a
+// check may outlive every connection.
+class Watch {
+public:
+    static Watch &instance()
+    {
+        static Watch *watch = new Watch;
+        return *watch;
+    }
+
+    void add(const std::shared_ptr<Watched> &w)
+    {
+        std::lock_guard lock(m_mutex);
+        m_watched.push_back(w);
+        if (!m_started) {
+            m_started = true;
+            std::thread([this] { loop(); }).detach();
+        }
+        m_wake.notify_all();
+    }
+
+    // After remove() the watch no longer reaches the connection.
+    void remove(const std::shared_ptr<Watched> &w)
+    {
+        std::lock_guard lock(m_mutex);
+        w->connection = nullptr;
+        std::erase(m_watched, w);
+    }
+
+private:
+    Watch() = default;
+
+    void loop()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            if (m_watched.empty())
+                m_wake.wait(lock, [this] { return !m_watched.empty(); });
+            else
+                m_wake.wait_for(lock, std::chrono::milliseconds(200));
+            const qint64 now = nowMs();
+            for (const std::shared_ptr<Watched> &w : std::as_const(m_watched)) {
+                if (w->dropped != Watched::No || w->depth == 0)
+                    continue;
+                const qint64 since = w->since;
+                const qint64 cancelAt = w->cancelAt;
+                if (cancelAt > 0 && now - std::max(since, cancelAt) >= w->cancelGraceMs) {
+                    drop(*w, Watched::Cancelled, now - since);
+                    continue;
+                }
+                if (w->silenceMs > 0 && !w->checking && now - std::max(since, w->lastAnswer) >= w->silenceMs) {
+                    w->checking = true;
+                    std::thread([this, w, call = quint64(w->call)] { check(w, call); }).detach();
+                }
+            }
+        }
+    }
+
+    void check(const std::shared_ptr<Watched> &w, quint64 call)
+    {
+        const bool answers = serverAnswers(*w);
+        std::lock_guard lock(m_mutex);
+        w->checking = false;
+        if (answers)
+            w->lastAnswer = nowMs();
+        else if (w->connection && w->dropped == Watched::No && w->depth > 0 && w->call == call)
+            drop(*w, Watched::Silent, nowMs() - w->since);
+    }
+
+    // Closes the attachment's connection on this side: the call waiting on
+    // it ends at once. Under m_mutex. A connection being detached (its
+    // cancel mutex held) is tried again at the next look.
+    void drop(Watched &w, Watched::Dropped why, qint64 waited);
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::vector<std::shared_ptr<Watched>> m_watched;
+    bool m_started = false;
+};
+
 IXpbBuilder *makeDpb(const ConnectParams &p, int connectTimeout)
 {
     Status st;
@@ -607,6 +962,25 @@ IXpbBuilder *makeDpb(const ConnectParams &p, int connectTimeout)
     if (connectTimeout > 0)
         dpb->insertInt(&st, isc_dpb_connect_timeout, connectTimeout);
     return dpb;
+}
+
+void Watch::drop(Watched &w, Watched::Dropped why, qint64 waited)
+{
+    ConnectionPrivate *c = w.connection;
+    if (!c)
+        return;
+    std::unique_lock lock(c->cancelMutex, std::try_to_lock);
+    IAttachment *att = c->att ? c->att : c->detaching;
+    if (!lock.owns_lock() || !att)
+        return;
+    w.waitedMs = waited;
+    w.dropped = why;
+    try {
+        Status st;
+        att->cancelOperation(&st, fb_cancel_abort);
+    } catch (const FbException &) {
+        // the connection is gone already
+    }
 }
 
 } // namespace
@@ -638,7 +1012,38 @@ void Connection::open(const ConnectParams &params)
             throw noAnswer(*route.server, route.port, params.connectTimeoutSeconds);
         throw errorFrom(e);
     }
+    if (route.server && route.peerLength > 0 && params.silenceSeconds > 0) {
+        auto w = std::make_shared<Watched>();
+        w->host = route.server->host;
+        w->port = route.port;
+        w->peer = route.peer;
+        w->peerLength = route.peerLength;
+        w->silenceMs = qint64(params.silenceSeconds) * 1000;
+        w->checkMs = qint64(params.connectTimeoutSeconds) * 1000;
+        w->connection = d.get();
+        boundTcp(*w);
+        {
+            std::lock_guard lock(d->cancelMutex);
+            d->watched = w;
+        }
+        Watch::instance().add(w);
+    }
 }
+
+namespace {
+
+// The watch lets go of the connection, which is being closed.
+void unwatch(ConnectionPrivate *d)
+{
+    std::shared_ptr<Watched> w = d->watched;
+    if (!w)
+        return;
+    Watch::instance().remove(w);
+    std::lock_guard lock(d->cancelMutex);
+    d->watched.reset();
+}
+
+} // namespace
 
 void Connection::createDatabase(const ConnectParams &params, const QString &defaultCharset, int pageSize)
 {
@@ -682,6 +1087,7 @@ void Connection::dropDatabase()
         }
         d->tra = nullptr;
     }
+    unwatch(d.get());
     std::lock_guard lock(d->cancelMutex);
     guarded([&] {
         Status st;
@@ -694,10 +1100,12 @@ void Connection::close()
 {
     if (!d->att)
         return;
+    // (the watch still ends a wait for a server that no longer answers)
     d->releaseAll();
     d->dropSnapshot();
     if (d->tra) {
         try {
+            const Waiting waiting(d.get());
             Status st;
             d->tra->rollback(&st);
         } catch (const FbException &) {
@@ -705,14 +1113,29 @@ void Connection::close()
         }
         d->tra = nullptr;
     }
-    std::lock_guard lock(d->cancelMutex);
-    try {
-        Status st;
-        d->att->detach(&st);
-    } catch (const FbException &) {
-        d->att->release();
+    // The attachment leaves the connection before it is detached: a cancel
+    // from another thread no longer reaches it, the watch still does (a
+    // reference of its own keeps it until the detach has ended).
+    IAttachment *att = nullptr;
+    {
+        std::lock_guard lock(d->cancelMutex);
+        att = std::exchange(d->att, nullptr);
+        att->addRef();
+        d->detaching = att;
     }
-    d->att = nullptr;
+    try {
+        const Waiting waiting(d.get());
+        Status st;
+        att->detach(&st); // releases it
+    } catch (const FbException &) {
+        att->release();
+    }
+    {
+        std::lock_guard lock(d->cancelMutex);
+        d->detaching = nullptr;
+    }
+    att->release();
+    unwatch(d.get());
 }
 
 void Connection::cancelOperation()
@@ -729,11 +1152,23 @@ void Connection::cancelOperation()
     }
 }
 
+void Connection::cancelOrAbandon(int graceSeconds)
+{
+    cancelOperation();
+    std::lock_guard lock(d->cancelMutex);
+    if (!d->att || !d->watched)
+        return;
+    d->watched->cancelGraceMs = qint64(std::max(0, graceSeconds)) * 1000;
+    d->watched->cancelAt = nowMs();
+}
+
 void Connection::clearCancel()
 {
     std::lock_guard lock(d->cancelMutex);
     if (!d->att)
         return;
+    if (d->watched)
+        d->watched->cancelAt = 0;
     try {
         Status st;
         d->att->cancelOperation(&st, fb_cancel_disable);
@@ -765,7 +1200,7 @@ void Connection::commit()
     if (!d->tra)
         throw DbError(QStringLiteral("Nenhuma transação ativa."));
     d->releaseQueriesOn(d->tra);
-    guarded([&] {
+    serverCall(d.get(), [&] {
         Status st;
         d->tra->commit(&st);
     });
@@ -780,10 +1215,12 @@ void Connection::rollback()
     ITransaction *t = d->tra;
     d->tra = nullptr;
     try {
+        const Waiting waiting(d.get());
         Status st;
         t->rollback(&st);
     } catch (const FbException &e) {
         t->release();
+        d->throwIfDropped();
         throw errorFrom(e);
     }
 }
@@ -937,7 +1374,7 @@ QString QueryPrivate::blobText(const ISC_QUAD &id) const
 
 QByteArray QueryPrivate::blobBytes(const ISC_QUAD &id) const
 {
-    return guarded([&] {
+    return serverCall(cp(), [&] {
         Status st;
         ISC_QUAD bid = id;
         IBlob *blob = cp()->att->openBlob(&st, cursorTra, &bid, 0, nullptr);
@@ -1128,7 +1565,7 @@ void Query::prepare(const QString &sql)
     d->sql = sql;
     ConnectionPrivate *cp = d->cp();
     cp->requireOpen();
-    guarded([&] {
+    serverCall(cp, [&] {
         Status st;
         ITransaction *tra = cp->tra;
         ITransaction *tmp = nullptr;
@@ -1209,7 +1646,7 @@ void Query::exec(const QVariantList &params)
     IMessageMetadata *meta = nullptr;
     std::vector<unsigned char> inBuf;
     try {
-        guarded([&] {
+        serverCall(cp, [&] {
             Status st;
             d->buildInput(params, tra, meta, inBuf);
             if (isSelect()) {
@@ -1258,7 +1695,7 @@ bool Query::next()
         d->onRow = false;
         return false;
     }
-    const bool got = guarded([&] {
+    const bool got = serverCall(d->cp(), [&] {
         Status st;
         return d->rs->fetchNext(&st, d->outBuf.data()) == IStatus::RESULT_OK;
     });

@@ -72,6 +72,19 @@ struct ConnectParams {
     // connect and the server's first answer together. 0: the client library's
     // own waits (more than two minutes when the network drops packets).
     int connectTimeoutSeconds = 10;
+    // A server that stops answering while a call waits for it (it hangs, or
+    // the network between drops): once a call has waited this long, the layer
+    // checks whether the server still answers a new connection (within
+    // connectTimeoutSeconds). A server that answers is at work (a long
+    // statement, a wait for another user's lock): the call goes on waiting,
+    // checked again as long. One that does not is given up: the attachment
+    // is dropped and the call fails with isConnectionLost(), within
+    // silenceSeconds + connectTimeoutSeconds (20 seconds) of its start or of
+    // the last answer. The TCP connection keeps the same bound (keepalive
+    // probes after silenceSeconds without traffic, data left unacknowledged
+    // for 20 seconds). 0, or a connectTimeoutSeconds of 0: no check. A
+    // database on this machine (embedded engine) is never checked.
+    int silenceSeconds = 10;
 };
 
 class Query;
@@ -89,7 +102,8 @@ public:
     // "host/port:path", "[ipv6]/port:path") the attempt ends within about
     // connectTimeoutSeconds whatever the network does: a server that does not
     // answer gives a DbError whose isTimedOut() is true; a name not found, a
-    // network error (gdsCode() 335544721).
+    // network error (gdsCode() 335544721). Once attached, a server that stops
+    // answering is given up within a bound too (ConnectParams::silenceSeconds).
     void open(const ConnectParams &params);
     void close();
     bool isOpen() const;
@@ -137,6 +151,14 @@ public:
     // with clearCancel() once it has seen the cancel.
     void cancelOperation();
     void clearCancel();
+    // "Cancelar" of a work on an attachment of its own: cancelOperation(), and
+    // when the statement has not ended graceSeconds later (a server that no
+    // longer answers cannot stop it), the attachment is dropped: the call
+    // ends at once with a DbError whose isCancelled() is true, and so does
+    // every later call on the connection but close(); the server rolls back
+    // what the attachment left open. On a database of this machine, only
+    // cancelOperation(). Any thread; clearCancel() withdraws it.
+    void cancelOrAbandon(int graceSeconds = 3);
 
 private:
     friend class Query;

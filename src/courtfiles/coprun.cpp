@@ -201,8 +201,10 @@ void CopRun::cancel()
     if (!m_running)
         return;
     m_cancel = true;
+    // a statement the server cannot stop (it no longer answers) ends with
+    // the run's attachment, dropped after a few seconds
     if (m_active)
-        m_active->cancelOperation();
+        m_active->cancelOrAbandon();
 }
 
 void CopRun::throwIfCancelled() const

@@ -122,7 +122,9 @@ public:
     Outcome run(const CopParams &params);
     bool isRunning() const { return m_running; }
     // Any thread: ends the active run as soon as it can. The statement it is
-    // running is interrupted (a second at most); the run ends Cancelled.
+    // running is interrupted (a second at most; on a server that no longer
+    // answers, the run's attachment is dropped after a few seconds:
+    // db::Connection::cancelOrAbandon()); the run ends Cancelled.
     // Nothing happens when no run is active.
     void cancel();
 

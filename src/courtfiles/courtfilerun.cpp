@@ -47,8 +47,10 @@ void GeraArquivoRun::cancel()
 {
     m_parar = true;
     const std::lock_guard lock(m_activeMutex);
+    // a statement the server cannot stop (it no longer answers) ends with
+    // the run's attachment, dropped after a few seconds
     if (m_active)
-        m_active->cancelOperation();
+        m_active->cancelOrAbandon();
 }
 
 db::Connection &GeraArquivoRun::connection()
@@ -61,7 +63,7 @@ db::Connection &GeraArquivoRun::connection()
     // a cancel that came before the connection was known stops its first
     // statement
     if (m_parar)
-        conn.cancelOperation();
+        conn.cancelOrAbandon();
     return conn;
 }
 
@@ -182,7 +184,7 @@ GeraArquivoRun::Outcome GeraArquivoRun::run(const GeraArquivoParams &params)
         else if (outcome == Outcome::Completed)
             endOfRun();
     } catch (const db::DbError &e) {
-        if (e.isCancelled()) { // the statement was stopped by cancel()
+        if (e.isCancelled() || m_parar) { // the statement was stopped, or its attachment dropped, by cancel()
             outcome = Outcome::Cancelled;
             cancelled();
         } else if (e.isConnectionLost()) { // nothing more can be read: say so, and where

@@ -116,7 +116,11 @@ public:
     // run is active returns CheckFailed at once.
     Outcome run(const GeraArquivoParams &params);
     // The "Cancelar" button, from any thread: the statement running is
-    // interrupted and the run ends at once, keeping the previous set.
+    // interrupted and the run ends at once, keeping the previous set. A
+    // statement on a server that does not stop it within a few seconds (the
+    // server no longer answers) ends with the run's attachment, dropped
+    // (db::Connection::cancelOrAbandon()): give the run an attachment of its
+    // own.
     void cancel();
     bool isRunning() const { return m_running; }
 

@@ -1,6 +1,9 @@
 // The bound of a connection attempt to a server: whatever the network does,
 // the attempt ends within the connection's timeout with a message that names
-// the server, and a server that answers is still reached.
+// the server, and a server that answers is still reached. Once connected, a
+// call that waits for a server at work goes on waiting, while one whose
+// server goes silent is given up within the connection's bound, or when a
+// cancel is not heard within its grace.
 #include "database.h"
 #include "paths.h"
 #include "productfixture.h"
@@ -8,6 +11,8 @@
 
 #include <QElapsedTimer>
 #include <QtTest>
+
+#include <thread>
 
 using namespace divuv;
 using namespace divuv::db;
@@ -102,6 +107,97 @@ private slots:
         Connection c;
         c.open(p);
         QCOMPARE(c.scalar(QStringLiteral("SELECT MEXER FROM CADCLI")).toInt(), 2012);
+    }
+
+    // A call waits on the tests' server through a loopback port that
+    // forwards all, or goes silent before the call; the connection's bounds
+    // are of one second (a check after a second of waiting, answered within
+    // a second).
+    void waitingCall_data()
+    {
+        QTest::addColumn<QString>("server"); // at work, silent, cancelled
+        QTest::newRow("at work: the statement waits for another attachment's lock") << QStringLiteral("at work");
+        QTest::newRow("silent: the network forwards nothing more") << QStringLiteral("silent");
+        QTest::newRow("silent, and the call cancelled") << QStringLiteral("cancelled");
+    }
+
+    void waitingCall()
+    {
+        QFETCH(QString, server);
+        const QString testServer = qEnvironmentVariable("DIVUV_TEST_SERVER");
+        if (testServer.isEmpty())
+            QSKIP("no test server (scripts/test.sh starts one and names it in DIVUV_TEST_SERVER)");
+        test::SilentProxy network(testServer.section(QLatin1Char('/'), 1).toInt());
+        QVERIFY(network.isListening());
+        test::ProductFixture fixture;
+        const QString file = QDir(fixture.databasePath()).absolutePath();
+        ConnectParams direct = druxConnectParams(fixture.databasePath());
+        direct.database = testServer + QLatin1Char(':') + file;
+        ConnectParams p = direct;
+        p.database = QStringLiteral("127.0.0.1/%1:%2").arg(network.port()).arg(file);
+        p.connectTimeoutSeconds = 1;
+        p.silenceSeconds = 1;
+
+        // another attachment holds the row the call updates, for 4 seconds
+        Connection holder;
+        holder.open(direct);
+        holder.startTransaction();
+        holder.execute(QStringLiteral("UPDATE CADCLI SET CLNT1 = 'A'"));
+        std::thread release([&holder] {
+            std::this_thread::sleep_for(std::chrono::seconds(4));
+            holder.commit();
+        });
+        Connection c;
+        c.open(p);
+        c.startTransaction();
+        if (server != QLatin1String("at work"))
+            network.setSilent(true);
+        std::thread cancel;
+        if (server == QLatin1String("cancelled"))
+            cancel = std::thread([&c] { c.cancelOrAbandon(0); });
+        QElapsedTimer t;
+        t.start();
+        QString failure;
+        bool lost = false;
+        bool cancelled = false;
+        try {
+            c.execute(QStringLiteral("UPDATE CADCLI SET CLNT1 = 'B'"));
+        } catch (const DbError &e) {
+            failure = e.message();
+            lost = e.isConnectionLost();
+            cancelled = e.isCancelled();
+        }
+        const qint64 waited = t.elapsed();
+        if (cancel.joinable())
+            cancel.join();
+        release.join();
+
+        if (server == QLatin1String("at work")) {
+            // through several checks the server answered, until the lock went
+            QVERIFY2(waited >= 3500, qPrintable(QString::number(waited)));
+            QVERIFY2(!lost && !cancelled, qPrintable(failure));
+            c.rollback();
+            return;
+        }
+        // given up within the bound (2 seconds), and a margin for a busy
+        // machine under AddressSanitizer
+        QVERIFY2(waited < 2000 + 10000, qPrintable(QString::number(waited)));
+        QCOMPARE(lost, server == QLatin1String("silent"));
+        QCOMPARE(cancelled, server == QLatin1String("cancelled"));
+        const QString said = server == QLatin1String("silent")
+                                 ? QStringLiteral("O servidor da base de dados 127.0.0.1 (porta %1) não respondeu por ")
+                                 : QStringLiteral("Operação cancelada: o servidor da base de dados 127.0.0.1 (porta %1) "
+                                                  "não interrompeu o comando em ");
+        QVERIFY2(failure.startsWith(said.arg(network.port())), qPrintable(failure));
+        // the attachment is gone: every call says so at once, and it closes
+        try {
+            c.scalar(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+            QFAIL("a call went through a dropped attachment");
+        } catch (const DbError &e) {
+            QCOMPARE(e.message(), failure);
+        }
+        c.close();
+        QVERIFY(!c.isOpen());
     }
 };
 

@@ -11,7 +11,11 @@
 //
 // The last two reach the database through a Firebird server of the test's
 // own (the embedded engine writes files of its own, which a file-size limit
-// breaks first); they are skipped when no server can be started.
+// breaks first); they are skipped when no server can be started. So does a
+// run whose server goes silent between two files (the network between
+// forwards nothing more, or the server hangs): it ends within the bound the
+// program states, 30 seconds, saying so in Portuguese with the file being
+// written, and the folder keeps the previous set.
 //
 // With such a server, runs at the same time: a second run into the folder of
 // a live run is refused and the first one's set is whole; two runs of one
@@ -23,14 +27,18 @@
 // month 3 of entity 2 under the same unit code: the same file names with
 // other contents, the case where a mix would look like a complete set.
 
+#include "courtfileregistry.h"
 #include "courtfilerun.h"
 #include "database.h"
 #include "datapacket.h"
 #include "dbgen.h"
 #include "productfixture.h"
+#include "silentserver.h"
 #include "stagedfolder.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <QDir>
 #include <QFile>
@@ -161,8 +169,9 @@ public:
     }
 
     // Reads lines until `line` comes (true) or the child ends or the time
-    // runs out (false).
-    bool waitForLine(const QString &line, int msecs = 30000)
+    // runs out (false). The margins hold for a run under AddressSanitizer on
+    // a busy machine.
+    bool waitForLine(const QString &line, int msecs = 120000)
     {
         QDeadlineTimer deadline(msecs);
         for (;;) {
@@ -199,7 +208,7 @@ public:
     }
 
     // Runs to the end; its exit code (-1 when it did not end in time).
-    int finish(int msecs = 60000)
+    int finish(int msecs = 180000)
     {
         const bool ended = m_process.waitForFinished(msecs);
         while (m_process.canReadLine())
@@ -263,15 +272,18 @@ public:
 
     // A database file as the server's clients name it.
     QString database(const QString &file) const { return QStringLiteral("127.0.0.1/%1:%2").arg(m_port).arg(file); }
+    quint16 port() const { return m_port; }
+
+    // The server hangs (SIGSTOP: its connections stay, nothing answers) until
+    // it goes on (SIGCONT); true when it was signalled.
+    bool hang() { return signal(SIGSTOP); }
+    bool goOn() { return signal(SIGCONT); }
 
     // The server dies at once (SIGKILL: no goodbye to its clients); true
     // when it is gone.
     bool kill()
     {
-        QFile pidFile(QDir(m_root).filePath(QStringLiteral("server.pid")));
-        if (!pidFile.open(QIODevice::ReadOnly))
-            return false;
-        const pid_t pid = pid_t(pidFile.readAll().trimmed().toInt());
+        const pid_t pid = serverPid();
         if (pid <= 0 || ::kill(pid, SIGKILL) != 0)
             return false;
         QDeadlineTimer deadline(5000);
@@ -285,6 +297,17 @@ public:
     }
 
 private:
+    pid_t serverPid() const
+    {
+        QFile pidFile(QDir(m_root).filePath(QStringLiteral("server.pid")));
+        return pidFile.open(QIODevice::ReadOnly) ? pid_t(pidFile.readAll().trimmed().toInt()) : 0;
+    }
+    bool signal(int sig)
+    {
+        const pid_t pid = serverPid();
+        return pid > 0 && ::kill(pid, sig) == 0;
+    }
+
     QString m_script;
     QString m_root;
     quint16 m_port = 0;
@@ -404,6 +427,8 @@ private slots:
     void killed();
     void fileSizeLimit();
     void serverStopped();
+    void silentServer_data();
+    void silentServer();
     void twoRunsIntoOneFolder();
     void twoRunsOfOneMonth();
     void commitBetweenTwoFiles();
@@ -606,6 +631,75 @@ void TstCourtfilesChildRun::serverStopped()
                  messages[0].contains(QStringLiteral("Arquivo em geração: ")) &&
                  messages[0].contains(QStringLiteral("foram mantidos")) &&
                  messages[0].contains(QStringLiteral("connection"), Qt::CaseInsensitive),
+             qPrintable(messages[0]));
+
+    const FileSet left = folderContents(folder);
+    QVERIFY2(left == m_previousSet, qPrintable(firstDifference(left, m_previousSet)));
+    errorListsAfterBadEnd(true);
+}
+
+// The server goes silent while the run waits between two files: the run's
+// next statement gets no answer, and neither does a new connection. The run
+// ends within the bound the program states (30 seconds; it gives up at about
+// 20) with the lost connection said in Portuguese, the file being written
+// named and the previous set kept, which the folder holds.
+void TstCourtfilesChildRun::silentServer_data()
+{
+    QTest::addColumn<bool>("serverHangs");
+    QTest::newRow("the network forwards nothing more") << false;
+    QTest::newRow("the server hangs") << true;
+}
+
+void TstCourtfilesChildRun::silentServer()
+{
+    QFETCH(bool, serverHangs);
+    PrivateServer server;
+    const QString why = server.start(m_tmp.filePath(QStringLiteral("servidor-mudo")));
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+    test::SilentProxy network(server.port());
+    QVERIFY(network.isListening());
+    const QString database = serverHangs
+                               ? server.database(m_product->databasePath())
+                               : QStringLiteral("127.0.0.1/%1:%2").arg(network.port()).arg(m_product->databasePath());
+    const QString folder = outputWithPreviousSet();
+    QVERIFY(!folder.isEmpty());
+
+    Child child(m_program);
+    const QString pauseAt = QStringLiteral("done 5");
+    child.start(args(database, 2, folder, {pauseAt}));
+    QVERIFY2(child.waitForLine(pauseAt), qPrintable(child.output()));
+    QVERIFY(child.waitUntilStopped());
+    const auto awake = qScopeGuard([&] { server.goOn(); });
+    if (serverHangs)
+        QVERIFY(server.hang());
+    else
+        network.setSilent(true);
+    QElapsedTimer silence;
+    silence.start();
+    child.resume();
+    QCOMPARE(child.finish(), 1);
+    // the bound, and a margin for a run under AddressSanitizer on a busy machine
+    QVERIFY2(silence.elapsed() < (30 + 30) * 1000, qPrintable(QString::number(silence.elapsed())));
+    QVERIFY2(child.lines().contains(QStringLiteral("end failed")), qPrintable(child.output()));
+
+    // the file whose statement got no answer: the last one begun
+    const QStringList begun = child.linesStarting(QStringLiteral("file "));
+    QVERIFY(!begun.isEmpty());
+    const int number = begun.last().mid(5).toInt();
+    QString written;
+    for (const CourtFileDef &def : courtFiles())
+        if (def.number == number)
+            written = kUnit + QStringLiteral("032012") + def.name;
+    QVERIFY(!written.isEmpty());
+    const QStringList messages = child.linesStarting(QStringLiteral("message "));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].startsWith(QStringLiteral("message error A conexão com o banco de dados foi perdida")) &&
+                 messages[0].contains(QStringLiteral("Arquivo em geração: ") + written) &&
+                 messages[0].contains(QStringLiteral("foram mantidos")) &&
+                 messages[0].contains(QStringLiteral("O servidor da base de dados 127.0.0.1 (porta %1) não respondeu "
+                                                     "por ")
+                                          .arg(serverHangs ? server.port() : network.port())),
              qPrintable(messages[0]));
 
     const FileSet left = folderContents(folder);

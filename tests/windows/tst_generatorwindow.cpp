@@ -5,7 +5,10 @@
 // The run's statements go to an attachment of its own on the run's thread,
 // never to the data module's, which the other windows go on using. A move
 // into the saved folder that a killed run left unfinished is finished when
-// the window opens, and the user told what the folder held.
+// the window opens, and the user told what the folder held. On a server
+// that no longer answers, "Cancelar" still ends the run within seconds: its
+// attachment is dropped, the folder keeps the previous set and the window is
+// free again.
 
 #include "courtfile.h"
 #include "courtfileregistry.h"
@@ -16,6 +19,7 @@
 #include "paths.h"
 #include "productfixture.h"
 #include "qtdialogs.h"
+#include "silentserver.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -42,6 +46,7 @@ private slots:
     void runOffTheWindowThread();
     void unfinishedMoveFinishedAtOpening();
     void waitBoxGoesWithTheRun();
+    void cancelOnASilentServer();
 };
 
 void TestGeneratorWindow::runOffTheWindowThread_data()
@@ -279,6 +284,90 @@ void TestGeneratorWindow::waitBoxGoesWithTheRun()
     QVERIFY(!waitLeft);
     QVERIFY(!waitBoxOnScreen());
     QVERIFY(w.close());
+}
+
+// The year's database on the tests' server (scripts/test.sh starts one and
+// names it in DIVUV_TEST_SERVER), reached through a loopback port that goes
+// silent in the middle of file 2, as the network between can: the run's
+// statement waits for an answer that never comes, which no cancel of the
+// statement can end. "Cancelar" ends the run within its few seconds of grace
+// (well before the program would give the server up by itself): the
+// cancelled run's box, the previous set whole, the window taking input again
+// and closing, though the server is still silent.
+void TestGeneratorWindow::cancelOnASilentServer()
+{
+    const QString server = qEnvironmentVariable("DIVUV_TEST_SERVER");
+    if (server.isEmpty())
+        QSKIP("no test server (scripts/test.sh starts one and names it in DIVUV_TEST_SERVER)");
+    test::SilentProxy network(server.section(QLatin1Char('/'), 1).toInt());
+    QVERIFY(network.isListening());
+    test::ProductFixture fx;
+    const QString product = QDir(fx.productDir()).absolutePath() + QLatin1Char('/');
+    fx.setIniValue(drux::Section, drux::Servidor, QStringLiteral("127.0.0.1/%1").arg(network.port()));
+    fx.setIniValue(drux::Section, drux::SO_Servidor, QStringLiteral("LINUX"));
+    fx.setIniValue(drux::Section, drux::Caminho_Base_Dados, product);
+    fx.setIniValue(drux::Section, drux::Diretorio_Servidor, product);
+    RecordingDialogs dialogs;
+    Tdm module;
+    QTemporaryDir out;
+    const QString earlier = out.filePath(QStringLiteral("001234032012Orcamento.txt"));
+    {
+        QFile f(earlier);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("anterior\r\n");
+    }
+
+    TfrmGeraArquivoTXT w;
+    w.resize(1000, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::keyClicks(w.cboMesSAGRES, QStringLiteral("03"));
+    QCOMPARE(w.cboMesSAGRES->currentIndex(), 2);
+    w.edEmpresa->setFocus();
+    QTest::keyClicks(w.edEmpresa, QStringLiteral("1"));
+    QTest::keyClick(w.edEmpresa, Qt::Key_Tab);
+    for (QLineEdit *edit : {w.edUnidade, w.edCaminho}) {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, edit == w.edUnidade ? QStringLiteral("1234") : out.path() + QLatin1Char('/'));
+    }
+
+    std::atomic<bool> silent = false;
+    QList<CourtFileDef> files = courtFiles();
+    for (CourtFileDef &d : files)
+        if (d.number == 2)
+            d.write = [&network, &silent](CourtFile &f) {
+                network.setSilent(true);
+                silent = true;
+                f.connection().scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE"));
+            };
+    w.run().setFiles(files);
+
+    QElapsedTimer sinceCancel;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, &w, [&] {
+        if (!silent || sinceCancel.isValid())
+            return;
+        QTest::qWait(500); // the statement is on its way, and will not come back
+        sinceCancel.start();
+        QTest::mouseClick(w.BitParar, Qt::LeftButton);
+    });
+    cancel.start(10);
+    QTest::mouseClick(w.btnGeraArq, Qt::LeftButton);
+    cancel.stop();
+
+    QVERIFY(sinceCancel.isValid());
+    const QString cancelled = QStringLiteral("Operação Cancelada!!\r\rOs arquivos que já estavam na pasta foram mantidos.");
+    QCOMPARE(dialogs.texts(), QStringList{cancelled});
+    // its grace (3 seconds), and a margin for a busy machine under AddressSanitizer
+    QVERIFY2(sinceCancel.elapsed() < 3000 + 12000, qPrintable(QString::number(sinceCancel.elapsed())));
+    QVERIFY(w.btnGeraArq->isEnabled() && w.edEmpresa->isEnabled());
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(earlier).fileName()});
+    QFile f(earlier);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("anterior\r\n"));
+    QVERIFY(w.close());
+    network.setSilent(false); // the data module's attachment says goodbye
 }
 
 QTEST_MAIN(TestGeneratorWindow)
