@@ -53,10 +53,22 @@ CONF
     FIREBIRD="$root" isql-fb -q -user SYSDBA "$root/security3.fdb" >/dev/null
   FIREBIRD="$root" setsid /usr/sbin/firebird >"$root/server.log" 2>&1 &
   echo $! >"$root/server.pid"
+  pid=$(cat "$root/server.pid")
+  # Listening means our process holds the port's listening socket: another
+  # server may have taken the port first, and ours then runs without one.
+  hexport=$(printf '%04X' "$port")
+  ours_listening() {
+    local inode
+    for inode in $(awk -v p=":$hexport" '$4 == "0A" && substr($2, length($2) - 4) == p { print $10 }' /proc/net/tcp /proc/net/tcp6); do
+      if ls -l "/proc/$pid/fd" 2>/dev/null | grep -q "socket:\[$inode\]"; then return 0; fi
+    done
+    return 1
+  }
   for _ in $(seq 100); do
-    if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+    if ours_listening; then
       exit 0
     fi
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
   echo "the Firebird server did not start listening on 127.0.0.1:$port (see $root/server.log)" >&2

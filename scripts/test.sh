@@ -2,6 +2,10 @@
 # Installs, builds and runs the whole test suite (Qt Test under CTest, offscreen).
 #   scripts/test.sh          the normal build (folder build/)
 #   scripts/test.sh --asan   the same suite under AddressSanitizer (folder build-asan/)
+#   scripts/test.sh --tsan   the tests that run threads (the run's thread, the
+#                            sheet writer, the background work, the server
+#                            watch) under ThreadSanitizer (folder build-tsan/)
+# With CI set (the CI job), warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -13,18 +17,55 @@ if [ "${1:-}" = "--asan" ]; then
   # The Firebird client keeps a few allocations of its own until exit.
   export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 fi
+threaded=(tst_database tst_connecttimeout tst_serverroad tst_backgroundwork tst_workbooks tst_filegen_run tst_cop
+          tst_generatorwindow tst_frmcop tst_annexwindow tst_workbookwindows tst_errorpane)
+targets=()
+tests=()
+if [ "${1:-}" = "--tsan" ]; then
+  dir=build-tsan
+  flags=(-DCMAKE_BUILD_TYPE=Debug -DDIVUV_TSAN=ON)
+  targets=(--target "${threaded[@]}")
+  tests=(-R "^($(IFS='|'; echo "${threaded[*]}"))\$")
+  export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp"
+fi
+if [ -n "${CI:-}" ]; then
+  flags+=(-DDIVUV_WERROR=ON)
+fi
 cmake -S . -B "$dir" -G Ninja "${flags[@]}"
-cmake --build "$dir" -j"$(nproc)"
+cmake --build "$dir" -j"$(nproc)" "${targets[@]}"
 export QT_QPA_PLATFORM=offscreen
 
 # A Firebird server of the tests' own, on a free loopback port, for the tests
 # of the server road (they are skipped without it); stopped however the run ends.
 server_root="$PWD/$dir/firebird-server"
+# (another run of the tests on this machine may take the same port at the same
+# moment: the next free one is tried)
 port=3057
-while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((port + 1)); done
 password="t$(od -An -N4 -tx4 /dev/urandom | tr -d ' ')"
-bash scripts/firebird-server.sh start "$server_root" "$port" "$password"
+for attempt in 1 2 3 4 5; do
+  while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((port + 1)); done
+  if bash scripts/firebird-server.sh start "$server_root" "$port" "$password"; then break; fi
+  [ "$attempt" = 5 ] && exit 1
+  port=$((port + 1))
+done
 trap 'bash scripts/firebird-server.sh stop "$server_root"' EXIT
 export DIVUV_TEST_SERVER="127.0.0.1/$port"
 
-ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
+ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" "${tests[@]}"
+
+# Permissions do not bind the superuser: the tests of folders and files that
+# cannot be written (skipped under root) run again as an unprivileged user,
+# from a copy of their programs that user can reach.
+if [ "$dir" = build ] && [ "$(id -u)" = 0 ]; then
+  unprivileged=$(mktemp -d)
+  chmod 755 "$unprivileged"
+  cp "$dir/tests/tst_syserror" "$dir/tests/tst_workbooks" "$unprivileged/"
+  mkdir "$unprivileged/home"
+  chown nobody "$unprivileged/home"
+  as_user() { runuser -u nobody -- env HOME="$unprivileged/home" TMPDIR="$unprivileged/home" FIREBIRD_LOCK="$unprivileged/home/firebird" QT_QPA_PLATFORM=offscreen "$@"; }
+  status=0
+  as_user "$unprivileged/tst_syserror" folderThatCannotBeWritten || status=1
+  as_user "$unprivileged/tst_workbooks" readOnlyFolder || status=1
+  rm -rf "$unprivileged"
+  exit $status
+fi

@@ -1,6 +1,6 @@
 #include "pipeline.h"
 
-#include "core/database.h"
+#include "database.h"
 
 namespace divuv::report {
 

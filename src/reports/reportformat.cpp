@@ -1,7 +1,7 @@
 #include "reportformat.h"
 
 #include "money.h"
-#include "core/numeric.h"
+#include "numeric.h"
 
 #include <QStringList>
 

@@ -2,8 +2,8 @@
 
 #include "report.h"
 #include "reportlayout.h"
-#include "core/dialogs.h"
-#include "core/stagedfile.h"
+#include "dialogs.h"
+#include "stagedfile.h"
 
 #include <QPageLayout>
 #include <QPageSize>
