@@ -8,11 +8,6 @@ namespace divuv {
 
 namespace {
 
-QString n(const char *name)
-{
-    return QString::fromLatin1(name);
-}
-
 // The account's court class from BALCO and CLASSVK.
 Field accountClassField()
 {

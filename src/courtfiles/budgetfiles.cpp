@@ -23,15 +23,6 @@ QString s(const char *text)
 // ---------------------------------------------------------------------------
 // Layouts
 
-namespace {
-
-QString n(const char *name)
-{
-    return QString::fromLatin1(name);
-}
-
-} // namespace
-
 const RecordLayout &orcamentoLayout()
 {
     static const RecordLayout layout(n("Orcamento.txt"),

@@ -18,11 +18,6 @@ QString s(const char *text)
     return QString::fromUtf8(text);
 }
 
-QString n(const char *name)
-{
-    return QString::fromLatin1(name);
-}
-
 const QString kEmpenhosSolucao = QStringLiteral("INFORME NO MODULO CONTAS MENU \"DESPESA\", 1-EMPENHOS");
 
 // A commitment whose creditor (supplier) is missing: written all the same,

@@ -13,11 +13,6 @@ namespace divuv {
 
 namespace {
 
-QString n(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 const QString TipoCabecalho = QStringLiteral("LANCAMENTO CONTABIL");
 const QString TipoItem = QStringLiteral("LANCAMENTO CONTABIL ITEM");
 const QString SolucaoChave = QStringLiteral("VERIFIQUE A TABELA TCE_LANC_CONTABIL E GERE O MES NOVAMENTE");

@@ -12,6 +12,12 @@
 
 namespace divuv {
 
+// A column's name, or a short text, as the records and messages key it.
+inline QString n(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
 class CourtFile;
 class FileFrame;
 

@@ -5,15 +5,6 @@
 
 namespace divuv {
 
-namespace {
-
-QString n(const char *name)
-{
-    return QString::fromLatin1(name);
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------
 // Layouts
 

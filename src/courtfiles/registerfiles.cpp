@@ -14,11 +14,6 @@ QString s(const char *text)
     return QString::fromUtf8(text);
 }
 
-QString n(const char *name)
-{
-    return QString::fromLatin1(name);
-}
-
 // A CPF that the check digits accept; an empty one is not.
 bool cpfValido(const QString &cpf)
 {

@@ -80,11 +80,6 @@ QString relacionamentoDespesaExtra(const RunState &run)
 
 namespace {
 
-QString n(const char *name)
-{
-    return QString::fromLatin1(name);
-}
-
 // An extra-budgetary account and the court code it is related to.
 RecordLayout extraLayout(const QString &name)
 {

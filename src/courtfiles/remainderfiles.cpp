@@ -17,11 +17,6 @@ QString s(const char *text)
     return QString::fromUtf8(text);
 }
 
-QString n(const char *name)
-{
-    return QString::fromLatin1(name);
-}
-
 const QString kEmpenhosSolucao = s("INFORME NO MODULO CONTAS MENU DESPESA > \"EMPENHOS\"");
 
 // The year of a date as four digits; empty for no date.

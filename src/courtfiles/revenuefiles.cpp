@@ -8,11 +8,6 @@ namespace divuv {
 
 namespace {
 
-QString n(const char *name)
-{
-    return QString::fromLatin1(name);
-}
-
 // An extra-budgetary movement: the account followed by the entity, the sign,
 // the amount and the entity's court code.
 RecordLayout extraLayout(const QString &name, const QString &amount)

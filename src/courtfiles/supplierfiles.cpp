@@ -14,11 +14,6 @@ QString s(const char *text)
     return QString::fromUtf8(text);
 }
 
-QString n(const char *name)
-{
-    return QString::fromLatin1(name);
-}
-
 const QString kFornecedoresSolucao = QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTROS AUXILIARES, 3-FORNECEDORES");
 
 // The year of a date as four digits; empty for a null date.

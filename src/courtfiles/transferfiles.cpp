@@ -7,11 +7,6 @@ namespace divuv {
 
 namespace {
 
-QString n(const char *name)
-{
-    return QString::fromLatin1(name);
-}
-
 RecordLayout transferenciaLayout(const QString &name, const QString &first, const QString &second)
 {
     return RecordLayout(name, {
