@@ -21,7 +21,7 @@
 
 namespace divuv {
 
-RegistroPorUnidade registroGestores()
+UnitAgentTexts registroGestores()
 {
     return {QStringLiteral("TCEVK_GESTOR"),
             QStringLiteral("Cadastro de Gestores por Unidade Orçamentária "),
@@ -33,7 +33,7 @@ RegistroPorUnidade registroGestores()
             QStringLiteral("::/IDH_Topic60.htm")};
 }
 
-RegistroPorUnidade registroOrdenadores()
+UnitAgentTexts registroOrdenadores()
 {
     return {QStringLiteral("TCEVK_ORDENADOR"),
             QStringLiteral("Cadastro de Ordenador de Despesa"),
@@ -83,7 +83,7 @@ bool editingRow(const DataSet &ds)
 
 } // namespace
 
-TFrmAgPoliticoPorUnidade::TFrmAgPoliticoPorUnidade(Tdm &d, DataSet &rec, const RegistroPorUnidade &t,
+UnitAgentWindow::UnitAgentWindow(Tdm &d, DataSet &rec, const UnitAgentTexts &t,
                                                    QWidget *parent)
     : RegisterWindow(d, rec, parent), texts(t)
 {
@@ -153,18 +153,18 @@ TFrmAgPoliticoPorUnidade::TFrmAgPoliticoPorUnidade(Tdm &d, DataSet &rec, const R
                  {kUnidade, DBEdit2, QStringLiteral("Unidade Orçamentária")},
                  {kDtIni, JwDBDateEdit1, QStringLiteral("Data Inicial")}};
 
-    connect(btnPasta, &QPushButton::clicked, this, &TFrmAgPoliticoPorUnidade::PesquisaAgente);
-    connect(btnPasta1, &QPushButton::clicked, this, &TFrmAgPoliticoPorUnidade::PesquisaUnidade);
+    connect(btnPasta, &QPushButton::clicked, this, &UnitAgentWindow::PesquisaAgente);
+    connect(btnPasta1, &QPushButton::clicked, this, &UnitAgentWindow::PesquisaUnidade);
     connect(btnPasta2, &QPushButton::clicked, this, [this] { CadastraTodasUnidades(); });
-    connect(BitExcluirTodos, &QPushButton::clicked, this, &TFrmAgPoliticoPorUnidade::ExcluirTodos);
+    connect(BitExcluirTodos, &QPushButton::clicked, this, &UnitAgentWindow::ExcluirTodos);
 }
 
-QWidget *TFrmAgPoliticoPorUnidade::firstInput() const
+QWidget *UnitAgentWindow::firstInput() const
 {
     return DBEdit1;
 }
 
-BoundSql TFrmAgPoliticoPorUnidade::listSql(const BoundSql &condition) const
+BoundSql UnitAgentWindow::listSql(const BoundSql &condition) const
 {
     return {QStringLiteral("SELECT DISTINCT X.CODIGO, X.CODIGO_AG, A.CPF, A.NOME, X.UNIDADE, T.NOME AS NOME_UNIDADE, "
                            "X.DTINI, X.DTFIM FROM ")
@@ -175,20 +175,20 @@ BoundSql TFrmAgPoliticoPorUnidade::listSql(const BoundSql &condition) const
             condition.values};
 }
 
-void TFrmAgPoliticoPorUnidade::setAgent(const QVariant &codigo, const QVariant &cpf, const QVariant &nome)
+void UnitAgentWindow::setAgent(const QVariant &codigo, const QVariant &cpf, const QVariant &nome)
 {
     record.setValue(kCodigoAg, codigo);
     record.setValue(kCpf, cpf);
     record.setValue(kNome, nome);
 }
 
-void TFrmAgPoliticoPorUnidade::setUnit(const QVariant &codlo, const QVariant &nome)
+void UnitAgentWindow::setUnit(const QVariant &codlo, const QVariant &nome)
 {
     record.setValue(kUnidade, codlo);
     record.setValue(kNomeUnidade, nome);
 }
 
-bool TFrmAgPoliticoPorUnidade::DBEdit1Exit()
+bool UnitAgentWindow::DBEdit1Exit()
 {
     const QString typed = DBEdit1->text().trimmed();
     if (typed.isEmpty() || !editingRow(record))
@@ -217,7 +217,7 @@ bool TFrmAgPoliticoPorUnidade::DBEdit1Exit()
     return false;
 }
 
-bool TFrmAgPoliticoPorUnidade::DBEdit2Exit()
+bool UnitAgentWindow::DBEdit2Exit()
 {
     const QString typed = DBEdit2->text().trimmed();
     if (typed.isEmpty() || !editingRow(record))
@@ -243,7 +243,7 @@ bool TFrmAgPoliticoPorUnidade::DBEdit2Exit()
     return false;
 }
 
-bool TFrmAgPoliticoPorUnidade::validate()
+bool UnitAgentWindow::validate()
 {
     // a code typed and not yet checked (the box not left) is checked now
     if (!DBEdit1Exit() || !DBEdit2Exit())
@@ -251,7 +251,7 @@ bool TFrmAgPoliticoPorUnidade::validate()
     return RegisterWindow::validate();
 }
 
-void TFrmAgPoliticoPorUnidade::PesquisaAgente()
+void UnitAgentWindow::PesquisaAgente()
 {
     if (!isEditing() || !editingRow(record))
         return;
@@ -265,7 +265,7 @@ void TFrmAgPoliticoPorUnidade::PesquisaAgente()
     focusInput(DBEdit1);
 }
 
-void TFrmAgPoliticoPorUnidade::PesquisaUnidade()
+void UnitAgentWindow::PesquisaUnidade()
 {
     if (!isEditing() || !editingRow(record))
         return;
@@ -279,7 +279,7 @@ void TFrmAgPoliticoPorUnidade::PesquisaUnidade()
     focusInput(DBEdit1);
 }
 
-void TFrmAgPoliticoPorUnidade::Excluir()
+void UnitAgentWindow::Excluir()
 {
     if (isEditing())
         return;
@@ -288,7 +288,7 @@ void TFrmAgPoliticoPorUnidade::Excluir()
     browseMode();
 }
 
-void TFrmAgPoliticoPorUnidade::ExcluirTodos()
+void UnitAgentWindow::ExcluirTodos()
 {
     if (isEditing())
         return;
@@ -312,7 +312,7 @@ void TFrmAgPoliticoPorUnidade::ExcluirTodos()
     ShowMessage(QStringLiteral("Operação Realizada com Sucesso!"));
 }
 
-bool TFrmAgPoliticoPorUnidade::CadastraTodasUnidades()
+bool UnitAgentWindow::CadastraTodasUnidades()
 {
     if (!isEditing() || !editingRow(record))
         return false;
@@ -380,7 +380,7 @@ bool TFrmAgPoliticoPorUnidade::CadastraTodasUnidades()
     return true;
 }
 
-bool TFrmAgPoliticoPorUnidade::eventFilter(QObject *watched, QEvent *event)
+bool UnitAgentWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut && isEditing() && (watched == DBEdit1 || watched == DBEdit2)) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
@@ -399,7 +399,7 @@ bool TFrmAgPoliticoPorUnidade::eventFilter(QObject *watched, QEvent *event)
 TFrmAgPoliticoGestorUnidade::TFrmAgPoliticoGestorUnidade(QWidget *parent) : TFrmAgPoliticoGestorUnidade(*dm, parent) {}
 
 TFrmAgPoliticoGestorUnidade::TFrmAgPoliticoGestorUnidade(Tdm &d, QWidget *parent)
-    : TFrmAgPoliticoPorUnidade(d, d.cdsGESTOR, registroGestores(), parent)
+    : UnitAgentWindow(d, d.cdsGESTOR, registroGestores(), parent)
 {
     setObjectName(QStringLiteral("FrmAgPoliticoGestorUnidade"));
 }
@@ -407,7 +407,7 @@ TFrmAgPoliticoGestorUnidade::TFrmAgPoliticoGestorUnidade(Tdm &d, QWidget *parent
 TFrmAgPoliticoOrdenador::TFrmAgPoliticoOrdenador(QWidget *parent) : TFrmAgPoliticoOrdenador(*dm, parent) {}
 
 TFrmAgPoliticoOrdenador::TFrmAgPoliticoOrdenador(Tdm &d, QWidget *parent)
-    : TFrmAgPoliticoPorUnidade(d, d.cdsORDENADOR, registroOrdenadores(), parent)
+    : UnitAgentWindow(d, d.cdsORDENADOR, registroOrdenadores(), parent)
 {
     setObjectName(QStringLiteral("FrmAgPoliticoOrdenador"));
 }

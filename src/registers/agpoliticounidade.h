@@ -18,7 +18,7 @@ class TFrmPesqAgentePublico;
 class TFrmPesqUnidadeOrc;
 
 // The table and texts of one of the two registers.
-struct RegistroPorUnidade {
+struct UnitAgentTexts {
     QString table;
     QString caption;
     QString allUnitsButton;
@@ -28,18 +28,18 @@ struct RegistroPorUnidade {
     QString allUnitsDone;
     QString helpTopic;
 };
-RegistroPorUnidade registroGestores();
-RegistroPorUnidade registroOrdenadores();
+UnitAgentTexts registroGestores();
+UnitAgentTexts registroOrdenadores();
 
 inline const QString AgenteNaoEncontrado = QStringLiteral("Código do Agente Político não Encontrada!");
 inline const QString UnidadeNaoEncontrada = QStringLiteral("Unidade Orçamentária não Encontrada!");
 
-class TFrmAgPoliticoPorUnidade : public RegisterWindow {
+class UnitAgentWindow : public RegisterWindow {
     Q_OBJECT
 public:
-    TFrmAgPoliticoPorUnidade(Tdm &data, DataSet &record, const RegistroPorUnidade &texts, QWidget *parent);
+    UnitAgentWindow(Tdm &data, DataSet &record, const UnitAgentTexts &texts, QWidget *parent);
 
-    const RegistroPorUnidade texts;
+    const UnitAgentTexts texts;
 
     QLineEdit *DBEdit1;        // CODIGO_AG, the agent code box
     QLineEdit *DBEdit3;        // the agent's CPF, shown only
@@ -85,14 +85,14 @@ private:
     void setUnit(const QVariant &codlo, const QVariant &nome);
 };
 
-class TFrmAgPoliticoGestorUnidade : public TFrmAgPoliticoPorUnidade {
+class TFrmAgPoliticoGestorUnidade : public UnitAgentWindow {
     Q_OBJECT
 public:
     explicit TFrmAgPoliticoGestorUnidade(QWidget *parent = nullptr);
     explicit TFrmAgPoliticoGestorUnidade(Tdm &data, QWidget *parent = nullptr);
 };
 
-class TFrmAgPoliticoOrdenador : public TFrmAgPoliticoPorUnidade {
+class TFrmAgPoliticoOrdenador : public UnitAgentWindow {
     Q_OBJECT
 public:
     explicit TFrmAgPoliticoOrdenador(QWidget *parent = nullptr);

@@ -751,7 +751,7 @@ void TestRegisters::managerOkRefused()
     QFETCH(QString, focused);
     RecordingDialogs dialogs;
     Tdm d;
-    std::unique_ptr<TFrmAgPoliticoPorUnidade> w;
+    std::unique_ptr<UnitAgentWindow> w;
     if (authoriser)
         w = std::make_unique<TFrmAgPoliticoOrdenador>(d);
     else
@@ -870,7 +870,7 @@ void TestRegisters::registerForAllUnits()
     QFETCH(bool, altering);
     RecordingDialogs dialogs;
     Tdm d;
-    std::unique_ptr<TFrmAgPoliticoPorUnidade> w;
+    std::unique_ptr<UnitAgentWindow> w;
     if (authoriser)
         w = std::make_unique<TFrmAgPoliticoOrdenador>(d);
     else
