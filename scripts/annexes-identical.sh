@@ -69,7 +69,8 @@ for profile in demo tiny; do
     # and the first lines are shown (in a subshell, so cutting a long diff
     # short does not end the script).
     diff "$work/annex-out/$profile-base.txt" "$work/annex-out/$profile-head.txt" >"$work/annex-out/$profile.diff" || true
-    awk '/^== /{h=$2" month "$4} /^[<>] /{n[h]++} END{for (k in n) print "  " k ": " n[k] " lines differ"}' \
+    awk '/^== /{h=$2 ($4 == "0" ? " typed period" : " month " $4)} /^[<>] /{n[h]++}
+         END{for (k in n) print "  " k ": " n[k] " lines removed or added"}' \
       <(diff --unchanged-line-format='%L' --old-line-format='< %L' --new-line-format='> %L' \
         "$work/annex-out/$profile-base.txt" "$work/annex-out/$profile-head.txt" || true) | sort
     head -40 "$work/annex-out/$profile.diff"

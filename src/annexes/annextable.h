@@ -9,10 +9,12 @@
 // factory (an entry without controls of its own gets the batch window made
 // from it), the demo test, bench_annexes and scripts/annexes-identical.sh.
 //
-// A new annex without controls is one entry here (docs/adding-an-annex.md):
+// A new annex without controls is one entry in makeTable() (annextable.cpp,
+// docs/adding-an-annex.md): the row's captions, window class, report name,
+// caption, builder, needsMonth, period, run:
 //
-//   {Monthly, "ANEXO II", "Balancete da Receita", "TFrmAnexo_II", "FrmAnexo_II", "ANEXO TC-02",
-//    &anexoIIAnnex, false /*needsMonth*/, true /*period*/, AnnexTag::Month, AnnexRun::Batch},
+//   t << row("ANEXO II", "Balancete da Receita", "TFrmAnexo_II", "FrmAnexo_II", "ANEXO TC-02", &anexoIIAnnex,
+//            false, true, R::Batch);
 //
 // An entry whose window offers choices (a variant, an option, a kind) lists
 // one report per choice in `reports`, so the batch users print every one.
