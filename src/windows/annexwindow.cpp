@@ -126,14 +126,15 @@ void AnnexWindow::runAnnex(const AnnexBuilder &build)
     }
 }
 
-bool AnnexWindow::computeOnAttachment(const std::function<void(db::Connection &)> &work)
+bool AnnexWindow::computeOnAttachment(const std::function<void(db::Connection &)> &work,
+                                      std::initializer_list<db::Connection *> others)
 {
     RunAttachment attachment;
     if (!attachment.prepare())
         return false;
     m_attachment = &attachment;
     const auto forget = qScopeGuard([this] { m_attachment = nullptr; });
-    return compute([&] { withRunAttachment(&attachment, [&] { work(attachment.connection()); }); }, {});
+    return compute([&] { withRunAttachment(&attachment, [&] { work(attachment.connection()); }); }, others);
 }
 
 bool AnnexWindow::compute(const std::function<void()> &work, std::initializer_list<db::Connection *> connections)

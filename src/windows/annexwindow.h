@@ -105,7 +105,10 @@ public:
     // data module's connection stays free for the other windows meanwhile.
     // False when the run was cancelled, or (after the error's box) when the
     // database cannot be located; any other error of work is thrown again.
-    bool computeOnAttachment(const std::function<void(db::Connection &)> &work);
+    // others: further connections the work runs statements on (a cancel
+    // stops them too).
+    bool computeOnAttachment(const std::function<void(db::Connection &)> &work,
+                             std::initializer_list<db::Connection *> others = {});
 
     // Runs work off the window's thread as described above; connections are
     // those its statements run on. False when the run was cancelled: its
