@@ -2,7 +2,6 @@
 
 #include "courtheader.h"
 #include "dataset.h"
-#include "dm.h"
 #include "mainvalues.h"
 
 namespace divuv {
@@ -22,16 +21,6 @@ ClientInfo clientInfo(const DataSet &c)
     i.signatories.accountant = c.string(QStringLiteral("CONN"));
     i.signatories.accountantTitle = c.string(QStringLiteral("CON"));
     return i;
-}
-
-ClientInfo refreshClient()
-{
-    if (!dm)
-        return {};
-    dm->qrCliente.close();
-    dm->qrCliente.open();
-    dm->qrCliente.first();
-    return clientInfo(dm->qrCliente);
 }
 
 QString annexPeriodText(const QString &dtaInicio, const QString &dtaFim, int tag, int exerciseYear)

@@ -35,8 +35,6 @@ struct ClientInfo {
 
 // Reads the current row of the client data set (CADCLI).
 ClientInfo clientInfo(const DataSet &qrCliente);
-// Re-reads the data module's client record and returns its values.
-ClientInfo refreshClient();
 
 // One run of an annex.
 struct AnnexInput {
@@ -47,6 +45,10 @@ struct AnnexInput {
     QString vinGrupo, vinCodigo;          // the link filter (empty: no filter)
     ClientInfo client;
     QString mesRef;                       // the period as the header prints it
+    // The LC 101 statements: the previous exercise's database (nullptr: not
+    // available) and the local data folder their line models are written to.
+    db::Connection *previousYear = nullptr;
+    QString dataFolder;
 };
 
 struct AnnexReport {

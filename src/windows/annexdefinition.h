@@ -3,11 +3,10 @@
 // the class name the selector knows it by, the report name (the window's
 // object name, which also names its report template), the caption and the
 // annex's builder. The window is the batch window ("Aguarde !!!"); its click
-// runs the builder over the request and previews the report.
+// runs the builder over the request and previews the report. The monthly
+// selector's rows make theirs from their annex table entries:
 //
-//   const AnnexDefinition anexoII{"TFrmAnexo_II", "FrmAnexo_II", "ANEXO TC-02", &anexoIIAnnex};
-//   // annexregistry.cpp, the factory table:
-//   {anexoII.windowClass, annexWindowFactory(anexoII)},
+//   annexWindowFactory(annexDefinition(*annexEntry(QStringLiteral("TFrmAnexo_II"))))
 
 #include "annex.h"
 #include "annexregistry.h"
@@ -36,7 +35,11 @@ private:
     AnnexDefinition m_definition;
 };
 
-// The factory of the registry's table for a definition.
+// The definition of an annex table entry, or of the entry of a window class
+// (which must be in the table).
+AnnexDefinition annexDefinition(const AnnexEntry &entry);
+AnnexDefinition annexDefinition(const QString &windowClass);
+// The factory of the batch window of a definition.
 AnnexFactory annexWindowFactory(const AnnexDefinition &definition);
 
 } // namespace divuv

@@ -9,6 +9,7 @@
 #include "paths.h"
 #include "reportpreview.h"
 #include "reporttemplate.h"
+#include "runattachment.h"
 #include "waitwindows.h"
 
 #include <QApplication>
@@ -27,6 +28,16 @@ namespace {
 int g_computations = 0;
 
 } // namespace
+
+ClientInfo refreshClient()
+{
+    if (!dm)
+        return {};
+    dm->qrCliente.close();
+    dm->qrCliente.open();
+    dm->qrCliente.first();
+    return clientInfo(dm->qrCliente);
+}
 
 QString reportTemplateFolder()
 {
@@ -95,7 +106,6 @@ void AnnexWindow::runAnnex(const AnnexBuilder &build)
 {
     try {
         AnnexInput in;
-        in.connection = &dm->Conexao.db();
         in.inicio = annexDate(DTAINICIO);
         in.fim = annexDate(DTAFIM);
         in.tag = Tag;
@@ -105,12 +115,26 @@ void AnnexWindow::runAnnex(const AnnexBuilder &build)
         in.client = refreshClient();
         in.mesRef = mesRefText(in.client.exerciseYear);
         AnnexReport out;
-        if (!compute([&] { out = build(in); }, {in.connection}))
+        if (!computeOnAttachment([&](db::Connection &c) {
+                in.connection = &c;
+                out = build(in);
+            }))
             return;
         printReport(out.report, out.fill);
     } catch (const std::exception &e) {
         reportError(e);
     }
+}
+
+bool AnnexWindow::computeOnAttachment(const std::function<void(db::Connection &)> &work,
+                                      std::initializer_list<db::Connection *> others)
+{
+    RunAttachment attachment;
+    if (!attachment.prepare())
+        return false;
+    m_attachment = &attachment;
+    const auto forget = qScopeGuard([this] { m_attachment = nullptr; });
+    return compute([&] { withRunAttachment(&attachment, [&] { work(attachment.connection()); }); }, others);
 }
 
 bool AnnexWindow::compute(const std::function<void()> &work, std::initializer_list<db::Connection *> connections)
@@ -151,6 +175,10 @@ bool AnnexWindow::computationRunning()
 
 void AnnexWindow::cancelComputation()
 {
+    if (m_attachment) {
+        m_cancelRequested = true;
+        m_attachment->cancel();
+    }
     if (m_computing.isEmpty())
         return;
     m_cancelRequested = true;

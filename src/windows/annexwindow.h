@@ -19,10 +19,11 @@
 // annexdefinition.h.
 //
 // The builder (the annex's queries and rows) runs on a thread of its own
-// through compute(): the windows stay painted meanwhile but take no input
-// (hourglass cursor), so no second run starts on the same connection and no
-// window closes under the run; a box the builder asks for shows and answers
-// as usual. The template override, the window's texts and the preview come
+// through compute(), on an attachment of the run's own to the year's database
+// (computeOnAttachment), so the data module's connection stays free: the
+// windows stay painted meanwhile but take no input (hourglass cursor), so no
+// second run starts and no window closes under the run; a box the builder
+// asks for shows and answers as usual. The template override, the window's texts and the preview come
 // afterwards, on the window's thread. A builder therefore touches no widget
 // and nothing of the data module: whatever it needs is read beforehand and
 // handed to it (AnnexInput).
@@ -45,6 +46,7 @@ namespace divuv {
 namespace db {
 class Connection;
 }
+class RunAttachment;
 
 // What the selector hands to an annex window: plain values, so no window
 // reads the selector's controls.
@@ -56,6 +58,9 @@ struct AnnexRequest {
     QDate shownStart, shownEnd; // the dates as the date boxes show them (bank statement)
     QString vinGrupo, vinCodigo; // link filter (empty: no filter)
 };
+
+// Re-reads the data module's client record and returns its values.
+ClientInfo refreshClient();
 
 // The report-template folder as a local path; empty when it cannot be
 // resolved (the report then uses its built-in layout).
@@ -95,6 +100,16 @@ public:
     // shown and ends the run.
     void runAnnex(const AnnexBuilder &build);
 
+    // Runs work (on the run's thread, as compute does) on an attachment of
+    // the run's own to the year's database, closed when the work ends: the
+    // data module's connection stays free for the other windows meanwhile.
+    // False when the run was cancelled, or (after the error's box) when the
+    // database cannot be located; any other error of work is thrown again.
+    // others: further connections the work runs statements on (a cancel
+    // stops them too).
+    bool computeOnAttachment(const std::function<void(db::Connection &)> &work,
+                             std::initializer_list<db::Connection *> others = {});
+
     // Runs work off the window's thread as described above; connections are
     // those its statements run on. False when the run was cancelled: its
     // statement was interrupted (a cancelled statement error ends the work
@@ -120,6 +135,7 @@ protected:
 private:
     AnnexRequest m_request;
     QList<db::Connection *> m_computing;
+    RunAttachment *m_attachment = nullptr; // computeOnAttachment's, while it runs
     bool m_cancelRequested = false;
 };
 

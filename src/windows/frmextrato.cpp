@@ -153,9 +153,8 @@ void TFrmextrato::BitBtn1Click()
     const ExtratoArgs a = args();
     const bool newPage = chpage->isChecked();
     try {
-        db::Connection &conn = dm->Conexao.db();
         ExtratoResult result;
-        if (!compute([&] { result = Extrato(conn, a).compute(); }, {&conn}))
+        if (!computeOnAttachment([&](db::Connection &c) { result = Extrato(c, a).compute(); }))
             return;
         if (result.rows.isEmpty()) {
             MessageBox(QStringLiteral("Não existe movimentação no periodo especificado!"), QString());

@@ -90,11 +90,13 @@ void TImpAnexo3::SpeedButton1Click()
         if (!prev.conn)
             return;
         const QString folder = lc101DataFolder();
-        db::Connection &conn = dm->Conexao.db();
         const bool chamber = EntidadeTipo2;
         RclResult result;
-        if (!compute([&] { result = Lc101Rcl(conn, prev.conn, month, client.exerciseYear, folder, chamber).compute(); },
-                     {&conn, prev.conn}))
+        if (!computeOnAttachment(
+                [&](db::Connection &conn) {
+                    result = Lc101Rcl(conn, prev.conn, month, client.exerciseYear, folder, chamber).compute();
+                },
+                {prev.conn}))
             return;
         report::Report r = buildRclReport(result);
         printReport(r, [&](report::Report &rep) { fillRclReport(rep, result, client); });
@@ -128,15 +130,14 @@ void TImpAnexo10::SpeedButton1Click()
                 return;
         }
         const QString folder = lc101DataFolder();
-        db::Connection &conn = dm->Conexao.db();
         const QString second = entity2();
         DtpResult result;
-        if (!compute(
-                [&] {
+        if (!computeOnAttachment(
+                [&](db::Connection &conn) {
                     result = Lc101Dtp(conn, prev.conn, month, client.exerciseYear, client.entity, second, folder)
                                  .compute();
                 },
-                {&conn, prev.conn}))
+                {prev.conn}))
             return;
         report::Report r = buildDtpReport(result);
         printReport(r, [&](report::Report &rep) { fillDtpReport(rep, result, client); });

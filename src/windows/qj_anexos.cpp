@@ -220,7 +220,7 @@ bool TfrmQJ_ANEXOS::runRow(int row)
     AnnexRequest req;
     req.month = month;
     req.monthText = month ? cbMesRef->currentText() : QString();
-    req.tag = e.tag == AnnexTag::Bimester ? bimesterOf(month) : month;
+    req.tag = annexTagFor(e, month);
     if (e.period) {
         req.dtaInicio = m_period.inicio;
         req.dtaFim = m_period.fim;

@@ -2,7 +2,6 @@
 
 #include "apperror.h"
 #include "dialogs.h"
-#include "dm.h"
 #include "paths.h"
 #include "regionais.h"
 #include "regionais_report.h"
@@ -388,13 +387,15 @@ void TFRMANEXO_EXTRA::BTNIMPRIMEClick()
     // with the run's texts, is previewed.
     try {
         AnnexInput in;
-        in.connection = &dm->Conexao.db();
         in.tag = Tag;
         in.monthText = request().monthText;
         in.client = refreshClient();
         const AnexoExtraKind kind = AnexoExtraKind(rd->checkedId());
         AnnexReport out;
-        if (!compute([&] { out = anexoExtraAnnex(in, kind); }, {in.connection})) {
+        if (!computeOnAttachment([&](db::Connection &c) {
+                in.connection = &c;
+                out = anexoExtraAnnex(in, kind);
+            })) {
             close();
             return;
         }

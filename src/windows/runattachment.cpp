@@ -22,12 +22,28 @@ bool RunAttachment::prepare()
 
 db::Connection &RunAttachment::connection()
 {
-    if (!m_connection) {
-        auto conn = std::make_unique<db::Connection>();
-        conn->open(m_params);
-        m_connection = std::move(conn);
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_connection)
+            return *m_connection;
     }
+    auto conn = std::make_unique<db::Connection>();
+    conn->open(m_params);
+    const std::lock_guard lock(m_mutex);
+    m_connection = std::move(conn);
+    // a cancel that came while the attachment was being opened stops its
+    // first statement
+    if (m_cancelled)
+        m_connection->cancelOrAbandon();
     return *m_connection;
+}
+
+void RunAttachment::cancel()
+{
+    const std::lock_guard lock(m_mutex);
+    m_cancelled = true;
+    if (m_connection)
+        m_connection->cancelOrAbandon();
 }
 
 std::function<db::Connection &()> runConnectionFor(std::function<db::Connection &()> &windowConnection,
@@ -42,14 +58,19 @@ std::function<db::Connection &()> runConnectionFor(std::function<db::Connection 
 
 void RunAttachment::close()
 {
-    if (!m_connection)
+    std::unique_ptr<db::Connection> conn;
+    {
+        const std::lock_guard lock(m_mutex);
+        conn = std::move(m_connection);
+        m_cancelled = false;
+    }
+    if (!conn)
         return;
     try {
-        m_connection->close();
+        conn->close();
     } catch (const db::DbError &) {
         // the attachment goes away all the same
     }
-    m_connection.reset();
 }
 
 } // namespace divuv

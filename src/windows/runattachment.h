@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace divuv {
 
@@ -22,6 +23,10 @@ public:
     db::Connection &connection();
     // Closes the attachment, if it was opened (on the run's thread).
     void close();
+    // "Cancelar" (any thread): stops the running statement, or the first one
+    // when the attachment is still being opened; a server that cannot stop
+    // it loses the attachment after a few seconds (cancelOrAbandon).
+    void cancel();
     // The run's way to its connection.
     std::function<db::Connection &()> provider()
     {
@@ -30,7 +35,9 @@ public:
 
 private:
     db::ConnectParams m_params;
+    std::mutex m_mutex; // m_connection and m_cancelled, between the run and a cancel
     std::unique_ptr<db::Connection> m_connection;
+    bool m_cancelled = false;
 };
 
 // The connections of a window whose run works on a thread of its own: a

@@ -4,18 +4,17 @@
 // agree; every annex lays out, and each one is written as a PDF next to the
 // test program for review.
 #include "anexo_i.h"
-#include "anexo_ii_report.h"
-#include "anexo_iii_report.h"
-#include "anexo_iv_report.h"
-#include "anexo_v_report.h"
-#include "anexo_vi_report.h"
-#include "anexo_vii_report.h"
-#include "anexo_viii_report.h"
+#include "anexo_ii.h"
+#include "anexo_iii.h"
 #include "anexo_ix.h"
+#include "anexo_v.h"
+#include "anexo_vi.h"
+#include "anexo_vii.h"
+#include "anexo_viii.h"
 #include "anexo_xii.h"
-#include "anexo_xv_report.h"
-#include "anexo_xvii_report.h"
+#include "anexo_xv.h"
 #include "annexperiod.h"
+#include "annextable.h"
 #include "balancefiles.h"
 #include "commitmentfiles.h"
 #include "courtfilefixture.h"
@@ -28,6 +27,8 @@
 #include "text.h"
 
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace divuv;
 
@@ -299,44 +300,48 @@ private slots:
         }
     }
 
-    // Every annex of the tiny product for March, laid out and written as a PDF.
+    // Every report of the annex table (each variant, option and kind the
+    // windows offer, the LC 101 statements with the previous year, the
+    // regional reports) on the tiny product for March, as its selector hands
+    // it the month: laid out, with the run's texts, and written as a PDF.
     void pdfs()
     {
-        AnnexInput in;
-        in.connection = &m_conn;
-        in.inicio = QDate(2012, 3, 1);
-        in.fim = QDate(2012, 3, 31);
-        in.tag = 3;
-        in.monthText = QStringLiteral("03 - Março");
-        in.client = m_client;
-        in.mesRef = QStringLiteral("01/03/2012 até 31/03/2012");
-        const QList<std::pair<QString, AnnexBuilder>> annexes = {
-            {"tc02", &anexoIIAnnex},
-            {"tc03", [](const AnnexInput &i) { AnnexInput b = i; b.tag = 2; return anexoIIIAnnex(b); }},
-            {"tc04", &anexoIVAnnex},
-            {"tc05", &anexoVAnnex},
-            {"tc06", &anexoVIAnnex},
-            {"tc07", &anexoVIIAnnex},
-            {"tc08", &anexoVIIIAnnex},
-            {"tc15", &anexoXVAnnex},
-            {"tc17", [](const AnnexInput &i) {
-                 return anexoXVIIAnnex(i, AnexoXVIIKind::Receita, AnexoXVIIOption::InscricaoEBaixa);
-             }},
-            {"tc18", [](const AnnexInput &i) {
-                 return anexoXVIIAnnex(i, AnexoXVIIKind::Despesa, AnexoXVIIOption::SoInscricao);
-             }},
-        };
+        db::Connection previous;
+        previous.open(dbgen::connectParams(dbgen::databasePath(test::cachedProductDir(), 2011)));
+        QTemporaryDir lc101Folder;
+        AnnexPeriod period;
+        computeAnnexPeriod(3, 2012, {}, {}, &period);
         const QDir out(QCoreApplication::applicationDirPath());
-        for (const auto &[name, build] : annexes) {
-            AnnexReport a = build(in);
-            a.fill(a.report);
-            const report::Document doc = report::layoutReport(a.report);
-            QVERIFY2(doc.pageCount() >= 1, qPrintable(name));
-            QCOMPARE(doc.pages.first().find(QStringLiteral("Nome"))->text, m_client.entity);
-            const QString path = out.filePath(name + QStringLiteral("-tiny.pdf"));
-            QVERIFY2(report::exportPdf(a.report, path), qPrintable(path));
-            QVERIFY(QFileInfo(path).size() > 1000);
+        QSet<QString> names;
+        for (const AnnexEntry &e : annexTable()) {
+            AnnexInput in = annexInputFor(e, 3, period, m_client);
+            in.connection = &m_conn;
+            in.previousYear = &previous;
+            in.dataFolder = lc101Folder.path();
+            for (const AnnexChoice &choice : e.reports()) {
+                const QString &name = choice.name;
+                QVERIFY2(!names.contains(name), qPrintable(name)); // one PDF per report
+                names << name;
+                AnnexReport a = choice.build(in);
+                if (a.fill)
+                    a.fill(a.report);
+                const report::Document doc = report::layoutReport(a.report);
+                QVERIFY2(doc.pageCount() >= 1, qPrintable(name));
+                const QList<report::DrawOp> &ops = doc.pages.first().ops;
+                // Headed with the entity (the letter on pre-printed paper is
+                // signed by its head instead).
+                QVERIFY2(std::any_of(ops.cbegin(), ops.cend(),
+                                     [&](const report::DrawOp &op) {
+                                         return op.text.contains(m_client.entity) ||
+                                                op.text == m_client.signatories.head;
+                                     }),
+                         qPrintable(name));
+                const QString path = out.filePath(name + QStringLiteral("-tiny.pdf"));
+                QVERIFY2(report::exportPdf(a.report, path), qPrintable(path));
+                QVERIFY(QFileInfo(path).size() > 1000);
+            }
         }
+        previous.close();
     }
 
 private:

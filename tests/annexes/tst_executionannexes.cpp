@@ -12,7 +12,7 @@
 #include "courtfilefixture.h"
 #include "dialogs.h"
 #include "dm.h"
-#include "frmanexos_execucao.h"
+#include "annexdefinition.h"
 #include "productfixture.h"
 #include "reportlayout.h"
 
@@ -340,13 +340,12 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QString, text);
         QFETCH(QString, mesRef);
-        const QHash<QString, AnnexDefinition> defs{
-            {"IX", anexoIXDefinition()},     {"X", anexoXDefinition()},     {"XI", anexoXIDefinition()},
-            {"XII", anexoXIIDefinition()},   {"XIII", anexoXIIIDefinition()}, {"XIV", anexoXIVDefinition()},
-            {"XVI", anexoXVIDefinition()},
+        const QHash<QString, QString> windows{
+            {"IX", "TFrmAnexo_IX"},   {"X", "TFrmAnexo_X"},     {"XI", "TFrmAnexo_XI"}, {"XII", "TFrmAnexo_XII"},
+            {"XIII", "TFrmAnexo_XIII"}, {"XIV", "TfrmAnexo_XIV"}, {"XVI", "TFrmAnexo_XVI"},
         };
         RecordingDialogs dlg;
-        DefinedAnnexWindow w(defs.value(which));
+        DefinedAnnexWindow w(annexDefinition(windows.value(which)));
         report::Document doc;
         w.previewer = [&](report::Report &r) { doc = report::layoutReport(r); };
         const QStringList months{"", "01 - Janeiro", "02 - Fevereiro", "03 - Março"};

@@ -8,7 +8,7 @@
 #include "dialogs.h"
 #include "dm.h"
 #include "paths.h"
-#include "frmanexos_receita_despesa.h"
+#include "frmanexo_xvii.h"
 #include "productfixture.h"
 #include "reportlayout.h"
 
@@ -290,7 +290,7 @@ private slots:
             return doc;
         };
         // TC-05 receives the period too, yet prints the month.
-        const report::Document v = run(anexoVDefinition(), "01.03.2012", "31.03.2012");
+        const report::Document v = run(annexDefinition(QStringLiteral("TFrmAnexo_V")), "01.03.2012", "31.03.2012");
         QVERIFY2(dlg.messages.isEmpty(), qPrintable(dlg.texts().join(u'|')));
         QCOMPARE(v.pages.first().find(QStringLiteral("MesRef"))->text, QStringLiteral("Março/2012"));
         QCOMPARE(v.pages.first().findAll(QStringLiteral("NOMEUNIDADE")).size(), 2);
@@ -304,7 +304,7 @@ private slots:
         QCOMPARE(unidade, (QStringList{"17.400,00", "1.000,00"}));
         QCOMPARE(geral, QStringList{"12.300,00"});
 
-        const report::Document vi = run(anexoVIDefinition(), QString(), QString());
+        const report::Document vi = run(annexDefinition(QStringLiteral("TFrmAnexo_VI")), QString(), QString());
         QVERIFY2(dlg.messages.isEmpty(), qPrintable(dlg.texts().join(u'|')));
         QCOMPARE(vi.pages.first().find(QStringLiteral("Titulo"))->text, QStringLiteral("BALANCETE DA DESPESA"));
         QCOMPARE(vi.pages.first().find(QStringLiteral("MesRef"))->text, QStringLiteral("Março/2012"));
@@ -332,7 +332,7 @@ private slots:
                                    {"name": "lblTotalGeral", "visible": false},
                                    {"name": "MesRef", "text": "OUTRO"} ]})");
         }
-        DefinedAnnexWindow w(anexoVIDefinition());
+        DefinedAnnexWindow w(annexDefinition(QStringLiteral("TFrmAnexo_VI")));
         report::Document doc;
         w.previewer = [&](report::Report &r) { doc = report::layoutReport(r); };
         w.receive({3, QStringLiteral("03 - Março"), 3, QString(), QString(), {}, {}, {}, {}});

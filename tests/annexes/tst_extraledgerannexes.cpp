@@ -7,7 +7,7 @@
 #include "annexdefinition.h"
 #include "dialogs.h"
 #include "dm.h"
-#include "frmanexos_receita_despesa.h"
+#include "frmanexo_xvii.h"
 #include "productfixture.h"
 #include "reportlayout.h"
 
@@ -166,7 +166,7 @@ private slots:
     void tc04Report()
     {
         RecordingDialogs dlg;
-        DefinedAnnexWindow w(anexoIVDefinition());
+        DefinedAnnexWindow w(annexDefinition(QStringLiteral("TFrmAnexo_IV")));
         report::Document doc;
         w.previewer = [&](report::Report &r) { doc = report::layoutReport(r); };
         w.receive({3, QStringLiteral("03 - Março"), 3, QStringLiteral("01.03.2012"), QStringLiteral("31.03.2012"), {},

@@ -9,7 +9,7 @@
 #include "annexdefinition.h"
 #include "dialogs.h"
 #include "dm.h"
-#include "frmanexos_receita_despesa.h"
+#include "frmanexo_xvii.h"
 #include "productfixture.h"
 #include "reportlayout.h"
 
@@ -365,7 +365,8 @@ private slots:
             w.SpeedButton1Click();
             return doc;
         };
-        const report::Document ii = run(anexoIIDefinition(), 3, "01.03.2012", "31.03.2012");
+        const report::Document ii = run(annexDefinition(QStringLiteral("TFrmAnexo_II")),
+                                      3, "01.03.2012", "31.03.2012");
         QVERIFY2(dlg.messages.isEmpty(), qPrintable(dlg.texts().join(u'|')));
         const report::Page &p = ii.pages.first();
         QCOMPARE(ii.paper.orientation, report::Orientation::Landscape);
@@ -379,7 +380,8 @@ private slots:
         QCOMPARE(ii.pages.last().find(QStringLiteral("lblSumArrec"))->text, QStringLiteral("590,00"));
         QVERIFY(!ii.pages.last().find(QStringLiteral("nome1")));
 
-        const report::Document iii = run(anexoIIIDefinition(), 2, "01.03.2012", "31.03.2012");
+        const report::Document iii = run(annexDefinition(QStringLiteral("TFrmAnexo_III")),
+                                      2, "01.03.2012", "31.03.2012");
         QVERIFY2(dlg.messages.isEmpty(), qPrintable(dlg.texts().join(u'|')));
         QCOMPARE(iii.pages.first().find(QStringLiteral("MesRef"))->text, QStringLiteral("2º Bimestre de 2012"));
         QStringList codes, prev, difAno, acumulada;
@@ -400,7 +402,8 @@ private slots:
         QCOMPARE(iii.pages.last().find(QStringLiteral("TotAcumulada"))->text, QStringLiteral("375,00"));
         QCOMPARE(iii.pages.last().find(QStringLiteral("nome2"))->text, QStringLiteral("ANA PREFEITA"));
 
-        const report::Document viii = run(anexoVIIIDefinition(), 3, "01.03.2012", "31.03.2012");
+        const report::Document viii = run(annexDefinition(QStringLiteral("TFrmAnexo_VIII")),
+                                      3, "01.03.2012", "31.03.2012");
         QVERIFY2(dlg.messages.isEmpty(), qPrintable(dlg.texts().join(u'|')));
         const report::Page &last = viii.pages.last();
         QCOMPARE(last.find(QStringLiteral("lblSumDifMais"))->text, QStringLiteral("0.00"));

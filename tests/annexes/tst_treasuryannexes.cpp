@@ -8,7 +8,7 @@
 #include "dialogs.h"
 #include "dm.h"
 #include "extenso.h"
-#include "frmanexos_receita_despesa.h"
+#include "frmanexo_xvii.h"
 #include "productfixture.h"
 #include "reportlayout.h"
 
@@ -262,7 +262,8 @@ private slots:
             w.SpeedButton1Click();
             return doc;
         };
-        const report::Document vii = run(anexoVIIDefinition(), "01.03.2012", "31.03.2012");
+        const report::Document vii = run(annexDefinition(QStringLiteral("TFrmAnexo_VII")), "01.03.2012",
+                                                 "31.03.2012");
         QVERIFY2(dlg.messages.isEmpty(), qPrintable(dlg.texts().join(u'|')));
         const report::Page &p = vii.pages.first();
         QCOMPARE(p.find(QStringLiteral("Titulo"))->text, QStringLiteral("RAZÃO DE BANCO/CAIXA"));
@@ -285,7 +286,7 @@ private slots:
         QCOMPARE(texts("DTLAN"), (QStringList{"10/03/2012", "31/03/2012", "05/03/2012"}));
         QCOMPARE(texts("nome1"), QStringList{"LUÍSA CONTADORA"});
 
-        const report::Document xv = run(anexoXVDefinition(), QString(), QString());
+        const report::Document xv = run(annexDefinition(QStringLiteral("TFrmAnexo_XV")), QString(), QString());
         QVERIFY2(dlg.messages.isEmpty(), qPrintable(dlg.texts().join(u'|')));
         QVERIFY(xv.pageCount() >= 2);
         QCOMPARE(xv.pages.first().find(QStringLiteral("MesRef"))->text, QStringLiteral("Março/2012"));

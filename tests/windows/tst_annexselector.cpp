@@ -87,6 +87,16 @@ void useProbe(TfrmQJ_ANEXOS &w, Probe &probe)
     };
 }
 
+// The selector's row of a window class.
+int rowOf(const QString &windowClass)
+{
+    const QList<AnnexEntry> &rows = annexEntries();
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows.at(i).windowClass == windowClass)
+            return i;
+    return -1;
+}
+
 void clickRow(TfrmQJ_ANEXOS &w, int row)
 {
     if (row < 0)
@@ -97,17 +107,18 @@ void clickRow(TfrmQJ_ANEXOS &w, int row)
 }
 
 // Sets the month box and the dates of the current data row ("month",
-// "typedStart", "typedEnd") and clicks its "row".
+// "typedStart", "typedEnd") and clicks the row of its "window" class.
 void clickFetchedRow(TfrmQJ_ANEXOS &w)
 {
     QFETCH(int, month);
     QFETCH(QDate, typedStart);
     QFETCH(QDate, typedEnd);
-    QFETCH(int, row);
+    QFETCH(QString, window);
     w.cbMesRef->setCurrentIndex(month);
     w.jwDTINI->setValue(typedStart);
     w.jwDTFIM->setValue(typedEnd);
-    clickRow(w, row);
+    QVERIFY2(rowOf(window) >= 0, qPrintable(window));
+    clickRow(w, rowOf(window));
 }
 
 } // namespace
@@ -138,32 +149,33 @@ private slots:
         QTest::addColumn<int>("month");
         QTest::addColumn<QDate>("typedStart");
         QTest::addColumn<QDate>("typedEnd");
-        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("window");
         QTest::addColumn<int>("tag");
         QTest::addColumn<QString>("dtaInicio");
         QTest::addColumn<QString>("dtaFim");
         QTest::addColumn<QDate>("shownStart");
         QTest::addColumn<QDate>("shownEnd");
-        QTest::addColumn<bool>("batch");
 
-        QTest::newRow("TC-01 January") << 1 << QDate() << QDate() << 0 << 1 << "02.01.2012" << "31.01.2012"
-                                       << d(2012, 1, 1) << d(2012, 1, 31) << false;
-        QTest::newRow("TC-01 typed period") << 0 << d(2012, 1, 15) << d(2012, 3, 10) << 0 << 0 << "02.01.2012"
-                                            << "10.03.2012" << d(2012, 1, 15) << d(2012, 3, 10) << false;
-        QTest::newRow("TC-02 month and dates") << 3 << d(2012, 1, 15) << d(2012, 6, 10) << 1 << 3 << "01.03.2012"
-                                               << "31.03.2012" << d(2012, 3, 1) << d(2012, 3, 31) << true;
-        QTest::newRow("TC-03 December is bimester 6") << 12 << QDate() << QDate() << 2 << 6 << "01.12.2012"
-                                                      << "31.12.2012" << d(2012, 12, 1) << d(2012, 12, 31) << true;
-        QTest::newRow("TC-06 takes only the month") << 4 << QDate() << QDate() << 5 << 4 << "" << ""
-                                                    << d(2012, 4, 1) << d(2012, 4, 30) << true;
-        QTest::newRow("bank statement: dates as shown") << 1 << QDate() << QDate() << 21 << 1 << "" << ""
-                                                        << d(2012, 1, 1) << d(2012, 1, 31) << false;
+        QTest::newRow("TC-01 January") << 1 << QDate() << QDate() << "TFrmAnexo_I" << 1 << "02.01.2012"
+                                       << "31.01.2012" << d(2012, 1, 1) << d(2012, 1, 31);
+        QTest::newRow("TC-01 typed period") << 0 << d(2012, 1, 15) << d(2012, 3, 10) << "TFrmAnexo_I" << 0
+                                            << "02.01.2012" << "10.03.2012" << d(2012, 1, 15) << d(2012, 3, 10);
+        QTest::newRow("TC-02 month and dates") << 3 << d(2012, 1, 15) << d(2012, 6, 10) << "TFrmAnexo_II" << 3
+                                               << "01.03.2012" << "31.03.2012" << d(2012, 3, 1) << d(2012, 3, 31);
+        QTest::newRow("TC-03 December is bimester 6") << 12 << QDate() << QDate() << "TFrmAnexo_III" << 6
+                                                      << "01.12.2012" << "31.12.2012" << d(2012, 12, 1)
+                                                      << d(2012, 12, 31);
+        QTest::newRow("TC-06 takes only the month") << 4 << QDate() << QDate() << "TFrmAnexo_VI" << 4 << "" << ""
+                                                    << d(2012, 4, 1) << d(2012, 4, 30);
+        QTest::newRow("bank statement: dates as shown") << 1 << QDate() << QDate() << "TFrmextrato" << 1 << "" << ""
+                                                        << d(2012, 1, 1) << d(2012, 1, 31);
     }
 
     void selectorRequests()
     {
-        QFETCH(int, row);
-        QFETCH(bool, batch);
+        QFETCH(QString, window);
+        const int row = rowOf(window);
+        const bool batch = annexEntries().at(row).run == AnnexRun::Batch;
         RecordingDialogs dlg;
         TfrmQJ_ANEXOS w;
         Probe probe;
@@ -171,7 +183,7 @@ private slots:
         clickFetchedRow(w);
 
         QVERIFY2(dlg.messages.isEmpty(), qPrintable(dlg.texts().join(u'|')));
-        QCOMPARE(probe.cls, annexEntries().at(row).windowClass);
+        QCOMPARE(probe.cls, window);
         QCOMPARE(probe.created, 1);
         QCOMPARE(probe.destroyed, 1); // freed before the click returns
         QCOMPARE(probe.batchClicks, batch ? 1 : 0);
@@ -194,21 +206,21 @@ private slots:
         QTest::addColumn<int>("month");
         QTest::addColumn<QDate>("typedStart");
         QTest::addColumn<QDate>("typedEnd");
-        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("box");
 
         const QString noPeriod = QStringLiteral("Especifique um Periodo ou Escolha o Mês de Referência!");
-        QTest::newRow("no month, no start") << 0 << QDate() << d(2012, 3, 1) << 0 << noPeriod;
-        QTest::newRow("no month, no end") << 0 << d(2012, 3, 1) << QDate() << 0 << noPeriod;
-        QTest::newRow("TC-03 without a month") << 0 << d(2012, 3, 1) << d(2012, 3, 31) << 2
+        QTest::newRow("no month, no start") << 0 << QDate() << d(2012, 3, 1) << "TFrmAnexo_I" << noPeriod;
+        QTest::newRow("no month, no end") << 0 << d(2012, 3, 1) << QDate() << "TFrmAnexo_I" << noPeriod;
+        QTest::newRow("TC-03 without a month") << 0 << d(2012, 3, 1) << d(2012, 3, 31) << "TFrmAnexo_III"
                                                << "É Necessário Escolher o Mês de Referência para Esse Relatório!";
-        QTest::newRow("TC-14 without a month") << 0 << d(2012, 3, 1) << d(2012, 3, 31) << 13
+        QTest::newRow("TC-14 without a month") << 0 << d(2012, 3, 1) << d(2012, 3, 31) << "TfrmAnexo_XIV"
                                                << "É Necessário Escolher o Mês de Referência para Esse Relatório!";
     }
 
     void selectorRefusals()
     {
-        QFETCH(int, row);
+        QFETCH(QString, window);
         QFETCH(QString, box);
         RecordingDialogs dlg;
         TfrmQJ_ANEXOS w;
@@ -218,19 +230,23 @@ private slots:
         QCOMPARE(dlg.texts(), QStringList{box});
         QCOMPARE(dlg.messages.first().caption, QStringLiteral("Atenção"));
         QCOMPARE(probe.created, 0);
-        QVERIFY(!w.isMarked(row));
+        QVERIFY(!w.isMarked(rowOf(window)));
     }
 
-    // Without a selected row nothing opens and nothing is marked; rows of
-    // windows not built yet say so and stay unmarked; the selector is in the
-    // main window's table.
+    // The list is the annex table's monthly entries, in order; without a
+    // selected row nothing opens and nothing is marked; rows of windows not
+    // built yet say so and stay unmarked; the selector is in the main
+    // window's table.
     void selectorRowsAndRegistration()
     {
         RecordingDialogs dlg;
         TfrmQJ_ANEXOS w;
-        QCOMPARE(w.ListView1->topLevelItemCount(), 22);
-        QCOMPARE(w.ListView1->topLevelItem(0)->text(1), QStringLiteral("Balancete Financeiro"));
-        QCOMPARE(w.ListView1->topLevelItem(21)->text(0), QStringLiteral("Extrato Bancário"));
+        const QList<AnnexEntry> &rows = annexEntries();
+        QCOMPARE(w.ListView1->topLevelItemCount(), rows.size());
+        for (int i = 0; i < rows.size(); ++i) {
+            QCOMPARE(w.ListView1->topLevelItem(i)->text(0), rows.at(i).anexo);
+            QCOMPARE(w.ListView1->topLevelItem(i)->text(1), rows.at(i).demonstrativo);
+        }
         QVERIFY(w.GroupBox2->isHidden());
 
         Probe probe;
@@ -239,25 +255,39 @@ private slots:
         clickRow(w, -1);
         QCOMPARE(probe.created, 0);
         QVERIFY(dlg.messages.isEmpty());
-        for (int i = 0; i < 22; ++i)
+        for (int i = 0; i < rows.size(); ++i)
             QVERIFY(!w.isMarked(i));
 
         // The real registry: a row whose window is not built yet.
         w.factoryFor = [](const QString &cls) { return annexFactory(cls); };
         int unbuilt = -1;
-        for (int i = 0; i < annexEntries().size() && unbuilt < 0; ++i)
-            if (!annexAvailable(annexEntries().at(i).windowClass))
+        for (int i = 0; i < rows.size() && unbuilt < 0; ++i)
+            if (!annexAvailable(rows.at(i).windowClass))
                 unbuilt = i;
         if (unbuilt >= 0) {
             clickRow(w, unbuilt);
             QCOMPARE(dlg.texts(), QStringList{AnexoIndisponivel});
             QVERIFY(!w.isMarked(unbuilt));
         }
-        QVERIFY(annexAvailable(QStringLiteral("TFrmAnexo_I")));
 
         QVERIFY(windowAvailable(QStringLiteral("TfrmQJ_ANEXOS")));
         std::unique_ptr<QWidget> created(createWindow(QStringLiteral("TfrmQJ_ANEXOS"), nullptr));
         QVERIFY(qobject_cast<TfrmQJ_ANEXOS *>(created.get()));
+    }
+
+    // Every row of the table opens its window: named after the entry's report
+    // (which names its report template), under its caption, a batch window
+    // exactly when the row runs as a batch.
+    void everyRowOpensItsWindow()
+    {
+        for (const AnnexEntry &e : annexEntries()) {
+            const AnnexFactory make = annexFactory(e.windowClass);
+            QVERIFY2(make, qPrintable(e.windowClass));
+            std::unique_ptr<AnnexWindow> window(make(nullptr));
+            QCOMPARE(window->objectName(), e.reportName);
+            QCOMPARE(window->windowTitle(), e.caption);
+            QCOMPARE(window->SpeedButton1 != nullptr, e.run == AnnexRun::Batch);
+        }
     }
 
     // The real TC-01 window gets the period through the contract.
@@ -274,11 +304,11 @@ private slots:
             return int(mrCancel);
         };
         w.cbMesRef->setCurrentIndex(2);
-        clickRow(w, 0);
+        clickRow(w, rowOf(QStringLiteral("TFrmAnexo_I")));
         QCOMPARE(ini, QStringLiteral("01.02.2012"));
         QCOMPARE(fim, QStringLiteral("29.02.2012"));
         QCOMPARE(tag, 2);
-        QVERIFY(w.isMarked(0));
+        QVERIFY(w.isMarked(rowOf(QStringLiteral("TFrmAnexo_I"))));
         QVERIFY(dlg.messages.isEmpty());
     }
 
@@ -331,8 +361,9 @@ private slots:
     }
 
     // A window made from a definition: a batch window under the definition's
-    // names; its click hands the request, the client and the database to the
-    // builder, and previews the report with the run's texts filled in.
+    // names; its click hands the request, the client and an attachment of its
+    // own to the year's database to the builder, and previews the report with
+    // the run's texts filled in.
     void definedAnnexWindow()
     {
         RecordingDialogs dlg;
@@ -370,12 +401,13 @@ private slots:
             };
         };
         w.cbMesRef->setCurrentIndex(3);
-        clickRow(w, 1);
+        const db::Connection *shared = &dm->Conexao.db();
+        clickRow(w, rowOf(def.windowClass));
         QVERIFY2(dlg.messages.isEmpty(), qPrintable(dlg.texts().join(u'|')));
         QCOMPARE(builds, 1);
         QCOMPARE(previews, 1);
-        QVERIFY(w.isMarked(1));
-        QVERIFY(seen.connection == &dm->Conexao.db());
+        QVERIFY(w.isMarked(rowOf(def.windowClass)));
+        QVERIFY(seen.connection && seen.connection != shared); // an attachment of the run's own
         QCOMPARE(seen.inicio, d(2012, 3, 1));
         QCOMPARE(seen.fim, d(2012, 3, 31));
         QCOMPARE(seen.tag, 3);

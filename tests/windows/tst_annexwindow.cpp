@@ -112,6 +112,52 @@ private slots:
         QVERIFY(!AnnexWindow::computationRunning());
     }
 
+    // The builder works on an attachment of the run's own, not on the data
+    // module's connection, which answers the other windows meanwhile; the
+    // attachment is gone once the run ends, whether it ended well or failed.
+    void ownAttachment_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("run that ends well") << false;
+        QTest::newRow("run that fails") << true;
+    }
+
+    void ownAttachment()
+    {
+        QFETCH(bool, fails);
+        RecordingDialogs dlg;
+        db::Connection &shared = dm->Conexao.db();
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS");
+        const int before = shared.scalar(count).toInt();
+        const db::Connection *used = nullptr;
+        int during = 0;
+        DefinedAnnexWindow w(definition([&](const AnnexInput &in) {
+            used = in.connection;
+            during = in.connection->scalar(count).toInt();
+            QThread::msleep(300);
+            if (fails)
+                in.connection->scalar(QStringLiteral("SELECT NADA FROM TABELA_QUE_NAO_EXISTE"));
+            return AnnexReport{};
+        }));
+        w.previewer = [](report::Report &) {};
+        w.receive(march());
+        int sharedAnswers = 0;
+        QTimer timer;
+        timer.setInterval(50);
+        connect(&timer, &QTimer::timeout, this, [&] {
+            if (shared.scalar(QStringLiteral("SELECT 1 FROM RDB$DATABASE")).toInt() == 1)
+                ++sharedAnswers;
+        });
+        timer.start();
+        w.SpeedButton1->click();
+        timer.stop();
+        QVERIFY(used && used != &shared);
+        QCOMPARE(during, before + 1);
+        QVERIFY2(sharedAnswers > 0, "the data module's connection was not free during the run");
+        QCOMPARE(shared.scalar(count).toInt(), before);
+        QCOMPARE(dlg.messages.size(), fails ? 1 : 0);
+    }
+
     // During a computation the windows open before it drop clicks (a second
     // run on the same connection, a window closed under the run); a window
     // the computation opens (a box it asks) takes them.

@@ -1,13 +1,5 @@
-#include "frmanexos_receita_despesa.h"
+#include "frmanexo_xvii.h"
 
-#include "anexo_ii_report.h"
-#include "anexo_iii_report.h"
-#include "anexo_iv_report.h"
-#include "anexo_v_report.h"
-#include "anexo_vi_report.h"
-#include "anexo_vii_report.h"
-#include "anexo_viii_report.h"
-#include "anexo_xv_report.h"
 #include "anexo_xvii_report.h"
 
 #include <QButtonGroup>
@@ -19,53 +11,6 @@
 #include <QVBoxLayout>
 
 namespace divuv {
-
-AnnexDefinition anexoIIDefinition()
-{
-    return {QStringLiteral("TFrmAnexo_II"), QStringLiteral("FrmAnexo_II"), QStringLiteral("ANEXO TC-02"),
-            &anexoIIAnnex};
-}
-
-AnnexDefinition anexoIIIDefinition()
-{
-    return {QStringLiteral("TFrmAnexo_III"), QStringLiteral("FrmAnexo_III"), QStringLiteral("ANEXO TC-03"),
-            &anexoIIIAnnex};
-}
-
-AnnexDefinition anexoIVDefinition()
-{
-    return {QStringLiteral("TFrmAnexo_IV"), QStringLiteral("FrmAnexo_IV"), QStringLiteral("ANEXO TC-04"),
-            &anexoIVAnnex};
-}
-
-AnnexDefinition anexoVDefinition()
-{
-    return {QStringLiteral("TFrmAnexo_V"), QStringLiteral("FrmAnexo_V"), QStringLiteral("ANEXO TC-05"), &anexoVAnnex};
-}
-
-AnnexDefinition anexoVIDefinition()
-{
-    return {QStringLiteral("TFrmAnexo_VI"), QStringLiteral("FrmAnexo_VI"), QStringLiteral("ANEXO TC-06"),
-            &anexoVIAnnex};
-}
-
-AnnexDefinition anexoVIIDefinition()
-{
-    return {QStringLiteral("TFrmAnexo_VII"), QStringLiteral("FrmAnexo_VII"), QStringLiteral("ANEXO TC-07"),
-            &anexoVIIAnnex};
-}
-
-AnnexDefinition anexoVIIIDefinition()
-{
-    return {QStringLiteral("TFrmAnexo_VIII"), QStringLiteral("FrmAnexo_VIII"), QStringLiteral("ANEXO TC-08"),
-            &anexoVIIIAnnex};
-}
-
-AnnexDefinition anexoXVDefinition()
-{
-    return {QStringLiteral("TFrmAnexo_XV"), QStringLiteral("FrmAnexo_XV"), QStringLiteral("ANEXO TC-15"),
-            &anexoXVAnnex};
-}
 
 TFrmAnexo_XVII::TFrmAnexo_XVII(AnexoXVIIKind kind, QWidget *parent) : AnnexWindow(parent), m_kind(kind)
 {

@@ -1,9 +1,7 @@
 #pragma once
-// The windows of annexes TC-02 to TC-08 and TC-15 (batch windows made from
-// definitions) and of TC-17 and TC-18 (dialogs: "Só Inscrição" or
+// The windows of annexes TC-17 and TC-18 (dialogs: "Só Inscrição" or
 // "Inscrição e Baixa", "Imprimir", "Fechar").
 
-#include "annexdefinition.h"
 #include "anexo_xvii.h"
 #include "annexwindow.h"
 
@@ -13,15 +11,6 @@ class QLabel;
 class QPushButton;
 
 namespace divuv {
-
-AnnexDefinition anexoIIDefinition();
-AnnexDefinition anexoIIIDefinition();
-AnnexDefinition anexoIVDefinition();
-AnnexDefinition anexoVDefinition();
-AnnexDefinition anexoVIDefinition();
-AnnexDefinition anexoVIIDefinition();
-AnnexDefinition anexoVIIIDefinition();
-AnnexDefinition anexoXVDefinition();
 
 // TC-17 (receipts) and TC-18 (expenditure).
 class TFrmAnexo_XVII : public AnnexWindow {
