@@ -1,11 +1,15 @@
-// The monthly files whose queries the writers shorten (a month that cannot
-// have a row is not queried at all) against the plain union of each file, on
-// the demo product: for every month the same records in the same order, with
-// units and terms added where the product has none (a unit inserted in the
-// middle of the year, a term that ends in a month of this year after starting
-// in another), for entity 1 and for every entity.
+// The monthly files whose queries the writers shorten against their plain
+// forms, on the demo product, for every month, for entity 1 and for every
+// entity: files 2, 39 and 40 (a month that cannot have a row is not queried
+// at all) write the same records in the same order as their plain unions,
+// with units and terms added where the product has none (a unit inserted in
+// the middle of the year, a term that ends in a month of this year after
+// starting in another); files 14 and 15 (a commitment's history looked up
+// without walking the key index) return the same rows in the same order as
+// with the history ordered on the key.
 
 #include "budgetfiles.h"
+#include "commitmentfiles.h"
 #include "filequery.h"
 #include "registerfiles.h"
 
@@ -130,6 +134,20 @@ void plainGestor(CourtFile &file)
                 gestorLayout());
 }
 
+// Every row of a query, each as its columns' texts joined.
+QStringList rowsOf(db::Connection &connection, const BoundSql &sql)
+{
+    QStringList rows;
+    FileQuery q(connection, sql);
+    while (q.next()) {
+        QStringList columns;
+        for (int c = 0; c < q.query().columnCount(); ++c)
+            columns << recordValueText(q.query().value(c));
+        rows << columns.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
 // A unit of entity 1 inserted on `inserted`.
 QString newUnit(const char *codlo, const char *inserted)
 {
@@ -150,6 +168,8 @@ private slots:
 
     void sameRecordsEveryMonth_data();
     void sameRecordsEveryMonth();
+    void historyLookUpSameRows_data();
+    void historyLookUpSameRows();
 
 private:
     std::unique_ptr<CourtFileFixture> m_fx;
@@ -223,6 +243,49 @@ void TstCourtFilesQueryForms::sameRecordsEveryMonth()
     for (const QString &w : written)
         QVERIFY2(found.contains(w), qPrintable(w + QStringLiteral(" has no record; files with records: ") +
                                                found.join(QLatin1Char(' '))));
+}
+
+void TstCourtFilesQueryForms::historyLookUpSameRows_data()
+{
+    QTest::addColumn<bool>("everyEntity");
+    QTest::newRow("entity 1") << false;
+    QTest::newRow("every entity") << true;
+}
+
+void TstCourtFilesQueryForms::historyLookUpSameRows()
+{
+    QFETCH(bool, everyEntity);
+    if (everyEntity)
+        m_fx->chooseEveryEntity();
+    // The plain form orders the history on the key itself.
+    const auto plain = [](BoundSql sql) {
+        const QString fast = QStringLiteral("ORDER BY H.PKEMP + 0)");
+        if (!sql.sql.contains(fast))
+            throw std::runtime_error("the history look-up is not in its short form");
+        sql.sql.replace(fast, QStringLiteral("ORDER BY H.PKEMP)"));
+        return sql;
+    };
+    struct Form {
+        int number;
+        BoundSql (*sql)(const CourtFile &);
+    };
+    const Form forms[] = {{14, empenhosSql}, {15, empenhoEstornoSql}};
+    int rows = 0;
+    for (int month = 1; month <= 12; ++month) {
+        for (const Form &f : forms) {
+            QStringList ours, theirs;
+            m_fx->run(
+                [&](CourtFile &file) {
+                    ours = rowsOf(file.connection(), f.sql(file));
+                    theirs = rowsOf(file.connection(), plain(f.sql(file)));
+                },
+                f.number, month);
+            const QByteArray where = QByteArray::number(f.number) + " in month " + QByteArray::number(month);
+            QVERIFY2(ours == theirs, where.constData());
+            rows += int(ours.size());
+        }
+    }
+    QVERIFY(rows > 0);
 }
 
 QTEST_GUILESS_MAIN(TstCourtFilesQueryForms)
