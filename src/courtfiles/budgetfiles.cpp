@@ -269,6 +269,16 @@ void writeUnidadeOrcamentaria(CourtFile &file)
     sql += dt;
     sql += " ";
 
+    // Outside January every row is a unit inserted in the month: a month that
+    // inserted none has no row, and the union (whose last part runs the
+    // payables procedure over every commitment of the year) is not run.
+    if (!dt.sql.isEmpty()) {
+        BoundSql inserted("SELECT FIRST 1 T.CODLO FROM TABUNIDADE T WHERE 1 = 1 ");
+        inserted += dt;
+        if (!FileQuery(file.connection(), inserted).next())
+            return;
+    }
+
     // The units of the exercise, read once for the whole file.
     QSet<QString> units;
     {

@@ -3,6 +3,8 @@
 #include "database.h"
 #include "encoders.h"
 
+#include <QSet>
+
 namespace divuv {
 
 const QString ChaveLancamento::ErroVinculoLongo =
@@ -19,6 +21,8 @@ constexpr int KeyWidth = 8;
 // Attempts of emite() while other runs of the month keep changing its keys:
 // each new attempt comes after the other run's transaction has ended.
 constexpr int Tentativas = 20;
+// Keys inserted by one statement.
+constexpr int InsertBlock = 64;
 
 void desfaz(db::Connection &connection)
 {
@@ -89,36 +93,107 @@ void ChaveLancamento::grava(db::Connection &connection, const QStringList &vincu
 {
     connection.execute(QStringLiteral("DELETE FROM TCE_LANC_CONTABIL L WHERE L.EMPRESA = ? AND L.MES = ?"),
                        {m_empresa, m_mes});
-    db::Query insert(connection);
-    insert.prepare(QStringLiteral("INSERT INTO TCE_LANC_CONTABIL (EMPRESA, MES, SEQ, CHAVE, VINCULO) "
-                                  "VALUES (?, ?, ?, ?, ?)"));
+
+    // The keys go in blocks of up to InsertBlock rows, one statement each (a
+    // statement per key costs more than its insert). A statement either
+    // inserts its whole block or nothing: a block the database refuses is
+    // inserted again key by key, so that only the refused keys are missing
+    // and the numbers after them move up, as if every key had gone alone.
+    db::Query single(connection);
+    db::Query block(connection);
+    int blockPrepared = 0;
+    const auto raiseIfEnding = [transacaoPropria](const db::DbError &e) {
+        // a cancel, or another run's keys: the whole attempt ends
+        if (e.isCancelled() || (transacaoPropria && e.isConcurrentChange()))
+            throw;
+    };
     qint64 proxima = 1;
+    QStringList pendentes;
+    QSet<QString> pendentesSet;
+    const auto gravaUmAUm = [&](const QStringList &lista) {
+        if (single.sql().isEmpty())
+            single.prepare(QStringLiteral("INSERT INTO TCE_LANC_CONTABIL (EMPRESA, MES, SEQ, CHAVE, VINCULO) "
+                                          "VALUES (?, ?, ?, ?, ?)"));
+        for (const QString &vinculo : lista) {
+            const QString nova = chave(m_empresa, m_mes, proxima);
+            if (nova.size() != KeyWidth) {
+                m_erros.insert(vinculo, ErroChaveLonga);
+                continue;
+            }
+            try {
+                // A refused insert is undone on its own; the keys issued
+                // before it stay.
+                single.exec({m_empresa, m_mes, proxima, nova, vinculo});
+            } catch (const db::DbError &e) {
+                raiseIfEnding(e);
+                m_erros.insert(vinculo, ErroGravacao);
+                continue;
+            }
+            ++proxima;
+            m_chaves.insert(vinculo, nova);
+        }
+    };
+    const auto gravaPendentes = [&]() {
+        if (pendentes.isEmpty())
+            return;
+        const int n = int(pendentes.size());
+        QVariantList values{m_empresa, m_mes};
+        values.reserve(2 + 3 * n);
+        for (int i = 0; i < n; ++i)
+            values << proxima + i << chave(m_empresa, m_mes, proxima + i) << pendentes.at(i);
+        bool inserted = true;
+        try {
+            if (n != blockPrepared) {
+                blockPrepared = 0;
+                QString sql = QStringLiteral("EXECUTE BLOCK (E INTEGER = ?, M VARCHAR(2) = ?");
+                QString body;
+                for (int i = 0; i < n; ++i) {
+                    sql += QStringLiteral(", S%1 INTEGER = ?, C%1 VARCHAR(8) = ?, V%1 VARCHAR(8) = ?").arg(i);
+                    body += QStringLiteral("INSERT INTO TCE_LANC_CONTABIL (EMPRESA, MES, SEQ, CHAVE, VINCULO) "
+                                           "VALUES (:E, :M, :S%1, :C%1, :V%1); ")
+                                .arg(i);
+                }
+                block.prepare(sql + QStringLiteral(") AS BEGIN ") + body + QStringLiteral("END"));
+                blockPrepared = n;
+            }
+            block.exec(values);
+        } catch (const db::DbError &e) {
+            raiseIfEnding(e);
+            inserted = false;
+        }
+        if (inserted) {
+            for (int i = 0; i < n; ++i)
+                m_chaves.insert(pendentes.at(i), values.at(2 + 3 * i + 1).toString());
+            proxima += n;
+        } else {
+            gravaUmAUm(pendentes);
+        }
+        pendentes.clear();
+        pendentesSet.clear();
+    };
+
     for (const QString &vinculo : vinculos) {
-        if (m_chaves.contains(vinculo) || m_erros.contains(vinculo))
+        if (m_chaves.contains(vinculo) || m_erros.contains(vinculo) || pendentesSet.contains(vinculo))
             continue;
         if (vinculo.size() != KeyWidth) {
             m_erros.insert(vinculo, ErroVinculoLongo);
             continue;
         }
-        const QString nova = chave(m_empresa, m_mes, proxima);
-        if (nova.size() != KeyWidth) {
-            m_erros.insert(vinculo, ErroChaveLonga);
-            continue;
+        // The key this one gets when the keys waiting before it all go in; a
+        // key too long there is decided on the exact number.
+        if (chave(m_empresa, m_mes, proxima + pendentes.size()).size() != KeyWidth) {
+            gravaPendentes();
+            if (chave(m_empresa, m_mes, proxima).size() != KeyWidth) {
+                m_erros.insert(vinculo, ErroChaveLonga);
+                continue;
+            }
         }
-        try {
-            // A refused insert is undone on its own; the keys issued before
-            // it stay.
-            insert.exec({m_empresa, m_mes, proxima, nova, vinculo});
-        } catch (const db::DbError &e) {
-            // a cancel, or another run's keys: the whole attempt ends
-            if (e.isCancelled() || (transacaoPropria && e.isConcurrentChange()))
-                throw;
-            m_erros.insert(vinculo, ErroGravacao);
-            continue;
-        }
-        ++proxima;
-        m_chaves.insert(vinculo, nova);
+        pendentes << vinculo;
+        pendentesSet.insert(vinculo);
+        if (pendentes.size() == InsertBlock)
+            gravaPendentes();
     }
+    gravaPendentes();
 }
 
 ChaveLancamento::Result ChaveLancamento::resultado(const QString &vinculo) const

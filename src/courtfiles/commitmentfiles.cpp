@@ -150,7 +150,12 @@ const RecordLayout &retencaoLayout()
 // ---------------------------------------------------------------------------
 // File 14: commitments of the month
 
-void writeEmpenhos(CourtFile &file)
+// The history of a commitment is that of the first row (lowest PKEMP) of its
+// number on its allocation. The order is on "PKEMP + 0": ordered on the key
+// itself, the engine would walk the whole key index in order for every row
+// (looking for the first one of the number) instead of sorting the few rows
+// of the number.
+BoundSql empenhosSql(const CourtFile &file)
 {
     BoundSql sql(
         "SELECT DISTINCT "
@@ -165,7 +170,7 @@ void writeEmpenhos(CourtFile &file)
         "    THEN (SELECT FIRST 1 R.NEMPG FROM DESPES R WHERE R.PKEMP = A.PKEMPA) "
         "    ELSE 0 END AS \"REFORCO\", "
         "  (SELECT FIRST 1 H.PRODU FROM DESPES H WHERE H.NEMPG = A.NEMPG AND H.FICHA = A.FICHA "
-        "    ORDER BY H.PKEMP) AS \"PRODU\", "
+        "    ORDER BY H.PKEMP + 0) AS \"PRODU\", "
         "  (SELECT FIRST 1 X.CPF FROM TCEVK_AGENTEPOLITICO X "
         "     INNER JOIN TCEVK_ORDENADOR Z ON X.CODIGO = Z.CODIGO_AG "
         "    WHERE Z.UNIDADE = B.CODLO ORDER BY Z.CODIGO) AS \"AG_CPF\" "
@@ -179,7 +184,12 @@ void writeEmpenhos(CourtFile &file)
     sql += file.EF(QStringLiteral("B"));
     sql += file.period(QStringLiteral("A.DATAE"));
     sql += "ORDER BY 13";
+    return sql;
+}
 
+void writeEmpenhos(CourtFile &file)
+{
+    const BoundSql sql = empenhosSql(file);
     const QString tipo = QStringLiteral("EMPENHOS");
     const bool checkElements = file.elementTable() != nullptr;
     const QSet<QString> elements = elementCodes(file.elementTable());
@@ -282,21 +292,29 @@ void writeEmpenhos(CourtFile &file)
 // ---------------------------------------------------------------------------
 // File 15: commitment reversals
 
-void writeEmpenhoEstorno(CourtFile &file)
+// The history as in file 14 (the order on "PKEMP + 0" sorts the rows of the
+// number rather than walking the key index).
+BoundSql empenhoEstornoSql(const CourtFile &file)
 {
-    const BoundSql ef = file.EF(QStringLiteral("B"));
     BoundSql sql("SELECT DISTINCT "
                  "  B.CODLO AS \"UNIDADE\", A.NEMPG, A.DATAE, A.DTLIQ, A.PKEMPA, A.FICHA, "
                  "  (SELECT FIRST 1 H.PRODU FROM DESPES H WHERE H.NEMPG = A.NEMPG AND H.FICHA = A.FICHA "
-                 "    ORDER BY H.PKEMP) AS \"PRODU\", "
+                 "    ORDER BY H.PKEMP + 0) AS \"PRODU\", "
                  "  SUM(A.VADEM) AS \"VADEM\" "
                  "FROM DESPES A "
                  "  INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
                  "  INNER JOIN DESFOR C ON C.CODIF = A.CODIF "
                  "WHERE (A.VADEM < 0)  AND (B.EXTRA = 'N') ");
-    sql += ef;
+    sql += file.EF(QStringLiteral("B"));
     sql += file.period(QStringLiteral("A.DATAE"));
     sql += "GROUP BY 1, 2, 3, 4, 5, 6";
+    return sql;
+}
+
+void writeEmpenhoEstorno(CourtFile &file)
+{
+    const BoundSql ef = file.EF(QStringLiteral("B"));
+    const BoundSql sql = empenhoEstornoSql(file);
 
     // The numbers of the reversed commitments, read once for the file.
     QHash<qint64, QVariant> reversed;

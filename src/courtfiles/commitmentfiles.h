@@ -20,6 +20,10 @@ const RecordLayout &retencaoLayout();       // 18
 // Writers, by file.
 void writeEmpenhos(CourtFile &file);
 void writeEmpenhoEstorno(CourtFile &file);
+
+// The queries of files 14 and 15.
+BoundSql empenhosSql(const CourtFile &file);
+BoundSql empenhoEstornoSql(const CourtFile &file);
 void writeLiquidacao(CourtFile &file);
 void writePagamentos(CourtFile &file);
 void writeRetencao(CourtFile &file);

@@ -5,8 +5,13 @@
 #include "fields.h"
 #include "filequery.h"
 
+#include "cp1252.h"
+
 #include <cmath>
 #include <functional>
+#include <map>
+#include <memory>
+#include <vector>
 
 namespace divuv {
 
@@ -384,7 +389,7 @@ const RecordLayout &movimentacaoLayout()
 const QList<RecordValues> &movimento(CopContext &ctx)
 {
     if (!ctx.movimento)
-        ctx.movimento = linhas(ctx.connection, copMovimentoContabilSql(ctx.empresa, ctx.inicio, ctx.fim));
+        ctx.movimento = copMovimentoContabilLinhas(ctx.connection, ctx.empresa, ctx.inicio, ctx.fim);
     return *ctx.movimento;
 }
 
@@ -770,6 +775,133 @@ BoundSql copMovimentoContabilSql(qint64 empresa, const QDate &inicio, const QDat
                                    "AND (NOT C.BALCO IS NULL) AND (C.DATAE>= ? AND C.DATAE <= ?) "
                                    "GROUP BY 1, 2, 3 ORDER BY 1"),
                     {empresa, inicio, fim});
+}
+
+namespace {
+
+// A text as the database compares it: its Windows-1252 bytes, the shorter of
+// two padded with spaces.
+int compareStored(const QByteArray &a, const QByteArray &b)
+{
+    const qsizetype n = qMin(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return uchar(a[i]) < uchar(b[i]) ? -1 : 1;
+    const QByteArray &longer = a.size() > n ? a : b;
+    for (qsizetype i = n; i < longer.size(); ++i)
+        if (longer[i] != ' ')
+            return (uchar(longer[i]) < uchar(' ')) == (&longer == &a) ? -1 : 1;
+    return 0;
+}
+
+// A grouping column: null before any value.
+struct ChaveTexto {
+    bool nulo = true;
+    QByteArray bytes;
+    int compare(const ChaveTexto &o) const
+    {
+        if (nulo || o.nulo)
+            return nulo == o.nulo ? 0 : (nulo ? -1 : 1);
+        return compareStored(bytes, o.bytes);
+    }
+};
+
+ChaveTexto chaveTexto(const QVariant &v)
+{
+    return v.isNull() ? ChaveTexto{} : ChaveTexto{false, toCp1252(v.toString())};
+}
+
+} // namespace
+
+QList<RecordValues> copMovimentoContabilLinhas(db::Connection &connection, qint64 empresa, const QDate &inicio,
+                                               const QDate &fim)
+{
+    // The lines as the grouped statement reads them (by the date index), each
+    // added to its group as it comes, as the engine adds them: a sum of
+    // doubles, null when every amount of the group is null. The engine's
+    // sort of a year's lines (tens of megabytes, most of the statement's
+    // time) is left out; the groups, a few hundred, are sorted here the way
+    // the database compares the three columns.
+    struct Grupo {
+        ChaveTexto balco, titco;
+        bool empresaNula = true;
+        qint64 empresa = 0;
+        QVariant balcoValor, titcoValor, empresaValor;
+        double debit = 0, credi = 0;
+        bool temDebit = false, temCredi = false;
+    };
+    const auto menor = [](const Grupo *a, const Grupo *b) {
+        if (const int c = a->balco.compare(b->balco))
+            return c < 0;
+        if (const int c = a->titco.compare(b->titco))
+            return c < 0;
+        if (a->empresaNula != b->empresaNula)
+            return a->empresaNula;
+        return a->empresa < b->empresa;
+    };
+    std::vector<std::unique_ptr<Grupo>> grupos;
+    std::map<const Grupo *, Grupo *, decltype(menor)> porChave(menor);
+
+    FileQuery q(connection, BoundSql(QStringLiteral("SELECT C.BALCO, C.TITCO, C.EMPRESA, C.DEBIT, C.CREDI "
+                                                    "FROM CONDIA C WHERE C.EMPRESA = ? "
+                                                    "AND (NOT C.BALCO IS NULL) AND (C.DATAE>= ? AND C.DATAE <= ?)"),
+                                     {empresa, inicio, fim}));
+    const db::Query &r = q.query();
+    // The group of each exact (account, title, entity) seen, so that most
+    // lines find theirs without the database's comparison.
+    QHash<QString, Grupo *> vistos;
+    QString exata;
+    Grupo linha;
+    while (q.next()) {
+        const bool titcoNulo = r.isNull(1);
+        const bool empresaNula = r.isNull(2);
+        exata = r.string(0);
+        exata += QChar(titcoNulo ? u'\x01' : u'\x02');
+        exata += r.string(1);
+        exata += QChar(u'\x03');
+        if (!empresaNula)
+            exata += QString::number(r.integer(2));
+        Grupo *&g = vistos[exata];
+        if (!g) {
+            linha.balcoValor = r.value(0);
+            linha.titcoValor = r.value(1);
+            linha.empresaValor = r.value(2);
+            linha.balco = chaveTexto(linha.balcoValor);
+            linha.titco = chaveTexto(linha.titcoValor);
+            linha.empresaNula = empresaNula;
+            linha.empresa = empresaNula ? 0 : r.integer(2);
+            auto it = porChave.find(&linha);
+            if (it == porChave.end()) {
+                grupos.push_back(std::make_unique<Grupo>(linha));
+                g = grupos.back().get();
+                porChave.emplace(g, g);
+            } else {
+                g = it->second;
+            }
+        }
+        if (!r.isNull(3)) {
+            g->debit += r.number(3);
+            g->temDebit = true;
+        }
+        if (!r.isNull(4)) {
+            g->credi += r.number(4);
+            g->temCredi = true;
+        }
+    }
+
+    QList<RecordValues> rows;
+    rows.reserve(qsizetype(porChave.size()));
+    for (const auto &[chave, g] : porChave) {
+        RecordValues v;
+        v.insert(QStringLiteral("BALCO"), g->balcoValor);
+        v.insert(QStringLiteral("TITCO"), g->titcoValor);
+        v.insert(QStringLiteral("EMPRESA"), g->empresaValor);
+        const QVariant nulo(QMetaType::fromType<double>());
+        v.insert(QStringLiteral("DEBIT"), g->temDebit ? QVariant(g->debit) : nulo);
+        v.insert(QStringLiteral("CREDI"), g->temCredi ? QVariant(g->credi) : nulo);
+        rows.append(v);
+    }
+    return rows;
 }
 
 BoundSql copExcessoArrecadacaoSql(const QDate &fim)

@@ -75,7 +75,14 @@ BoundSql copReceitasSql(qint64 empresa, const QDate &inicio, const QDate &fim);
 QList<RecordValues> copDespesasLinhas(CopContext &ctx);
 QList<RecordValues> copDespesasRecursoLinhas(CopContext &ctx);
 BoundSql copPlanoContasSql(qint64 empresa, const QDate &inicio, const QDate &fim);
+// The journal's movements of the groups "C", "T" and "M": debits and credits
+// of the entity's lines in the period summed per account, title and entity,
+// ordered by the three. copMovimentoContabilSql() is the grouped statement;
+// copMovimentoContabilLinhas() gives its rows from one pass over the lines
+// (no sort in the engine).
 BoundSql copMovimentoContabilSql(qint64 empresa, const QDate &inicio, const QDate &fim);
+QList<RecordValues> copMovimentoContabilLinhas(db::Connection &connection, qint64 empresa, const QDate &inicio,
+                                               const QDate &fim);
 BoundSql copExcessoArrecadacaoSql(const QDate &fim);
 BoundSql copRestosPagarSql(const QDate &inicio, const QDate &fim);
 

@@ -119,6 +119,20 @@ BoundSql termosDoMes(const CourtFile &file, const QString &table, const QString 
     return sql;
 }
 
+// Every row of files 39 and 40 is a term of `table` that starts or ends in
+// the month: a month with none has no row, and the union (whose last part
+// runs the payables procedure over every commitment of the year) is not run.
+void writeTermosDoMes(CourtFile &file, const QString &table, const QString &t, const QStringList &columns,
+                      bool porUnidadeAnterior, const RecordLayout &layout)
+{
+    BoundSql algum(QStringLiteral("SELECT FIRST 1 %1.CODIGO FROM %2 %1 WHERE 1 = 1 ").arg(t, table));
+    algum.add(QStringLiteral(" AND ((EXTRACT(MONTH FROM %1.DTINI) = ?) OR (EXTRACT(MONTH FROM %1.DTFIM) = ?)) ").arg(t),
+              {file.mes(), file.mes()});
+    if (!FileQuery(file.connection(), algum).next())
+        return;
+    writeRows(file, termosDoMes(file, table, t, columns, porUnidadeAnterior), layout);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -235,20 +249,16 @@ void writeAgentePolitico(CourtFile &file)
 
 void writeOrdenador(CourtFile &file)
 {
-    writeRows(file,
-              termosDoMes(file, QStringLiteral("TCEVK_ORDENADOR"), QStringLiteral("O"),
-                          {QStringLiteral("UNIDADE"), QStringLiteral("CPF"), QStringLiteral("DATA"), QStringLiteral("TIPO")},
-                          false),
-              ordenadorLayout());
+    writeTermosDoMes(file, QStringLiteral("TCEVK_ORDENADOR"), QStringLiteral("O"),
+                     {QStringLiteral("UNIDADE"), QStringLiteral("CPF"), QStringLiteral("DATA"), QStringLiteral("TIPO")},
+                     false, ordenadorLayout());
 }
 
 void writeGestor(CourtFile &file)
 {
-    writeRows(file,
-              termosDoMes(file, QStringLiteral("TCEVK_GESTOR"), QStringLiteral("G"),
-                          {QStringLiteral("CPF"), QStringLiteral("DATA"), QStringLiteral("UNIDADE"), QStringLiteral("TIPO")},
-                          true),
-              gestorLayout());
+    writeTermosDoMes(file, QStringLiteral("TCEVK_GESTOR"), QStringLiteral("G"),
+                     {QStringLiteral("CPF"), QStringLiteral("DATA"), QStringLiteral("UNIDADE"), QStringLiteral("TIPO")},
+                     true, gestorLayout());
 }
 
 // ---------------------------------------------------------------------------

@@ -159,13 +159,15 @@ void writeRestosInscritos(CourtFile &file)
         return QStringLiteral("SUBSTRING(COALESCE(D.CATEC_ANT, '') FROM %1 FOR %2)").arg(from).arg(count);
     };
     // The grouped remainders first; the look-ups of each group (reinforced
-    // commitment, history, authoriser of the unit) over the groups.
+    // commitment, history, authoriser of the unit) over the groups. The
+    // history's order on "PKEMP + 0" sorts the rows of the number rather than
+    // walking the key index for every group.
     BoundSql sql(QStringLiteral("SELECT R.*, "
                                 "  CASE WHEN R.REFORCO = 'S' "
                                 "    THEN (SELECT FIRST 1 X.NEMPG FROM DESPES X WHERE X.PKEMP = R.PKEMPA ORDER BY X.PKEMP) "
                                 "    ELSE 0 END AS \"EMP_REFORCO\", "
                                 "  (SELECT FIRST 1 H.PRODU FROM DESPES H WHERE H.NEMPG = R.NEMPG AND H.CODLO_ANT = R.UNIDADE "
-                                "    ORDER BY H.PKEMP) AS \"PRODU\", "
+                                "    ORDER BY H.PKEMP + 0) AS \"PRODU\", "
                                 "  (SELECT FIRST 1 G.CPF FROM TCEVK_AGENTEPOLITICO G "
                                 "     INNER JOIN TCEVK_ORDENADOR Z ON G.CODIGO = Z.CODIGO_AG "
                                 "    WHERE Z.UNIDADE = R.UNIDADE ORDER BY Z.CODIGO) AS \"AG_CPF\" "

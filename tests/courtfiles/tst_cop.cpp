@@ -8,6 +8,7 @@
 #include "copgroups.h"
 #include "coprun.h"
 #include "database.h"
+#include "filequery.h"
 #include "ini.h"
 
 #include "courtfilefixture.h"
@@ -101,6 +102,8 @@ private slots:
     void periodFromControls();
 
     void goldenRecords();
+    void journalSumsAsGrouped_data();
+    void journalSumsAsGrouped();
     void allocationsOutsideJanuary_data();
     void allocationsOutsideJanuary();
     void checksWriteNothing_data();
@@ -131,6 +134,7 @@ private:
     void seed();
 
     std::unique_ptr<test::CourtFileFixture> m_fx;
+    std::unique_ptr<test::CourtFileFixture> m_demo; // the demo product, made on first use
     QTemporaryDir m_dir;
 };
 
@@ -403,6 +407,70 @@ void TstCop::goldenRecords()
     QCOMPARE(r.status.at(4).linhas, QStringLiteral("2"));
     QCOMPARE(r.observed.captions.first(), QStringLiteral("Tabela de Identificação da Entidade"));
     QCOMPARE(r.observed.messages.last().text, QStringLiteral("Arquivo Gerado Com Sucesso!\r") + march().caminho);
+}
+
+// The journal's sums of the groups "C", "T" and "M", read in one pass over
+// the lines, against the grouped statement on the demo product: the same rows
+// in the same order, the same amounts as the file writes them (the doubles
+// may differ in their last bits: the engine adds a group's lines in the order
+// its sort leaves them).
+void TstCop::journalSumsAsGrouped_data()
+{
+    QTest::addColumn<QDate>("inicio");
+    QTest::addColumn<QDate>("fim");
+    QTest::newRow("the year") << QDate(2012, 1, 1) << QDate(2012, 12, 31);
+    QTest::newRow("January") << QDate(2012, 1, 1) << QDate(2012, 1, 31);
+    QTest::newRow("March") << QDate(2012, 3, 1) << QDate(2012, 3, 31);
+    QTest::newRow("no line") << QDate(2013, 1, 1) << QDate(2013, 1, 31);
+}
+
+void TstCop::journalSumsAsGrouped()
+{
+    QFETCH(QDate, inicio);
+    QFETCH(QDate, fim);
+    if (!m_demo)
+        m_demo = std::make_unique<test::CourtFileFixture>(test::CourtFileFixture::Data::Demo);
+    db::Connection &c = m_demo->db();
+    m_demo->end();
+    // A title that differs only by trailing spaces, a null title and a
+    // title with an accent, in one account of entity 1.
+    test::CaseRows rows(c);
+    c.execute(QStringLiteral("INSERT INTO CONDIA (ID, IE, IMP, EMPRESA, BALCO, TITCO, DATAE, DEBIT, CREDI) "
+                             "SELECT MAX(ID) + 1, 1, 1, 1, '111101', 'CAIXA', ?, 1.25, NULL FROM CONDIA"),
+              {inicio});
+    c.execute(QStringLiteral("INSERT INTO CONDIA (ID, IE, IMP, EMPRESA, BALCO, TITCO, DATAE, DEBIT, CREDI) "
+                             "SELECT MAX(ID) + 1, 1, 1, 1, '111101', 'CAIXA  ', ?, 2.5, 0.1 FROM CONDIA"),
+              {inicio});
+    c.execute(QStringLiteral("INSERT INTO CONDIA (ID, IE, IMP, EMPRESA, BALCO, TITCO, DATAE, DEBIT, CREDI) "
+                             "SELECT MAX(ID) + 1, 1, 1, 1, '111101', NULL, ?, NULL, NULL FROM CONDIA"),
+              {fim});
+    c.execute(QStringLiteral("INSERT INTO CONDIA (ID, IE, IMP, EMPRESA, BALCO, TITCO, DATAE, DEBIT, CREDI) "
+                             "SELECT MAX(ID) + 1, 1, 1, 1, '111101', 'CAIXA ÚNICO', ?, 0.2, 0.3 FROM CONDIA"),
+              {fim});
+    const auto texts = [](const QList<RecordValues> &list) {
+        QStringList out;
+        for (const RecordValues &v : list) {
+            QStringList cols;
+            for (const char *n : {"BALCO", "TITCO", "EMPRESA"}) {
+                const QVariant x = v.value(QString::fromLatin1(n));
+                cols << (x.isNull() ? QStringLiteral("<null>") : recordValueText(x));
+            }
+            for (const char *n : {"DEBIT", "CREDI"})
+                cols << valorCOPCampo(v, QString::fromLatin1(n), QStringLiteral("C"), 1);
+            out << cols.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    for (qint64 empresa : {1, 2, 3}) {
+        QList<RecordValues> grouped;
+        FileQuery q(c, copMovimentoContabilSql(empresa, inicio, fim));
+        while (q.next())
+            grouped << q.values();
+        const QStringList ours = texts(copMovimentoContabilLinhas(c, empresa, inicio, fim));
+        QCOMPARE(ours, texts(grouped));
+        if (empresa == 1 && inicio.year() == 2012)
+            QVERIFY(ours.size() > 3);
+    }
 }
 
 void TstCop::allocationsOutsideJanuary_data()

@@ -16,6 +16,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace divuv;
@@ -65,6 +66,7 @@ private slots:
     void otherEntityKeysStay();
     void sameNumbersInTwoEntities();
     void refusedInsert();
+    void oneRefusedKeyAmongOthers();
     void keysPastTheirWidth_data();
     void keysPastTheirWidth();
     void cashAccountOfCodeEndingIn00();
@@ -318,6 +320,37 @@ void TstCourtFilesEntries::refusedInsert()
     QCOMPARE(m.errors, (QStringList{gravacao.arg("1/10"), gravacao.arg("5/11"), gravacao.arg("36/13"),
                                     semChave.arg("1/10"), semChave.arg("5/11"), semChave.arg("36/13")}));
     QVERIFY(keyRows().isEmpty());
+}
+
+void TstCourtFilesEntries::oneRefusedKeyAmongOthers()
+{
+    // The database refuses the key of entry 5/11 alone: that entry goes
+    // without a key, the others keep theirs and the numbers after it move up.
+    m_fx->end();
+    const auto ddl = [this](const QString &script) {
+        m_fx->db().executeScript(script);
+        m_fx->product().closeConnection();
+    };
+    ddl(QStringLiteral("CREATE EXCEPTION TESTE_RECUSA 'chave recusada';\n"
+                       "SET TERM ^ ;\n"
+                       "CREATE TRIGGER TESTE_CHAVE_RECUSA FOR TCE_LANC_CONTABIL ACTIVE BEFORE INSERT POSITION 20 AS "
+                       "BEGIN IF (NEW.VINCULO = '03050011') THEN EXCEPTION TESTE_RECUSA; END^\n"
+                       "SET TERM ; ^\n"));
+    const auto dropTrigger = qScopeGuard([&] {
+        m_fx->end();
+        ddl(QStringLiteral("DROP TRIGGER TESTE_CHAVE_RECUSA;\nDROP EXCEPTION TESTE_RECUSA;\n"));
+    });
+
+    journal();
+    const Month m = runMonth(1);
+    QCOMPARE(m.status29, QStringLiteral("0"));
+    QCOMPARE(m.errors, (QStringList{QStringLiteral("29|LANCAMENTO CONTABIL|5/11|") + ChaveLancamento::ErroGravacao,
+                                    QStringLiteral("30|LANCAMENTO CONTABIL ITEM|5/11|LANCAMENTO SEM CHAVE NO ARQUIVO "
+                                                   "LANCAMENTOCONTABIL: ITEM NAO GERADO")}));
+    QCOMPARE(keyRows(), (QStringList{"1 03 1 01030001 03010010", "1 03 2 01030002 03360013"}));
+    QVERIFY(m.headers.contains("01030001"));
+    QVERIFY(m.headers.contains("01030002"));
+    QVERIFY(!m.headers.contains("01030003"));
 }
 
 void TstCourtFilesEntries::keysPastTheirWidth_data()
