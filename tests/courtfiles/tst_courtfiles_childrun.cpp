@@ -487,7 +487,7 @@ void TstCourtfilesChildRun::initTestCase()
     // Both sets have the same names, and enough of them differ for a mix to
     // show.
     QCOMPARE(m_previousSet.keys(), m_newSet.keys());
-    QCOMPARE(m_previousSet.size(), 41);
+    QCOMPARE(int(m_previousSet.size()), int(courtFiles().size()) + 1);
     int differing = 0;
     for (auto it = m_previousSet.cbegin(); it != m_previousSet.cend(); ++it)
         differing += it.value() != m_newSet.value(it.key());
@@ -541,9 +541,10 @@ void TstCourtfilesChildRun::killed()
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(told.isEmpty(), !moveBegun);
     if (moveBegun)
-        QVERIFY2(told.contains(QStringLiteral("foi interrompida enquanto movia os arquivos para ela: até agora %1 dos 41 "
+        QVERIFY2(told.contains(QStringLiteral("foi interrompida enquanto movia os arquivos para ela: até agora %1 dos %2 "
                                               "arquivos eram da nova geração")
-                                   .arg(m_moved.indexOf(pauseAt) + 1)),
+                                   .arg(m_moved.indexOf(pauseAt) + 1)
+                                   .arg(courtFiles().size() + 1)),
                  qPrintable(told));
 
     // What the next run does first: settle what the killed one left.
