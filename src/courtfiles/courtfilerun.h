@@ -79,16 +79,16 @@ public:
     virtual void partProgress(int) {}
     // Files done of the number of files of the run.
     virtual void filesProgress(int, int) {}
-    // The status list: a line added (row == the lines shown) or changed, as
-    // it is now; or the list emptied.
+    // The status list: a line added (row == the number of lines so far) or
+    // changed, as it is now; or the list emptied.
     virtual void statusLine(int row, const StatusList::Line &line)
     {
         Q_UNUSED(row);
         Q_UNUSED(line);
     }
     virtual void statusCleared() {}
-    // The error list: a row appended, as it is kept (the first run of rows
-    // opens the error pane); or the list emptied.
+    // The error list: a row appended, as it is kept (the window opens its
+    // error pane); or the list emptied.
     virtual void errorRow(int row, const ErrorList::Row &error)
     {
         Q_UNUSED(row);
