@@ -3,9 +3,11 @@
 // (courtfileregistry.h) and the file as its writer sees it.
 //
 // An entry holds everything the run knows of a file: number, file name,
-// caption, skip option, record layouts, an optional gate (a test that can
+// caption, skip option, record layouts, whether the run reads the exercise
+// year and the entities again before it, an optional gate (a test that can
 // stop the whole run before the file), an optional step before the file, and
-// the writer. The run has no code of its own for any file.
+// the writer. The run walks the list whole and has no code of its own for any
+// file.
 //
 // The run owns the frame of every file: the status line, the creation of the
 // file, the caption, the skip options, the progress, the final status code
@@ -46,7 +48,7 @@
 namespace divuv {
 
 class MemTable;
-class TErrorList;
+class ErrorList;
 namespace db {
 class Connection;
 }
@@ -120,7 +122,7 @@ struct RunState {
     QString folderText;    // output folder as typed (with its final separator)
     QString folder;        // the same as a local path, no final separator
     const MemTable *elementTable = nullptr; // court expense elements; nullptr when missing
-    TErrorList *errors = nullptr;
+    ErrorList *errors = nullptr;
     const std::atomic<bool> *cancel = nullptr;
     // Filled by file 29 (shared by the copies of the state).
     std::shared_ptr<IssuedEntryKeys> entryKeys = std::make_shared<IssuedEntryKeys>();
@@ -161,6 +163,10 @@ struct CourtFileDef {
     QString caption{}; // shown while the file is written: "1. ORCAMENTO"
     Skip skip = Never;
     QList<FileLayout> layouts{};
+    // Before this file (and its gate) the run reads the exercise year again
+    // and rebuilds the entity filter: the first file of a group of files
+    // that starts from the registers as they are then.
+    bool rereadYearAndEntities = false;
     CourtFileGate gate{};    // empty: nothing can stop the run here
     CourtFileStep before{};  // empty: nothing to do first
     CourtFileWriter write{}; // empty: the file is not part of this build yet

@@ -37,8 +37,21 @@ GeraArquivoRun::GeraArquivoRun(std::function<db::Connection &()> connection, QOb
     m_state.connection = [this]() -> db::Connection & { return this->connection(); };
     m_state.errors = &m_errors;
     m_state.cancel = &m_parar;
-    // (the row is added on the list's thread while the run waits for it)
-    connect(&m_errors, &TErrorList::rowAdded, this, [this] { m_errorFlag = true; }, Qt::DirectConnection);
+    // Every change of the lists, handed on as it is made (the run's thread).
+    m_status.onChanged = [this](int row) {
+        if (row < 0)
+            observer().statusCleared();
+        else
+            observer().statusLine(row, m_status.line(row));
+    };
+    m_errors.onChanged = [this](int row) {
+        if (row < 0) {
+            observer().errorsCleared();
+            return;
+        }
+        m_errorFlag = true;
+        observer().errorRow(row, m_errors.row(row));
+    };
 }
 
 GeraArquivoRun::~GeraArquivoRun() = default;
@@ -127,7 +140,7 @@ QString GeraArquivoRun::mensagemFinal(bool errorFlag, bool dataFound)
 
 QString GeraArquivoRun::errorListName() const
 {
-    return m_state.prefix + QFileInfo(TErrorList::defaultFileName()).fileName();
+    return m_state.prefix + QFileInfo(ErrorList::defaultFileName()).fileName();
 }
 
 void GeraArquivoRun::box(const QString &text, const QString &caption, RunMessage::Icon icon)
@@ -170,7 +183,7 @@ GeraArquivoRun::Outcome GeraArquivoRun::run(const GeraArquivoParams &params)
             outcome = Outcome::Cancelled;
         } else {
             outcome = Outcome::Completed;
-            if (!runFiles(1, 21) || !GERAR_ARQUIVOS_PART2() || !GERAR_ARQUIVOS_ORDENADOR())
+            if (!runFiles())
                 outcome = m_parar ? Outcome::Cancelled : Outcome::Stopped;
         }
         if (outcome == Outcome::Completed) {
@@ -429,7 +442,7 @@ void GeraArquivoRun::setUp()
         m_errorFlag = true;
 
     // 8. A first chance to cancel (the file prefix was built by the checks).
-    observer().filesProgress(0, 40);
+    observer().filesProgress(0, int(m_files.size()));
     observer().processEvents();
 }
 
@@ -438,25 +451,13 @@ bool GeraArquivoRun::cancelRequested()
     return m_parar;
 }
 
-bool GeraArquivoRun::GERAR_ARQUIVOS_PART2()
-{
-    m_state.ano = readYear();
-    m_state.entityFilter = buildEntityFilter();
-    return runFiles(22, 37);
-}
-
-bool GeraArquivoRun::GERAR_ARQUIVOS_ORDENADOR()
-{
-    m_state.ano = readYear();
-    m_state.entityFilter = buildEntityFilter();
-    return runFiles(38, 43);
-}
-
-bool GeraArquivoRun::runFiles(int firstNumber, int lastNumber)
+bool GeraArquivoRun::runFiles()
 {
     for (const CourtFileDef &def : std::as_const(m_files)) {
-        if (def.number < firstNumber || def.number > lastNumber)
-            continue;
+        if (def.rereadYearAndEntities) {
+            m_state.ano = readYear();
+            m_state.entityFilter = buildEntityFilter();
+        }
         switch (runFile(def)) {
         case Step::Next:
             break;
@@ -522,7 +523,7 @@ GeraArquivoRun::Step GeraArquivoRun::runFile(const CourtFileDef &def)
         file.close();
     }
 
-    observer().filesProgress(++m_filesDone, 40);
+    observer().filesProgress(++m_filesDone, int(m_files.size()));
     m_status.ESCREVE_ESTATUS(listed, status, def.write ? m_staged.pathFor(listed) : QString());
     observer().processEvents();
     return m_parar ? Step::Cancel : Step::Next;

@@ -1,6 +1,6 @@
 #pragma once
-// The monthly run that writes the court data files: checks, set-up, the 40
-// files of the registry in order, cancellation, a file's gate stopping the
+// The monthly run that writes the court data files: checks, set-up, every
+// file of the registry in order, cancellation, a file's gate stopping the
 // run, and the end messages. A plain class over a database connection that
 // shows nothing itself: it speaks only through its observer (progress, and
 // every message as data); the window turns those into boxes, a test or a
@@ -20,10 +20,11 @@
 // the window to show and print.
 //
 // The window calls run() on a thread of its own and cancel() from its own
-// thread. The connection is asked for and used on the run's thread only; the
-// status and error lists stay on the thread the run was made on, which keeps
-// its events going while the run works elsewhere (their changes are carried
-// there).
+// thread. The connection is asked for and used on the run's thread only, and
+// so are the status and error lists: each of their changes is handed to the
+// observer as a copy of the line or row, and the run goes on without waiting
+// for it. Read the lists themselves (statusList(), errorList()) only while no
+// run is active.
 
 #include "courtfile.h"
 #include "errorlist.h"
@@ -76,8 +77,24 @@ public:
     // Rows of the current file: maximum (0 when unknown) and position.
     virtual void partRange(int) {}
     virtual void partProgress(int) {}
-    // Files done of the maximum 40.
+    // Files done of the number of files of the run.
     virtual void filesProgress(int, int) {}
+    // The status list: a line added (row == the number of lines so far) or
+    // changed, as it is now; or the list emptied.
+    virtual void statusLine(int row, const StatusList::Line &line)
+    {
+        Q_UNUSED(row);
+        Q_UNUSED(line);
+    }
+    virtual void statusCleared() {}
+    // The error list: a row appended, as it is kept (the window opens its
+    // error pane); or the list emptied.
+    virtual void errorRow(int row, const ErrorList::Row &error)
+    {
+        Q_UNUSED(row);
+        Q_UNUSED(error);
+    }
+    virtual void errorsCleared() {}
     // The message loop runs once (a cancel request may arrive) when the run
     // works on the window's thread.
     virtual void processEvents() {}
@@ -124,14 +141,8 @@ public:
     void cancel();
     bool isRunning() const { return m_running; }
 
-    // Files 22 to 37 and 38 to 43: each re-reads the exercise year and
-    // rebuilds the entity filter first. False when the run must end
-    // (cancel or stop).
-    bool GERAR_ARQUIVOS_PART2();
-    bool GERAR_ARQUIVOS_ORDENADOR();
-
-    TStatusList *statusList() { return &m_status; }
-    TErrorList *errorList() { return &m_errors; }
+    StatusList *statusList() { return &m_status; }
+    ErrorList *errorList() { return &m_errors; }
     // State of the last run.
     bool errorFlag() const { return m_errorFlag; }
     bool dataFound() const { return m_dataFound; }
@@ -159,7 +170,9 @@ private:
     void setUp();
     QString readYear();
     EntityFilter buildEntityFilter();
-    bool runFiles(int firstNumber, int lastNumber);
+    // Every file of the list in order, the year and the entity filter read
+    // again where an entry asks. False when the run must end (cancel or stop).
+    bool runFiles();
     Step runFile(const CourtFileDef &def);
     bool cancelRequested();
     // The run's connection, asked for on the run's thread; cancel() reaches
@@ -180,8 +193,8 @@ private:
     GeraArquivoObserver m_noObserver;
     GeraArquivoObserver *m_observer = nullptr;
     QList<CourtFileDef> m_files;
-    TStatusList m_status;
-    TErrorList m_errors;
+    StatusList m_status;
+    ErrorList m_errors;
     StagedFolder m_staged;
     RunState m_state;
     MemTable m_elements;

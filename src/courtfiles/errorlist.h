@@ -1,30 +1,38 @@
 #pragma once
 // The error list of the monthly run: one row per problem found in the data,
-// with the place to correct it, at most one row per kind and key. Kept in
-// "LOG_ERROS.XML" in the program folder (XML data packet), the list of the
-// set of files in the output folder; the list of a run that did not complete
-// (its files dropped, the previous set kept) goes beside it, to
+// with the place to correct it, at most one row per kind and key. Plain
+// records kept by the run on the thread it works on; whoever shows them is
+// told of each change through onChanged and copies the row (the run does not
+// wait for it).
+//
+// Kept in "LOG_ERROS.XML" in the program folder (XML data packet), the list
+// of the set of files in the output folder; the list of a run that did not
+// complete (its files dropped, the previous set kept) goes beside it, to
 // "LOG_ERROS_GERACAO_INTERROMPIDA.XML", and leaves the set's list as it was.
-// The list is written only when asked (save(), saveAsInterrupted()), never
-// when it is destroyed.
-// Changed on the thread it lives on (the window's): a row added or the list
-// emptied from a run's thread is carried there and waited for.
+// The list is written only when asked (save(), saveAsInterrupted(),
+// saveAs()), never when it is destroyed; each of them says whether it could.
 
 #include "memtable.h"
 
-#include <QAbstractTableModel>
-#include <QColor>
 #include <QString>
+
+#include <functional>
 
 namespace divuv {
 
-class TErrorList : public QAbstractTableModel {
-    Q_OBJECT
+class ErrorList {
 public:
-    // Grid columns, in order.
-    enum Column { ColStatus, ColSeq, ColTipo, ColId, ColErro, ColCorrigir, ColumnCount };
+    // One row as it is kept.
+    struct Row {
+        int seq = 0;
+        QString status;  // "E"
+        QString tipo;    // up to 60 characters
+        QString id;      // up to 60 characters
+        QString erro;    // up to 256 characters
+        QString solucao; // whole
+    };
 
-    explicit TErrorList(QObject *parent = nullptr);
+    ErrorList();
 
     // The stored fields: SEQ, STATUS, TIPO, ID, ERRO, SOLUCAO.
     static QList<FieldDef> fieldDefs();
@@ -62,31 +70,22 @@ public:
 
     // ESCREVE_ERRO: a row with the same TIPO and ID (letter case ignored) is
     // kept and nothing changes (false); otherwise the row is appended with
-    // STATUS "E" (true) and rowAdded() is emitted.
+    // STATUS "E" (true).
     bool ESCREVE_ERRO(int SEQ, const QString &TIPO, const QString &ID, const QString &Erro,
                       const QString &Solucao);
 
     const MemTable &table() const { return m_table; }
     int count() const { return m_table.rowCount(); }
     QString text(int row, const QString &field) const { return m_table.text(row, field); }
-    // The first 250 characters of SOLUCAO, for the grid.
-    QString corrigir(int row) const;
+    Row row(int row) const;
 
-    // Row colours of the grid: odd record numbers (the first row, third...),
-    // even record numbers, and a selected or focused cell; text is black.
-    static QColor corLinhaImpar();
-    static QColor corLinhaPar();
-    static QColor corSelecao();
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-signals:
-    void rowAdded(int row);
+    // Called on the thread that changes the list, after each change: the row
+    // appended, or -1 when the list was emptied or read back from its file.
+    std::function<void(int row)> onChanged;
 
 private:
+    void changed(int row);
+
     MemTable m_table;
     QString m_fileName;
 };

@@ -5,7 +5,7 @@
 
 namespace divuv {
 
-FileFrame::FileFrame(QIODevice *device, const QString &name, TErrorList *errors, const std::atomic<bool> *cancel)
+FileFrame::FileFrame(QIODevice *device, const QString &name, ErrorList *errors, const std::atomic<bool> *cancel)
     : m_name(name), m_errors(errors), m_cancel(cancel), m_writer(device)
 {
 }

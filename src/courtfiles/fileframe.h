@@ -20,13 +20,13 @@ class QIODevice;
 
 namespace divuv {
 
-class TErrorList;
+class ErrorList;
 
 class FileFrame {
 public:
     // name: the file as messages name it. errors: where erro() goes (none
     // when null). cancel: the flag a cancel request sets (none when null).
-    FileFrame(QIODevice *device, const QString &name, TErrorList *errors = nullptr, const std::atomic<bool> *cancel = nullptr);
+    FileFrame(QIODevice *device, const QString &name, ErrorList *errors = nullptr, const std::atomic<bool> *cancel = nullptr);
     FileFrame(const FileFrame &) = delete;
     FileFrame &operator=(const FileFrame &) = delete;
     virtual ~FileFrame() = default;
@@ -70,7 +70,7 @@ public:
 
 private:
     QString m_name;
-    TErrorList *m_errors;
+    ErrorList *m_errors;
     const std::atomic<bool> *m_cancel;
     RecordWriter m_writer;
     bool m_rows = false;

@@ -1,11 +1,9 @@
 #pragma once
 // The status list of the monthly run: one line per court data file with its
-// outcome, line count, date, size and full path.
-// Changed on the thread it lives on (the window's): a change asked from a
-// run's thread is carried there and waited for.
+// outcome, line count, date, size and full path. Plain records kept by the
+// run on the thread it works on; whoever shows them is told of each change
+// through onChanged and copies the line (the run does not wait for it).
 
-#include <QAbstractTableModel>
-#include <QIcon>
 #include <QList>
 #include <QString>
 
@@ -13,8 +11,7 @@
 
 namespace divuv {
 
-class TStatusList : public QAbstractTableModel {
-    Q_OBJECT
+class StatusList {
 public:
     // State images = status codes of a file.
     enum Estado { DadosIncorretos = 0, Sucesso = 1, SendoPreenchido = 2, NenhumaInformacao = 3 };
@@ -28,10 +25,6 @@ public:
         int estado = SendoPreenchido;
         QString nota;     // a remark shown as the line's tool tip
     };
-
-    enum Column { ColArquivo, ColLinhas, ColData, ColTamanho, ColCaminho, ColumnCount };
-
-    explicit TStatusList(QObject *parent = nullptr);
 
     // The output folder as typed; the files are folder text + ARQ.
     void setFolderText(const QString &folderText) { m_folderText = folderText; }
@@ -52,13 +45,13 @@ public:
     void clear();
     int count() const { return int(m_lines.size()); }
     const Line &line(int row) const { return m_lines.at(row); }
+    const QList<Line> &lines() const { return m_lines; }
     int currentLine() const { return m_current; }
 
-    // Legend of a state image.
-    static QString legenda(int estado);
-    // A state's image: a small square of its colour (red, green, amber,
-    // grey), as the lines show it.
-    static QIcon stateIcon(int estado);
+    // Called on the thread that changes the list, after each change: the row
+    // of a line added (row == count() - 1 the first time) or changed, or -1
+    // when the list was emptied.
+    std::function<void(int row)> onChanged;
 
     // Lines of a text file (CR LF, LF or a lone CR end a line; a last line
     // without an end counts). -1 when the file cannot be opened.
@@ -67,15 +60,6 @@ public:
     // followed by " Kb" (2048 -> "2 Kb", 1536 -> "1,5 Kb").
     static QString tamanhoKb(qint64 bytes);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-signals:
-    // A line was added (the window scrolls to it and gives the list the focus).
-    void lineAdded(int row);
-
 private:
     void changed(int row);
 
@@ -83,15 +67,5 @@ private:
     int m_current = -1;
     QString m_folderText;
 };
-
-// Opens a status line's file in the text editor named by "drux.ini",
-// section "TCEQJ", key BLOCO_NOTAS: the editor is started with the file as
-// its argument, without waiting. Does nothing (and shows nothing) when the
-// path is empty, the file or the editor is missing, or the start fails.
-// Returns true when the editor was started.
-bool AbreArquivoNoEditor(const QString &filePath);
-// How the editor is started (tests record instead); nullptr restores
-// ExecutaPrograma.
-void setEditorLauncher(std::function<bool(const QString &commandLine)> launcher);
 
 } // namespace divuv

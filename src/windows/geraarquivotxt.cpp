@@ -13,6 +13,7 @@
 #include "paths.h"
 #include "runmessagebox.h"
 #include "statuslegend.h"
+#include "texteditor.h"
 #include "stagedfile.h"
 #include "picturehelp.h"
 #include "help.h"
@@ -210,30 +211,32 @@ void TfrmGeraArquivoTXT::build()
     lUpper->setContentsMargins(0, 0, 0, 0);
     lstStatus = new QTableView(upper);
     lstStatus->setObjectName(QStringLiteral("lstStatus"));
-    lstStatus->setModel(m_run->statusList());
+    m_statusModel = new StatusListModel(this);
+    lstStatus->setModel(m_statusModel);
     lstStatus->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstStatus->setSelectionMode(QAbstractItemView::SingleSelection);
     lstStatus->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstStatus->verticalHeader()->hide();
     lstStatus->setShowGrid(false);
     lUpper->addWidget(lstStatus);
-    lUpper->addLayout(statusLegend(upper, 4, TStatusList::stateIcon, TStatusList::legenda));
+    lUpper->addLayout(statusLegend(upper, 4, StatusListModel::stateIcon, StatusListModel::legenda));
 
     DBGridLog = new QTableView(RzSplitter1);
     DBGridLog->setObjectName(QStringLiteral("DBGridLog"));
-    DBGridLog->setModel(m_run->errorList());
+    m_errorModel = new ErrorListModel(this);
+    DBGridLog->setModel(m_errorModel);
     DBGridLog->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridLog->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGridLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridLog->verticalHeader()->hide();
-    const QColor sel = TErrorList::corSelecao();
+    const QColor sel = ErrorListModel::corSelecao();
     DBGridLog->setStyleSheet(QStringLiteral("QTableView { selection-background-color: %1; selection-color: black; }")
                                  .arg(sel.name()));
-    DBGridLog->setColumnWidth(TErrorList::ColStatus, 30);
-    DBGridLog->setColumnWidth(TErrorList::ColSeq, 50);
-    DBGridLog->setColumnWidth(TErrorList::ColTipo, 220);
-    DBGridLog->setColumnWidth(TErrorList::ColId, 140);
-    DBGridLog->setColumnWidth(TErrorList::ColErro, 320);
+    DBGridLog->setColumnWidth(ErrorListModel::ColStatus, 30);
+    DBGridLog->setColumnWidth(ErrorListModel::ColSeq, 50);
+    DBGridLog->setColumnWidth(ErrorListModel::ColTipo, 220);
+    DBGridLog->setColumnWidth(ErrorListModel::ColId, 140);
+    DBGridLog->setColumnWidth(ErrorListModel::ColErro, 320);
     DBGridLog->horizontalHeader()->setStretchLastSection(true);
     RzSplitter1->addWidget(upper);
     RzSplitter1->addWidget(DBGridLog);
@@ -244,7 +247,7 @@ void TfrmGeraArquivoTXT::build()
     GParte->setValue(0);
     GTodos = new QProgressBar(this);
     GTodos->setObjectName(QStringLiteral("GTodos"));
-    GTodos->setMaximum(40);
+    GTodos->setMaximum(int(m_run->files().size()));
     GTodos->setValue(0);
     top->addWidget(GParte);
     top->addWidget(GTodos);
@@ -273,11 +276,11 @@ void TfrmGeraArquivoTXT::build()
     connect(BitVerificacao, &QPushButton::clicked, this, [this] { BitVerificacaoClick(); });
     connect(spHelp, &QToolButton::clicked, this, [] { AbreAjuda(QStringLiteral("::/IDH_Topic160.htm")); });
     connect(lstStatus, &QTableView::doubleClicked, this, [this](const QModelIndex &i) { lstStatusDblClick(i.row()); });
-    connect(m_run->statusList(), &TStatusList::lineAdded, this, [this](int row) {
-        lstStatus->scrollTo(m_run->statusList()->index(row, 0));
+    connect(m_statusModel, &StatusListModel::lineAdded, this, [this](int row) {
+        lstStatus->scrollTo(m_statusModel->index(row, 0));
         lstStatus->setFocus();
     });
-    connect(m_run->errorList(), &TErrorList::rowAdded, this, [this] { errorRowAdded(); });
+    connect(m_errorModel, &ErrorListModel::rowAdded, this, [this] { errorRowAdded(); });
     btnEntidade->setEnabled(bool(m_entityLookup));
 }
 
@@ -571,10 +574,9 @@ int TfrmGeraArquivoTXT::errorPanePercent(const QString &saved)
 
 void TfrmGeraArquivoTXT::lstStatusDblClick(int row)
 {
-    const TStatusList *list = m_run->statusList();
-    if (row < 0 || row >= list->count())
+    if (row < 0 || row >= m_statusModel->count())
         return;
-    AbreArquivoNoEditor(list->line(row).caminho);
+    AbreArquivoNoEditor(m_statusModel->line(row).caminho);
 }
 
 ErrorReportHeader TfrmGeraArquivoTXT::reportHeader()
@@ -633,11 +635,11 @@ void TfrmGeraArquivoTXT::BitVerificacaoClick()
 // ---------------------------------------------------------------------------
 // Progress and messages of the run
 
-// A change of the screen at a step of the run: queued in order with the
-// boxes and the progress, the run not waiting for it. The run waits for the
-// window only for a box or a list's change; after a database error that ends
-// the program (its box closed) the run then still ends, without a wait on a
-// window that no longer turns its events.
+// A change of the screen at a step of the run (a list's line or row, a
+// caption, the error pane): queued in order with the boxes and the progress,
+// the run not waiting for it. The run waits for the window only for a box;
+// after a database error that ends the program (its box closed) the run then
+// still ends, without a wait on a window that no longer turns its events.
 void TfrmGeraArquivoTXT::showLater(std::function<void()> f)
 {
     if (isWindowThread())
@@ -760,6 +762,26 @@ void TfrmGeraArquivoTXT::filesProgress(int done, int max)
         p.filesDone = done;
         p.filesMax = max;
     });
+}
+
+void TfrmGeraArquivoTXT::statusLine(int row, const StatusList::Line &line)
+{
+    showLater([this, row, line] { m_statusModel->setLine(row, line); });
+}
+
+void TfrmGeraArquivoTXT::statusCleared()
+{
+    showLater([this] { m_statusModel->clear(); });
+}
+
+void TfrmGeraArquivoTXT::errorRow(int, const ErrorList::Row &error)
+{
+    showLater([this, error] { m_errorModel->addRow(error); });
+}
+
+void TfrmGeraArquivoTXT::errorsCleared()
+{
+    showLater([this] { m_errorModel->clear(); });
 }
 
 void TfrmGeraArquivoTXT::processEvents()

@@ -7,10 +7,12 @@
 // its inputs are disabled meanwhile and the window refuses to close.
 
 #include "courtfilerun.h"
+#include "errorlistmodel.h"
 #include "runattachment.h"
 #include "runmessagebox.h"
 #include "database.h"
 #include "errorlistreports.h"
+#include "statuslistmodel.h"
 
 #include <QWidget>
 
@@ -51,6 +53,9 @@ public:
     ~TfrmGeraArquivoTXT() override;
 
     GeraArquivoRun &run() { return *m_run; }
+    // The lists as the window shows them (lstStatus, DBGridLog).
+    StatusListModel *statusModel() const { return m_statusModel; }
+    ErrorListModel *errorModel() const { return m_errorModel; }
     // The entity lookup of the "..." button; the entity pick list on the data
     // module's connection unless replaced (an empty lookup disables the button).
     void setEntityLookup(EntityLookup lookup);
@@ -117,6 +122,10 @@ private:
     void partRange(int max) override;
     void partProgress(int position) override;
     void filesProgress(int done, int max) override;
+    void statusLine(int row, const StatusList::Line &line) override;
+    void statusCleared() override;
+    void errorRow(int row, const ErrorList::Row &error) override;
+    void errorsCleared() override;
     void processEvents() override;
     void stopped() override;
     void runEnded(bool showErrors) override;
@@ -150,6 +159,8 @@ private:
     // On the data module, each run works on an attachment of its own.
     std::unique_ptr<RunAttachment> m_attachment;
     std::unique_ptr<GeraArquivoRun> m_run;
+    StatusListModel *m_statusModel = nullptr;
+    ErrorListModel *m_errorModel = nullptr;
     EntityLookup m_entityLookup;
     QString m_ano;
     bool m_shown = false;

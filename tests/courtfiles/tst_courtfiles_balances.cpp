@@ -93,7 +93,6 @@ private slots:
     void saldoInicial();
     void saldoMensal_data();
     void saldoMensal();
-    void layoutsRegistered();
 
 private:
     std::unique_ptr<CourtFileFixture> m_fx;
@@ -198,21 +197,6 @@ void TstCourtFilesBalances::saldoMensal()
     QCOMPARE(out.status, status);
 }
 
-void TstCourtFilesBalances::layoutsRegistered()
-{
-    const QList<std::pair<int, const RecordLayout *>> files = {
-        {26, &conciliacaoBancariaLayout()},
-        {27, &saldoInicialLayout()},
-        {28, &saldoMensalLayout()},
-    };
-    for (const auto &[number, layout] : files) {
-        const CourtFileDef *def = courtFile(number);
-        QVERIFY(def && def->write);
-        QCOMPARE(def->layouts.size(), 1);
-        QCOMPARE(def->layouts.first().layout, layout);
-    }
-    QCOMPARE(courtFile(27)->skip, CourtFileDef::Iniciais);
-}
 
 QTEST_GUILESS_MAIN(TstCourtFilesBalances)
 #include "tst_courtfiles_balances.moc"

@@ -75,7 +75,6 @@ private slots:
     void cadastroContasCheck();
     void referenceDate_data();
     void referenceDate();
-    void layoutsRegistered();
 
 private:
     void entities();
@@ -776,27 +775,6 @@ void TstCourtFilesBudget::referenceDate()
     QCOMPARE(inJanuary.lines().size() - (number == 6 ? 2 : 0), january); // January adds the cash accounts
 }
 
-void TstCourtFilesBudget::layoutsRegistered()
-{
-    // Each file's entry holds its writer and every layout it writes.
-    const QList<std::pair<int, QList<const RecordLayout *>>> files = {
-        {1, {&orcamentoLayout()}},
-        {2, {&unidadeOrcamentariaLayout()}},
-        {3, {&programasLayout()}},
-        {4, {&acaoLayout()}},
-        {5, {&dotacaoLayout()}},
-        {6, {&elencoContasLayout(), &caixaSagresLayout()}},
-        {7, {&cadastroContasLayout()}},
-    };
-    for (const auto &[number, layouts] : files) {
-        const CourtFileDef *def = courtFile(number);
-        QVERIFY(def && def->write);
-        QCOMPARE(def->layouts.size(), layouts.size());
-        for (int i = 0; i < layouts.size(); ++i)
-            QCOMPARE(def->layouts.at(i).layout, layouts.at(i));
-    }
-    QVERIFY(orcamentoLayout().lineEnd.isEmpty());
-}
 
 QTEST_GUILESS_MAIN(TstCourtFilesBudget)
 #include "tst_courtfiles_budget.moc"

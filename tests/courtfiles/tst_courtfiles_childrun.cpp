@@ -334,7 +334,7 @@ class TstCourtfilesChildRun : public QObject {
     int m_outputs = 0;
 
     QString errorListPath() const { return QDir(m_product->productDir()).filePath(QStringLiteral("LOG_ERROS.XML")); }
-    QString interruptedListPath() const { return TErrorList::interruptedFileName(errorListPath()); }
+    QString interruptedListPath() const { return ErrorList::interruptedFileName(errorListPath()); }
     QByteArray errorList() const
     {
         QFile f(errorListPath());
@@ -351,7 +351,7 @@ class TstCourtfilesChildRun : public QObject {
             MemTable rows;
             QString error;
             QVERIFY2(DataPacket::load(interruptedListPath(), rows, &error), qPrintable(error));
-            QVERIFY2(DataPacket::hasFields(rows, TErrorList::fieldDefs(), &error), qPrintable(error));
+            QVERIFY2(DataPacket::hasFields(rows, ErrorList::fieldDefs(), &error), qPrintable(error));
         }
     }
 
@@ -482,12 +482,12 @@ void TstCourtfilesChildRun::initTestCase()
     QVERIFY(m_newErrors.startsWith("<?xml"));
     QVERIFY2(m_bigRows >= 4, qPrintable(QString::number(m_bigRows)));
     m_moved.removeIf([this](const QString &l) { return !m_newSet.contains(l.mid(8)); });
-    QCOMPARE(m_moved.size(), 41); // the 40 files and their error list
+    QCOMPARE(int(m_moved.size()), int(courtFiles().size()) + 1); // the files and their error list
 
     // Both sets have the same names, and enough of them differ for a mix to
     // show.
     QCOMPARE(m_previousSet.keys(), m_newSet.keys());
-    QCOMPARE(m_previousSet.size(), 41);
+    QCOMPARE(int(m_previousSet.size()), int(courtFiles().size()) + 1);
     int differing = 0;
     for (auto it = m_previousSet.cbegin(); it != m_previousSet.cend(); ++it)
         differing += it.value() != m_newSet.value(it.key());
@@ -541,9 +541,10 @@ void TstCourtfilesChildRun::killed()
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(told.isEmpty(), !moveBegun);
     if (moveBegun)
-        QVERIFY2(told.contains(QStringLiteral("foi interrompida enquanto movia os arquivos para ela: até agora %1 dos 41 "
+        QVERIFY2(told.contains(QStringLiteral("foi interrompida enquanto movia os arquivos para ela: até agora %1 dos %2 "
                                               "arquivos eram da nova geração")
-                                   .arg(m_moved.indexOf(pauseAt) + 1)),
+                                   .arg(m_moved.indexOf(pauseAt) + 1)
+                                   .arg(courtFiles().size() + 1)),
                  qPrintable(told));
 
     // What the next run does first: settle what the killed one left.

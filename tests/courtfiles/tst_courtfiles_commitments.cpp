@@ -154,7 +154,6 @@ private slots:
     void liquidacao();
     void pagamentos();
     void retencao();
-    void layoutsRegistered();
     void everyRecordOnTheDemoProduct();
 
 private:
@@ -622,20 +621,6 @@ void TstCourtFilesCommitments::retencao()
     QCOMPARE(out.status, QStringLiteral("1"));
 }
 
-void TstCourtFilesCommitments::layoutsRegistered()
-{
-    // Each file's entry holds its writer and its layout.
-    const QList<std::pair<int, const RecordLayout *>> files = {
-        {14, &empenhosLayout()},   {15, &empenhoEstornoLayout()}, {16, &liquidacaoLayout()},
-        {17, &pagamentosLayout()}, {18, &retencaoLayout()},
-    };
-    for (const auto &[number, layout] : files) {
-        const CourtFileDef *def = courtFile(number);
-        QVERIFY(def && def->write);
-        QCOMPARE(def->layouts.size(), 1);
-        QCOMPARE(def->layouts.first().layout, layout);
-    }
-}
 
 // ---------------------------------------------------------------------------
 // Every record of the generated demo product has its layout's length, in

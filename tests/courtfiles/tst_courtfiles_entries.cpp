@@ -116,7 +116,7 @@ TstCourtFilesEntries::Month TstCourtFilesEntries::runMonth(qint64 empresa, int m
                                                            const std::function<void()> &between)
 {
     m_fx->begin();
-    TErrorList errors;
+    ErrorList errors;
     errors.setFileName(QDir(m_fx->product().productDir()).filePath(QStringLiteral("LOG_ERROS.XML")));
     errors.reset();
 

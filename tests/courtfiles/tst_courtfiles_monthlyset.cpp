@@ -29,7 +29,7 @@ struct Messages : GeraArquivoObserver {
 };
 
 // "SEQ|TIPO|ID|ERRO" of every row of an error list.
-QStringList errorRows(const TErrorList &errors)
+QStringList errorRows(const ErrorList &errors)
 {
     QStringList rows;
     for (int r = 0; r < errors.count(); ++r)

@@ -99,7 +99,6 @@ private slots:
     void tecnicoResponsavel();
     void transferencias_data();
     void transferencias();
-    void layoutsRegistered();
 
 private:
     std::unique_ptr<CourtFileFixture> m_fx;
@@ -379,20 +378,6 @@ void TstCourtFilesRegisters::transferencias()
         QCOMPARE(line.size(), 41);
 }
 
-void TstCourtFilesRegisters::layoutsRegistered()
-{
-    const QList<std::pair<int, const RecordLayout *>> files = {
-        {38, &agentePoliticoLayout()},        {39, &ordenadorLayout()},
-        {40, &gestorLayout()},                {41, &tecnicoResponsavelLayout()},
-        {42, &transferenciaRecebidaLayout()}, {43, &transferenciaConcedidaLayout()},
-    };
-    for (const auto &[number, layout] : files) {
-        const CourtFileDef *def = courtFile(number);
-        QVERIFY(def && def->write);
-        QCOMPARE(def->layouts.size(), 1);
-        QCOMPARE(def->layouts.first().layout, layout);
-    }
-}
 
 QTEST_GUILESS_MAIN(TstCourtFilesRegisters)
 #include "tst_courtfiles_registers.moc"

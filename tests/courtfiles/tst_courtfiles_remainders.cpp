@@ -152,7 +152,6 @@ private slots:
     void estornoRestos();
     void pagamentosRestos();
     void retencaoRestos();
-    void layoutsRegistered();
     void demoFaults_data();
     void demoFaults();
 
@@ -489,21 +488,6 @@ void TstCourtFilesRemainders::retencaoRestos()
     QCOMPARE(out.status, QStringLiteral("1"));
 }
 
-void TstCourtFilesRemainders::layoutsRegistered()
-{
-    const QList<std::pair<int, const RecordLayout *>> files = {
-        {22, &restosInscritosLayout()},
-        {23, &estornoRestosLayout()},
-        {24, &pagamentosRestosLayout()},
-        {25, &retencaoRestosLayout()},
-    };
-    for (const auto &[number, layout] : files) {
-        const CourtFileDef *def = courtFile(number);
-        QVERIFY(def && def->write);
-        QCOMPARE(def->layouts.size(), 1);
-        QCOMPARE(def->layouts.first().layout, layout);
-    }
-}
 
 // ---------------------------------------------------------------------------
 // The generator's faults: each gives its error row in January's run of files

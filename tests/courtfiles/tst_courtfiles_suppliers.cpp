@@ -97,7 +97,6 @@ private slots:
     void pagamentoEstorno();
     void liquidacaoEstorno();
     void pagamentoRestoEstorno();
-    void layoutsRegistered();
 
 private:
     std::unique_ptr<CourtFileFixture> m_fx;
@@ -339,21 +338,6 @@ void TstCourtFilesSuppliers::pagamentoRestoEstorno()
     QCOMPARE(out.status, QStringLiteral("0"));
 }
 
-void TstCourtFilesSuppliers::layoutsRegistered()
-{
-    const QList<std::pair<int, const RecordLayout *>> files = {
-        {31, &fornecedoresLayout()},
-        {34, &pagamentoEstornoLayout()},
-        {35, &liquidacaoEstornoLayout()},
-        {37, &pagamentoRestoEstornoLayout()},
-    };
-    for (const auto &[number, layout] : files) {
-        const CourtFileDef *def = courtFile(number);
-        QVERIFY(def && def->write);
-        QCOMPARE(def->layouts.size(), 1);
-        QCOMPARE(def->layouts.first().layout, layout);
-    }
-}
 
 QTEST_GUILESS_MAIN(TstCourtFilesSuppliers)
 #include "tst_courtfiles_suppliers.moc"

@@ -79,7 +79,7 @@ void TstFileFrame::statusCode()
 void TstFileFrame::errorRowsAndCancel()
 {
     QTemporaryDir dir;
-    TErrorList errors;
+    ErrorList errors;
     errors.setFileName(dir.filePath(QStringLiteral("LOG_ERROS.XML")));
     std::atomic<bool> cancel = false;
     QBuffer buffer;

@@ -18,6 +18,7 @@
 #include "relationshipfiles.h"
 #include "stagedfolder.h"
 #include "reportlayout.h"
+#include "texteditor.h"
 
 #include <QDir>
 #include <QCheckBox>
@@ -27,8 +28,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+
+#include <memory>
 
 using namespace divuv;
 
@@ -78,6 +83,15 @@ QString commitment(int pkemp, int nempg, const char *codloAnt, const char *datae
         .arg(nempg)
         .arg(codloAnt ? QStringLiteral("'%1'").arg(QLatin1String(codloAnt)) : QStringLiteral("NULL"))
         .arg(QLatin1String(datae));
+}
+
+// Where a file stands in the run: its place in the registry.
+int runIndex(int number)
+{
+    for (int i = 0; i < courtFiles().size(); ++i)
+        if (courtFiles().at(i).number == number)
+            return i;
+    return -1;
 }
 
 struct Recorder : GeraArquivoObserver {
@@ -195,7 +209,10 @@ private slots:
     void previousSetKept_data();
     void previousSetKept();
     void errorListOneRowPerTypeAndId();
+    void errorListNotSavedIsSaid_data();
+    void errorListNotSavedIsSaid();
     void statusLines();
+    void listsAnnouncedWithoutWaiting();
     void editorOpensListedFile();
     void windowRefusesToCloseWhileRunning();
     void budgetUnitCheck();
@@ -543,7 +560,7 @@ void TstFilegenRun::skipsAndMissingFiles()
 
     for (int n : {1, 6, 11, 14, 27, 40})
         QVERIFY2(!called.contains(n), qPrintable(QString::number(n)));
-    QCOMPARE(called.size(), 40 - 6);
+    QCOMPARE(int(called.size()), int(courtFiles().size()) - 6);
     // skipped files are left empty with "nothing found"
     for (const QString &name : {QStringLiteral("Orcamento.txt"), QStringLiteral("ElencoContas.txt"),
                                 QStringLiteral("PrevisaoReceita.txt"), QStringLiteral("SaldoInicial.txt")})
@@ -552,33 +569,33 @@ void TstFilegenRun::skipsAndMissingFiles()
     QVERIFY(!QFile::exists(outFile(3, QStringLiteral("Gestor.txt"))));
 
     // one status line per file, in run order
-    const TStatusList *status = run.statusList();
-    QCOMPARE(status->count(), 40);
-    QCOMPARE(status->line(0).arquivo, prefix(3) + QStringLiteral("Orcamento.txt"));
-    QCOMPARE(status->line(0).estado, int(TStatusList::NenhumaInformacao));
-    QCOMPARE(status->line(1).estado, int(TStatusList::Sucesso));
+    const StatusList *status = run.statusList();
+    QCOMPARE(status->count(), int(courtFiles().size()));
+    for (int i = 0; i < status->count(); ++i)
+        QCOMPARE(status->line(i).arquivo, prefix(3) + courtFiles().at(i).name);
+    QCOMPARE(status->line(0).estado, int(StatusList::NenhumaInformacao));
+    QCOMPARE(status->line(1).estado, int(StatusList::Sucesso));
     QCOMPARE(status->line(1).linhas, QStringLiteral("1"));
     QCOMPARE(status->line(1).caminho, outText() + prefix(3) + QStringLiteral("UnidadeOrcamentaria.txt"));
-    QCOMPARE(status->line(13).estado, int(TStatusList::NenhumaInformacao));
-    QVERIFY(!status->line(13).nota.isEmpty());
-    QCOMPARE(status->line(39).arquivo, prefix(3) + QStringLiteral("TransferenciaConcedida.txt"));
+    QCOMPARE(status->line(runIndex(14)).estado, int(StatusList::NenhumaInformacao));
+    QVERIFY(!status->line(runIndex(14)).nota.isEmpty());
 }
 
 void TstFilegenRun::cancelAfterFile_data()
 {
     QTest::addColumn<int>("cancelAt"); // 0: before file 1
-    QTest::addColumn<int>("written");  // files listed afterwards (none stays on disk)
-    QTest::newRow("before the first file") << 0 << 0;
-    QTest::newRow("after file 1") << 1 << 1;
-    QTest::newRow("after file 25, in the second phase") << 25 << 25;
-    QTest::newRow("after file 37, end of the second phase") << 37 << 34;
-    QTest::newRow("after the last file") << 43 << 40;
+    QTest::newRow("before the first file") << 0;
+    QTest::newRow("after file 1") << 1;
+    QTest::newRow("after file 22, where the year is read again") << 22;
+    QTest::newRow("after file 25") << 25;
+    QTest::newRow("after file 37, before the registers are read again") << 37;
+    QTest::newRow("after the last file") << courtFiles().last().number;
 }
 
 void TstFilegenRun::cancelAfterFile()
 {
     QFETCH(int, cancelAt);
-    QFETCH(int, written);
+    const int written = cancelAt == 0 ? 0 : runIndex(cancelAt) + 1; // files listed afterwards (none stays on disk)
 
     RecordingDialogs dlg;
     Recorder rec;
@@ -600,7 +617,7 @@ void TstFilegenRun::cancelAfterFile()
     if (cancelAt > 0) {
         const QString last = rec.events.at(rec.events.size() - 2);
         QCOMPARE(last, QStringLiteral("file %1").arg(cancelAt));
-        QCOMPARE(run.statusList()->line(written - 1).estado, int(TStatusList::Sucesso));
+        QCOMPARE(run.statusList()->line(written - 1).estado, int(StatusList::Sucesso));
     }
     QCOMPARE(rec.events.last(), QStringLiteral("ended"));
     QVERIFY(!rec.events.contains(QStringLiteral("help")));
@@ -732,7 +749,7 @@ void TstFilegenRun::stopAtRelationshipFiles()
         QCOMPARE(rec.texts(), QStringList{kErrorMsg});
         // the three files are not built: nothing on disk
         QVERIFY(!QFile::exists(outFile(3, QStringLiteral("RelacionamentoDespesaExtra.txt"))));
-        QCOMPARE(run.statusList()->line(9).estado, int(TStatusList::NenhumaInformacao));
+        QCOMPARE(run.statusList()->line(9).estado, int(StatusList::NenhumaInformacao));
         return;
     }
     QCOMPARE(outcome, GeraArquivoRun::Outcome::Stopped);
@@ -797,7 +814,7 @@ void TstFilegenRun::endMessage()
     QCOMPARE(run.errorFlag(), error);
     QCOMPARE(run.dataFound(), data);
     // the file's status: no row -> 3 even with an error; rows with an error -> 0
-    const TStatusList *status = run.statusList();
+    const StatusList *status = run.statusList();
     int line31 = -1;
     for (int i = 0; i < status->count(); ++i)
         if (status->line(i).arquivo.endsWith(QStringLiteral("Fornecedores.txt")))
@@ -870,7 +887,7 @@ void TstFilegenRun::whatTheRunCouldNotDo()
              qPrintable(texts.last()));
     QVERIFY(rec.endedWithErrors);
     QVERIFY(run.errorFlag());
-    QCOMPARE(run.errorList()->rowCount(), 1);
+    QCOMPARE(run.errorList()->count(), 1);
     QVERIFY(run.errorList()->text(0, QStringLiteral("ERRO")).startsWith(notDone, Qt::CaseInsensitive));
     // the files themselves are all written and in place
     QCOMPARE(readAll(outFile(3, QStringLiteral("UnidadeOrcamentaria.txt"))).isEmpty(), false);
@@ -939,15 +956,15 @@ void TstFilegenRun::previousSetKept()
     QMap<QString, QByteArray> before;
     for (const QString &f : QDir(m_out).entryList(QDir::Files))
         before.insert(f, readAll(QDir(m_out).filePath(f)));
-    QCOMPARE(before.size(), 41); // the 40 files and their error list
+    QCOMPARE(int(before.size()), int(courtFiles().size()) + 1); // the files and their error list
     const QString setList = QStringLiteral("001234032012LOG_ERROS.XML");
     QVERIFY(before.value(setList).contains("TIPO=\"OLD"));
-    const QString errorsPath = TErrorList::defaultFileName();
+    const QString errorsPath = ErrorList::defaultFileName();
     const QByteArray errorsBefore = readAll(errorsPath);
     QVERIFY(errorsBefore.contains("TIPO=\"OLD"));
     // the list of an earlier interrupted run, beside it
     const QString interrupted = QDir(m_prog).filePath(QStringLiteral("LOG_ERROS_GERACAO_INTERROMPIDA.XML"));
-    QCOMPARE(TErrorList::interruptedFileName(errorsPath), interrupted);
+    QCOMPARE(ErrorList::interruptedFileName(errorsPath), interrupted);
     {
         QFile stale(interrupted);
         QVERIFY(stale.open(QIODevice::WriteOnly));
@@ -1032,7 +1049,7 @@ void TstFilegenRun::previousSetKept()
     QCOMPARE(run.errorList()->count(), 1);
     QCOMPARE(run.errorList()->text(0, QStringLiteral("TIPO")), QStringLiteral("NOVA"));
     QVERIFY(rec.endedWithErrors);
-    TErrorList saved;
+    ErrorList saved;
     if (end == QLatin1String("completed")) {
         // the new set's list replaces the old one; the interrupted run's is stale
         QVERIFY(saved.load());
@@ -1087,7 +1104,7 @@ void TstFilegenRun::databaseErrorInFile()
     QVERIFY(dlg.messages.isEmpty()); // the run shows no box itself
     QCOMPARE(filesInOutput(), 0);
     QCOMPARE(run.statusList()->count(), 5);
-    QCOMPARE(run.statusList()->line(4).estado, int(TStatusList::SendoPreenchido));
+    QCOMPARE(run.statusList()->line(4).estado, int(StatusList::SendoPreenchido));
     QCOMPARE(rec.events.last(), QStringLiteral("ended"));
     QVERIFY(!run.isRunning());
 }
@@ -1114,22 +1131,17 @@ void TstFilegenRun::errorListOneRowPerTypeAndId()
                        QStringLiteral("INFORME"));
         }));
         QCOMPARE(run.run(params(3)), GeraArquivoRun::Outcome::Completed);
-        const TErrorList *e = run.errorList();
+        const ErrorList *e = run.errorList();
         QCOMPARE(e->count(), 3);
         QCOMPARE(e->text(0, QStringLiteral("TIPO")), QStringLiteral("UNIDADE ORCAMENTARIA"));
         QCOMPARE(e->text(1, QStringLiteral("ERRO")), QStringLiteral("AGENCIA INVALIDA")); // the first one stays
         QCOMPARE(e->text(1, QStringLiteral("STATUS")), QStringLiteral("E"));
         QCOMPARE(e->table().value(1, QStringLiteral("SEQ")).toInt(), 7);
-        QCOMPARE(e->corrigir(2).size(), 250);
-        QCOMPARE(e->data(e->index(2, TErrorList::ColCorrigir)).toString().size(), 250);
-        QCOMPARE(e->data(e->index(0, TErrorList::ColId), Qt::BackgroundRole).value<QColor>(),
-                 TErrorList::corLinhaImpar());
-        QCOMPARE(e->data(e->index(1, TErrorList::ColId), Qt::BackgroundRole).value<QColor>(),
-                 TErrorList::corLinhaPar());
+        QCOMPARE(e->row(2).solucao.size(), 1000);
         QCOMPARE(rec.texts(), QStringList{kErrorMsg});
     }
     // reopened from its file
-    TErrorList again;
+    ErrorList again;
     QCOMPARE(again.fileName(), logPath);
     QVERIFY(again.load());
     QCOMPARE(again.count(), 3);
@@ -1146,16 +1158,59 @@ void TstFilegenRun::errorListOneRowPerTypeAndId()
     run.setFiles(fakeFiles());
     QCOMPARE(run.run(params(3)), GeraArquivoRun::Outcome::Completed);
     QCOMPARE(run.errorList()->count(), 0);
-    TErrorList third;
+    ErrorList third;
     QVERIFY(third.load());
     QCOMPARE(third.count(), 0);
 }
 
+// The list is written only by the run's explicit calls, each checked: a
+// list that cannot be written is said, naming the file, after the run's own
+// message.
+void TstFilegenRun::errorListNotSavedIsSaid_data()
+{
+    QTest::addColumn<bool>("cancelled");  // else completed
+    QTest::addColumn<QString>("blocked"); // the file of the program folder that cannot be written
+    QTest::newRow("completed: the copy of the set's list")
+        << false << QStringLiteral("LOG_ERROS.XML");
+    QTest::newRow("cancelled: the list of the interrupted run")
+        << true << QStringLiteral("LOG_ERROS_GERACAO_INTERROMPIDA.XML");
+}
+
+void TstFilegenRun::errorListNotSavedIsSaid()
+{
+    QFETCH(bool, cancelled);
+    QFETCH(QString, blocked);
+    // a folder where the file should be: not writable even by root
+    const QString path = QDir(m_prog).filePath(blocked);
+    QVERIFY(QDir().mkpath(path));
+
+    RecordingDialogs dlg;
+    Recorder rec;
+    GeraArquivoRun run([this]() -> db::Connection & { return m_db; });
+    run.setObserver(&rec);
+    run.setFiles(fakeFiles([&](CourtFile &f) {
+        if (f.number() == 2)
+            f.erro(2, QStringLiteral("UNIDADE"), QString(), QStringLiteral("E"), QStringLiteral("S"));
+        if (cancelled && f.number() == 5)
+            run.cancel();
+    }));
+    QCOMPARE(run.run(params(3)),
+             cancelled ? GeraArquivoRun::Outcome::Cancelled : GeraArquivoRun::Outcome::Completed);
+    QCOMPARE(rec.messages.size(), 2);
+    QCOMPARE(rec.messages.first().text, cancelled ? kCancelMsg : kErrorMsg);
+    QCOMPARE(rec.messages.last().kind, RunMessage::Kind::Error);
+    QVERIFY2(rec.messages.last().text.contains(blocked), qPrintable(rec.messages.last().text));
+    QCOMPARE(run.errorList()->count(), 1); // still on screen, to print
+    QVERIFY(rec.endedWithErrors);
+    QVERIFY(QFileInfo(path).isDir());
+    QVERIFY(QDir().rmdir(path));
+}
+
 void TstFilegenRun::statusLines()
 {
-    QCOMPARE(TStatusList::tamanhoKb(2048), QStringLiteral("2 Kb"));
-    QCOMPARE(TStatusList::tamanhoKb(1536), QStringLiteral("1,5 Kb"));
-    QCOMPARE(TStatusList::tamanhoKb(1000), QStringLiteral("0,98 Kb"));
+    QCOMPARE(StatusList::tamanhoKb(2048), QStringLiteral("2 Kb"));
+    QCOMPARE(StatusList::tamanhoKb(1536), QStringLiteral("1,5 Kb"));
+    QCOMPARE(StatusList::tamanhoKb(1000), QStringLiteral("0,98 Kb"));
 
     struct Case {
         QByteArray content;
@@ -1164,14 +1219,15 @@ void TstFilegenRun::statusLines()
         QString linhas;
     };
     const QList<Case> cases = {
-        {"a\r\nb\r\n", QStringLiteral("1"), TStatusList::Sucesso, QStringLiteral("2")},
-        {"a\r\nb", QStringLiteral("0"), TStatusList::DadosIncorretos, QStringLiteral("2")},
-        {"no line end", QStringLiteral("1"), TStatusList::Sucesso, QStringLiteral("1")},
-        {"", QStringLiteral("1"), TStatusList::NenhumaInformacao, QString()},
+        {"a\r\nb\r\n", QStringLiteral("1"), StatusList::Sucesso, QStringLiteral("2")},
+        {"a\r\nb", QStringLiteral("0"), StatusList::DadosIncorretos, QStringLiteral("2")},
+        {"no line end", QStringLiteral("1"), StatusList::Sucesso, QStringLiteral("1")},
+        {"", QStringLiteral("1"), StatusList::NenhumaInformacao, QString()},
     };
-    TStatusList list;
+    StatusList list;
     list.setFolderText(outText());
-    QSignalSpy added(&list, &TStatusList::lineAdded);
+    QList<int> changes; // the rows announced, -1 for the list emptied
+    list.onChanged = [&](int row) { changes << row; };
     for (int i = 0; i < cases.size(); ++i) {
         const QString name = QStringLiteral("f%1.txt").arg(i);
         QFile f(QDir(m_out).filePath(name));
@@ -1179,15 +1235,96 @@ void TstFilegenRun::statusLines()
         f.write(cases[i].content);
         f.close();
         list.ESCREVE_ESTATUS(name, QStringLiteral("2"));
-        QCOMPARE(list.line(i).estado, int(TStatusList::SendoPreenchido));
+        QCOMPARE(list.line(i).estado, int(StatusList::SendoPreenchido));
         list.ESCREVE_ESTATUS(name, cases[i].code);
         QCOMPARE(list.line(i).estado, cases[i].estado);
         QCOMPARE(list.line(i).linhas, cases[i].linhas);
         QCOMPARE(list.line(i).caminho.isEmpty(), cases[i].linhas.isEmpty());
         QCOMPARE(list.line(i).tamanho.isEmpty(), cases[i].linhas.isEmpty());
     }
-    QCOMPARE(added.count(), cases.size());
-    QCOMPARE(list.headerData(4, Qt::Horizontal).toString(), QStringLiteral("Arquivo Gerado em..."));
+    // each line announced when added and when finished
+    QCOMPARE(changes, (QList<int>{0, 0, 1, 1, 2, 2, 3, 3}));
+    list.clear();
+    QCOMPARE(list.count(), 0);
+    QCOMPARE(changes.last(), -1);
+}
+
+void TstFilegenRun::listsAnnouncedWithoutWaiting()
+{
+    // The run made on this thread works on another one while this thread
+    // turns no events (a window busy elsewhere): every status line and error
+    // row reaches the observer at once, on the run's thread, as the run keeps
+    // it, and the run never waits for this thread.
+    struct Lists : GeraArquivoObserver {
+        QList<StatusList::Line> lines;
+        QList<ErrorList::Row> rows;
+        QSet<QThread *> threads;
+        bool outOfOrder = false;
+        int rowsBeforeLast = -1; // the rows announced when the last file began
+        void statusLine(int row, const StatusList::Line &line) override
+        {
+            threads << QThread::currentThread();
+            if (row == lines.size())
+                lines.append(line);
+            else
+                lines[row] = line;
+        }
+        void statusCleared() override { lines.clear(); }
+        void errorRow(int row, const ErrorList::Row &error) override
+        {
+            threads << QThread::currentThread();
+            outOfOrder = outOfOrder || row != rows.size();
+            rows.append(error);
+        }
+        void errorsCleared() override { rows.clear(); }
+        void fileStarted(const CourtFileDef &def) override
+        {
+            if (def.number == courtFiles().last().number)
+                rowsBeforeLast = int(rows.size());
+        }
+    } lists;
+    // what the window holds from an earlier run
+    lists.lines.append(StatusList::Line());
+    lists.rows.append(ErrorList::Row());
+
+    RecordingDialogs dlg;
+    GeraArquivoRun run([this]() -> db::Connection & { return m_db; });
+    run.setObserver(&lists);
+    run.setFiles(fakeFiles([](CourtFile &f) {
+        if (f.number() == 7 || f.number() == 30)
+            f.erro(f.number(), QStringLiteral("CONTA"), QString::number(f.number()), QStringLiteral("ERRO"),
+                   QStringLiteral("SOLUCAO"));
+    }));
+    GeraArquivoRun::Outcome outcome = GeraArquivoRun::Outcome::Failed;
+    std::unique_ptr<QThread> worker(QThread::create([&] { outcome = run.run(params(3)); }));
+    worker->start();
+    const bool alone = worker->wait(QDeadlineTimer(60000));
+    while (!worker->isFinished()) // a run that waits for this thread is let go, then failed
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QVERIFY2(alone, "the run waited for the thread its lists were made on");
+    QCOMPARE(outcome, GeraArquivoRun::Outcome::Completed);
+
+    QCOMPARE(lists.threads, (QSet<QThread *>{worker.get()}));
+    const StatusList &status = *run.statusList();
+    QCOMPARE(lists.lines.size(), status.count());
+    for (int i = 0; i < status.count(); ++i) {
+        QCOMPARE(lists.lines.at(i).arquivo, status.line(i).arquivo);
+        QCOMPARE(lists.lines.at(i).estado, status.line(i).estado);
+        QCOMPARE(lists.lines.at(i).linhas, status.line(i).linhas);
+        QCOMPARE(lists.lines.at(i).caminho, status.line(i).caminho);
+    }
+    QCOMPARE(status.line(runIndex(7)).estado, int(StatusList::DadosIncorretos));
+    const ErrorList &errors = *run.errorList();
+    QCOMPARE(errors.count(), 2);
+    QCOMPARE(lists.rows.size(), 2);
+    QCOMPARE(lists.rowsBeforeLast, 2); // each row as it was found
+    QVERIFY(!lists.outOfOrder);
+    for (int r = 0; r < errors.count(); ++r) {
+        QCOMPARE(lists.rows.at(r).seq, errors.row(r).seq);
+        QCOMPARE(lists.rows.at(r).id, errors.row(r).id);
+        QCOMPARE(lists.rows.at(r).solucao, QStringLiteral("SOLUCAO"));
+    }
+    QVERIFY(run.errorFlag());
 }
 
 void TstFilegenRun::editorOpensListedFile()
@@ -1301,7 +1438,7 @@ void TstFilegenRun::printedReports()
     ErrorReportHeader h{QStringLiteral("Exercício: 2012"), QStringLiteral("MUNICIPIO DE TESTE"),
                         QStringLiteral("RUA UM, 1"), QStringLiteral("00.000.000/0001-00"),
                         QStringLiteral("Referência: 03 - Março")};
-    TErrorList errors;
+    ErrorList errors;
     errors.setFileName(QDir(m_prog).filePath(QStringLiteral("x.xml")));
     for (int i = 0; i < 60; ++i)
         errors.ESCREVE_ERRO(7, QStringLiteral("CONTA BANCARIA"), QString::number(i),
@@ -1348,16 +1485,20 @@ void TstFilegenRun::wholeRunOnTheTinyProduct()
         p.naoExportarIniciais = month != 1;
         const GeraArquivoRun::Outcome outcome = run.run(p);
         QVERIFY2(outcome == GeraArquivoRun::Outcome::Completed, qPrintable(rec.texts().join(QLatin1Char('|'))));
-        QCOMPARE(run.statusList()->count(), 40);
         QVERIFY(run.dataFound());
         // The product's own data passes every check.
         QCOMPARE(run.errorList()->count(), 0);
         QVERIFY(rec.texts().contains(kSuccessMsg));
-        for (const CourtFileDef &d : courtFiles()) {
-            if (!d.write)
-                continue;
-            const QString prefix =
-                QStringLiteral("201001") + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')) + "2012";
+        // Every entry of the registry is reached, in its order, and written.
+        const QString prefix =
+            QStringLiteral("201001") + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')) + "2012";
+        const StatusList &status = *run.statusList();
+        QCOMPARE(status.count(), int(courtFiles().size()));
+        for (int i = 0; i < courtFiles().size(); ++i) {
+            const CourtFileDef &d = courtFiles().at(i);
+            QVERIFY2(d.write, qPrintable(d.name));
+            QCOMPARE(status.line(i).arquivo, prefix + d.name);
+            QVERIFY2(status.line(i).estado != StatusList::SendoPreenchido, qPrintable(d.name));
             QVERIFY2(QFile::exists(QDir(out).filePath(prefix + d.name)), qPrintable(d.name));
         }
     }

@@ -87,7 +87,7 @@ QList<QByteArray> CourtFileFixture::Output::lines() const
 CourtFileFixture::Output CourtFileFixture::run(const CourtFileWriter &writer, int number, int month)
 {
     begin();
-    TErrorList errors;
+    ErrorList errors;
     errors.setFileName(QDir(m_product->productDir()).filePath(QStringLiteral("LOG_ERROS.XML")));
     errors.reset();
 

@@ -2,7 +2,8 @@
 // run, whatever splitter position the last closing saved; a picture of the
 // window after a January run with errors is kept for review. A run that ends
 // badly keeps its rows on screen, printable, while the error list of the set
-// it leaves in the folder stays as it was.
+// it leaves in the folder stays as it was. The grid and the status list show
+// the rows and lines the run announces, in the grid's colours.
 
 #include "backgroundwork.h"
 #include "courtfile.h"
@@ -15,6 +16,8 @@
 #include "ini.h"
 #include "paths.h"
 #include "productfixture.h"
+#include "errorlistmodel.h"
+#include "statuslistmodel.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -40,6 +43,7 @@ private slots:
     void runWithErrorsShowsTheList();
     void runEndingBadlyKeepsItsRowsOnScreen_data();
     void runEndingBadlyKeepsItsRowsOnScreen();
+    void rowsAndLinesAsShown();
 };
 
 void TestErrorPane::percentFromSetting_data()
@@ -194,7 +198,7 @@ void TestErrorPane::runEndingBadlyKeepsItsRowsOnScreen()
     QTest::mouseClick(w.btnGeraArq, Qt::LeftButton);
     QCOMPARE(dialogs.texts(),
              QStringList{QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir")});
-    const QString listPath = TErrorList::defaultFileName();
+    const QString listPath = ErrorList::defaultFileName();
     QFile list(listPath);
     QVERIFY(list.open(QIODevice::ReadOnly));
     const QByteArray listBefore = list.readAll();
@@ -220,8 +224,17 @@ void TestErrorPane::runEndingBadlyKeepsItsRowsOnScreen()
 
     // its row on screen, and "Imprimir Erros" prints it
     QCOMPARE(w.DBGridLog->model()->rowCount(), 1);
-    QCOMPARE(w.DBGridLog->model()->index(0, TErrorList::ColTipo).data().toString().trimmed(), QStringLiteral("NOVA"));
+    QCOMPARE(w.DBGridLog->model()->index(0, ErrorListModel::ColTipo).data().toString().trimmed(), QStringLiteral("NOVA"));
     QVERIFY(w.DBGridLog->isVisible());
+    // the lines on screen are the run's as it left them (none after a stop)
+    const StatusList &lines = *w.run().statusList();
+    QCOMPARE(w.statusModel()->count(), lines.count());
+    QCOMPARE(lines.count() == 0, end == QLatin1String("stopped"));
+    for (int i = 0; i < lines.count(); ++i) {
+        QCOMPARE(w.statusModel()->line(i).arquivo, lines.line(i).arquivo);
+        QCOMPARE(w.statusModel()->line(i).estado, lines.line(i).estado);
+        QCOMPARE(w.statusModel()->line(i).linhas, lines.line(i).linhas);
+    }
     QVERIFY(!w.btnVisualizar->isHidden() && w.btnVisualizar->isEnabled());
     QString previewed;
     QTimer closer;
@@ -243,9 +256,67 @@ void TestErrorPane::runEndingBadlyKeepsItsRowsOnScreen()
     QVERIFY(list.open(QIODevice::ReadOnly));
     QCOMPARE(list.readAll(), listBefore);
     MemTable saved;
-    QVERIFY(DataPacket::load(TErrorList::interruptedFileName(listPath), saved));
+    QVERIFY(DataPacket::load(ErrorList::interruptedFileName(listPath), saved));
     QCOMPARE(saved.rowCount(), 1);
     QCOMPARE(saved.text(0, QStringLiteral("TIPO")).trimmed(), QStringLiteral("NOVA"));
+}
+
+void TestErrorPane::rowsAndLinesAsShown()
+{
+    ErrorListModel grid;
+    QSignalSpy added(&grid, &ErrorListModel::rowAdded);
+    const QString longSolution = QStringLiteral("INFORME A AGENCIA ") + QString(1000, QLatin1Char('x'));
+    grid.addRow({7, QStringLiteral("E"), QStringLiteral("CONTA BANCARIA"), QStringLiteral("001"),
+                 QStringLiteral("AGENCIA INVALIDA"), QStringLiteral("INFORME")});
+    grid.addRow({7, QStringLiteral("E"), QStringLiteral("CONTA BANCARIA"), QStringLiteral("002"),
+                 QStringLiteral("BANCO INVALIDO"), longSolution});
+    grid.addRow({2, QStringLiteral("E"), QStringLiteral("UNIDADE"), QString(), QStringLiteral("X"), QString()});
+    QCOMPARE(added.count(), 3);
+    QCOMPARE(grid.rowCount(), 3);
+    const auto cell = [&](int row, int column, int role = Qt::DisplayRole) {
+        return grid.data(grid.index(row, column), role);
+    };
+    QCOMPARE(cell(1, ErrorListModel::ColSeq).toInt(), 7);
+    QCOMPARE(cell(1, ErrorListModel::ColId).toString(), QStringLiteral("002"));
+    // the solution cut for the grid, whole in its tip
+    QCOMPARE(cell(1, ErrorListModel::ColCorrigir).toString(), longSolution.left(250));
+    QCOMPARE(cell(1, ErrorListModel::ColCorrigir, Qt::ToolTipRole).toString(), longSolution);
+    // the first record is odd: light, dark, light; black text
+    QCOMPARE(cell(0, ErrorListModel::ColId, Qt::BackgroundRole).value<QColor>(), QColor(0xE2, 0xF1, 0xF1));
+    QCOMPARE(cell(1, ErrorListModel::ColErro, Qt::BackgroundRole).value<QColor>(), QColor(0xB8, 0xDC, 0xDC));
+    QCOMPARE(cell(2, ErrorListModel::ColStatus, Qt::BackgroundRole).value<QColor>(), QColor(0xE2, 0xF1, 0xF1));
+    QCOMPARE(cell(2, ErrorListModel::ColTipo, Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+    QStringList titles;
+    for (int c = 0; c < ErrorListModel::ColumnCount; ++c)
+        titles << grid.headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(titles, (QStringList{QStringLiteral("..."), QStringLiteral("SEQ"), QStringLiteral("TIPO"),
+                                  QStringLiteral("CHAVE"), QStringLiteral("ERRO"), QStringLiteral("SOLUÇÃO")}));
+    grid.clear();
+    QCOMPARE(grid.rowCount(), 0);
+
+    StatusListModel list;
+    QSignalSpy lineAdded(&list, &StatusListModel::lineAdded);
+    StatusList::Line line;
+    line.arquivo = QStringLiteral("001234032012Acao.txt");
+    list.setLine(0, line); // being filled
+    QCOMPARE(list.data(list.index(0, StatusListModel::ColArquivo), Qt::ToolTipRole).toString(),
+             QStringLiteral("Sendo Preenchido"));
+    QVERIFY(!list.data(list.index(0, StatusListModel::ColArquivo), Qt::DecorationRole).value<QIcon>().isNull());
+    line.estado = StatusList::Sucesso;
+    line.linhas = QStringLiteral("12");
+    list.setLine(0, line); // finished: the same line
+    QCOMPARE(list.rowCount(), 1);
+    QCOMPARE(list.data(list.index(0, StatusListModel::ColLinhas)).toString(), QStringLiteral("12"));
+    QCOMPARE(list.data(list.index(0, StatusListModel::ColArquivo), Qt::ToolTipRole).toString(),
+             QStringLiteral("Gerado com Sucesso"));
+    line.nota = QStringLiteral("Arquivo não disponível nesta versão");
+    list.setLine(1, line);
+    QCOMPARE(list.data(list.index(1, StatusListModel::ColArquivo), Qt::ToolTipRole).toString(), line.nota);
+    QCOMPARE(lineAdded.count(), 2);
+    QCOMPARE(list.headerData(StatusListModel::ColCaminho, Qt::Horizontal).toString(),
+             QStringLiteral("Arquivo Gerado em..."));
+    list.clear();
+    QCOMPARE(list.rowCount(), 0);
 }
 
 QTEST_MAIN(TestErrorPane)
