@@ -317,7 +317,7 @@ BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row,
         }
     }
 
-    // Items under a stretched item (below it and across part of its width)
+    // Items under a stretched item (below it, overlapping its width)
     // move down with it, and so does the rest of their line: the items that
     // start at the same height. A column beside the stretched text keeps its
     // place, and the band grows to the longest of them.
