@@ -28,8 +28,10 @@ std::shared_ptr<report::Section> sideSection(const QString &name, const QString 
     s->pipeline = p;
     report::Band &d = s->detail;
     d.height = kRowH;
+    // A title longer than its column wraps; the row grows.
     d.addField(prefix + QStringLiteral("Nome_Conta"), QRectF(0, 0, kTitleW, kRowH), QStringLiteral("NOME_CONTA"))
-        .size(7);
+        .size(7)
+        .stretch = true;
     for (int i = 1; i <= 3; ++i)
         d.addField(prefix + QStringLiteral("Valor") + QString::number(i),
                    QRectF(kTitleW + (i - 1) * kValueW, 0, kValueW, kRowH), QStringLiteral("VALOR") + QString::number(i),

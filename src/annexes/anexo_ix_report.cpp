@@ -81,10 +81,11 @@ report::Report buildAnexoIXReport(const AnexoIXResult &result)
     };
     for (const G &g : groups) {
         report::Group &grp = body.addGroup(s(g.name), s(g.field));
-        grp.header.addField(s(g.field), {0, 0.5, 30, 3.8}, s(g.field)).bold().size(7);
+        // The code box holds a whole programme classification ("01.031.0001.2001.0000").
+        grp.header.addField(s(g.field), {0, 0.5, 36, 3.8}, s(g.field)).bold().size(7);
         const QString titleItem = QLatin1String(g.title) == QLatin1String("TITULOFUNCIONAL") ? s("ppVariable1")
                                                                                           : s(g.title);
-        grp.header.addField(titleItem, {30, 0.5, 170, 3.8}, s(g.title)).bold().size(7);
+        grp.header.addField(titleItem, {36, 0.5, 164, 3.8}, s(g.title)).bold().size(7);
         grp.header.height = 4.5;
         if (g.footer) {
             grp.footer.addText(s("lblTotal") + s(g.name), {30, 0.5, 88, 3.8}, s(g.footer), Align::Right)
@@ -129,8 +130,10 @@ AnnexReport anexoIXAnnex(const AnnexInput &in)
 namespace {
 
 constexpr const char *kXFields[] = {"SuplePosPer", "SuplePosAtu", "SupleNegPer", "SupleNegAtu"};
-constexpr double kXX[] = {104, 127, 150, 173};
-constexpr double kXW = 23;
+// The four amounts at the right of the Letter page (203.2 mm), wide enough
+// for the dashed heads over each pair.
+constexpr double kXX[] = {85.2, 114.7, 144.2, 173.7};
+constexpr double kXW = 29.5;
 
 void xSums(report::Band &b, const QString &prefix, double y, const QString &group)
 {
@@ -180,19 +183,19 @@ report::Report buildAnexoXReport(const AnexoXResult &result)
     d.height = 3.8;
     d.addField(s("FICHA"), {0, 0, 12, 3.8}, s("FICHA")).size(7);
     d.addField(s("CATEC"), {12, 0, 22, 3.8}, s("CATEC")).size(7);
-    d.addField(s("CATEGORIA"), {34, 0, 70, 3.8}, s("CATEGORIA")).size(7);
+    d.addField(s("CATEGORIA"), {34, 0, kXX[0] - 35, 3.8}, s("CATEGORIA")).size(7).stretch = true;
     for (int i = 0; i < 4; ++i)
         al::money(d, s(kXFields[i]), {kXX[i], 0, kXW, 3.8}, s(kXFields[i]), s(",0.00"));
 
     report::Band &gf = g.footer;
     gf.addHLine(s("LinhaUnidade"), 0, 0.5, w);
-    gf.addText(s("lblTotalUnidade"), {34, 1, 60, 4}, s("Total ")).bold().size(7);
+    gf.addText(s("lblTotalUnidade"), {34, 1, kXX[0] - 35, 4}, s("Total ")).bold().size(7);
     xSums(gf, s("Uni"), 1, s("Unidade"));
     gf.height = 7;
 
     report::Band &sm = body.summary;
     sm.addHLine(s("LinhaTotal"), 0, 1, w);
-    sm.addText(s("lblTotalGeral"), {34, 2, 60, 4}, s("TOTAL GERAL")).bold().size(8);
+    sm.addText(s("lblTotalGeral"), {34, 2, kXX[0] - 35, 4}, s("TOTAL GERAL")).bold().size(8);
     xSums(sm, s("Tot"), 2, QString());
     report::addSignatureBlock(sm, 12, w, report::threeSignatures({}));
     return r;

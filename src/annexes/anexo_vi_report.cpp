@@ -105,7 +105,10 @@ report::Report buildAnexoVIReport(const AnexoVIResult &result)
     report::Band &d = body.detail;
     d.height = 3 * kLine + 0.6;
     d.addField(QStringLiteral("catec"), {0, 0, 16, kLine}, QStringLiteral("catec")).size(6.5);
-    d.addField(QStringLiteral("categoria"), {16, 0, kLeft - 16, kLine}, QStringLiteral("categoria")).size(6.5);
+    // A long category name wraps in its column (the row grows); the
+    // allocation number stays under the category code.
+    d.addField(QStringLiteral("categoria"), {16, 0, kLeft - 17, kLine}, QStringLiteral("categoria")).size(6.5).stretch =
+        true;
     d.addField(QStringLiteral("ficha"), {0, kLine, 16, kLine}, QStringLiteral("ficha")).size(6.5);
     for (int i = 0; i < 15; ++i)
         al::money(d, names.at(i), amountRect(i, 0), names.at(i)).size(6.5);

@@ -101,10 +101,11 @@ report::Report buildAnexoVIIReport(const AnexoVIIResult &result)
     report::Band &d = body.detail;
     d.height = 3.8;
     d.addField(QStringLiteral("REG"), {0, 0, 14, 3.8}, QStringLiteral("REG")).size(7);
-    d.addField(QStringLiteral("NOME"), {15, 0, 55, 3.8}, QStringLiteral("NOME")).size(7);
+    // Histories and counterparts wrap in their columns; the row grows.
+    d.addField(QStringLiteral("NOME"), {15, 0, 55, 3.8}, QStringLiteral("NOME")).size(7).stretch = true;
     d.addField(QStringLiteral("DOCUM"), {71, 0, 34, 3.8}, QStringLiteral("DOCUM")).size(7).stretch = true;
     d.addField(QStringLiteral("EMPSUB"), {106, 0, 22, 3.8}, QStringLiteral("EMPSUB")).size(7).stretch = true;
-    d.addField(QStringLiteral("FORNECEDOR"), {129, 0, 45, 3.8}, QStringLiteral("FORNECEDOR")).size(7);
+    d.addField(QStringLiteral("FORNECEDOR"), {129, 0, 45, 3.8}, QStringLiteral("FORNECEDOR")).size(7).stretch = true;
     d.addField(QStringLiteral("ppVariable6"), {175, 0, 24, 3.8}, QStringLiteral("VALOR"), kValue, Align::Right)
         .size(7);
     d.addField(QStringLiteral("ppVariable1"), {199, 0, 4, 3.8}, QStringLiteral("SINAL")).size(7);

@@ -20,9 +20,10 @@ constexpr const char *kXIVFields[] = {"EMP_NO_MES", "EMP_ATE_MES", "PAG_NO_MES",
 constexpr double kXIVX[] = {140, 174, 208, 242};
 constexpr double kXIVW = 34;
 
+// The three amounts fill the right of the Letter page's 203.2 mm.
 constexpr const char *kXVIFields[] = {"VALOR", "SUPLEMENTAR", "ESPECIAL"};
-constexpr double kXVIX[] = {135, 162, 189};
-constexpr double kXVIW = 27;
+constexpr double kXVIX[] = {128.2, 153.2, 178.2};
+constexpr double kXVIW = 25;
 
 } // namespace
 
@@ -103,8 +104,8 @@ report::Report buildAnexoXVIReport(const AnexoXVIResult &result)
     al::head(ch, s("lblDecreto"), {42, 1, 40, 4}, s("DECRETO DE ABERTURA"), Align::Center);
     al::head(ch, s("lblDecretoNumero"), {42, 5, 20, 4}, s("Número"), Align::Left);
     al::head(ch, s("lblDecretoData"), {62, 5, 20, 4}, s("Data"), Align::Left);
-    al::head(ch, s("lblFonte"), {84, 1, 50, 4}, s("FONTE DE RECURSOS"), Align::Left);
-    al::head(ch, s("lblEspecie"), {84, 5, 50, 4}, s("Espécie"), Align::Left);
+    al::head(ch, s("lblFonte"), {84, 1, kXVIX[0] - 85, 4}, s("FONTE DE RECURSOS"), Align::Left);
+    al::head(ch, s("lblEspecie"), {84, 5, kXVIX[0] - 85, 4}, s("Espécie"), Align::Left);
     al::head(ch, s("lblValores"), {kXVIX[0], 1, 3 * kXVIW, 4}, s("VALORES"), Align::Center);
     const char *const sub[] = {"Valor", "Suplementar", "Especial"};
     for (int i = 0; i < 3; ++i)
@@ -118,13 +119,13 @@ report::Report buildAnexoXVIReport(const AnexoXVIResult &result)
     d.addField(s("DTLEI"), {20, 0, 20, 4}, s("DTLEI")).size(7);
     d.addField(s("DECRETO"), {42, 0, 20, 4}, s("DECRETO")).size(7);
     d.addField(s("DTLAN"), {62, 0, 20, 4}, s("DTLAN")).size(7);
-    d.addField(s("ppVariable3"), {84, 0, 50, 4}, s("FONTE")).size(7);
+    d.addField(s("ppVariable3"), {84, 0, kXVIX[0] - 85, 4}, s("FONTE")).size(7);
     for (int i = 0; i < 3; ++i)
         al::money(d, s(kXVIFields[i]), {kXVIX[i], 0, kXVIW, 4}, s(kXVIFields[i]));
 
     report::Band &sm = body.summary;
     sm.addHLine(s("LinhaTotal"), 0, 1, w);
-    sm.addText(s("lblTotal"), {84, 2, 50, 4}, s("TOTAL")).bold().size(8);
+    sm.addText(s("lblTotal"), {84, 2, kXVIX[0] - 85, 4}, s("TOTAL")).bold().size(8);
     for (int i = 0; i < 3; ++i)
         al::moneySum(sm, s("Tot") + s(kXVIFields[i]), {kXVIX[i], 2, kXVIW, 4}, s(kXVIFields[i])).bold();
     sm.addText(s("ppVariable2"), {0, 8, w, 4}, QString(), Align::Center).bold().size(8);

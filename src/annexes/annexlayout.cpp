@@ -24,7 +24,9 @@ report::Item &head(report::Band &band, const QString &name, const QRectF &r, con
 report::Item &money(report::Band &band, const QString &name, const QRectF &r, const QString &field,
                     const QString &format)
 {
-    return band.addField(name, r, field, format, report::Align::Right).blank().size(7);
+    // Zero is left blank under the court's money mask; a mask of its own
+    // (",0.00") prints it.
+    return band.addField(name, r, field, format, report::Align::Right).blank(format == report::kMoney).size(7);
 }
 
 report::Item &moneySum(report::Band &band, const QString &name, const QRectF &r, const QString &field,

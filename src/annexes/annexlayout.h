@@ -18,7 +18,8 @@ report::Report courtReport(const QString &name, const QString &annexLabel, const
 // A bold column head, small print.
 report::Item &head(report::Band &band, const QString &name, const QRectF &r, const QString &text,
                    report::Align align = report::Align::Right);
-// A money cell of the detail ("#,0.00;-#,0.00", blank when zero).
+// A money cell of the detail: "#,0.00;-#,0.00" blank when zero; another
+// mask prints zero as it says (",0.00" -> "0,00").
 report::Item &money(report::Band &band, const QString &name, const QRectF &r, const QString &field,
                     const QString &format = report::kMoney);
 // A money sum over the section's rows (reset by resetGroup's header when given).

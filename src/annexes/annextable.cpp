@@ -58,13 +58,22 @@ AnnexBuilder oficio(bool timbrado)
     };
 }
 
-// The bank statement of every account of every bank over the dates.
-AnnexReport extrato(const AnnexInput &in)
+// The bank statement of every account of every bank over the dates, as the
+// window opens (by cheque), or with every option turned: by amount, without
+// the cash accounts and the discounts, each account on a page of its own.
+AnnexBuilder extrato(bool options)
 {
-    const ExtratoArgs a{QStringLiteral("%"), QStringLiteral("%"), in.inicio, in.fim};
-    AnnexReport out{buildExtratoReport(Extrato(*in.connection, a).compute(), false), {}};
-    out.fill = [client = in.client, a](report::Report &r) { fillExtratoReport(r, client, a.inicio, a.fim); };
-    return out;
+    return [options](const AnnexInput &in) {
+        ExtratoArgs a{QStringLiteral("%"), QStringLiteral("%"), in.inicio, in.fim};
+        if (options) {
+            a.ordem = u'V';
+            a.semCaixa = true;
+            a.semDescontos = true;
+        }
+        AnnexReport out{buildExtratoReport(Extrato(*in.connection, a).compute(), options), {}};
+        out.fill = [client = in.client, a](report::Report &r) { fillExtratoReport(r, client, a.inicio, a.fim); };
+        return out;
+    };
 }
 
 AnnexReport lc101Rcl(const AnnexInput &in)
@@ -175,8 +184,9 @@ QList<AnnexEntry> makeTable()
     t << row("Fundo Previdência", "Acompanhamento Contábil", "TFrmFunPrev_II", "FrmFunPrev_II",
              "FUNDO DE PREVIDÊNCIA - ACOMPANHAMENTO CONTÁBIL", &funPrevIIAnnex, false, true, R::Batch);
     t << row("Extrato Bancário", "Extrato de Conta Corrente", "TFrmextrato", "Frmextrato", "Extrato Bancário",
-             &extrato, false, false, R::Dialog);
+             extrato(false), false, false, R::Dialog);
     t.last().shownDates = true;
+    t.last().choices = {choice("Frmextrato", extrato(false)), choice("Frmextrato_Opcoes", extrato(true))};
 
     // The LC 101 statements (they also read the previous exercise).
     t << row("ANEXO I", "RCL - Receita Corrente Líquida", "TImpAnexo3", "ImpAnexo3", "", &lc101Rcl, true, false,

@@ -98,7 +98,7 @@ report::Report buildTabelaIIReport(const QList<TabelaIIRow> &rows)
 
     report::Band &d = body.detail;
     d.height = 3.8;
-    d.addField(QStringLiteral("NOME"), {0, 0, 59, 3.8}, QStringLiteral("NOME")).size(7);
+    d.addField(QStringLiteral("NOME"), {0, 0, 59, 3.8}, QStringLiteral("NOME")).size(7).stretch = true;
     report::Item &lista = d.addField(QStringLiteral("LISTA"), {60, 0, xv - 61, 3.8}, QStringLiteral("LISTA"));
     lista.size(7);
     lista.stretch = true;
@@ -174,8 +174,10 @@ report::Report buildAnexoExtraReport(const AnexoExtraResult &result)
                    x.produ});
     body.pipeline = p;
 
-    // Column widths in millimetres, left to right.
-    const double widths[] = {10, 6, 6, 14, 14, 14, 24, 40, 6, 7, 6, 6, 8, 8, 6, 6, 9, 18, 18, 18, 0};
+    // Column widths in millimetres, left to right; the description takes
+    // what is left at the right end. The supplier's name and the
+    // description wrap in their columns and the row grows to hold them.
+    const double widths[] = {10, 6, 7, 14, 17, 14, 25, 32, 7, 7, 8, 6, 9, 9, 8, 9, 10, 17, 17, 17, 0};
     const char *const heads[] = {"EMP",   "SUB",  "TIPO",  "EMISSÃO", "LIQUIDAÇÃO", "PAGTO", "CPF/CNPJ",
                                  "NOME",  "ÓRG",  "UNID",  "FUNÇ",    "SUB",        "PROG.", "PROJ.",
                                  "ELEM",  "DESD", "FONTE", "EMPENHADO", "LIQUIDADO", "PAGO", ""};
@@ -187,12 +189,16 @@ report::Report buildAnexoExtraReport(const AnexoExtraResult &result)
         xs[i] = x;
         const double wi = widths[i] > 0 ? widths[i] : w - x;
         const bool money = i >= 17 && i <= 19;
-        al::head(ch, QStringLiteral("lblCol%1").arg(i + 1), {x, 4, wi, 4}, QString::fromUtf8(heads[i]),
-                 money ? Align::Right : Align::Left);
-        if (money)
-            al::money(d, fields[i], {x, 0, wi, 3.8}, fields[i], QStringLiteral("#,##0.00")).blank(false);
-        else
-            d.addField(fields[i], {x, 0, wi - 0.5, 3.8}, fields[i]).size(6);
+        al::head(ch, QStringLiteral("lblCol%1").arg(i + 1), {x, 4, wi - 0.5, 4}, QString::fromUtf8(heads[i]),
+                 money ? Align::Right : Align::Left)
+            .size(6);
+        if (money) {
+            al::money(d, fields[i], {x, 0, wi - 0.5, 3.8}, fields[i], QStringLiteral("#,##0.00")).size(6);
+        } else {
+            report::Item &it = d.addField(fields[i], {i == 20 ? x + 1 : x, 0, wi - (i == 20 ? 1 : 0.5), 3.8}, fields[i]);
+            it.size(6);
+            it.stretch = i == 7 || i == 20;
+        }
         x += wi;
     }
     const struct { const char *name, *text; int from, to; } groups[] = {

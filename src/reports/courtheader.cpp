@@ -8,7 +8,12 @@ double addCourtHeader(Report &report, const CourtHeader &h)
 {
     Band &b = report.pageHeader;
     const double w = report.paper.contentWidth();
-    const double side = 55.0;
+    // The annex label's box at the right: 55 mm, wider for a longer label
+    // (the regional tables' titles stand there).
+    FontSpec labelFont;
+    labelFont.bold = true;
+    labelFont.size = 11;
+    const double side = std::min(w / 2, std::max(55.0, textWidthMm(labelFont, h.annexLabel) + 1.0));
     double textLeft = 0;
     if (!h.coatOfArms.isNull()) {
         b.addImage(QStringLiteral("Brasao"), QRectF(0, 0, 16, 16), h.coatOfArms);

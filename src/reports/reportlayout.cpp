@@ -317,7 +317,10 @@ BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row,
         }
     }
 
-    // Items below a stretched item move down with it.
+    // Items under a stretched item (below it, overlapping its width)
+    // move down with it, and so does the rest of their line: the items that
+    // start at the same height. A column beside the stretched text keeps its
+    // place, and the band grows to the longest of them.
     QList<int> order;
     for (int i = 0; i < inst.items.size(); ++i)
         if (inst.items.at(i).item.visible)
@@ -325,18 +328,35 @@ BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row,
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         return inst.items.at(a).item.rect.top() < inst.items.at(b).item.rect.top();
     });
+    const auto across = [](const QRectF &a, const QRectF &b) {
+        return a.left() < b.right() - kEps && b.left() < a.right() - kEps;
+    };
     double grow = 0;
-    for (int k = 0; k < order.size(); ++k) {
-        ItemInst &ii = inst.items[order.at(k)];
+    for (int k = 0; k < order.size();) {
+        // The items that start at this height, and how far the line moves.
+        const double top = inst.items.at(order.at(k)).item.rect.top();
+        int end = k;
+        while (end < order.size() && inst.items.at(order.at(end)).item.rect.top() <= top + kEps)
+            ++end;
         double shift = 0;
         for (int j = 0; j < k; ++j) {
             const ItemInst &above = inst.items.at(order.at(j));
             const double growth = above.height - above.item.rect.height();
-            if (above.item.stretch && growth > kEps && above.item.rect.bottom() <= ii.item.rect.top() + kEps)
-                shift = std::max(shift, above.shift + growth);
+            if (!above.item.stretch || growth <= kEps || above.item.rect.bottom() > top + kEps)
+                continue;
+            for (int m = k; m < end; ++m) {
+                if (across(above.item.rect, inst.items.at(order.at(m)).item.rect)) {
+                    shift = std::max(shift, above.shift + growth);
+                    break;
+                }
+            }
         }
-        ii.shift = shift;
-        grow = std::max(grow, shift + ii.height - ii.item.rect.height());
+        for (int m = k; m < end; ++m) {
+            ItemInst &ii = inst.items[order.at(m)];
+            ii.shift = shift;
+            grow = std::max(grow, shift + ii.height - ii.item.rect.height());
+        }
+        k = end;
     }
     inst.height = band.height + std::max(0.0, grow);
     for (ItemInst &ii : inst.items)

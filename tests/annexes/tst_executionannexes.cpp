@@ -14,6 +14,7 @@
 #include "dm.h"
 #include "annexdefinition.h"
 #include "productfixture.h"
+#include "reportformat.h"
 #include "reportlayout.h"
 
 #include <QtTest>
@@ -217,6 +218,20 @@ private slots:
         QCOMPARE(amounts({r.suplePosPer, r.supleNegPer, r.suplePosAtu, r.supleNegAtu}), totals);
         QCOMPARE(r.rows.first().nomeUnidade, QStringLiteral("UNIDADE A"));
         QCOMPARE(r.rows.first().categoria, QStringLiteral("VENCIMENTOS"));
+
+        // The page prints every amount through ",0.00": a line without
+        // reductions shows "0,00" under them, never a blank.
+        report::Report rep = buildAnexoXReport(r);
+        const report::Document doc = report::layoutReport(rep);
+        QStringList printed;
+        for (const report::Page &p : doc.pages)
+            for (const report::DrawOp *op : p.findAll(QStringLiteral("SupleNegPer")))
+                printed << op->text;
+        QStringList expected;
+        for (const AnexoXRow &x : r.rows)
+            expected << report::formatNumber(x.supleNegPer, QStringLiteral(",0.00"));
+        QCOMPARE(printed, expected);
+        QVERIFY(printed.contains(QStringLiteral("0,00")));
     }
 
     // TC-11 for March: payments of the extra-budgetary line 91004 are left

@@ -385,7 +385,8 @@ private slots:
         }
     }
 
-    // A long text stretches its item; the item under it and the next band move down.
+    // A long text stretches its item; the item under it, the rest of that
+    // line and the next band move down; a column beside it keeps its place.
     void stretchingText()
     {
         auto pipe = std::make_shared<ListPipeline>(QStringList{QStringLiteral("OBJETO"), QStringLiteral("V")});
@@ -399,6 +400,8 @@ private slots:
         d.addField(QStringLiteral("Objeto"), QRectF(0, 1, 40, 4), QStringLiteral("OBJETO")).stretch = true;
         d.addField(QStringLiteral("Valor"), QRectF(50, 1, 20, 4), QStringLiteral("V"), kMoney, Align::Right);
         d.addText(QStringLiteral("Abaixo"), QRectF(0, 5, 20, 1), QStringLiteral("x"));
+        d.addText(QStringLiteral("MesmaLinha"), QRectF(50, 5, 20, 1), QStringLiteral("y"));
+        d.addText(QStringLiteral("AoLado"), QRectF(50, 4, 20, 1), QStringLiteral("z"));
         d.addVLine(QStringLiteral("Grade"), 45, 0, 6).fitBandHeight = true;
         r.main().pipeline = pipe;
 
@@ -418,6 +421,8 @@ private slots:
         // The item to its side stays; the one under it moves down by the growth.
         QCOMPARE(p.findAll(QStringLiteral("Valor")).at(0)->rect.top(), 21.0);
         QCOMPARE(p.findAll(QStringLiteral("Abaixo")).at(0)->rect.top(), 20.0 + 5 + growth);
+        QCOMPARE(p.findAll(QStringLiteral("MesmaLinha")).at(0)->rect.top(), 20.0 + 5 + growth);
+        QCOMPARE(p.findAll(QStringLiteral("AoLado")).at(0)->rect.top(), 20.0 + 4);
         // The vertical rule reaches the bottom of the grown band.
         QCOMPARE(p.findAll(QStringLiteral("Grade")).at(0)->rect.height(), 6 + growth);
         // The second row starts under the grown band.
