@@ -125,7 +125,64 @@ void writeProductLayout(const QString &productDir, int year)
         throw std::runtime_error(("cannot write " + f.fileName()).toStdString());
 }
 
-static FillSummary makeYear(const QString &productDir, int year, Profile profile, quint64 seed,
+bool wantsLogo(const Options &options)
+{
+    return options.logo.value_or(options.profile != Profile::Tiny);
+}
+
+QByteArray logoPicture()
+{
+    constexpr int w = 64, h = 64;
+    constexpr int rowBytes = (w * 3 + 3) / 4 * 4;
+    QByteArray bmp;
+    const auto u16 = [&bmp](quint16 v) { bmp.append(char(v & 0xff)).append(char(v >> 8)); };
+    const auto u32 = [&bmp](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            bmp.append(char((v >> (8 * i)) & 0xff));
+    };
+    // File header, then the BITMAPINFOHEADER.
+    bmp.append("BM");
+    u32(54 + rowBytes * h);
+    u32(0);
+    u32(54);
+    u32(40);
+    u32(w);
+    u32(h);
+    u16(1);
+    u16(24);
+    u32(0);
+    u32(rowBytes * h);
+    u32(2835);
+    u32(2835);
+    u32(0);
+    u32(0);
+    // Rows bottom-up, pixels blue-green-red.
+    for (int y = h - 1; y >= 0; --y) {
+        QByteArray row;
+        for (int x = 0; x < w; ++x) {
+            const int dx = 2 * x - (w - 1), dy = 2 * y - (h - 1);
+            const int d2 = dx * dx + dy * dy; // (2 * distance from the centre)^2
+            int r = 218, g = 165, b = 32;     // gold ground
+            if (d2 <= 54 * 54) {
+                r = 0, g = 122, b = 61;       // green disc
+                if (d2 <= 20 * 20)
+                    r = 255, g = 255, b = 255; // white centre
+            }
+            row.append(char(b)).append(char(g)).append(char(r));
+        }
+        row.append(QByteArray(rowBytes - row.size(), '\0'));
+        bmp.append(row);
+    }
+    return bmp;
+}
+
+void writeLogo(db::Connection &connection)
+{
+    connection.execute(QStringLiteral("DELETE FROM LOGO"));
+    connection.execute(QStringLiteral("INSERT INTO LOGO (ID, LOGO) VALUES (?, ?)"), {1, logoPicture()});
+}
+
+static FillSummary makeYear(const QString &productDir, int year, const Options &options,
                             const QList<CarriedCommitment> *carried)
 {
     const QString file = databasePath(productDir, year);
@@ -134,7 +191,9 @@ static FillSummary makeYear(const QString &productDir, int year, Profile profile
     c.open(connectParams(file));
     // Each exercise draws from its own stream so that both years are
     // reproducible on their own.
-    const FillSummary s = fill(c, year, profile, seed * 1000003ULL + quint64(year), carried);
+    const FillSummary s = fill(c, year, options.profile, options.seed * 1000003ULL + quint64(year), carried);
+    if (wantsLogo(options))
+        writeLogo(c);
     c.close();
     return s;
 }
@@ -149,14 +208,14 @@ GenerateResult generateProduct(const Options &options)
     // The previous exercise first: what it leaves unpaid on 31 December is
     // this exercise's remainders to pay.
     GenerateResult r;
-    r.previous = makeYear(root, options.year - 1, options.profile, options.seed, nullptr);
+    r.previous = makeYear(root, options.year - 1, options, nullptr);
     QList<CarriedCommitment> carried;
     {
         db::Connection previous;
         previous.open(connectParams(databasePath(root, options.year - 1)));
         carried = unpaidAtYearEnd(previous, options.year - 1);
     }
-    r.current = makeYear(root, options.year, options.profile, options.seed, &carried);
+    r.current = makeYear(root, options.year, options, &carried);
     db::Connection current, previous;
     current.open(connectParams(databasePath(root, options.year)));
     previous.open(connectParams(databasePath(root, options.year - 1)));

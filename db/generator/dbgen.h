@@ -10,10 +10,13 @@
 
 #include "database.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace divuv::dbgen {
 
@@ -32,7 +35,14 @@ struct Options {
     Profile profile = Profile::Demo;
     int year = 2012;             // the exercise; year - 1 is made as well
     quint64 seed = 1;
+    // The product's own picture in table LOGO of both years. Unset: the demo
+    // and large profiles carry it, the tiny one (the tests' product) leaves
+    // LOGO empty, so the reports print the picture shipped with the program.
+    std::optional<bool> logo;
 };
+
+// Whether options put a picture into LOGO.
+bool wantsLogo(const Options &options);
 
 // The product's fixed database user.
 inline const QString DatabaseUser = QStringLiteral("HZNDRUX8");
@@ -115,6 +125,13 @@ void writeProductLayout(const QString &productDir, int year);
 // codes, the expense elements and sub-elements (every element the data uses,
 // each with sub-element "999"). Throws std::runtime_error.
 void writeCourtCodeTables(const QString &productDir);
+
+// The product's picture: a small 24-bit BMP (the format the product's own
+// picture fields hold), a green disc on a gold ground, unlike the picture the
+// program ships.
+QByteArray logoPicture();
+// Puts logoPicture() into LOGO as its only row (ID 1).
+void writeLogo(db::Connection &connection);
 
 // Everything: folders, "drux.ini", the court code tables, the previous
 // year's database and then this year's, whose remainders to pay are what the

@@ -1,7 +1,7 @@
 // divuv-demo-db: creates a product folder with this year's and the previous
 // year's databases filled with consistent data.
 //
-//   divuv-demo-db --dir <productFolder> [--profile tiny|demo|large] [--year 2012] [--seed N]
+//   divuv-demo-db --dir <productFolder> [--profile tiny|demo|large] [--year 2012] [--seed N] [--logo yes|no]
 
 #include "dbgen.h"
 
@@ -16,7 +16,8 @@ using namespace divuv;
 static int usage()
 {
     std::fprintf(stderr,
-                 "usage: divuv-demo-db --dir <productFolder> [--profile tiny|demo|large] [--year 2012] [--seed N]\n");
+                 "usage: divuv-demo-db --dir <productFolder> [--profile tiny|demo|large] [--year 2012] [--seed N]\n"
+                 "                     [--logo yes|no]\n");
     return 2;
 }
 
@@ -40,6 +41,8 @@ int main(int argc, char *argv[])
             ok = ok && o.year > 1900 && o.year < 3000;
         } else if (a == QLatin1String("--seed"))
             o.seed = v.toULongLong(&ok);
+        else if (a == QLatin1String("--logo") && (v == QLatin1String("yes") || v == QLatin1String("no")))
+            o.logo = v == QLatin1String("yes");
         else
             ok = false;
         if (!ok)

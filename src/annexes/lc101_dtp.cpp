@@ -244,11 +244,6 @@ DtpResult Lc101Dtp::compute()
 {
     if (m_month < 1 || m_month > 12)
         throw AppError(QStringLiteral("Especifique o Mês!"));
-    // Every month but December reaches into the previous year: without its
-    // database the statement would print zeros for those months.
-    if (m_month < 12 && !m_prev)
-        throw AppError(QStringLiteral("Não foi encontrada a Base de Dados do ano Anterior ! "
-                                      "O demonstrativo não será emitido."));
     DtpResult r;
     r.month = m_month;
     r.year = m_year;
@@ -264,7 +259,8 @@ DtpResult Lc101Dtp::compute()
     for (DtpLine &l : r.lines) {
         if (l.titulo == QLatin1String("TI"))
             continue;
-        if (m_month < 12) {
+        // Without the previous year's database its months stay 0.
+        if (m_month < 12 && m_prev) {
             const std::array<Money, 13> prev = monthlySums(*m_prev, l, camara);
             for (int k = 1; k <= 12; ++k)
                 l.valor[k - 1] = prev[k];

@@ -66,14 +66,14 @@ struct DtpResult {
 class Lc101Dtp {
 public:
     // current: the exercise's database; previous: the previous exercise's,
-    // needed for every month but December (nullptr: not available). month:
+    // read for every month but December (nullptr: not available, its months
+    // stay 0). month:
     // the reference month (1 to 12); clnt1/clnt2: the entity's names;
     // dataFolder: the local data folder.
     Lc101Dtp(db::Connection &current, db::Connection *previous, int month, int year, const QString &clnt1,
              const QString &clnt2, const QString &dataFolder);
 
-    // Throws AppError without a month, or when the window needs the previous
-    // year and its database is not available.
+    // Throws AppError without a month.
     DtpResult compute();
 
     // The period line of the header.

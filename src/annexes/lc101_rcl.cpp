@@ -212,11 +212,6 @@ RclResult Lc101Rcl::compute()
     r.year = m_year;
     if (r.bimestre == 0)
         throw AppError(QStringLiteral("Escolha o Mês de Referência !"));
-    // Every bimester's window reaches into the previous year: without its
-    // database the statement would print zeros for those months.
-    if (!m_prev)
-        throw AppError(QStringLiteral("Não foi encontrada a Base de Dados do ano Anterior ! "
-                                      "O demonstrativo não será emitido."));
     const int last = 2 * r.bimestre;
     for (int c = 0; c < 14; ++c) {
         const int k = c < last ? last - c : last + 12 - c;
@@ -264,7 +259,9 @@ void Lc101Rcl::values(RclResult &r, const MemTable &model, const MemTable &model
         std::array<Money, 13> cur{}, prev{};
         if (!m_tipo2) {
             cur = monthlySums(m_cur, v.condition, v.vinculo, 1, last);
-            prev = monthlySums(*m_prev, v.condition, v.vinculo, last - 1, 12);
+            // Without the previous year's database its months keep their adjustments only.
+            if (m_prev)
+                prev = monthlySums(*m_prev, v.condition, v.vinculo, last - 1, 12);
         }
         const int adj = model.findRow(u"RECEITA", line->receita);
         const int adjAnt = modelAnt.findRow(u"RECEITA", line->receita);
@@ -297,14 +294,15 @@ void Lc101Rcl::fundef(RclResult &r)
     const std::array<Money, 13> dCur = monthlySums(m_cur, deducoes, false, 1, last);
     const std::array<Money, 13> fCur = monthlySums(m_cur, fundef, false, 1, last);
     std::array<Money, 13> dAnt{}, fAnt{};
-    if (!m_tipo2) {
+    const bool readPrevious = !m_tipo2 && m_prev;
+    if (readPrevious) {
         dAnt = monthlySums(*m_prev, deducoes, false, last - 1, 12);
         fAnt = monthlySums(*m_prev, fundef, false, last - 1, 12);
     }
     for (int c = 0; c < 14; ++c) {
         const int k = line->month[c];
         const bool current = c < last;
-        if (!current && m_tipo2)
+        if (!current && !readPrevious)
             continue;
         const Money d = -(current ? dCur[k] : dAnt[k]);
         const Money f = current ? fCur[k] : fAnt[k];

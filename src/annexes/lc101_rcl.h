@@ -14,7 +14,7 @@
 // 11 are the twelve months that end with the bimester ("Total"), 2 to 13 the
 // twelve that end with the previous bimester ("Apuracao").
 //
-// The layout is in lc101_rcl_report.h.
+// The layout is in lc101_report.h.
 
 #include "memtable.h"
 #include "money.h"
@@ -69,14 +69,16 @@ QString rclResultFileName(int bimestre);
 class Lc101Rcl {
 public:
     // current: the exercise's database; previous: the previous exercise's
-    // (it always holds months of the window). month: the reference month
-    // (1 to 12); dataFolder: the local data folder of the line models;
-    // entidadeTipo2: an entity of type 2 takes only the adjustments.
+    // (it always holds months of the window; nullptr when it is missing: its
+    // months then hold only the adjustments of the previous year's model).
+    // month: the reference month (1 to 12); dataFolder: the local data
+    // folder of the line models; entidadeTipo2: an entity of type 2 takes
+    // only the adjustments.
     Lc101Rcl(db::Connection &current, db::Connection *previous, int month, int year, const QString &dataFolder,
              bool entidadeTipo2 = false);
 
     // Writes both years' line models, reads both databases. Throws AppError
-    // without a month or without the previous year's database.
+    // without a month.
     RclResult compute();
 
 private:

@@ -1073,7 +1073,9 @@ void QueryPrivate::buildInput(const QVariantList &params, ITransaction *tra, IMe
             b->setScale(&st, i, 0);
             break;
         default: {
-            texts[i] = toCp1252(v.toString());
+            // Bytes go to a blob as they are (a picture); text is CP1252.
+            const bool bytes = v.typeId() == QMetaType::QByteArray && (declared & ~1u) == SQL_BLOB;
+            texts[i] = bytes ? v.toByteArray() : toCp1252(v.toString());
             if ((declared & ~1u) == SQL_BLOB) {
                 b->setType(&st, i, SQL_BLOB + 1);
                 b->setLength(&st, i, sizeof(ISC_QUAD));

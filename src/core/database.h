@@ -171,7 +171,8 @@ class QueryPrivate;
 
 // A prepared statement with its cursor. Parameters are '?' markers bound by
 // position; values of type QString, int, qint64, double, Money, QDate,
-// QDateTime, QTime, bool and null (an invalid or null QVariant) are accepted.
+// QDateTime, QTime, bool and null (an invalid or null QVariant) are accepted,
+// and QByteArray for a blob (its bytes as they are, such as a picture).
 // Money is sent exactly, as a NUMERIC(18,4), never through double.
 //
 // Rows are fetched one at a time from the server; nothing is buffered beyond

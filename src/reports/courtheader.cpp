@@ -1,5 +1,7 @@
 #include "courtheader.h"
 
+#include "coatofarms.h"
+
 #include <algorithm>
 
 namespace divuv::report {
@@ -14,11 +16,10 @@ double addCourtHeader(Report &report, const CourtHeader &h)
     labelFont.bold = true;
     labelFont.size = 11;
     const double side = std::min(w / 2, std::max(55.0, textWidthMm(labelFont, h.annexLabel) + 1.0));
-    double textLeft = 0;
-    if (!h.coatOfArms.isNull()) {
-        b.addImage(QStringLiteral("Brasao"), QRectF(0, 0, 16, 16), h.coatOfArms);
-        textLeft = 18;
-    }
+    // The coat of arms beside the two lines of the court's name, above the title.
+    const QImage picture = h.coatOfArms.isNull() ? shippedCoatOfArms() : h.coatOfArms;
+    b.addImage(kCoatOfArmsItem, QRectF(0, 0, 9.5, 10.5), picture);
+    const double textLeft = 11;
     b.addText(QStringLiteral("Tribunal"), QRectF(textLeft, 0, w - textLeft - side, 5), QStringLiteral("TRIBUNAL DE CONTAS"))
         .bold()
         .size(10);

@@ -18,7 +18,7 @@ struct CourtHeader {
     QString title;      // item "Titulo"
     QString entity;     // item "Nome" (the client's CLNT1)
     QString period;     // item "MesRef"
-    QImage coatOfArms;  // item "Brasao"; none: no picture
+    QImage coatOfArms;  // item "Brasao"; none: the picture shipped with the program
 };
 
 // Fills report.pageHeader with the court header over the paper's content

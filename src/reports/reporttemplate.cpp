@@ -1,6 +1,8 @@
 #include "reporttemplate.h"
 
+#include "datapipelines.h"
 #include "report.h"
+#include "reportformat.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,7 +137,8 @@ QString findTemplate(const QString &folder, const QString &windowName)
     return QString();
 }
 
-bool applyTemplateText(Report &report, const QByteArray &text, const QString &baseDir, QString *error)
+bool applyTemplateText(Report &report, const QByteArray &text, const QString &baseDir, QString *error,
+                       const DataPipelines *pipelines)
 {
     QJsonParseError pe;
     const QJsonDocument doc = QJsonDocument::fromJson(text, &pe);
@@ -182,35 +185,54 @@ bool applyTemplateText(Report &report, const QByteArray &text, const QString &ba
         const QString type = o.value(QLatin1String("type")).toString(QStringLiteral("text")).toLower();
         Item it;
         it.name = o.value(QLatin1String("name")).toString();
+        // A value of a named data pipeline ("Cliente", "Pipeline_LOGO"): its first row.
+        const bool bound = o.contains(QLatin1String("pipeline"));
+        QVariant value;
+        if (bound) {
+            Pipeline *p = pipelines ? pipelines->find(o.value(QLatin1String("pipeline")).toString()) : nullptr;
+            bool ok = false;
+            if (p)
+                value = firstRowValue(*p, o.value(QLatin1String("field")).toString(), &ok);
+            if (!ok)
+                continue;
+        }
         if (type == QLatin1String("text")) {
             it.kind = ItemKind::Text;
             it.text = o.value(QLatin1String("text")).toString();
         } else if (type == QLatin1String("image")) {
             it.kind = ItemKind::Image;
-            QString file = o.value(QLatin1String("file")).toString();
-            if (QFileInfo(file).isRelative() && !baseDir.isEmpty())
-                file = QDir(baseDir).filePath(file);
-            if (!it.image.load(file))
-                continue;
+            if (bound) {
+                if (!it.image.loadFromData(value.toByteArray()))
+                    continue;
+            } else {
+                QString file = o.value(QLatin1String("file")).toString();
+                if (QFileInfo(file).isRelative() && !baseDir.isEmpty())
+                    file = QDir(baseDir).filePath(file);
+                if (!it.image.load(file))
+                    continue;
+            }
         } else {
             continue;
         }
         applyGeometry(it, o);
         applyStyle(it, o);
+        if (bound && it.kind == ItemKind::Text)
+            it.text = formatValue(value, it.format, it.blankWhenZero);
         band->items.append(it);
     }
     return true;
 }
 
 TemplateResult applyTemplateOverride(Report &report, const QString &folder, const QString &windowName,
-                                     QString *ignoredPath)
+                                     QString *ignoredPath, const DataPipelines *pipelines)
 {
     const QString path = findTemplate(folder, windowName.isEmpty() ? report.name : windowName);
     if (path.isEmpty())
         return TemplateResult::NotFound;
     QFile f(path);
     QString why;
-    if (f.open(QIODevice::ReadOnly) && applyTemplateText(report, f.readAll(), QFileInfo(path).absolutePath(), &why))
+    if (f.open(QIODevice::ReadOnly) &&
+        applyTemplateText(report, f.readAll(), QFileInfo(path).absolutePath(), &why, pipelines))
         return TemplateResult::Applied;
     if (ignoredPath)
         *ignoredPath = path;

@@ -11,6 +11,7 @@
 
 namespace divuv::report {
 
+class DataPipelines;
 class Report;
 
 enum class TemplateResult {
@@ -27,13 +28,14 @@ QString findTemplate(const QString &folder, const QString &windowName);
 
 // Looks for the template of windowName (report.name when empty) in folder
 // and applies it to report. When the file is ignored, its path goes to
-// ignoredPath (when given).
+// ignoredPath (when given). Added items that name a data pipeline read it
+// from pipelines (without them, or for a name not there, they are skipped).
 TemplateResult applyTemplateOverride(Report &report, const QString &folder, const QString &windowName = QString(),
-                                     QString *ignoredPath = nullptr);
+                                     QString *ignoredPath = nullptr, const DataPipelines *pipelines = nullptr);
 
 // Applies the text of a template. baseDir resolves image file names. Returns
 // false, leaving the report untouched, when the text is not in our format.
 bool applyTemplateText(Report &report, const QByteArray &text, const QString &baseDir = QString(),
-                       QString *error = nullptr);
+                       QString *error = nullptr, const DataPipelines *pipelines = nullptr);
 
 } // namespace divuv::report

@@ -3,7 +3,10 @@
 #include "annexperiod.h"
 #include "apperror.h"
 #include "backgroundwork.h"
+#include "coatofarms.h"
 #include "database.h"
+#include "dataconnection.h"
+#include "datapipelines.h"
 #include "dialogs.h"
 #include "dm.h"
 #include "paths.h"
@@ -20,6 +23,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSet>
+
+#include <memory>
 
 namespace divuv {
 
@@ -88,10 +93,21 @@ void AnnexWindow::makeBatchWindow()
 
 void AnnexWindow::printReport(report::Report &r, const std::function<void(report::Report &)> &fill)
 {
+    std::unique_ptr<report::DataPipelines> pipelines;
+    if (dm && dm->Conexao.isOpen()) {
+        pipelines = std::make_unique<report::DataPipelines>(dm->Conexao.db());
+        // The product's own coat of arms, when its LOGO table holds one. The
+        // picture only adorns the header: a table that cannot be read leaves
+        // the shipped one and the report prints.
+        try {
+            report::setCoatOfArms(r, report::logoPicture(*pipelines->find(report::kLogoPipeline)));
+        } catch (const std::exception &) {
+        }
+    }
     const QString folder = reportTemplateFolder();
     QString ignored;
-    if (!folder.isEmpty() &&
-        report::applyTemplateOverride(r, folder, objectName(), &ignored) == report::TemplateResult::Ignored)
+    if (!folder.isEmpty() && report::applyTemplateOverride(r, folder, objectName(), &ignored, pipelines.get()) ==
+                                 report::TemplateResult::Ignored)
         MessageDlg(QStringLiteral("O modelo de relatório \"%1\" não está no formato do DIV-UV e foi ignorado.\n"
                                   "O relatório será impresso com o leiaute padrão.")
                        .arg(QDir::toNativeSeparators(ignored)),

@@ -127,9 +127,11 @@ protected:
     // Turns the window into the borderless batch window: a picture and the
     // "Aguarde !!!" button, centred on the screen.
     void makeBatchWindow();
-    // The template override (the template named after the window's object
-    // name, or the report's name when it has none), then fill (the window's
-    // own texts), then the preview.
+    // The product's coat of arms into the header when its LOGO table holds
+    // one, the template override (the template named after the window's
+    // object name, or the report's name when it has none; its items may read
+    // the data pipelines "Cliente" and "Pipeline_LOGO"), then fill (the
+    // window's own texts), then the preview.
     void printReport(report::Report &report, const std::function<void(report::Report &)> &fill);
 
 private:

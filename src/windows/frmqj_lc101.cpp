@@ -24,9 +24,13 @@
 
 namespace divuv {
 
-const QString Lc101SemBaseAnterior =
-    QStringLiteral("Não foi encontrada a Base de Dados do ano Anterior ! O demonstrativo não será emitido sem "
-                   "essas informações.");
+QString lc101SemBaseAnterior(int year)
+{
+    const QString ano = QString::number(year);
+    return QStringLiteral("Não foi encontrada a Base de Dados do ano Anterior (%1) ! Os meses de %1 serão impressos "
+                          "sem os valores dessa base.")
+        .arg(ano);
+}
 
 namespace {
 
@@ -56,15 +60,17 @@ void saveResult(const QString &path, const MemTable &t)
 
 } // namespace
 
-db::Connection *openPreviousYear()
+db::Connection *openPreviousYear(int exerciseYear)
 {
     const QString ano = DruxConfig::read().ano.trimmed();
     bool ok = false;
-    const int year = ano.toInt(&ok);
+    int year = ano.toInt(&ok);
+    if (!ok)
+        year = exerciseYear;
     const QString file = QStringLiteral("DRUX") + QString::number(year - 1) + QStringLiteral(".FDB");
     // Tried where the connection opens it: the previous year's database location ("BA").
     if (!ok || !TestaBancoDados(file, QStringLiteral("BA"))) {
-        MessageBox(Lc101SemBaseAnterior, QStringLiteral("Atenção"), MsgIcon::Warning);
+        MessageBox(lc101SemBaseAnterior(year - 1), QStringLiteral("Atenção"), MsgIcon::Warning);
         return nullptr;
     }
     return &dm->ConexaoAnt.db();
@@ -86,9 +92,7 @@ void TImpAnexo3::SpeedButton1Click()
     try {
         const ClientInfo client = refreshClient();
         PreviousYear prev;
-        prev.conn = openPreviousYear();
-        if (!prev.conn)
-            return;
+        prev.conn = openPreviousYear(client.exerciseYear);
         const QString folder = lc101DataFolder();
         const bool chamber = EntidadeTipo2;
         RclResult result;
@@ -124,11 +128,8 @@ void TImpAnexo10::SpeedButton1Click()
         const ClientInfo client = refreshClient();
         PreviousYear prev;
         // December's twelve months all lie in the exercise.
-        if (month < 12) {
-            prev.conn = openPreviousYear();
-            if (!prev.conn)
-                return;
-        }
+        if (month < 12)
+            prev.conn = openPreviousYear(client.exerciseYear);
         const QString folder = lc101DataFolder();
         const QString second = entity2();
         DtpResult result;

@@ -8,8 +8,9 @@
 // The statement windows are batch windows ("Aguarde !!!"): they take the
 // month from their opener, open the previous year's database (ConexaoAnt)
 // when the statement needs months of it, compute, preview and close it
-// again. When the previous year's database is missing they say so and print
-// nothing (a statement of zeros for those months would be wrong).
+// again. When the previous year's database is missing they warn which year
+// it is and print its months without it (the net current revenue with the
+// adjustments of that year's line model, the personnel expense with 0).
 
 #include "annexwindow.h"
 #include "lc101_dtp.h"
@@ -28,14 +29,15 @@ namespace db {
 class Connection;
 }
 
-// "Não foi encontrada a Base de Dados do ano Anterior ! ..." with the note
-// that the statement is not printed.
-extern const QString Lc101SemBaseAnterior;
+// The warning that the previous year's database (of year) is missing and
+// that its months are printed without it.
+QString lc101SemBaseAnterior(int year);
 
 // Opens the data module's previous-year connection when its database can be
 // opened (the database path that the connection itself opens); otherwise
-// shows Lc101SemBaseAnterior and returns nullptr.
-db::Connection *openPreviousYear();
+// shows the warning lc101SemBaseAnterior and returns nullptr. The year is
+// that of the configuration, or exerciseYear when it names none.
+db::Connection *openPreviousYear(int exerciseYear);
 
 // The data folder as a local path.
 QString lc101DataFolder();

@@ -9,7 +9,9 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 using namespace divuv;
 
@@ -261,11 +263,21 @@ private slots:
         QCOMPARE(amounts(r.line("00110")), cols({{1, "300"}, {3, "200"}}));
     }
 
-    // Without the previous year's database there is no statement.
+    // Without the previous year's database its months hold only the
+    // adjustments of its model (FUNDEF included); the exercise's months are
+    // read as always.
     void rclWithoutPreviousYear()
     {
-        QVERIFY_THROWS_EXCEPTION(std::exception,
-                                 Lc101Rcl(m_fx->connection(), nullptr, 12, 2012, m_folder.path()).compute());
+        QTemporaryDir folder;
+        createRclModel(folder.path(), 2011);
+        const QString ant = QDir(folder.path()).filePath(rclModelFileName(2011));
+        setAdjustment(ant, QStringLiteral("0100.00.00"), QStringLiteral("DEZEMBRO"), 0.25);
+        setAdjustment(ant, QStringLiteral("1724.00.00"), QStringLiteral("NOVEMBRO"), 3);
+        const RclResult r = Lc101Rcl(m_fx->connection(), nullptr, 12, 2012, folder.path()).compute();
+        // December: columns 0-11 December to January 2012, 12-13 December and November 2011.
+        QCOMPARE(amounts(r.line("00010")), cols({{7, "1000"}, {9, "300"}, {11, "100"}, {12, "0.25"}}));
+        QCOMPARE(amounts(r.line("00110")), cols({{9, "300"}, {11, "200"}, {13, "3"}}));
+        QCOMPARE(amounts(r.line("00090")), cols({{6, "7"}, {8, "40"}, {11, "10"}}));
     }
 
     // A model without the standard lines gets them appended; a changed
@@ -391,39 +403,174 @@ private slots:
                                 .compute();
         QCOMPARE(valores(r.line("00020")), vals({{13, "1000"}, {14, "700"}, {16, "200"}}));
         QCOMPARE(r.line("00170")->total(12), m("1960"));
-        QVERIFY_THROWS_EXCEPTION(std::exception, Lc101Dtp(m_fx->connection(), nullptr, 11, 2012, QString(),
-                                                          QString(), m_folder.path())
-                                                     .compute());
     }
 
-    // The layouts: one detail row per line, the header texts of the run.
-    void layouts()
+    // Without the previous year's database its months stay 0; the
+    // exercise's months are read as always.
+    void dtpWithoutPreviousYear()
     {
-        const RclResult rcl = Lc101Rcl(m_fx->connection(), m_prev.get(), 3, 2012, m_folder.path()).compute();
+        const DtpResult r = Lc101Dtp(m_fx->connection(), nullptr, 4, 2012, QStringLiteral("PREFEITURA"), QString(),
+                                     m_folder.path())
+                                .compute();
+        QCOMPARE(valores(r.line("00020")), vals({{13, "1000"}, {16, "200"}}));
+        QCOMPARE(valores(r.line("00240")), vals({{13, "10"}, {16, "40"}, {18, "7"}}));
+        QCOMPARE(r.line("00170")->total(4), m("1260"));
+    }
+
+    // The layouts on letter paper, portrait: the lines twice, as two tables
+    // of seven columns under each other (the oldest months, then the newer
+    // ones, the reference month and the totals), each column under its
+    // head, everything inside the printable area.
+    void rclLayout()
+    {
+        QTemporaryDir folder;
+        const RclResult rcl = Lc101Rcl(m_fx->connection(), m_prev.get(), 3, 2012, folder.path()).compute();
         report::Report r = buildRclReport(rcl);
-        ClientInfo client;
-        client.entity = QStringLiteral("MUNICÍPIO DE TESTE");
-        client.city = QStringLiteral("MORVENDA");
-        client.exerciseYear = 2012;
-        fillRclReport(r, rcl, client);
+        fillRclReport(r, rcl, client());
         QCOMPARE(r.item(QStringLiteral("pperi4"))->text, QStringLiteral("2º BIMESTRE DE 2012"));
         QCOMPARE(r.item(QStringLiteral("ppmuni4"))->text, QStringLiteral("MUNICIPIO: MORVENDA"));
-        QCOMPARE(r.item(QStringLiteral("M11"))->text, QStringLiteral("Maio"));
         const report::Document doc = report::layoutReport(r);
         QCOMPARE(doc.pages.size(), 1);
+        QCOMPARE(doc.paper.size, report::PaperSize::Letter);
+        QCOMPARE(doc.paper.orientation, report::Orientation::Portrait);
+        const report::Page &p = doc.pages.first();
+        checkInsidePage(doc);
 
+        // Heads left to right: May to November 2011, then December 2011 to
+        // April 2012 ("Mes ref." over April), "Total", "Apuracao".
+        QCOMPARE(heads(p, {"M11", "M10", "M9", "M8", "M7", "M6", "M5"}),
+                 QStringList({"Maio", "Junho", "Julho", "Agosto", "Setembro", "Outubro", "Novembro"}));
+        QCOMPARE(heads(p, {"M4", "M3", "M2", "M1", "M", "lblTotal", "lblApuracao"}),
+                 QStringList({"Dezembro", "Janeiro", "Fevereiro", "Marco", "Abril", "Total", "Apuracao"}));
+        QCOMPARE(p.find(QStringLiteral("lblMesRef"))->text, QStringLiteral("Mes ref."));
+        QCOMPARE(p.find(QStringLiteral("lblMesRef"))->rect.left(), p.find(QStringLiteral("M"))->rect.left());
+        QVERIFY(p.find(QStringLiteral("lblMesRef"))->rect.bottom() <= p.find(QStringLiteral("M"))->rect.top());
+        QCOMPARE(p.find(QStringLiteral("lblBimAnterior"))->rect.left(), p.find(QStringLiteral("lblApuracao"))->rect.left());
+
+        // Every line in both tables, the second below the first.
+        const auto first = p.findAll(QStringLiteral("NOME"));
+        const auto second = p.findAll(QStringLiteral("NOME_R"));
+        QCOMPARE(first.size(), 15);
+        QCOMPARE(second.size(), 15);
+        QVERIFY(second.first()->rect.top() > first.last()->rect.bottom());
+        QCOMPARE(first.last()->text, QStringLiteral("RECEITA CORRENTE LÍQUIDA"));
+
+        // The net current revenue: November 2011 -20,00 (column 5) in the
+        // first table; April -40,00, then the twelve months to April 805,00
+        // and the twelve to February 881,00 in the second.
+        const QString rcl300 = QStringLiteral("RECEITA CORRENTE LÍQUIDA");
+        QCOMPARE(cell(p, "NOME", rcl300, "MES5"), QStringLiteral("-20,00"));
+        QCOMPARE(cell(p, "NOME_R", rcl300, "MES4"), QStringLiteral("950,00"));
+        QCOMPARE(cell(p, "NOME_R", rcl300, "MES"), QStringLiteral("-40,00"));
+        QCOMPARE(cell(p, "NOME_R", rcl300, "ppVariable1"), QStringLiteral("805,00"));
+        QCOMPARE(cell(p, "NOME_R", rcl300, "ppVariable2"), QStringLiteral("881,00"));
+        // Each amount under its head.
+        const std::pair<const char *, const char *> under[] = {
+            {"MES5", "M5"}, {"MES4", "M4"}, {"MES", "M"}, {"ppVariable1", "lblTotal"}, {"ppVariable2", "lblApuracao"}};
+        for (const auto &[amount, head] : under)
+            QCOMPARE(p.findAll(QString::fromLatin1(amount)).first()->rect.right(),
+                     p.find(QString::fromLatin1(head))->rect.right());
+    }
+
+    void dtpLayout()
+    {
+        QTemporaryDir folder;
         const DtpResult dtp = Lc101Dtp(m_fx->connection(), m_prev.get(), 4, 2012, QStringLiteral("PREFEITURA"),
-                                       QString(), m_folder.path())
+                                       QString(), folder.path())
                                   .compute();
         report::Report d = buildDtpReport(dtp);
-        fillDtpReport(d, dtp, client);
+        ClientInfo c = client();
+        c.signatories.head = QStringLiteral("ANA PREFEITA");
+        fillDtpReport(d, dtp, c);
         QCOMPARE(d.item(QStringLiteral("peri"))->text, dtp.periodo);
-        QCOMPARE(d.item(QStringLiteral("TMes11"))->text, QStringLiteral("Maio"));
-        QCOMPARE(d.item(QStringLiteral("TiMes"))->text, QStringLiteral("Abril"));
-        QCOMPARE(report::layoutReport(d).pages.size(), 2);
+        const report::Document doc = report::layoutReport(d);
+        QCOMPARE(doc.pages.size(), 2);
+        QCOMPARE(doc.paper.orientation, report::Orientation::Portrait);
+        checkInsidePage(doc);
+
+        const report::Page &p1 = doc.pages.at(0);
+        QCOMPARE(p1.find(QStringLiteral("Pagina"))->text, QStringLiteral("Página 01 de 02"));
+        QCOMPARE(heads(p1, {"lblOrdem11", "lblOrdem10", "lblOrdem9", "lblOrdem8", "lblOrdem7", "lblOrdem6"}),
+                 QStringList({"11º mes", "10º mes", "9º mes", "8º mes", "7º mes", "6º mes"}));
+        QCOMPARE(heads(p1, {"TMes11", "TMes6"}), QStringList({"Maio", "Outubro"}));
+        QCOMPARE(heads(p1, {"lblOrdem5", "lblOrdem1", "lblOrdem", "lblTotais"}),
+                 QStringList({"5º mes", "1º mes", "Mes", "Totais"}));
+        QCOMPARE(heads(p1, {"TMes5", "TMes"}), QStringList({"Novembro", "Abril"}));
+        QCOMPARE(p1.findAll(QStringLiteral("NOME")).size(), 17);
+        QCOMPARE(p1.findAll(QStringLiteral("NOME_R")).size(), 17);
+        QVERIFY(p1.findAll(QStringLiteral("NOME_R")).first()->rect.top() >
+                p1.findAll(QStringLiteral("NOME")).last()->rect.bottom());
+        // TOTAL: May 2011 400,00, April 2012 200,00, the twelve months 1.660,00.
+        QCOMPARE(cell(p1, "NOME", "TOTAL", "CMes11"), QStringLiteral("400,00"));
+        QCOMPARE(cell(p1, "NOME_R", "TOTAL", "CMes"), QStringLiteral("200,00"));
+        QCOMPARE(cell(p1, "NOME_R", "TOTAL", "Totais"), QStringLiteral("1.660,00"));
+
+        const report::Page &p2 = doc.pages.at(1);
+        QCOMPARE(p2.find(QStringLiteral("Pagina"))->text, QStringLiteral("Página 02 de 02"));
+        QCOMPARE(p2.findAll(QStringLiteral("NOME2")).size(), 8);
+        QCOMPARE(p2.findAll(QStringLiteral("NOME2_R")).size(), 8);
+        QCOMPARE(heads(p2, {"TiMes11", "TiMes", "lblTotais2"}), QStringList({"Maio", "Abril", "Totais"}));
+        QCOMPARE(cell(p2, "NOME2_R", "TOTAL DAS DESPESAS LÍQUIDAS", "ppVariable1"), QStringLiteral("280,00"));
+        // The signatures after the second table.
+        QCOMPARE(p2.find(QStringLiteral("nome2"))->text, QStringLiteral("ANA PREFEITA"));
+        QVERIFY(p2.find(QStringLiteral("nome2"))->rect.top() > p2.findAll(QStringLiteral("NOME2_R")).last()->rect.bottom());
     }
 
 private:
+    static ClientInfo client()
+    {
+        ClientInfo c;
+        c.entity = QStringLiteral("MUNICÍPIO DE TESTE");
+        c.city = QStringLiteral("MORVENDA");
+        c.exerciseYear = 2012;
+        return c;
+    }
+
+    // The texts of the items called names, in order of their left edges.
+    static QStringList heads(const report::Page &p, std::initializer_list<const char *> names)
+    {
+        QList<const report::DrawOp *> ops;
+        for (const char *n : names) {
+            const report::DrawOp *op = p.find(QString::fromLatin1(n));
+            if (!op)
+                return {QStringLiteral("no ") + QString::fromLatin1(n)};
+            ops << op;
+        }
+        std::stable_sort(ops.begin(), ops.end(),
+                         [](const report::DrawOp *a, const report::DrawOp *b) { return a->rect.left() < b->rect.left(); });
+        QStringList out;
+        for (const report::DrawOp *op : ops)
+            out << op->text;
+        return out;
+    }
+
+    // The text of item `item` on the row whose item `nameItem` reads rowText
+    // (empty when the cell prints nothing).
+    static QString cell(const report::Page &p, const char *nameItem, const QString &rowText, const char *item)
+    {
+        for (const report::DrawOp *n : p.findAll(QString::fromLatin1(nameItem))) {
+            if (n->text.trimmed() != rowText.trimmed())
+                continue;
+            for (const report::DrawOp *op : p.findAll(QString::fromLatin1(item)))
+                if (qAbs(op->rect.top() - n->rect.top()) < 0.01)
+                    return op->text;
+            return QString();
+        }
+        return QStringLiteral("no row ") + rowText;
+    }
+
+    static void checkInsidePage(const report::Document &doc)
+    {
+        const report::Paper &paper = doc.paper;
+        for (const report::Page &p : doc.pages)
+            for (const report::DrawOp &op : p.ops) {
+                const QRectF r = op.rect.normalized();
+                QVERIFY2(r.left() >= paper.left - 0.01 && r.right() <= p.size.width() - paper.right + 0.01 &&
+                             r.top() >= paper.top - 0.01 && r.bottom() <= p.size.height() - paper.bottom + 0.01,
+                         qPrintable(op.name + QLatin1Char(' ') + op.text));
+            }
+    }
+
     static QString MesesSemAcentoAt(int month)
     {
         static const char *names[] = {"Janeiro", "Fevereiro", "Marco",    "Abril",   "Maio",     "Junho",

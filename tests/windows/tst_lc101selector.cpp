@@ -1,6 +1,7 @@
 // The LC 101 selector and its two statement windows: the month check, each
 // row's statement previewed and its files written, the previous year's
-// database opened for the run and closed after it, and a missing one.
+// database opened for the run and closed after it, and a missing one warned
+// of.
 #include "datapacket.h"
 #include "dialogs.h"
 #include "dm.h"
@@ -98,38 +99,47 @@ private slots:
             QCOMPARE(kept.text(0, u"M"), QStringLiteral("Abril"));
     }
 
-    // Without the previous year's database: the message and no statement,
-    // unless the statement's months all lie in the exercise.
+    // Without the previous year's database: a warning naming the year, and
+    // the statement all the same (December's personnel expense needs no
+    // previous year and says nothing).
     void missingPreviousYear_data()
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("month");
-        QTest::addColumn<bool>("printed");
-        QTest::newRow("RCL December") << 0 << 12 << false;
-        QTest::newRow("DTP April") << 1 << 4 << false;
-        QTest::newRow("DTP December") << 1 << 12 << true;
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("RCL December") << 0 << 12 << true;
+        QTest::newRow("DTP April") << 1 << 4 << true;
+        QTest::newRow("DTP December") << 1 << 12 << false;
     }
 
     void missingPreviousYear()
     {
         QFETCH(int, row);
         QFETCH(int, month);
-        QFETCH(bool, printed);
+        QFETCH(bool, warned);
         const QString path = m_fx->databasePath(2011);
         QVERIFY(QFile::rename(path, path + QStringLiteral(".away")));
         const int attempts = m_dm->ConexaoAnt.connectAttempts();
         RecordingDialogs dlg;
         TfrmQJ_LC101 w;
         int previews = 0;
-        w.previewer = [&](report::Report &) { ++previews; };
+        w.previewer = [&](report::Report &r) {
+            ++previews;
+            QVERIFY(!report::layoutReport(r).pages.isEmpty());
+        };
         w.cbMesRef->setCurrentIndex(month);
         w.ListView2->setCurrentItem(w.ListView2->topLevelItem(row));
         w.ListView2Click();
         QVERIFY(QFile::rename(path + QStringLiteral(".away"), path));
         // A missing database is never attempted.
         QCOMPARE(m_dm->ConexaoAnt.connectAttempts(), attempts);
-        QCOMPARE(previews, printed ? 1 : 0);
-        QCOMPARE(dlg.texts(), printed ? QStringList() : QStringList{Lc101SemBaseAnterior});
+        QCOMPARE(previews, 1);
+        QVERIFY(w.isMarked(row));
+        QCOMPARE(dlg.texts(), warned ? QStringList{lc101SemBaseAnterior(2011)} : QStringList());
+        if (warned) {
+            QCOMPARE(dlg.messages.first().icon, MsgIcon::Warning);
+            QVERIFY(dlg.texts().first().contains(QStringLiteral("(2011)")));
+        }
         QVERIFY(!m_dm->ConexaoAnt.isOpen());
     }
 
