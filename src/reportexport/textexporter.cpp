@@ -3,9 +3,10 @@
 // report's 8-point texts) and 8 lines per inch, each text at the character
 // nearest its place on paper (a right-aligned one ends there, a centred one
 // is centred there). A text is never written over another: one that would
-// touch the text before it on its line moves right, a row that would fall on
-// the line of the row above goes to the next line. Lines end in CR LF, each
-// page in a form feed; code page 850, the printers' own.
+// come closer than two spaces to the text before it on its line moves right,
+// a row that would fall on the line of the row above goes to the next line.
+// Lines end in CR LF, each page in a form feed; code page 850, the printers'
+// own.
 
 #include "cp850.h"
 #include "exporters.h"
@@ -19,6 +20,8 @@ namespace {
 
 constexpr double kColumnMm = 25.4 / 17.14;
 constexpr double kLineMm = 25.4 / 8.0;
+// The fewest spaces between two texts of a line.
+constexpr qsizetype kGap = 2;
 
 class TextExporter : public StagedExporter {
 protected:
@@ -45,7 +48,7 @@ protected:
                 case Align::Right: start = std::lround((l.rect.right() - left) / kColumnMm) - t.size(); break;
                 case Align::Center: start = std::lround((l.rect.center().x() - left) / kColumnMm) - t.size() / 2; break;
                 }
-                start = std::max<qsizetype>(start, printed.isEmpty() ? 0 : printed.size() + 1);
+                start = std::max<qsizetype>(start, printed.isEmpty() ? 0 : printed.size() + kGap);
                 printed += QString(start - printed.size(), u' ') + t;
             }
             text += printed + QStringLiteral("\r\n");

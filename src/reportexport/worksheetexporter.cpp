@@ -26,7 +26,7 @@ namespace {
 constexpr int kMaxRows = 8192;
 constexpr int kMaxColumns = 256;
 constexpr int kMaxLabel = 240;
-constexpr int kRangeOffset = 6; // the RANGE record's data, after BOF
+constexpr int kRangeOffset = 10; // the RANGE record's data: after BOF (6 bytes) and its own code and length
 
 enum Record : quint16 { Bof = 0x0000, Eof = 0x0001, Range = 0x0006, ColumnWidth = 0x0008, Label = 0x000F };
 
