@@ -1,5 +1,6 @@
 // HTML and XHTML: one table per page, the page's texts in its rows and
-// columns (pagetext.h), the columns as wide as on paper. The XHTML file is
+// columns (pagetext.h), the columns as wide as on paper, a text across the
+// columns its box covers. The XHTML file is
 // well-formed XML (XHTML 1.0 Strict); the HTML file is HTML5. Both UTF-8.
 
 #include "exporters.h"
@@ -66,8 +67,8 @@ protected:
                 for (const GridCell &cell : row.cells) {
                     for (; next < cell.column; ++next)
                         html += "<td></td>";
-                    html += cellOf(cell.line);
-                    next = cell.column + 1;
+                    html += cellOf(cell.line, cell.span);
+                    next = cell.column + cell.span;
                 }
                 for (; next < grid.columns.size(); ++next)
                     html += "<td></td>";
@@ -87,7 +88,7 @@ protected:
     }
 
 private:
-    static QByteArray cellOf(const TextLine &line)
+    static QByteArray cellOf(const TextLine &line, int span)
     {
         QByteArrayList classes;
         if (line.align == Align::Right)
@@ -99,6 +100,8 @@ private:
         if (line.font.italic)
             classes << "i";
         QByteArray td = "<td";
+        if (span > 1)
+            td += " colspan=\"" + QByteArray::number(span) + '"';
         if (!classes.isEmpty())
             td += " class=\"" + classes.join(' ') + '"';
         if (line.font.size != 8.0)

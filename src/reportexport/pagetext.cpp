@@ -99,7 +99,16 @@ PageGrid gridOf(const Page &page)
                 at->line.text += u' ' + l.text;
             continue;
         }
-        row.cells.insert(at, GridCell{col, l});
+        row.cells.insert(at, GridCell{col, 1, l});
+    }
+    for (GridRow &row : grid.rows) {
+        for (int i = 0; i < row.cells.size(); ++i) {
+            GridCell &cell = row.cells[i];
+            const int next = i + 1 < row.cells.size() ? row.cells.at(i + 1).column : int(grid.columns.size());
+            while (cell.column + cell.span < next
+                   && grid.columns.at(cell.column + cell.span) < cell.line.rect.right() - kColumnTolerance)
+                ++cell.span;
+        }
     }
     return grid;
 }

@@ -32,6 +32,9 @@ QList<TextLine> textLines(const Page &page);
 
 struct GridCell {
     int column = 0;
+    // The columns the line's box covers from its own, up to the next cell
+    // of the row: a title centred on the page spans them all.
+    int span = 1;
     TextLine line;
 };
 

@@ -153,6 +153,7 @@ QList<Rows> readXhtml(const QString &path)
     QXmlStreamReader xml(&f);
     QList<Rows> pages;
     QString cell;
+    int span = 1;
     bool inCell = false;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -164,13 +165,15 @@ QList<Rows> readXhtml(const QString &path)
             else if (xml.name() == u"td") {
                 inCell = true;
                 cell.clear();
+                span = std::max(1, xml.attributes().value(QStringLiteral("colspan")).toInt());
             }
         } else if (xml.isCharacters() && inCell) {
             cell += xml.text();
         } else if (xml.isEndElement() && xml.name() == u"td") {
             inCell = false;
             if (!pages.isEmpty() && !pages.last().isEmpty())
-                pages.last().last() << cell;
+                for (int i = 0; i < span; ++i) // a spanning cell read in every column it covers
+                    pages.last().last() << cell;
         }
     }
     if (xml.hasError()) {
