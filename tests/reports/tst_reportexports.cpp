@@ -158,6 +158,10 @@ QList<Rows> readXhtml(const QString &path)
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement()) {
+            if (xml.name() == u"html" && xml.namespaceUri() != u"http://www.w3.org/1999/xhtml") {
+                qWarning("not in the XHTML namespace");
+                return {};
+            }
             if (xml.name() == u"div" && xml.attributes().value(QStringLiteral("class")) == u"pagina")
                 pages << Rows();
             else if (xml.name() == u"tr" && !pages.isEmpty())
@@ -180,8 +184,6 @@ QList<Rows> readXhtml(const QString &path)
         qWarning("not well-formed XML: %s", qPrintable(xml.errorString()));
         return {};
     }
-    if (xml.namespaceUri().isEmpty() && pages.isEmpty())
-        return {};
     return pages;
 }
 
@@ -378,6 +380,8 @@ private slots:
     void readBack();
     void sheetBeyondItsRowsKeepsThePreviousFile_data();
     void sheetBeyondItsRowsKeepsThePreviousFile();
+    void sheetLabelLongerThanACell_data() { sheetBeyondItsRowsKeepsThePreviousFile_data(); }
+    void sheetLabelLongerThanACell();
 };
 
 void TestReportExports::readBack_data()
@@ -534,6 +538,36 @@ void TestReportExports::sheetBeyondItsRowsKeepsThePreviousFile()
     const QList<Rows> read = readWorksheet(path, format == int(ExportFormat::Lotus) ? 0x0406 : 0x5120);
     QCOMPARE(read.size(), 73);
     QCOMPARE(filled(read.last()).last(), QStringList{QString::number(73 * 110 - 1)});
+}
+
+// A Lotus or Quattro label holds 240 characters: a longer text goes on in the
+// next columns, whole.
+void TestReportExports::sheetLabelLongerThanACell()
+{
+    QFETCH(int, format);
+    QString text;
+    for (int i = 0; text.size() < 600; ++i)
+        text += QStringLiteral("AÇÃO %1 ").arg(i);
+    text = text.trimmed();
+    Document doc;
+    Page page;
+    page.size = QSizeF(297, 210);
+    addText(page, QStringLiteral("HISTÓRICO"), QRectF(10, 10, 30, 4));
+    addText(page, text, QRectF(10, 15, 270, 4));
+    doc.pages << page;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lista.") + formatInfo(ExportFormat(format)).suffix);
+    DocumentPages pages(doc);
+    const ExportResult r = exportPages(ExportFormat(format), pages, path);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    const QList<Rows> read = readWorksheet(path, format == int(ExportFormat::Lotus) ? 0x0406 : 0x5120);
+    QCOMPARE(read.size(), 1);
+    const Rows rows = filled(read.first());
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(1).size(), 3);
+    for (const QString &cell : rows.at(1))
+        QVERIFY(cell.size() <= 240);
+    QCOMPARE(rows.at(1).join(QString()), text);
 }
 
 QTEST_MAIN(TestReportExports)
