@@ -17,7 +17,7 @@ class Report;
 
 // Sets the printer's paper to the document's and prints every page.
 bool printDocument(const Document &doc, QPrinter &printer);
-// "Salvar PDF": asks for the file, starting in the folder of the last PDF
+// "Salvar PDF": asks for the file, starting in the folder of the last report
 // saved or else the user's documents folder, writes doc there and says where
 // it was saved (or why it could not be). Returns the path written, empty when
 // cancelled or not written.
