@@ -41,6 +41,9 @@ struct FileRequest {
     QString directory; // start folder
     QString fileName;  // proposed name (Save)
     QString filter;    // Qt filter string, e.g. "Texto (*.txt)"
+    // Save: the filter shown chosen (one of filter's, ";;"-separated); when
+    // the user accepts, the one left chosen is written back here.
+    QString *selectedFilter = nullptr;
     bool programs = false; // Open: lists only the files the user may run (and the folders)
 };
 

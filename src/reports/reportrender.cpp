@@ -107,40 +107,89 @@ void paintPage(QPainter &painter, const Page &page)
     painter.restore();
 }
 
-bool writePdf(const Document &doc, const QString &path, QString *reason)
+PdfPages::PdfPages(const QString &path) : m_out(path) {}
+
+PdfPages::~PdfPages()
 {
-    const auto failed = [reason](const QString &why) {
-        if (reason)
-            *reason = why;
-        return false;
-    };
+    discard();
+}
+
+bool PdfPages::fail(const QString &why)
+{
+    m_reason = why;
+    return false;
+}
+
+bool PdfPages::begin(const QString &title, const Paper &paper)
+{
     // Written beside the file and put in its place when complete: a report
     // that fails, or a program killed while it writes, leaves the previous
     // file as it was.
-    StagedFile out(path);
-    if (!out.open())
-        return failed(out.errorReason());
-    bool painted = false;
-    {
-        QPdfWriter writer(&out.file());
-        writer.setResolution(600);
-        writer.setPageLayout(pageLayoutOf(doc.paper));
-        writer.setTitle(doc.title);
-        writer.setCreator(applicationTitle());
-        QPainter painter;
-        if (painter.begin(&writer)) {
-            painted = paintDocument(doc, painter, writer);
-            // end() writes the document's tail (its failed writes fail the commit)
-            painted = painter.end() && painted;
-        }
+    if (!m_out.open())
+        return fail(m_out.errorReason());
+    m_writer = std::make_unique<QPdfWriter>(&m_out.file());
+    m_writer->setResolution(600);
+    m_writer->setPageLayout(pageLayoutOf(paper));
+    m_writer->setTitle(title);
+    m_writer->setCreator(applicationTitle());
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(m_writer.get())) {
+        discard();
+        return fail(QStringLiteral("o relatório não pôde ser desenhado no PDF"));
     }
-    if (!painted) {
-        out.discard();
-        return failed(QStringLiteral("o relatório não pôde ser desenhado no PDF"));
-    }
-    if (!out.commit())
-        return failed(out.errorReason());
+    m_pages = 0;
     return true;
+}
+
+bool PdfPages::add(const Page &page)
+{
+    if (!m_painter || !m_painter->isActive())
+        return fail(QStringLiteral("o relatório não pôde ser desenhado no PDF"));
+    if (m_pages > 0 && !m_writer->newPage()) {
+        discard();
+        return fail(QStringLiteral("o relatório não pôde ser desenhado no PDF"));
+    }
+    paintPage(*m_painter, page);
+    ++m_pages;
+    return true;
+}
+
+bool PdfPages::finish()
+{
+    if (!m_painter)
+        return fail(QStringLiteral("o relatório não pôde ser desenhado no PDF"));
+    // end() writes the document's tail (its failed writes fail the commit)
+    const bool painted = m_painter->end();
+    m_painter.reset();
+    m_writer.reset();
+    if (!painted) {
+        m_out.discard();
+        return fail(QStringLiteral("o relatório não pôde ser desenhado no PDF"));
+    }
+    if (!m_out.commit())
+        return fail(m_out.errorReason());
+    return true;
+}
+
+void PdfPages::discard()
+{
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+    m_painter.reset();
+    m_writer.reset();
+    m_out.discard();
+}
+
+bool writePdf(const Document &doc, const QString &path, QString *reason)
+{
+    PdfPages pdf(path);
+    bool ok = pdf.begin(doc.title, doc.paper);
+    for (qsizetype i = 0; ok && i < doc.pages.size(); ++i)
+        ok = pdf.add(doc.pages.at(i));
+    ok = ok && pdf.finish();
+    if (!ok && reason)
+        *reason = pdf.reason();
+    return ok;
 }
 
 bool exportPdf(Report &report, const QString &path, QString *reason)

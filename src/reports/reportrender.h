@@ -3,12 +3,16 @@
 // the print preview are windows: reportpreview.h.)
 
 #include "pagemodel.h"
+#include "stagedfile.h"
 
 #include <QPageLayout>
 #include <QString>
 
+#include <memory>
+
 class QPainter;
 class QPagedPaintDevice;
+class QPdfWriter;
 
 namespace divuv::report {
 
@@ -26,6 +30,38 @@ bool paintDocument(const Document &doc, QPainter &painter, QPagedPaintDevice &de
 // false, with the reason in Portuguese ("disco cheio", ...), when it could not
 // be written; the previous file is then left as it was.
 bool writePdf(const Document &doc, const QString &path, QString *reason = nullptr);
+// A PDF written page by page (what writePdf() does for a whole document):
+// beside the file first and in its place by finish(); a PDF not finished
+// leaves the previous file as it was.
+//
+//   PdfPages pdf(path);
+//   if (!pdf.begin(title, paper)) ... pdf.reason()
+//   while (...) if (!pdf.add(page)) ...
+//   if (!pdf.finish()) ... pdf.reason()
+class PdfPages {
+public:
+    explicit PdfPages(const QString &path);
+    ~PdfPages(); // discards an unfinished PDF
+    PdfPages(const PdfPages &) = delete;
+    PdfPages &operator=(const PdfPages &) = delete;
+
+    bool begin(const QString &title, const Paper &paper);
+    bool add(const Page &page);
+    bool finish();
+    void discard();
+    // Why the last step failed, in Portuguese.
+    const QString &reason() const { return m_reason; }
+
+private:
+    bool fail(const QString &why);
+
+    StagedFile m_out;
+    std::unique_ptr<QPdfWriter> m_writer;
+    std::unique_ptr<QPainter> m_painter;
+    int m_pages = 0;
+    QString m_reason;
+};
+
 // Layout + PDF in one call.
 bool exportPdf(Report &report, const QString &path, QString *reason = nullptr);
 

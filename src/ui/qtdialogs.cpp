@@ -107,7 +107,7 @@ QString QtDialogs::file(const FileRequest &r)
         QString start = r.directory;
         if (!r.fileName.isEmpty())
             start = start.isEmpty() ? r.fileName : start + QLatin1Char('/') + r.fileName;
-        return QFileDialog::getSaveFileName(parent, r.caption, start, r.filter);
+        return QFileDialog::getSaveFileName(parent, r.caption, start, r.filter, r.selectedFilter);
     }
     case FileRequest::Directory:
         return QFileDialog::getExistingDirectory(parent, r.caption, r.directory);

@@ -690,7 +690,8 @@ private slots:
         QVERIFY(pdf.read(5) == "%PDF-");
     }
 
-    // The preview opens maximised at 100 % and saves the report as PDF.
+    // The preview opens maximised at 100 % and saves the report, as PDF when
+    // the name has no suffix and no other type is chosen.
     void previewWindow()
     {
         QTemporaryDir dir;
@@ -711,7 +712,7 @@ private slots:
             if (auto *w = dlg->findChild<QPrintPreviewWidget *>())
                 zoom = w->zoomFactor();
             for (QAction *a : dlg->findChild<QToolBar *>()->actions()) {
-                if (a->text() == QStringLiteral("Salvar PDF")) {
+                if (a->text() == QStringLiteral("Salvar")) {
                     a->trigger();
                     saved = true;
                 }

@@ -10,12 +10,22 @@ code with the program's, and prints what they found as JSON (for the tests):
       zipfile over an archive: every member inflated and its CRC checked,
       each .xml and .rels member parsed by xml.etree.
       {"members": [names in order], "sha256": {name: digest of its bytes}}
+  independent_read.py worksheet FILE
+      struct over a Lotus 1-2-3 (.wk1) or Quattro Pro (.wq1) sheet: every
+      record walked to EOF, labels decoded as code page 850.
+      {"version": BOF version, "range": [col0, row0, col1, row1],
+       "widths": {col: characters}, "labels": [[row, col, prefix, text], ...]}
+  independent_read.py dostext FILE
+      a dot-matrix text file decoded as code page 850: pages split at form
+      feeds, lines at CR LF (a bare LF or CR is an error).
+      {"pages": [[line, ...], ...]}
 
 Exit status 1 with the reason on stderr when the file cannot be read."""
 
 import hashlib
 import json
 import re
+import struct
 import sys
 import xml.etree.ElementTree as ET
 import zipfile
@@ -52,11 +62,64 @@ def archive(path):
         return {"members": z.namelist(), "sha256": digests}
 
 
+def worksheet(path):
+    data = open(path, "rb").read()
+    at, found = 0, {"version": None, "range": None, "widths": {}, "labels": []}
+    ended = False
+    while at < len(data):
+        if at + 4 > len(data):
+            raise ValueError("record header cut at %d" % at)
+        code, length = struct.unpack_from("<HH", data, at)
+        body = data[at + 4:at + 4 + length]
+        if len(body) != length:
+            raise ValueError("record 0x%04x cut at %d" % (code, at))
+        if at == 0 and code != 0:
+            raise ValueError("first record is 0x%04x, not BOF" % code)
+        if code == 0x0000:
+            found["version"] = struct.unpack("<H", body)[0]
+        elif code == 0x0006:
+            found["range"] = list(struct.unpack("<HHHH", body))
+        elif code == 0x0008:
+            col, width = struct.unpack("<HB", body)
+            found["widths"][str(col)] = width
+        elif code == 0x000F:
+            fmt, col, row = struct.unpack_from("<BHH", body)
+            if not body.endswith(b"\0"):
+                raise ValueError("label at row %d col %d is not NUL-terminated" % (row, col))
+            text = body[5:-1].decode("cp850")
+            found["labels"].append([row, col, text[:1], text[1:]])
+        elif code == 0x0001:
+            ended = True
+            at += 4 + length
+            break
+        at += 4 + length
+    if not ended or at != len(data):
+        raise ValueError("no EOF record at the end")
+    return found
+
+
+def dostext(path):
+    data = open(path, "rb").read().decode("cp850")
+    if not data.endswith("\f"):
+        raise ValueError("the last page has no form feed")
+    pages = []
+    for page in data[:-1].split("\f"):
+        if page.replace("\r\n", "").count("\n") or page.replace("\r\n", "").count("\r"):
+            raise ValueError("a line does not end in CR LF")
+        if page and not page.endswith("\r\n"):
+            raise ValueError("a page's last line does not end in CR LF")
+        pages.append(page.split("\r\n")[:-1] if page else [])
+    return {"pages": pages}
+
+
+READERS = {"packet": packet, "zip": archive, "worksheet": worksheet, "dostext": dostext}
+
+
 def main():
-    if len(sys.argv) != 3 or sys.argv[1] not in ("packet", "zip"):
-        sys.exit("usage: independent_read.py packet|zip FILE")
+    if len(sys.argv) != 3 or sys.argv[1] not in READERS:
+        sys.exit("usage: independent_read.py packet|zip|worksheet|dostext FILE")
     try:
-        found = packet(sys.argv[2]) if sys.argv[1] == "packet" else archive(sys.argv[2])
+        found = READERS[sys.argv[1]](sys.argv[2])
     except Exception as e:  # the reason is the answer
         sys.stderr.write("%s: %s\n" % (type(e).__name__, e))
         sys.exit(1)

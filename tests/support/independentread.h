@@ -8,7 +8,8 @@
 
 namespace divuv::test {
 
-// kind: "packet" (an XML data packet) or "zip" (an archive). On failure an
+// kind: "packet" (an XML data packet), "zip" (an archive), "worksheet" (a
+// Lotus or Quattro sheet) or "dostext" (a dot-matrix text file). On failure an
 // empty object and the reader's reason in *error.
 QJsonObject independentRead(const QString &kind, const QString &path, QString *error = nullptr);
 

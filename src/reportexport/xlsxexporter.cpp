@@ -1,0 +1,81 @@
+// Excel: one sheet holding the pages one below the other, a blank row between
+// two, each page's texts in its rows and columns (pagetext.h), bold where the
+// page prints them bold. The columns take the widths of the first page's.
+// Written by the workbooks' streamed sheet (xlsxsheet.h), which keeps a few
+// rows in memory whatever the size of the report.
+
+#include "exporters.h"
+#include "pagetext.h"
+#include "xlsxsheet.h"
+
+namespace divuv::report {
+
+namespace {
+
+class XlsxExporter : public PageExporter {
+public:
+    bool begin(const QString &target, const QString &, const Paper &paper) override
+    {
+        m_written.clear();
+        m_paper = paper;
+        m_row = 0;
+        m_pages = 0;
+        m_sheet = std::make_unique<XlsxSheet>();
+        QString error;
+        if (!m_sheet->open(target, &error))
+            return fail(error);
+        return true;
+    }
+
+    bool addPage(const Page &page) override
+    {
+        if (!m_sheet || !m_sheet->isOpen())
+            return false;
+        const PageGrid grid = gridOf(page);
+        if (m_pages == 0) {
+            const double right = page.size.width() - m_paper.right;
+            for (int c = 0; c < grid.columns.size(); ++c)
+                m_sheet->setColumn(c, std::max(1.0, grid.columnWidth(c, right) / kSheetMmPerCharacter));
+        } else {
+            ++m_row; // a blank row between two pages
+        }
+        for (const GridRow &row : grid.rows) {
+            for (const GridCell &cell : row.cells)
+                m_sheet->writeString(m_row, cell.column, cell.line.text,
+                                     cell.line.font.bold ? XlsxSheet::Bold : XlsxSheet::Plain);
+            ++m_row;
+        }
+        ++m_pages;
+        return true;
+    }
+
+    bool finish() override
+    {
+        QString error;
+        if (!m_sheet || !m_sheet->commit(&error))
+            return fail(error);
+        m_written = {m_sheet->target()};
+        return true;
+    }
+
+    void discard() override
+    {
+        if (m_sheet)
+            m_sheet->discard();
+    }
+
+private:
+    std::unique_ptr<XlsxSheet> m_sheet;
+    Paper m_paper;
+    int m_row = 0;
+    int m_pages = 0;
+};
+
+} // namespace
+
+std::unique_ptr<PageExporter> makeXlsxExporter()
+{
+    return std::make_unique<XlsxExporter>();
+}
+
+} // namespace divuv::report

@@ -1,0 +1,574 @@
+// The report's exports read back: every format the preview's save dialog
+// offers writes a file its kind of reader opens, holding the page's texts
+// where they print (rows and columns), accented letters and markup characters
+// intact, what the page clips left out, nothing written over anything else.
+// The readers share no code with the writers where one exists: Python's for
+// the zip of the workbook, the DOS sheets and the dot-matrix text, Qt's HTML
+// and XML readers for the pages, a small RTF reader here.
+
+#include "cp1252.h"
+#include "pageexporter.h"
+#include "pagesource.h"
+
+#include "../workbooks/xlsxreadback.h"
+#include "independentread.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+using namespace divuv;
+using namespace divuv::report;
+
+namespace {
+
+// A page's rows of cell texts (an empty text for an empty cell).
+using Rows = QList<QStringList>;
+
+const QString kName = QStringLiteral("JOSÉ D'ÁVILA & FILHOS <LTDA> {1} \\ \"X\"");
+const QString kLong = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+
+void addText(Page &page, const QString &text, const QRectF &rect, Align align = Align::Left, bool bold = false,
+             double lineHeight = 0)
+{
+    DrawOp op;
+    op.kind = DrawOp::Text;
+    op.rect = rect;
+    op.text = text;
+    op.align = align;
+    op.font.bold = bold;
+    op.lineHeight = lineHeight;
+    page.ops << op;
+}
+
+// Two A4 pages: a centred title, a heading, a name with every character a
+// markup escapes, a text wider than its box against an amount, a text of three
+// lines in a box of two, a rule, a box and a red picture; then a total.
+Document twoPages()
+{
+    Document doc;
+    doc.title = QStringLiteral("RELATÓRIO DE EMPENHOS");
+    Page one;
+    one.size = QSizeF(210, 297);
+    addText(one, QStringLiteral("RELATÓRIO DE EMPENHOS"), QRectF(6.35, 8, 197.3, 5), Align::Center, true);
+    DrawOp rule;
+    rule.kind = DrawOp::Line;
+    rule.rect = QRectF(6.35, 14, 197.3, 0);
+    rule.penWidth = 0.3;
+    one.ops << rule;
+    DrawOp box;
+    box.kind = DrawOp::Rect;
+    box.rect = QRectF(6.35, 18, 197.3, 40);
+    box.penWidth = 0.2;
+    one.ops << box;
+    DrawOp picture;
+    picture.kind = DrawOp::Image;
+    picture.rect = QRectF(180, 60, 20, 20);
+    picture.image = QImage(40, 40, QImage::Format_RGB32);
+    picture.image.fill(Qt::red);
+    one.ops << picture;
+    addText(one, QStringLiteral("CREDOR"), QRectF(10, 20, 60, 4), Align::Left, true);
+    addText(one, QStringLiteral("VALOR"), QRectF(150, 20, 30, 4), Align::Right, true);
+    addText(one, kName, QRectF(10, 26, 120, 4));
+    addText(one, QStringLiteral("1.234,56"), QRectF(150, 26, 30, 4), Align::Right);
+    addText(one, kLong, QRectF(10, 31, 20, 4));
+    addText(one, QStringLiteral("5,00"), QRectF(30, 31, 15, 4), Align::Right);
+    addText(one, QStringLiteral("HISTÓRICO LONGO\nSEGUNDA LINHA\nLINHA CORTADA"), QRectF(10, 37, 120, 7), Align::Left,
+            false, 3.5);
+    doc.pages << one;
+
+    Page two;
+    two.size = QSizeF(210, 297);
+    addText(two, QStringLiteral("TOTAL"), QRectF(10, 20, 60, 4), Align::Left, true);
+    addText(two, QStringLiteral("9.999,99"), QRectF(150, 20, 30, 4), Align::Right, true);
+    addText(two, QStringLiteral("Página 2 de 2"), QRectF(150, 285, 50, 4), Align::Right);
+    doc.pages << two;
+    return doc;
+}
+
+// Splits the rows of one sheet into pages at the blank rows between them.
+QList<Rows> pagesOfSheet(const QMap<int, QMap<int, QString>> &cells)
+{
+    QList<Rows> pages(1);
+    int columns = 0;
+    for (const auto &row : cells)
+        if (!row.isEmpty())
+            columns = std::max(columns, row.lastKey() + 1);
+    const int last = cells.isEmpty() ? -1 : cells.lastKey();
+    for (int r = 0; r <= last; ++r) {
+        if (!cells.contains(r) || cells.value(r).isEmpty()) {
+            pages << Rows();
+            continue;
+        }
+        QStringList row;
+        for (int c = 0; c < columns; ++c)
+            row << cells.value(r).value(c);
+        pages.last() << row;
+    }
+    return pages;
+}
+
+QList<Rows> readHtml(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QTextDocument doc;
+    doc.setHtml(QString::fromUtf8(f.readAll()));
+    QList<Rows> pages;
+    for (QTextFrame *frame : doc.rootFrame()->childFrames()) {
+        auto *table = qobject_cast<QTextTable *>(frame);
+        if (!table)
+            continue;
+        Rows rows;
+        for (int r = 0; r < table->rows(); ++r) {
+            QStringList row;
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                QTextCursor cur = cell.firstCursorPosition();
+                cur.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                row << cur.selectedText();
+            }
+            rows << row;
+        }
+        pages << rows;
+    }
+    return pages;
+}
+
+QList<Rows> readXhtml(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&f);
+    QList<Rows> pages;
+    QString cell;
+    int span = 1;
+    bool inCell = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.name() == u"html" && xml.namespaceUri() != u"http://www.w3.org/1999/xhtml") {
+                qWarning("not in the XHTML namespace");
+                return {};
+            }
+            if (xml.name() == u"div" && xml.attributes().value(QStringLiteral("class")) == u"pagina")
+                pages << Rows();
+            else if (xml.name() == u"tr" && !pages.isEmpty())
+                pages.last() << QStringList();
+            else if (xml.name() == u"td") {
+                inCell = true;
+                cell.clear();
+                span = std::max(1, xml.attributes().value(QStringLiteral("colspan")).toInt());
+            }
+        } else if (xml.isCharacters() && inCell) {
+            cell += xml.text();
+        } else if (xml.isEndElement() && xml.name() == u"td") {
+            inCell = false;
+            if (!pages.isEmpty() && !pages.last().isEmpty())
+                for (int i = 0; i < span; ++i) // a spanning cell read in every column it covers
+                    pages.last().last() << cell;
+        }
+    }
+    if (xml.hasError()) {
+        qWarning("not well-formed XML: %s", qPrintable(xml.errorString()));
+        return {};
+    }
+    return pages;
+}
+
+// What an RTF reader makes of the file: control words, groups, \'hh bytes of
+// Windows-1252, \uN characters (their one-character fallback skipped), the
+// font table and information groups skipped, \cell, \row and \page.
+QList<Rows> readRtf(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray s = f.readAll();
+    if (!s.startsWith("{\\rtf1"))
+        return {};
+    QList<Rows> pages(1);
+    QStringList row;
+    QString cell;
+    int depth = 0;
+    int skipDepth = -1; // inside a group that holds no text
+    int skipFallback = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '{') {
+            ++depth;
+            continue;
+        }
+        if (c == '}') {
+            if (depth == skipDepth)
+                skipDepth = -1;
+            --depth;
+            continue;
+        }
+        if (c == '\r' || c == '\n')
+            continue;
+        QString text;
+        if (c == '\\') {
+            const char n = i + 1 < s.size() ? s[i + 1] : 0;
+            if (n == '\\' || n == '{' || n == '}') {
+                text = QChar(n);
+                ++i;
+            } else if (n == '\'') {
+                text = fromCp1252(QByteArray::fromHex(s.mid(i + 2, 2)));
+                i += 3;
+            } else {
+                qsizetype j = i + 1;
+                while (j < s.size() && std::isalpha(uchar(s[j])))
+                    ++j;
+                const QByteArray word = s.mid(i + 1, j - i - 1);
+                qsizetype k = j;
+                if (k < s.size() && (s[k] == '-' || std::isdigit(uchar(s[k]))))
+                    ++k;
+                while (k < s.size() && std::isdigit(uchar(s[k])))
+                    ++k;
+                const int arg = s.mid(j, k - j).toInt();
+                if (k < s.size() && s[k] == ' ')
+                    ++k;
+                i = k - 1;
+                if (word == "fonttbl" || word == "info")
+                    skipDepth = depth;
+                if (skipDepth >= 0)
+                    continue;
+                if (word == "u") {
+                    cell += QChar(char16_t(quint16(qint16(arg))));
+                    skipFallback = 1;
+                } else if (word == "cell") {
+                    row << cell;
+                    cell.clear();
+                } else if (word == "row") {
+                    pages.last() << row;
+                    row.clear();
+                } else if (word == "page") {
+                    pages << Rows();
+                }
+                continue;
+            }
+        } else {
+            text = QChar(c);
+        }
+        if (skipDepth >= 0)
+            continue;
+        if (skipFallback > 0) {
+            --skipFallback;
+            continue;
+        }
+        cell += text;
+    }
+    if (depth != 0) {
+        qWarning("unbalanced groups in the RTF");
+        return {};
+    }
+    return pages;
+}
+
+QList<Rows> readXlsx(const QString &path)
+{
+    test::XlsxReadBack book(path);
+    if (!book.isValid())
+        return {};
+    QMap<int, QMap<int, QString>> cells;
+    static const QRegularExpression ref(QStringLiteral("^([A-Z]+)([0-9]+)$"));
+    for (auto it = book.cells().cbegin(); it != book.cells().cend(); ++it) {
+        const QRegularExpressionMatch m = ref.match(it.key());
+        int col = 0;
+        for (const QChar ch : m.captured(1))
+            col = col * 26 + (ch.unicode() - 'A' + 1);
+        cells[m.captured(2).toInt() - 1][col - 1] = it.value().text;
+    }
+    return pagesOfSheet(cells);
+}
+
+QList<Rows> readWorksheet(const QString &path, int version)
+{
+    QString why;
+    const QJsonObject sheet = test::independentRead(QStringLiteral("worksheet"), path, &why);
+    if (sheet.isEmpty()) {
+        qWarning("%s", qPrintable(why));
+        return {};
+    }
+    if (sheet.value(u"version").toInt() != version) {
+        qWarning("version %d", sheet.value(u"version").toInt());
+        return {};
+    }
+    QMap<int, QMap<int, QString>> cells;
+    int lastRow = 0, lastCol = 0;
+    for (const QJsonValue &v : sheet.value(u"labels").toArray()) {
+        const QJsonArray l = v.toArray();
+        cells[l.at(0).toInt()][l.at(1).toInt()] = l.at(3).toString();
+        lastRow = std::max(lastRow, l.at(0).toInt());
+        lastCol = std::max(lastCol, l.at(1).toInt());
+    }
+    // the range the sheet declares is the one it uses
+    const QJsonArray range = sheet.value(u"range").toArray();
+    if (range != QJsonArray{0, 0, lastCol, lastRow}) {
+        qWarning("range %s", QJsonDocument(range).toJson().constData());
+        return {};
+    }
+    return pagesOfSheet(cells);
+}
+
+QList<Rows> readDosText(const QString &path)
+{
+    QString why;
+    const QJsonObject text = test::independentRead(QStringLiteral("dostext"), path, &why);
+    if (text.isEmpty()) {
+        qWarning("%s", qPrintable(why));
+        return {};
+    }
+    static const QRegularExpression gap(QStringLiteral(" {2,}"));
+    QList<Rows> pages;
+    for (const QJsonValue &p : text.value(u"pages").toArray()) {
+        Rows rows;
+        for (const QJsonValue &line : p.toArray())
+            rows << line.toString().trimmed().split(gap, Qt::SkipEmptyParts);
+        pages << rows;
+    }
+    return pages;
+}
+
+// The rows holding text, each without its empty cells at the end.
+Rows filled(const Rows &rows)
+{
+    Rows out;
+    for (QStringList row : rows) {
+        while (!row.isEmpty() && row.last().isEmpty())
+            row.removeLast();
+        if (!row.isEmpty())
+            out << row;
+    }
+    return out;
+}
+
+QString shown(const Rows &rows)
+{
+    QStringList lines;
+    for (const QStringList &row : rows)
+        lines << row.join(u'|');
+    return lines.join(u'\n');
+}
+
+int rowWith(const Rows &rows, const QString &text)
+{
+    for (int r = 0; r < rows.size(); ++r)
+        if (rows.at(r).contains(text))
+            return r;
+    return -1;
+}
+
+} // namespace
+
+class TestReportExports : public QObject {
+    Q_OBJECT
+private slots:
+    void readBack_data();
+    void readBack();
+    void sheetBeyondItsRowsKeepsThePreviousFile_data();
+    void sheetBeyondItsRowsKeepsThePreviousFile();
+    void sheetLabelLongerThanACell_data() { sheetBeyondItsRowsKeepsThePreviousFile_data(); }
+    void sheetLabelLongerThanACell();
+};
+
+void TestReportExports::readBack_data()
+{
+    QTest::addColumn<int>("format");
+    for (const ExportFormatInfo &f : exportFormats())
+        QTest::newRow(qPrintable(f.suffix)) << int(f.format);
+}
+
+void TestReportExports::readBack()
+{
+    QFETCH(int, format);
+    const ExportFormatInfo &info = formatInfo(ExportFormat(format));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("anexo.") + info.suffix);
+    const Document doc = twoPages();
+
+    // a folder that does not exist: said, nothing written
+    {
+        DocumentPages pages(doc);
+        const QString missing = dir.filePath(QStringLiteral("nada/anexo.") + info.suffix);
+        const ExportResult r = exportPages(info.format, pages, missing);
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.startsWith(QStringLiteral("Não foi possível gravar o arquivo"))
+                     && r.error.contains(QStringLiteral("não existe")),
+                 qPrintable(r.error));
+        QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    }
+
+    DocumentPages pages(doc);
+    const ExportResult r = exportPages(info.format, pages, path);
+    QVERIFY2(r.ok, qPrintable(r.error));
+
+    QList<Rows> read;
+    switch (info.format) {
+    case ExportFormat::Pdf: {
+        QCOMPARE(r.files, QStringList{path});
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray pdf = f.readAll();
+        QVERIFY(pdf.startsWith("%PDF-"));
+        static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
+        QCOMPARE(QString::fromLatin1(pdf).count(page), 2);
+        return;
+    }
+    case ExportFormat::Png: {
+        // one picture per page, named after its page, the size of the paper
+        // at 150 dpi, drawn (the red picture where the page has it)
+        const QStringList expected{dir.filePath(QStringLiteral("anexo-1.png")), dir.filePath(QStringLiteral("anexo-2.png"))};
+        QCOMPARE(r.files, expected);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        for (const QString &file : expected) {
+            QImage image;
+            QVERIFY(image.load(file, "PNG"));
+            QCOMPARE(image.size(), QSize(1240, 1754));
+        }
+        const QImage first(expected.at(0));
+        QCOMPARE(first.pixelColor(int(190 / 25.4 * 150), int(70 / 25.4 * 150)), QColor(Qt::red));
+        int dark = 0;
+        for (int y = int(20 / 25.4 * 150); y < int(24 / 25.4 * 150); ++y)
+            for (int x = int(10 / 25.4 * 150); x < int(40 / 25.4 * 150); ++x)
+                dark += qGray(first.pixel(x, y)) < 128;
+        QVERIFY2(dark > 20, "the heading is not drawn");
+        return;
+    }
+    case ExportFormat::Html: read = readHtml(path); break;
+    case ExportFormat::Xhtml: read = readXhtml(path); break;
+    case ExportFormat::Rtf: read = readRtf(path); break;
+    case ExportFormat::Xlsx: read = readXlsx(path); break;
+    case ExportFormat::Text: read = readDosText(path); break;
+    case ExportFormat::Lotus: read = readWorksheet(path, 0x0406); break;
+    case ExportFormat::Quattro: read = readWorksheet(path, 0x5120); break;
+    }
+    QCOMPARE(r.files, QStringList{path});
+    // only the file: nothing staged left beside it
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
+    QCOMPARE(read.size(), 2);
+    const Rows one = filled(read.at(0));
+    const Rows two = filled(read.at(1));
+
+    // the title, alone on its row
+    const int title = rowWith(one, QStringLiteral("RELATÓRIO DE EMPENHOS"));
+    QVERIFY(title >= 0);
+    // heading and name in the same columns, the amount after the name
+    const int heading = rowWith(one, QStringLiteral("CREDOR"));
+    const int name = rowWith(one, kName);
+    QVERIFY2(heading > title && name > heading, qPrintable(shown(one)));
+    QCOMPARE(one.at(name).indexOf(kName), one.at(heading).indexOf(QStringLiteral("CREDOR")));
+    QCOMPARE(one.at(name).indexOf(QStringLiteral("1.234,56")), one.at(heading).indexOf(QStringLiteral("VALOR")));
+    // a text wider than its box and the amount beside it: both whole
+    const int wide = rowWith(one, kLong);
+    QVERIFY2(wide > name, qPrintable(shown(one)));
+    QVERIFY(one.at(wide).indexOf(QStringLiteral("5,00")) > one.at(wide).indexOf(kLong));
+    // the lines of a text one below the other; the line its box clips is not there
+    const int history = rowWith(one, QStringLiteral("HISTÓRICO LONGO"));
+    QVERIFY(history > wide);
+    QCOMPARE(rowWith(one, QStringLiteral("SEGUNDA LINHA")), history + 1);
+    for (const Rows &page : read)
+        for (const QStringList &row : page)
+            QVERIFY(!row.join(u' ').contains(QStringLiteral("CORTADA")));
+    // the second page
+    const int total = rowWith(two, QStringLiteral("TOTAL"));
+    QVERIFY2(total >= 0, qPrintable(shown(two)));
+    QVERIFY(two.at(total).indexOf(QStringLiteral("9.999,99")) > two.at(total).indexOf(QStringLiteral("TOTAL")));
+    QVERIFY(rowWith(two, QStringLiteral("Página 2 de 2")) > total);
+}
+
+// A report longer than the 8,192 rows of a Lotus or Quattro sheet is refused
+// with the reason (never cut short), and the file it would replace is kept.
+void TestReportExports::sheetBeyondItsRowsKeepsThePreviousFile_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("program");
+    QTest::newRow("wk1") << int(ExportFormat::Lotus) << QStringLiteral("Lotus 1-2-3");
+    QTest::newRow("wq1") << int(ExportFormat::Quattro) << QStringLiteral("Quattro Pro");
+}
+
+void TestReportExports::sheetBeyondItsRowsKeepsThePreviousFile()
+{
+    QFETCH(int, format);
+    QFETCH(QString, program);
+    Document doc;
+    doc.title = QStringLiteral("LISTA");
+    for (int p = 0; p < 74; ++p) { // 74 pages of 110 rows and the blank rows between
+        Page page;
+        page.size = QSizeF(210, 297);
+        for (int r = 0; r < 110; ++r)
+            addText(page, QString::number(p * 110 + r), QRectF(10, 10 + r * 2.5, 30, 2.5));
+        doc.pages << page;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lista.") + formatInfo(ExportFormat(format)).suffix);
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("PREVIOUS");
+    }
+    DocumentPages pages(doc);
+    const ExportResult r = exportPages(ExportFormat(format), pages, path);
+    QVERIFY(!r.ok);
+    QCOMPARE(r.error, QStringLiteral("Não foi possível gravar o arquivo %1: o relatório passa das 8.192 linhas que "
+                                     "uma planilha do %2 comporta")
+                          .arg(QDir::toNativeSeparators(path), program));
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("PREVIOUS"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
+
+    // one page fewer fits: 73 pages of 110 rows and 72 blank rows are 8,102
+    doc.pages.removeLast();
+    DocumentPages fewer(doc);
+    const ExportResult fits = exportPages(ExportFormat(format), fewer, path);
+    QVERIFY2(fits.ok, qPrintable(fits.error));
+    const QList<Rows> read = readWorksheet(path, format == int(ExportFormat::Lotus) ? 0x0406 : 0x5120);
+    QCOMPARE(read.size(), 73);
+    QCOMPARE(filled(read.last()).last(), QStringList{QString::number(73 * 110 - 1)});
+}
+
+// A Lotus or Quattro label holds 240 characters: a longer text goes on in the
+// next columns, whole.
+void TestReportExports::sheetLabelLongerThanACell()
+{
+    QFETCH(int, format);
+    QString text;
+    for (int i = 0; text.size() < 600; ++i)
+        text += QStringLiteral("AÇÃO %1 ").arg(i);
+    text = text.trimmed();
+    Document doc;
+    Page page;
+    page.size = QSizeF(297, 210);
+    addText(page, QStringLiteral("HISTÓRICO"), QRectF(10, 10, 30, 4));
+    addText(page, text, QRectF(10, 15, 270, 4));
+    doc.pages << page;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lista.") + formatInfo(ExportFormat(format)).suffix);
+    DocumentPages pages(doc);
+    const ExportResult r = exportPages(ExportFormat(format), pages, path);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    const QList<Rows> read = readWorksheet(path, format == int(ExportFormat::Lotus) ? 0x0406 : 0x5120);
+    QCOMPARE(read.size(), 1);
+    const Rows rows = filled(read.first());
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(1).size(), 3);
+    for (const QString &cell : rows.at(1))
+        QVERIFY(cell.size() <= 240);
+    QCOMPARE(rows.at(1).join(QString()), text);
+}
+
+QTEST_MAIN(TestReportExports)
+#include "tst_reportexports.moc"
