@@ -669,7 +669,7 @@ QString formatValue(const FieldDef &f, const QVariant &v)
     case FieldKind::String:
     case FieldKind::WideString:
     case FieldKind::Memo: {
-        QString t = v.toString();
+        QString t = textOfValue(v);
         if (t.isNull())
             t = QLatin1String(""); // an empty text is a value, not a null
         return t;

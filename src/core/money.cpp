@@ -275,6 +275,13 @@ QString Money::toPlainString(QChar decimalSeparator) const
     return out;
 }
 
+QString textOfValue(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<Money>())
+        return value.isNull() ? QString() : value.value<Money>().toPlainString(u'.');
+    return value.toString();
+}
+
 // ---------------------------------------------------------------------------
 
 namespace {

@@ -89,6 +89,13 @@ private:
 
 constexpr Money operator*(qint64 k, Money c) { return c * k; }
 
+// The text of a value of any type, for code that shows or compares values
+// generically: an amount gives its exact decimals with '.' and no more
+// ("1234.5", "100", "-0.0001"), which is also what a double of the same
+// amount shows up to fifteen significant digits; any other value what
+// QVariant::toString() gives.
+QString textOfValue(const QVariant &value);
+
 // An exact quotient (of two amounts, or of an amount and a count), read only
 // through an explicit rounding: the percentages and indices of the fiscal
 // statements. A zero denominator makes the ratio undefined; its readings are
