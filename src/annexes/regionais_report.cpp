@@ -121,8 +121,7 @@ report::Report buildTabelaIIIReport(const MemTable &processos)
     for (int i = 0; i < t.rowCount(); ++i)
         p->append({trimRight(t.text(i, u"PROCESSO")), trimRight(t.text(i, u"MODALIDADE")),
                    t.text(i, u"PARTICIPANTES"), t.text(i, u"VENCEDORA"),
-                   moneyValue(Money::fromDouble(t.value(i, u"INICIAL").toDouble())),
-                   moneyValue(Money::fromDouble(t.value(i, u"ADITIVOS").toDouble()))});
+                   moneyValue(t.money(i, u"INICIAL")), moneyValue(t.money(i, u"ADITIVOS"))});
     body.pipeline = p;
 
     const double kW = 30, xv = w - 2 * kW;

@@ -233,7 +233,7 @@ bool TTabela_III::openTable()
         wwDBGrid1->insertRow(i);
         for (int c = 0; c < 6; ++c) {
             const QVariant value = ordered.value(i, c);
-            const QString text = c < 2 ? trimRight(value.toString()) : value.toString();
+            const QString text = c < 2 ? trimRight(value.toString()) : textOfValue(value);
             wwDBGrid1->setItem(i, c, new QTableWidgetItem(value.isNull() ? QString() : text));
         }
     }
@@ -255,13 +255,19 @@ MemTable TTabela_III::rows() const
             const QString text = item ? item->text() : QString();
             any = any || !text.trimmed().isEmpty();
             if (c >= 4) {
-                // The amounts as typed, with the Brazilian or the plain decimal comma.
+                // The amounts as typed, with the Brazilian or the plain decimal comma,
+                // read exactly; one Money cannot hold is kept as the number typed.
                 QString n = text.trimmed();
                 if (n.contains(QLatin1Char(',')))
                     n = n.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
                 bool ok = false;
-                const double d = n.toDouble(&ok);
-                values << (ok ? QVariant(d) : QVariant());
+                const Money m = Money::fromText(n, &ok);
+                if (ok) {
+                    values << QVariant::fromValue(m);
+                } else {
+                    const double d = n.toDouble(&ok);
+                    values << (ok ? QVariant(d) : QVariant());
+                }
             } else {
                 values << (text.isEmpty() ? QVariant() : QVariant(text));
             }

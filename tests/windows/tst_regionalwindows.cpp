@@ -47,8 +47,8 @@ private slots:
         QVERIFY(openLicitProcesso(dir.path(), t));
         QCOMPARE(t.rowCount(), 1);
         QCOMPARE(trimRight(t.text(0, u"MODALIDADE")), QStringLiteral("CONVITE"));
-        QCOMPARE(t.value(0, u"INICIAL").toDouble(), 1234.56);
-        QCOMPARE(t.value(0, u"ADITIVOS").toDouble(), 10.0);
+        QCOMPARE(t.value(0, u"INICIAL").value<Money>(), Money::fromText(u"1234.56"));
+        QCOMPARE(t.value(0, u"ADITIVOS").value<Money>(), Money::fromUnits(10));
 
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
