@@ -54,6 +54,28 @@ bool isMemoColumn(int column)
     return column == ParticipantsColumn || column == WinnersColumn;
 }
 
+// Table 3's amount columns: INICIAL and ADITIVOS.
+constexpr int FirstAmountColumn = 4;
+
+// An amount as typed into the grid, with the Brazilian decimal comma
+// ("1.234,56": the dots group thousands) or a plain decimal point, read
+// exactly. An empty cell is no amount (a null value). False for text that is
+// not a number or an amount Money cannot hold.
+bool typedAmount(const QString &typed, QVariant *out)
+{
+    QString n = typed.trimmed();
+    *out = QVariant();
+    if (n.isEmpty())
+        return true;
+    if (n.contains(QLatin1Char(',')))
+        n = n.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const Money m = Money::fromText(n, &ok);
+    if (ok)
+        *out = QVariant::fromValue(m);
+    return ok;
+}
+
 class NoInlineEditor : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -254,20 +276,10 @@ MemTable TTabela_III::rows() const
             const QTableWidgetItem *item = wwDBGrid1->item(i, c);
             const QString text = item ? item->text() : QString();
             any = any || !text.trimmed().isEmpty();
-            if (c >= 4) {
-                // The amounts as typed, with the Brazilian or the plain decimal comma,
-                // read exactly; one Money cannot hold is kept as the number typed.
-                QString n = text.trimmed();
-                if (n.contains(QLatin1Char(',')))
-                    n = n.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
-                bool ok = false;
-                const Money m = Money::fromText(n, &ok);
-                if (ok) {
-                    values << QVariant::fromValue(m);
-                } else {
-                    const double d = n.toDouble(&ok);
-                    values << (ok ? QVariant(d) : QVariant());
-                }
+            if (c >= FirstAmountColumn) {
+                QVariant amount; // null for an unreadable amount: amountsReadable() refuses those first
+                typedAmount(text, &amount);
+                values << amount;
             } else {
                 values << (text.isEmpty() ? QVariant() : QVariant(text));
             }
@@ -289,8 +301,30 @@ void TTabela_III::deleteCurrentRow(bool ask)
     wwDBGrid1->removeRow(row);
 }
 
+bool TTabela_III::amountsReadable()
+{
+    for (int i = 0; i < wwDBGrid1->rowCount(); ++i) {
+        for (int c = FirstAmountColumn; c < 6; ++c) {
+            const QTableWidgetItem *item = wwDBGrid1->item(i, c);
+            QVariant amount;
+            if (!item || typedAmount(item->text(), &amount))
+                continue;
+            wwDBGrid1->setCurrentCell(i, c);
+            MessageDlg(QStringLiteral("Valor inválido na linha %1, coluna \"%2\": \"%3\". Informe o valor como "
+                                      "1.234,56.")
+                           .arg(i + 1)
+                           .arg(wwDBGrid1->horizontalHeaderItem(c)->text(), item->text().trimmed()),
+                       MsgIcon::Warning);
+            return false;
+        }
+    }
+    return true;
+}
+
 void TTabela_III::btnOKClick()
 {
+    if (!amountsReadable())
+        return;
     QString error;
     if (!saveLicitProcesso(m_folder, rows(), &error)) {
         MessageDlg(error, MsgIcon::Error);
@@ -301,6 +335,8 @@ void TTabela_III::btnOKClick()
 
 void TTabela_III::Imprime()
 {
+    if (!amountsReadable())
+        return;
     const MemTable current = rows();
     runAnnex([current](const AnnexInput &in) { return tabelaIIIAnnex(in, current); });
 }

@@ -1,12 +1,14 @@
 // The bidding-process grid of table 3: the file exists from the first
 // opening, "&OK" saves what the grid holds, amounts typed with a decimal
-// comma, Ctrl+Del removes a row, an unreadable file is refused; the company
-// columns edited in the memo editor.
+// comma, Ctrl+Del removes a row, an unreadable file is refused; amounts typed
+// as the user types them, read exactly or refused; the company columns edited
+// in the memo editor.
 #include "dialogs.h"
 #include "regionais.h"
 #include "regionalwindows.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -58,6 +60,80 @@ private slots:
         const int before = int(dialogs.messages.size());
         QVERIFY(!bad.openTable());
         QCOMPARE(int(dialogs.messages.size()), before + 1);
+    }
+
+    // Amounts typed into the grid as the user types them: read exactly (a
+    // double would lose the cents of the largest), written to the file and
+    // shown again on the next opening; a text that is no amount, or one beyond
+    // what an amount holds, is refused by "&OK" with the cell named, and the
+    // file keeps what it had.
+    void typedAmounts_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved"); // the file's INICIAL; "" none; "refused"
+        QTest::newRow("grouped, decimal comma") << "1.234,56" << "1234.56";
+        QTest::newRow("decimal point") << "0.1" << "0.1";
+        QTest::newRow("negative") << "-5,5" << "-5.5";
+        QTest::newRow("beyond a double's cents") << "123.456.789.012.345,67" << "123456789012345.67";
+        QTest::newRow("blank") << "" << "";
+        QTest::newRow("letters") << "12a" << "refused";
+        QTest::newRow("beyond an amount") << "1e20" << "refused";
+    }
+
+    void typedAmounts()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        RecordingDialogs dialogs;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("TCEQJLICITPROCESSO.XML"));
+        const auto fileBytes = [&path] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        {
+            TTabela_III w(nullptr, dir.path());
+            QVERIFY(w.openTable());
+            const QByteArray empty = fileBytes();
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            const auto type = [&w](int column, const QString &text) {
+                w.wwDBGrid1->setCurrentCell(0, column);
+                w.wwDBGrid1->setFocus();
+                QTest::keyClick(w.wwDBGrid1, Qt::Key_F2);
+                auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+                QVERIFY(editor);
+                editor->selectAll();
+                QTest::keyClick(editor, Qt::Key_Delete);
+                QTest::keyClicks(editor, text);
+                QTest::keyClick(editor, Qt::Key_Return);
+                QCoreApplication::processEvents(); // the grid takes the text on its next turn
+            };
+            type(0, QStringLiteral("001/2012"));
+            type(4, typed);
+            QCOMPARE(w.wwDBGrid1->item(0, 4) ? w.wwDBGrid1->item(0, 4)->text() : QString(), typed);
+            w.wwDBGrid1->setCurrentCell(0, 0);
+            w.btnOK->click();
+            if (saved == QLatin1String("refused")) {
+                QCOMPARE(dialogs.texts(),
+                         QStringList{QStringLiteral("Valor inválido na linha 1, coluna \"Valor Contrato Inicial\": "
+                                                    "\"%1\". Informe o valor como 1.234,56.")
+                                         .arg(typed)});
+                QCOMPARE(w.wwDBGrid1->currentRow(), 0);
+                QCOMPARE(w.wwDBGrid1->currentColumn(), 4);
+                QCOMPARE(fileBytes(), empty);
+                return;
+            }
+            QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Dados Salvos !")});
+        }
+        const QByteArray bytes = fileBytes();
+        QCOMPARE(bytes.contains(" INICIAL=\""), !saved.isEmpty());
+        if (!saved.isEmpty())
+            QVERIFY2(bytes.contains(" INICIAL=\"" + saved.toLatin1() + '"'), bytes.constData());
+        TTabela_III again(nullptr, dir.path());
+        QVERIFY(again.openTable());
+        QCOMPARE(again.wwDBGrid1->item(0, 4)->text(), saved);
+        QCOMPARE(again.rows().text(0, u"INICIAL"), saved);
     }
 
     // F2 or a double click on a company column opens the memo editor with the
