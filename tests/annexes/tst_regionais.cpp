@@ -317,11 +317,18 @@ private slots:
                              1234.5, QVariant()});
         processos.appendRow({QStringLiteral("1"), QStringLiteral("CONVITE"), QStringLiteral("B"), QStringLiteral("B"),
                              10.0, 2.0});
+        // A number of an older file that no amount holds prints as it is, not as zero.
+        processos.appendRow({QStringLiteral("3"), QStringLiteral("CONVITE"), QStringLiteral("C"), QStringLiteral("C"),
+                             1e20, QVariant()});
         AnnexReport t3 = tabelaIIIAnnex(in, processos);
         t3.fill(t3.report);
         const report::Document d3 = report::layoutReport(t3.report);
         QCOMPARE(d3.pages.first().findAll(QStringLiteral("PROCESSO")).first()->text, QStringLiteral("1"));
-        QCOMPARE(d3.pages.first().findAll(QStringLiteral("INICIAL")).last()->text, QStringLiteral("1.234,50"));
+        const QList<const report::DrawOp *> inicial = d3.pages.first().findAll(QStringLiteral("INICIAL"));
+        QCOMPARE(inicial.size(), 3);
+        QCOMPARE(inicial.at(1)->text, QStringLiteral("1.234,50"));
+        QCOMPARE(inicial.at(2)->text, QStringLiteral("100.000.000.000.000.000.000,00"));
+        QCOMPARE(d3.pages.first().findAll(QStringLiteral("ADITIVOS")).at(2)->text, QStringLiteral("0,00"));
 
         AnnexReport x = anexoExtraAnnex(in, AnexoExtraKind::Orcamentarios);
         x.fill(x.report);
