@@ -194,6 +194,48 @@ private slots:
         ds.cancel();
     }
 
+    // The ways an amount of a data set leaves as a number, each asked for by
+    // name: number() the nearest double, integer() rounded half away from
+    // zero to units, and a DOUBLE PRECISION field given the amount holds its
+    // double and writes it back.
+    void dataSetAmountsLeaveByName_data()
+    {
+        QTest::addColumn<QString>("amount"); // NUMERIC(15,2)
+        QTest::addColumn<double>("number");
+        QTest::addColumn<qint64>("integer");
+        QTest::newRow("half a unit") << "2.50" << 2.5 << qint64(3);
+        QTest::newRow("negative half a unit") << "-2.50" << -2.5 << qint64(-3);
+        QTest::newRow("just below half") << "1234567890123.49" << 1234567890123.49 << qint64(1234567890123);
+    }
+
+    void dataSetAmountsLeaveByName()
+    {
+        QFETCH(QString, amount);
+        QFETCH(double, number);
+        QFETCH(qint64, integer);
+        m_c.execute(QStringLiteral("INSERT INTO A (ID, N2, DP) VALUES (1, %1, 0)").arg(amount));
+        Query q(m_c, QStringLiteral("SELECT ID, N2, DP FROM A"));
+        q.exec();
+        DataSet ds;
+        ds.open(q);
+        q.close();
+        ds.first();
+        QCOMPARE(ds.number(QStringLiteral("N2")), number);
+        QCOMPARE(ds.integer(QStringLiteral("N2")), integer);
+
+        QCOMPARE(ds.fieldDef(QStringLiteral("DP")).type, FieldType::Float);
+        ds.setUpdateOptions({QStringLiteral("A"), WhereMode::KeyOnly, false, {QStringLiteral("ID")}, {}});
+        ds.edit();
+        ds.setValue(QStringLiteral("DP"), ds.value(QStringLiteral("N2")));
+        ds.post();
+        QCOMPARE(ds.value(QStringLiteral("DP")).metaType(), QMetaType::fromType<double>());
+        QCOMPARE(ds.number(QStringLiteral("DP")), number);
+        m_c.startTransaction();
+        QVERIFY(applyUpdates(ds, m_c).ok());
+        m_c.commit();
+        QCOMPARE(m_c.scalar(QStringLiteral("SELECT DP FROM A WHERE ID = 1")).toDouble(), number);
+    }
+
     void amountBeyondMoneyIsAnError()
     {
         m_c.execute(QStringLiteral("INSERT INTO A (ID, DP, N2) VALUES (1, 1e20, 9223372036854775.00)"));
