@@ -123,7 +123,10 @@ QList<TabelaIIRow> tabelaII(db::Connection &connection, const QDate &data)
 
 QString licitProcessoFileName() { return QStringLiteral("TCEQJLICITPROCESSO.XML"); }
 
-QList<FieldDef> licitProcessoFields()
+namespace {
+
+// The columns of the file: the amounts in floating-point columns.
+QList<FieldDef> licitProcessoFileFields()
 {
     return {FieldDef::fixedChar(QStringLiteral("PROCESSO"), 256),
             FieldDef::fixedChar(QStringLiteral("MODALIDADE"), 256),
@@ -133,6 +136,35 @@ QList<FieldDef> licitProcessoFields()
             FieldDef::of(QStringLiteral("ADITIVOS"), FieldKind::Float)};
 }
 
+// The table with its amount columns (INICIAL, ADITIVOS) of kind `from`
+// made of kind `to`, every value and row kept; a Money column takes a double
+// through Money::fromDouble.
+MemTable amountsAs(const MemTable &table, FieldKind from, FieldKind to)
+{
+    QList<FieldDef> fields = table.fields();
+    for (FieldDef &f : fields)
+        if (f.kind == from
+            && (f.name.compare(u"INICIAL", Qt::CaseInsensitive) == 0
+                || f.name.compare(u"ADITIVOS", Qt::CaseInsensitive) == 0))
+            f.kind = to;
+    MemTable out(fields);
+    out.params = table.params;
+    for (int i = 0; i < table.rowCount(); ++i)
+        out.appendRow(table.row(i), table.rowMark(i));
+    return out;
+}
+
+} // namespace
+
+QList<FieldDef> licitProcessoFields()
+{
+    QList<FieldDef> fields = licitProcessoFileFields();
+    for (FieldDef &f : fields)
+        if (f.kind == FieldKind::Float)
+            f.kind = FieldKind::Money;
+    return fields;
+}
+
 bool openLicitProcesso(const QString &folder, MemTable &table, QString *error)
 {
     const QString path = QDir(folder).filePath(licitProcessoFileName());
@@ -140,21 +172,22 @@ bool openLicitProcesso(const QString &folder, MemTable &table, QString *error)
         MemTable loaded;
         if (!DataPacket::load(path, loaded, error))
             return false;
-        if (!DataPacket::hasFields(loaded, licitProcessoFields(), error))
+        if (!DataPacket::hasFields(loaded, licitProcessoFileFields(), error))
             return false;
-        table = loaded;
+        table = amountsAs(loaded, FieldKind::Float, FieldKind::Money);
         return true;
     }
-    MemTable empty(licitProcessoFields());
+    const MemTable empty(licitProcessoFileFields());
     if (!DataPacket::save(path, empty, error))
         return false;
-    table = empty;
+    table = MemTable(licitProcessoFields());
     return true;
 }
 
 bool saveLicitProcesso(const QString &folder, const MemTable &table, QString *error)
 {
-    return DataPacket::save(QDir(folder).filePath(licitProcessoFileName()), table, error);
+    return DataPacket::save(QDir(folder).filePath(licitProcessoFileName()),
+                            amountsAs(table, FieldKind::Money, FieldKind::Float), error);
 }
 
 MemTable licitProcessoOrdered(const MemTable &table)

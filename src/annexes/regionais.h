@@ -50,6 +50,10 @@ QList<TabelaIIRow> tabelaII(db::Connection &connection, const QDate &data);
 
 // Table 3: the bidding processes, kept by the user.
 QString licitProcessoFileName(); // "TCEQJLICITPROCESSO.XML"
+// The table as the program holds it: the amounts INICIAL and ADITIVOS are
+// Money. The file keeps them in floating-point columns, as it always has;
+// they are read from there through Money::fromDouble and written from their
+// exact decimals.
 QList<FieldDef> licitProcessoFields();
 // Loads the file of folder into table; when it does not exist, makes the
 // empty table and writes it at once. False with *error when the file cannot

@@ -15,6 +15,17 @@ namespace {
 
 QVariant moneyValue(Money m) { return QVariant::fromValue(m); }
 
+// An amount of the bidding-process file as the page prints it: the Money; a
+// number of the file that no amount holds, as the number it is (not as zero);
+// no amount, zero.
+QVariant processAmount(const MemTable &t, int row, QStringView field)
+{
+    const QVariant v = t.value(row, field);
+    if (v.isValid() && !v.isNull() && v.metaType() != QMetaType::fromType<Money>())
+        return v;
+    return moneyValue(t.money(row, field));
+}
+
 report::Item &amount(report::Band &band, const QString &name, const QRectF &r, const QString &field)
 {
     return al::money(band, name, r, field).blank(false);
@@ -121,8 +132,7 @@ report::Report buildTabelaIIIReport(const MemTable &processos)
     for (int i = 0; i < t.rowCount(); ++i)
         p->append({trimRight(t.text(i, u"PROCESSO")), trimRight(t.text(i, u"MODALIDADE")),
                    t.text(i, u"PARTICIPANTES"), t.text(i, u"VENCEDORA"),
-                   moneyValue(Money::fromDouble(t.value(i, u"INICIAL").toDouble())),
-                   moneyValue(Money::fromDouble(t.value(i, u"ADITIVOS").toDouble()))});
+                   processAmount(t, i, u"INICIAL"), processAmount(t, i, u"ADITIVOS")});
     body.pipeline = p;
 
     const double kW = 30, xv = w - 2 * kW;

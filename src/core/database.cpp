@@ -1520,6 +1520,8 @@ qint64 Query::integer(int index) const
         return 0;
     if (v.typeId() == QMetaType::QString)
         return v.toString().trimmed().toLongLong();
+    if (v.metaType() == QMetaType::fromType<Money>())
+        return v.value<Money>().rounded(0).ticks() / Money::Scale;
     return v.toLongLong();
 }
 
@@ -1535,6 +1537,9 @@ double Query::number(int index) const
         return 0;
     if (v.typeId() == QMetaType::QString)
         return v.toString().trimmed().toDouble();
+    // An amount leaves as a double only here, because the caller asked for one.
+    if (v.metaType() == QMetaType::fromType<Money>())
+        return v.value<Money>().toDouble();
     return v.toDouble();
 }
 

@@ -213,6 +213,9 @@ public:
     // Typed accessors: null reads as 0 / empty / invalid date.
     QString string(int index) const;
     QString string(const QString &name) const;
+    // An amount (a NUMERIC/DECIMAL column) reads through integer() rounded
+    // half away from zero to units, and through number() as the nearest
+    // double: an exit to double for a caller that asks for one by name.
     qint64 integer(int index) const;
     qint64 integer(const QString &name) const;
     double number(int index) const;

@@ -481,7 +481,7 @@ QString formatValue(const FieldDef &f, const QVariant &v)
     case FieldKind::String:
     case FieldKind::WideString:
     case FieldKind::Memo: {
-        QString t = v.toString();
+        QString t = textOfValue(v);
         if (t.isNull())
             t = QLatin1String(""); // an empty text is a value, not a null
         return t;
@@ -497,6 +497,11 @@ QString formatValue(const FieldDef &f, const QVariant &v)
         return DataPacket::formatFloat(v.toDouble());
     case FieldKind::Float:
     case FieldKind::Fixed:
+        // An amount held in a floating column (a file whose form is older than
+        // its amounts) is written from its exact decimals: the text a double of
+        // the same amount writes, up to fifteen significant digits.
+        if (v.metaType() == QMetaType::fromType<Money>())
+            return v.value<Money>().toPlainString(u'.');
         return DataPacket::formatFloat(v.toDouble());
     case FieldKind::Date: {
         const QDate d = v.toDate();

@@ -90,7 +90,7 @@ bool isTextType(FieldType t)
 FieldType typeOfVariant(const QVariant &v)
 {
     if (v.metaType() == QMetaType::fromType<Money>())
-        return FieldType::Float; // a NUMERIC column: kept exact, read as a number
+        return FieldType::Money; // a NUMERIC/DECIMAL column
     switch (v.metaType().id()) {
     case QMetaType::Int:
     case QMetaType::Short:
@@ -114,6 +114,76 @@ FieldType typeOfVariant(const QVariant &v)
     default:
         return FieldType::String;
     }
+}
+
+bool isDouble(const QVariant &v)
+{
+    return v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float;
+}
+
+// An amount rounded half away from zero to units.
+qint64 unitsOf(Money m)
+{
+    return m.rounded(0).ticks() / Money::Scale;
+}
+
+// The amount a value stands for, without passing through double unless it
+// is one: Money as it is, whole numbers, decimal text with '.' or ','
+// (also the grouped "1.234,56"), a double through Money::fromDouble. False
+// for anything else and for amounts beyond Money's range.
+bool amountOf(const QVariant &v, Money *out)
+{
+    if (v.metaType() == QMetaType::fromType<Money>()) {
+        *out = v.value<Money>();
+        return true;
+    }
+    bool ok = false;
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        *out = Money::fromScaled(v.toLongLong(), 0, &ok);
+        return ok;
+    case QMetaType::Bool:
+        *out = Money::fromUnits(v.toBool() ? 1 : 0);
+        return true;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        *out = Money::fromDouble(v.toDouble(), &ok);
+        return ok;
+    case QMetaType::QString: {
+        const QString t = v.toString().trimmed();
+        *out = Money::fromText(t, &ok);
+        if (!ok) {
+            // Thousands grouped the Brazilian way: the dots go, the comma stays.
+            QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(t, &ok);
+            if (ok)
+                *out = Money::fromText(QString(t).remove(u'.'), &ok);
+        }
+        return ok;
+    }
+    default:
+        return false;
+    }
+}
+
+// Order of two values of an amount field. A double kept because Money
+// cannot hold it (beyond its range) orders beyond every amount, by its sign.
+int compareAmounts(const QVariant &a, const QVariant &b)
+{
+    Money x, y;
+    const bool okA = amountOf(a, &x), okB = amountOf(b, &y);
+    if (okA && okB)
+        return x < y ? -1 : (x > y ? 1 : 0);
+    if (!okA && !okB) {
+        const double dx = a.toDouble(), dy = b.toDouble();
+        return dx < dy ? -1 : (dx > dy ? 1 : 0);
+    }
+    if (!okA)
+        return a.toDouble() < 0 ? -1 : 1;
+    return b.toDouble() < 0 ? 1 : -1;
 }
 
 const QCollator &textCollator()
@@ -142,6 +212,8 @@ int compareValues(FieldType type, const QVariant &a, const QVariant &b)
         const double x = a.toDouble(), y = b.toDouble();
         return x < y ? -1 : (x > y ? 1 : 0);
     }
+    case FieldType::Money:
+        return compareAmounts(a, b);
     case FieldType::Boolean:
         return int(a.toBool()) - int(b.toBool());
     case FieldType::Date: {
@@ -179,6 +251,17 @@ bool sameValue(FieldType type, const QVariant &a, const QVariant &b)
 }
 
 } // namespace
+
+QString RowView::string(const QString &field) const
+{
+    return textOfValue(value(field));
+}
+
+qint64 RowView::integer(const QString &field) const
+{
+    const QVariant v = value(field);
+    return v.metaType() == QMetaType::fromType<Money>() ? unitsOf(v.value<Money>()) : v.toLongLong();
+}
 
 // ---------------------------------------------------------------------------
 // Named parameters and the table of a command text
@@ -365,28 +448,31 @@ QVariant DataSet::coerce(int field, const QVariant &value) const
     if (isText && !isTextType(d.type) && value.toString().trimmed().isEmpty())
         return {};
     auto invalid = [&](const char *kind) {
-        return DataSetError(QStringLiteral("'%1' is not a valid %2 value").arg(value.toString(), QLatin1String(kind)));
+        return DataSetError(QStringLiteral("'%1' is not a valid %2 value").arg(textOfValue(value), QLatin1String(kind)));
     };
     switch (d.type) {
     case FieldType::String: {
         QString s = value.metaType().id() == QMetaType::QDate ? value.toDate().toString(QStringLiteral("dd/MM/yyyy"))
-                                                              : value.toString();
+                                                              : textOfValue(value);
         if (d.size > 0 && s.size() > d.size)
             s.truncate(d.size);
         return s;
     }
     case FieldType::Memo:
-        return value.toString();
+        return textOfValue(value);
     case FieldType::Integer:
     case FieldType::LargeInt: {
         bool ok = false;
         qint64 n = 0;
         if (isText) {
             n = value.toString().trimmed().toLongLong(&ok);
-        } else if (value.metaType().id() == QMetaType::Double || value.metaType().id() == QMetaType::Float) {
+        } else if (isDouble(value)) {
             const double x = value.toDouble();
             ok = std::isfinite(x) && x == std::floor(x);
             n = qint64(x);
+        } else if (value.metaType() == QMetaType::fromType<Money>()) {
+            n = unitsOf(value.value<Money>());
+            ok = true;
         } else {
             n = value.toLongLong(&ok);
         }
@@ -411,12 +497,25 @@ QVariant DataSet::coerce(int field, const QVariant &value) const
             x = t.toDouble(&ok);
             if (!ok)
                 x = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(t, &ok);
+        } else if (value.metaType() == QMetaType::fromType<Money>()) {
+            // The field of a DOUBLE PRECISION column holds the column's double.
+            x = value.value<Money>().toDouble();
+            ok = true;
         } else {
             x = value.toDouble(&ok);
         }
         if (!ok)
             throw invalid("floating point");
         return x;
+    }
+    case FieldType::Money: {
+        Money m;
+        if (amountOf(value, &m))
+            return QVariant::fromValue(m);
+        // A double Money cannot hold stays as it is (as it was read).
+        if (isDouble(value))
+            return value;
+        throw invalid("floating point");
     }
     case FieldType::Boolean:
         if (isText) {
@@ -550,7 +649,7 @@ void DataSet::readQuery(db::Query &q)
             if (isNullValue(v))
                 r.values << QVariant();
             else if (defs.at(f).type == typeOfVariant(v) || isTextType(defs.at(f).type))
-                r.values << (isTextType(defs.at(f).type) ? QVariant(v.toString()) : v);
+                r.values << (isTextType(defs.at(f).type) ? QVariant(textOfValue(v)) : v);
             else
                 r.values << v; // converted below, once the definitions are in place
         }
@@ -924,7 +1023,7 @@ QString DataSet::string(const QString &field) const
         return {};
     if (v.metaType().id() == QMetaType::QDate)
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    return v.toString();
+    return textOfValue(v);
 }
 
 qint64 DataSet::integer(const QString &field) const
@@ -932,6 +1031,8 @@ qint64 DataSet::integer(const QString &field) const
     const QVariant v = value(field);
     if (isNullValue(v))
         return 0;
+    if (v.metaType() == QMetaType::fromType<Money>())
+        return unitsOf(v.value<Money>());
     bool ok = false;
     const qint64 n = v.toLongLong(&ok);
     if (!ok)
@@ -944,6 +1045,8 @@ double DataSet::number(const QString &field) const
     const QVariant v = value(field);
     if (isNullValue(v))
         return 0.0;
+    if (v.metaType() == QMetaType::fromType<Money>())
+        return v.value<Money>().toDouble();
     bool ok = false;
     const double x = v.toDouble(&ok);
     if (!ok)

@@ -46,7 +46,11 @@ private:
     bool m_shown;
 };
 
-enum class FieldType { String, Integer, LargeInt, Float, Boolean, Date, Time, DateTime, Memo };
+// Float: DOUBLE PRECISION and FLOAT columns, held as double. Money:
+// NUMERIC/DECIMAL columns, held as Money from the cursor to the write back;
+// an edit enters exactly (decimal text, a whole number, Money) and a double
+// through Money::fromDouble.
+enum class FieldType { String, Integer, LargeInt, Float, Money, Boolean, Date, Time, DateTime, Memo };
 
 class RowView;
 
@@ -80,8 +84,8 @@ class RowView {
 public:
     RowView(const DataSet &ds, const QVariantList &values) : m_ds(ds), m_values(values) {}
     QVariant value(const QString &field) const;
-    QString string(const QString &field) const { return value(field).toString(); }
-    qint64 integer(const QString &field) const { return value(field).toLongLong(); }
+    QString string(const QString &field) const; // an amount: textOfValue
+    qint64 integer(const QString &field) const; // an amount: rounded to units
 
 private:
     const DataSet &m_ds;
@@ -194,7 +198,11 @@ public:
     QVariant value(const QString &field) const;
     QVariant value(int field) const;
     bool isNull(const QString &field) const;
+    // The text of the value: a date dd/MM/yyyy, an amount textOfValue.
     QString string(const QString &field) const;
+    // An amount reads through integer() rounded half away from zero to
+    // units, and through number() as the nearest double: an exit to double
+    // for a caller that asks for one by name.
     qint64 integer(const QString &field) const;
     double number(const QString &field) const;
     // An amount (0 for null): Money as it is, a double through

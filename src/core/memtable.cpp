@@ -59,7 +59,7 @@ QVariant MemTable::value(int row, QStringView fieldName) const
 QString MemTable::text(int row, QStringView fieldName) const
 {
     const QVariant v = value(row, fieldName);
-    return v.isValid() ? v.toString() : QString();
+    return v.isValid() ? textOfValue(v) : QString();
 }
 
 QVariant MemTable::stored(int field, const QVariant &value) const
@@ -136,7 +136,7 @@ int MemTable::findRow(QStringView fieldName, const QString &value) const
     const QString key = trimRight(value);
     for (int r = 0; r < m_rows.size(); ++r) {
         const QVariant &v = m_rows.at(r).at(f);
-        if (v.isValid() && !v.isNull() && trimRight(v.toString()) == key)
+        if (v.isValid() && !v.isNull() && trimRight(textOfValue(v)) == key)
             return r;
     }
     return -1;

@@ -75,7 +75,7 @@ public:
     // A null (invalid) QVariant when the column has no value.
     QVariant value(int row, int field) const;
     QVariant value(int row, QStringView fieldName) const;
-    // Text of the value ("" for null).
+    // Text of the value ("" for null; an amount its exact decimals, textOfValue).
     QString text(int row, QStringView fieldName) const;
     // A value set into (or appended to) a currency column is kept as Money:
     // a double enters through Money::fromDouble, text through Money::fromText;

@@ -2,8 +2,6 @@
 
 #include "numeric.h"
 
-#include <QLocale>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -69,19 +67,6 @@ void splitTicks(qint64 ticks, QString &intPart, QString &fracPart)
 }
 
 } // namespace
-
-// Registered when the program starts (this file is linked in by anything
-// that uses Money beyond its inline members).
-static const bool kConvertersRegistered = [] {
-    QMetaType::registerConverter<Money, double>([](const Money &m) { return m.toDouble(); });
-    // As a double would: integers rounded half away from zero, text the
-    // shortest form that reads back as the double.
-    QMetaType::registerConverter<Money, qlonglong>([](const Money &m) { return qlonglong(qRound64(m.toDouble())); });
-    QMetaType::registerConverter<Money, int>([](const Money &m) { return int(qRound64(m.toDouble())); });
-    QMetaType::registerConverter<Money, QString>(
-        [](const Money &m) { return QString::number(m.toDouble(), 'g', QLocale::FloatingPointShortest); });
-    return true;
-}();
 
 Money Money::fromScaled(qint64 value, int decimals, bool *ok)
 {
@@ -273,6 +258,13 @@ QString Money::toPlainString(QChar decimalSeparator) const
     if (!fracPart.isEmpty())
         out += decimalSeparator + fracPart;
     return out;
+}
+
+QString textOfValue(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<Money>())
+        return value.isNull() ? QString() : value.value<Money>().toPlainString(u'.');
+    return value.toString();
 }
 
 // ---------------------------------------------------------------------------

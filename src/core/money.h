@@ -11,12 +11,21 @@
 //   - DOUBLE PRECISION columns and any other double: fromDouble, the one way
 //     in from floating point, rounded at the fourth decimal on the double's
 //     shortest decimal text (0.1 + 0.2 -> 0.3, 2.675 -> 2.675);
-// and toDouble is the one way out, for code that still computes in double.
 //
-// A QVariant holding Money converts to double, integers and QString the way
-// a QVariant holding the same amount as a double does, so code that reads a
-// value with toDouble()/toString() sees what it saw before amounts became
-// Money.
+// Where amounts go, always through a named call:
+//   - text: toString (fixed decimals, rounded), toPlainString (every
+//     significant decimal); the court files' encoders, the report formats
+//     and the workbook's amount cells start from these or from ticks();
+//   - textOfValue, for code that handles values of any type (data sets,
+//     local tables, grids);
+//   - toDouble, where a double is asked for by name: the data layer's
+//     number() readers and a data set's field of a DOUBLE PRECISION column;
+//     nothing else leaves as a double.
+//
+// A QVariant holding Money converts to nothing implicitly: toDouble(),
+// toString(), toLongLong() and the like give 0 or an empty text, as for any
+// type without a converter. Read it with value<Money>(), Money::fromVariant
+// or textOfValue.
 
 #include <QMetaType>
 #include <QString>
@@ -88,6 +97,13 @@ private:
 };
 
 constexpr Money operator*(qint64 k, Money c) { return c * k; }
+
+// The text of a value of any type, for code that shows or compares values
+// generically: an amount gives its exact decimals with '.' and no more
+// ("1234.5", "100", "-0.0001"), which is also what a double of the same
+// amount shows up to fifteen significant digits; any other value what
+// QVariant::toString() gives.
+QString textOfValue(const QVariant &value);
 
 // An exact quotient (of two amounts, or of an amount and a count), read only
 // through an explicit rounding: the percentages and indices of the fiscal

@@ -40,7 +40,7 @@ bool changed(const DataSet &ds, int storeIndex, int f)
         return na != nb;
     if (a.metaType() == b.metaType())
         return a != b;
-    return a.toString() != b.toString();
+    return textOfValue(a) != textOfValue(b);
 }
 
 // Fields of the WHERE clause for the update mode, with the values as read.

@@ -574,18 +574,19 @@ QHash<qint64, CopMovimentosFicha> somaMovimentos(db::Connection &connection, con
     QHash<qint64, CopMovimentosFicha> somas;
     for (int k = 0; k < CopMovimentosFicha::Tipos; ++k) {
         const Tipo &tp = tipos[k];
-        const BoundSql sql(QStringLiteral("SELECT E.FICHA, SUM(CASE WHEN %1 >= 0 THEN %1 END), "
-                                          "SUM(CASE WHEN %1 < 0 THEN %1 END), SUM(%1) FROM %2 "
+        const BoundSql sql(QStringLiteral("SELECT E.FICHA, SUM(CASE WHEN %1 >= 0 THEN %1 END) AS POSITIVO, "
+                                          "SUM(CASE WHEN %1 < 0 THEN %1 END) AS NEGATIVO, SUM(%1) AS TOTAL FROM %2 "
                                           "WHERE %3 >= ? AND %3 <= ? AND E.FICHA IS NOT NULL GROUP BY E.FICHA")
                                .arg(QLatin1String(tp.valor), QLatin1String(tp.from), QLatin1String(tp.data)),
                            {inicio, fim});
         FileQuery q(connection, sql);
         db::Query &r = q.query();
         while (q.next()) {
+            // A null sum (no movement of that sign) reads as zero.
             CopMovimentosFicha &m = somas[r.integer(0)];
-            m.positivo[k] = r.isNull(1) ? 0.0 : r.number(1);
-            m.negativo[k] = r.isNull(2) ? 0.0 : r.number(2);
-            m.total[k] = r.isNull(3) ? 0.0 : r.number(3);
+            m.positivo[k] = r.money(1);
+            m.negativo[k] = r.money(2);
+            m.total[k] = r.money(3);
         }
     }
     return somas;
@@ -677,8 +678,8 @@ QList<RecordValues> copDespesasLinhas(CopContext &ctx)
     for (RecordValues &row : rows) {
         const CopMovimentosFicha m = somas.value(row.value(QStringLiteral("FICHA")).toLongLong());
         for (int k = 0; k < CopMovimentosFicha::Tipos; ++k) {
-            row.insert(QLatin1String(positivos[k]), m.positivo[k]);
-            row.insert(QLatin1String(negativos[k]), m.negativo[k]);
+            row.insert(QLatin1String(positivos[k]), QVariant::fromValue(m.positivo[k]));
+            row.insert(QLatin1String(negativos[k]), QVariant::fromValue(m.negativo[k]));
         }
     }
     return rows;
@@ -719,8 +720,8 @@ QList<RecordValues> copDespesasRecursoLinhas(CopContext &ctx)
             for (const QString &c : chave)
                 total.insert(c, a.value(c));
             for (int i = 0; i < 3; ++i) {
-                total.insert(QLatin1String(ordinarios[i]), 0.0);
-                total.insert(QLatin1String(vinculados[i]), 0.0);
+                total.insert(QLatin1String(ordinarios[i]), QVariant::fromValue(Money()));
+                total.insert(QLatin1String(vinculados[i]), QVariant::fromValue(Money()));
             }
             rows.append(total);
         }
@@ -734,7 +735,7 @@ QList<RecordValues> copDespesasRecursoLinhas(CopContext &ctx)
         RecordValues &total = rows.last();
         for (int i = 0; i < 3; ++i) {
             const QString c = QLatin1String(colunas[i]);
-            total.insert(c, total.value(c).toDouble() + m.total[tipos[i]]);
+            total.insert(c, QVariant::fromValue(total.value(c).value<Money>() + m.total[tipos[i]]));
         }
     }
     return rows;

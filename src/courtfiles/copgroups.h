@@ -21,12 +21,13 @@ namespace divuv {
 
 // The movements of one expense allocation in the period, by kind (budget
 // changes, commitments, liquidations, payments, sub-commitments): the sums
-// of the movements of zero or more, of those below zero, and of all.
+// of the movements of zero or more, of those below zero, and of all. Each
+// sum is read from the cursor as Money and every further sum is exact.
 struct CopMovimentosFicha {
     enum Tipo { Alteracao, Empenho, Liquidacao, Pagamento, Retencao, Tipos };
-    double positivo[Tipos]{};
-    double negativo[Tipos]{};
-    double total[Tipos]{};
+    Money positivo[Tipos]{};
+    Money negativo[Tipos]{};
+    Money total[Tipos]{};
 };
 
 // What every group is given: the run's entity, exercise year and period, the

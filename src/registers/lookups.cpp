@@ -73,6 +73,10 @@ protected:
     {
         StripedDelegate::initStyleOption(option, index);
         option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        // A NUMERIC column's amount: the model shows its plain text; the Money is formatted here.
+        const QVariant value = index.data(DataSetModel::ValueRole);
+        if (value.metaType() == QMetaType::fromType<Money>() && !value.isNull())
+            option->text = displayText(value, option->locale);
     }
 };
 

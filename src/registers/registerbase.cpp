@@ -174,7 +174,7 @@ void FieldBinder::write(QWidget *widget, const QVariant &value)
 void FieldBinder::show(const Binding &b, const QVariant &value, bool hasRow)
 {
     if (auto *e = qobject_cast<QLineEdit *>(b.widget)) {
-        const QString text = hasRow && !value.isNull() ? value.toString() : QString();
+        const QString text = hasRow && !value.isNull() ? textOfValue(value) : QString();
         // While the row is edited, a document or number box keeps what was
         // typed: its punctuation, and digits too many for the column.
         const bool editing = m_ds.state() == DataSetState::Edit || m_ds.state() == DataSetState::Insert;
@@ -185,9 +185,9 @@ void FieldBinder::show(const Binding &b, const QVariant &value, bool hasRow)
     } else if (auto *d = qobject_cast<DateBox *>(b.widget)) {
         d->setValue(hasRow ? value.toDate() : QDate());
     } else if (auto *c = qobject_cast<QComboBox *>(b.widget)) {
-        c->setCurrentIndex(hasRow && !value.isNull() ? int(b.values.indexOf(value.toString())) : -1);
+        c->setCurrentIndex(hasRow && !value.isNull() ? int(b.values.indexOf(textOfValue(value))) : -1);
     } else if (auto *x = qobject_cast<QCheckBox *>(b.widget)) {
-        x->setChecked(hasRow && !value.isNull() && value.toString() == b.values.value(0));
+        x->setChecked(hasRow && !value.isNull() && textOfValue(value) == b.values.value(0));
     }
 }
 
@@ -536,7 +536,7 @@ bool RegisterWindow::validate()
     for (const Mandatory &m : std::as_const(mandatory)) {
         const QVariant v = record.value(m.field);
         const bool empty = v.isNull() || (v.typeId() == QMetaType::QDate ? !v.toDate().isValid()
-                                                                          : v.toString().trimmed().isEmpty());
+                                                                          : textOfValue(v).trimmed().isEmpty());
         if (empty) {
             ShowMessage(campoObrigatorio(m.label));
             focusInput(m.widget);

@@ -108,6 +108,8 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     const int f = fieldOf(index.column());
     if (f < 0)
         return {};
+    if (role == ValueRole)
+        return m_ds->valueAt(index.row(), f);
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     const QVariant v = m_ds->valueAt(index.row(), f);
@@ -120,6 +122,8 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
             return QVariant(QDate());
         return QVariant();
     }
+    if (v.metaType() == QMetaType::fromType<Money>())
+        return textOfValue(v); // shown, and edited in a line edit, as text; read back exactly
     if (role == Qt::DisplayRole) {
         switch (m_ds->fieldDef(f).type) {
         case FieldType::Date:

@@ -16,9 +16,14 @@ class QAbstractItemView;
 
 namespace divuv {
 
+// An amount (a Money field) shows and edits as its exact decimals with '.'
+// (textOfValue); ValueRole gives every field's value as the data set holds
+// it, an amount as Money, for delegates that format amounts themselves.
 class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    static constexpr int ValueRole = Qt::UserRole + 2;
+
     explicit DataSetModel(DataSet *ds, QObject *parent = nullptr);
 
     // The fields shown, in order, with their titles (empty: every field, titled

@@ -56,23 +56,30 @@ bool isMemoColumn(int column)
     return column == ParticipantsColumn || column == WinnersColumn;
 }
 
-// Table 3's amount columns.
+// Table 3's amount columns: INICIAL and ADITIVOS.
 constexpr int FirstAmountColumn = 4;
 
-// An amount as typed, with the Brazilian decimal comma ("1.234,56") or a
-// plain decimal point ("1234.56").
-bool amountOf(const QString &typed, double *value)
+// An amount as typed into the grid, with the Brazilian decimal comma
+// ("1.234,56": the dots group thousands) or a plain decimal point, read
+// exactly. An empty cell is no amount (a null value). False for text that is
+// not a number or an amount Money cannot hold.
+bool typedAmount(const QString &typed, QVariant *out)
 {
     QString n = typed.trimmed();
+    *out = QVariant();
+    if (n.isEmpty())
+        return true;
     if (n.contains(QLatin1Char(',')))
         n = n.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
-    *value = n.toDouble(&ok);
+    const Money m = Money::fromText(n, &ok);
+    if (ok)
+        *out = QVariant::fromValue(m);
     return ok;
 }
 
 // An amount as the report prints it ("1.234,56").
-QString amountText(double value)
+QString amountText(const Money &value)
 {
     return report::formatNumber(value, report::kMoney);
 }
@@ -108,8 +115,8 @@ protected:
 private:
     static QString shown(const QString &text)
     {
-        double value = 0;
-        return amountOf(text, &value) ? amountText(value) : text;
+        QVariant amount;
+        return typedAmount(text, &amount) && !amount.isNull() ? amountText(amount.value<Money>()) : text;
     }
 };
 
@@ -291,9 +298,10 @@ bool TTabela_III::openTable()
         wwDBGrid1->insertRow(i);
         for (int c = 0; c < 6; ++c) {
             const QVariant value = ordered.value(i, c);
-            const QString text = c < 2                   ? trimRight(value.toString())
-                                 : c >= FirstAmountColumn ? amountText(value.toDouble())
-                                                          : value.toString();
+            const QString text = c < 2                    ? trimRight(value.toString())
+                                 : c >= FirstAmountColumn && value.metaType() == QMetaType::fromType<Money>()
+                                     ? amountText(value.value<Money>())
+                                     : textOfValue(value);
             wwDBGrid1->setItem(i, c, new QTableWidgetItem(value.isNull() ? QString() : text));
         }
     }
@@ -315,8 +323,9 @@ MemTable TTabela_III::rows() const
             const QString text = item ? item->text() : QString();
             any = any || !text.trimmed().isEmpty();
             if (c >= FirstAmountColumn) {
-                double d = 0;
-                values << (amountOf(text, &d) ? QVariant(d) : QVariant());
+                QVariant amount; // null for an unreadable amount: amountsReadable() refuses those first
+                typedAmount(text, &amount);
+                values << amount;
             } else {
                 values << (text.isEmpty() ? QVariant() : QVariant(text));
             }
@@ -338,8 +347,30 @@ void TTabela_III::deleteCurrentRow(bool ask)
     wwDBGrid1->removeRow(row);
 }
 
+bool TTabela_III::amountsReadable()
+{
+    for (int i = 0; i < wwDBGrid1->rowCount(); ++i) {
+        for (int c = FirstAmountColumn; c < 6; ++c) {
+            const QTableWidgetItem *item = wwDBGrid1->item(i, c);
+            QVariant amount;
+            if (!item || typedAmount(item->text(), &amount))
+                continue;
+            wwDBGrid1->setCurrentCell(i, c);
+            MessageDlg(QStringLiteral("Valor inválido na linha %1, coluna \"%2\": \"%3\". Informe o valor como "
+                                      "1.234,56.")
+                           .arg(i + 1)
+                           .arg(wwDBGrid1->horizontalHeaderItem(c)->text(), item->text().trimmed()),
+                       MsgIcon::Warning);
+            return false;
+        }
+    }
+    return true;
+}
+
 void TTabela_III::btnOKClick()
 {
+    if (!amountsReadable())
+        return;
     QString error;
     if (!saveLicitProcesso(m_folder, rows(), &error)) {
         MessageDlg(error, MsgIcon::Error);
@@ -350,6 +381,8 @@ void TTabela_III::btnOKClick()
 
 void TTabela_III::Imprime()
 {
+    if (!amountsReadable())
+        return;
     const MemTable current = rows();
     runAnnex([current](const AnnexInput &in) { return tabelaIIIAnnex(in, current); });
 }

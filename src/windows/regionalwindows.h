@@ -61,6 +61,10 @@ public:
     void Imprime();
     // The rows as the grid holds them (blank rows left out).
     MemTable rows() const;
+    // True when every amount typed is a number an amount can hold; else
+    // shows which one is not, makes it the current cell and gives false:
+    // "&OK" then saves nothing and "Imprimir" prints nothing.
+    bool amountsReadable();
     void deleteCurrentRow(bool ask = true);
     // F2 (or a double click) on a company column: edits the current cell's
     // text in the memo editor; "&OK" there puts it into the row (the file is

@@ -231,7 +231,8 @@ private slots:
     }
 
     // Table 3: the file exists from the first opening; what is saved is what
-    // the next opening loads; an unreadable file is refused.
+    // the next opening loads, the amounts exactly (the file keeps them in
+    // floating-point columns, as it always has); an unreadable file is refused.
     void licitProcesso()
     {
         QTemporaryDir dir;
@@ -243,8 +244,10 @@ private slots:
         QCOMPARE(t.rowCount(), 0);
         QCOMPARE(t.fields(), licitProcessoFields());
 
+        // A double would write "123456789012345.7".
+        const Money aditivos = Money::fromText(u"123456789012345.67");
         t.appendRow({QStringLiteral("020/2012"), QStringLiteral("CONVITE"), QStringLiteral("ALFA\nBETA"),
-                     QStringLiteral("ALFA"), 1500.5, 200.0});
+                     QStringLiteral("ALFA"), 1500.5, QVariant::fromValue(aditivos)});
         t.appendRow({QStringLiteral("010/2012"), QStringLiteral("TOMADA DE PREÇOS"), QStringLiteral("GAMA"),
                      QStringLiteral("GAMA"), 99.0, QVariant()});
         MemTable unsaved;
@@ -259,7 +262,16 @@ private slots:
         QCOMPARE(ordered.text(0, u"PROCESSO"), QStringLiteral("010/2012"));
         QCOMPARE(ordered.text(0, u"MODALIDADE"), QStringLiteral("TOMADA DE PREÇOS"));
         QCOMPARE(ordered.text(1, u"PARTICIPANTES"), QStringLiteral("ALFA\nBETA"));
-        QCOMPARE(ordered.value(1, u"INICIAL").toDouble(), 1500.5);
+        QCOMPARE(ordered.value(1, u"INICIAL").value<Money>(), Money::fromText(u"1500.5"));
+        QCOMPARE(ordered.value(1, u"ADITIVOS").value<Money>(), aditivos);
+        QCOMPARE(ordered.fields(), licitProcessoFields());
+        {
+            QFile saved(path);
+            QVERIFY(saved.open(QIODevice::ReadOnly));
+            const QByteArray bytes = saved.readAll();
+            QVERIFY2(bytes.contains("<FIELD attrname=\"ADITIVOS\" fieldtype=\"r8\"/>"), bytes.constData());
+            QVERIFY2(bytes.contains(" ADITIVOS=\"123456789012345.67\""), bytes.constData());
+        }
         QVERIFY(ordered.value(0, u"ADITIVOS").isNull());
 
         QFile f(path);
@@ -305,11 +317,18 @@ private slots:
                              1234.5, QVariant()});
         processos.appendRow({QStringLiteral("1"), QStringLiteral("CONVITE"), QStringLiteral("B"), QStringLiteral("B"),
                              10.0, 2.0});
+        // A number of an older file that no amount holds prints as it is, not as zero.
+        processos.appendRow({QStringLiteral("3"), QStringLiteral("CONVITE"), QStringLiteral("C"), QStringLiteral("C"),
+                             1e20, QVariant()});
         AnnexReport t3 = tabelaIIIAnnex(in, processos);
         t3.fill(t3.report);
         const report::Document d3 = report::layoutReport(t3.report);
         QCOMPARE(d3.pages.first().findAll(QStringLiteral("PROCESSO")).first()->text, QStringLiteral("1"));
-        QCOMPARE(d3.pages.first().findAll(QStringLiteral("INICIAL")).last()->text, QStringLiteral("1.234,50"));
+        const QList<const report::DrawOp *> inicial = d3.pages.first().findAll(QStringLiteral("INICIAL"));
+        QCOMPARE(inicial.size(), 3);
+        QCOMPARE(inicial.at(1)->text, QStringLiteral("1.234,50"));
+        QCOMPARE(inicial.at(2)->text, QStringLiteral("100.000.000.000.000.000.000,00"));
+        QCOMPARE(d3.pages.first().findAll(QStringLiteral("ADITIVOS")).at(2)->text, QStringLiteral("0,00"));
 
         AnnexReport x = anexoExtraAnnex(in, AnexoExtraKind::Orcamentarios);
         x.fill(x.report);

@@ -74,8 +74,8 @@ private slots:
             QCOMPARE(q.string(2), QStringLiteral("AB   "));
             QCOMPARE(q.value(3).toInt(), -7);
             QCOMPARE(q.value(4).toLongLong(), 9007199254740993LL);
-            QCOMPARE(q.value(5).toDouble(), 1234567.89);
-            QCOMPARE(q.value(6).toDouble(), -0.0125);
+            QCOMPARE(q.value(5).value<Money>(), Money::fromText(u"1234567.89"));
+            QCOMPARE(q.value(6).value<Money>(), Money::fromText(u"-0.0125"));
             QCOMPARE(q.number(QStringLiteral("DP")), 10.125);
             QCOMPARE(q.number(8), 1.5);
             QCOMPARE(q.date(9), day);

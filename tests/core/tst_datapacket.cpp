@@ -162,7 +162,9 @@ void TestDataPacket::roundTrip()
     const QVariant got = back.value(0, 1);
     if (written.isNull()) {
         QVERIFY(!got.isValid());
-    } else if (kind == FieldKind::Float || kind == FieldKind::Money || kind == FieldKind::Fixed) {
+    } else if (kind == FieldKind::Money) {
+        QCOMPARE(Money::fromVariant(got), Money::fromVariant(value));
+    } else if (kind == FieldKind::Float || kind == FieldKind::Fixed) {
         QCOMPARE(got.toDouble(), value.toDouble());
     } else if (kind == FieldKind::DateTime || kind == FieldKind::SqlTimeStamp) {
         QCOMPARE(got.toDateTime(), value.toDateTime());
@@ -779,8 +781,8 @@ void TestDataPacket::currencyHoldsMoney()
     t.appendRow({});
     t.setValue(1, 0, value);
     QCOMPARE(t.value(1, 0), t.value(0, 0));
-    // Code reading the column as a double sees the amount.
-    QCOMPARE(t.value(0, 0).toDouble(), QString::fromLatin1(written).toDouble());
+    if (holdsMoney)
+        QCOMPARE(t.money(0, u"V"), Money::fromText(QString::fromLatin1(written)));
 
     const QByteArray bytes = DataPacket::write(t);
     QVERIFY2(bytes.contains("<ROW RowState=\"4\" V=\"" + written + "\"/>"), bytes.constData());

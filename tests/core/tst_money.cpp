@@ -1,8 +1,16 @@
 // Money and Ratio: exact sums, rounding half away from zero on the decimal
-// value, the ways in from scaled integers, text and double, and what a
-// QVariant holding Money answers to code that reads it as a double.
+// value, the ways in from scaled integers, text and double, a QVariant
+// holding Money that converts to nothing by itself, and the ways out: the
+// text of a court file, a workbook's number, a page's text.
 #include "money.h"
 
+#include "accountrules.h"
+#include "fields.h"
+#include "reportformat.h"
+#include "xlsxsheet.h"
+#include "../workbooks/xlsxreadback.h"
+
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace divuv;
@@ -255,38 +263,114 @@ private slots:
         QCOMPARE(m("0.0001").sign(), 1);
     }
 
-    // Code that reads a value with toDouble()/toString()/toLongLong() sees
-    // what it saw when the same amount came as a double.
-    void variantAnswersAsADouble_data()
+    // A Money in a QVariant converts to nothing by itself: code that reads
+    // it as a double, an integer or a text gets nothing and says so; it is
+    // read as Money, or as text through textOfValue.
+    void variantConvertsToNothing_data()
     {
         QTest::addColumn<QString>("value");
-        QTest::newRow("cents") << "1234.56";
-        QTest::newRow("whole") << "100";
-        QTest::newRow("negative") << "-0.0125";
-        QTest::newRow("tie for integers") << "2.5";
-        QTest::newRow("negative tie for integers") << "-2.5";
-        QTest::newRow("large") << "123456789012.3456";
-        QTest::newRow("millions") << "1000000";
-        QTest::newRow("zero") << "0";
+        QTest::addColumn<QString>("text"); // textOfValue
+        QTest::newRow("cents") << "1234.56" << "1234.56";
+        QTest::newRow("whole") << "100" << "100";
+        QTest::newRow("negative, four decimals") << "-0.0125" << "-0.0125";
+        QTest::newRow("beyond a double's digits") << "922337203685477.5807" << "922337203685477.5807";
     }
 
-    void variantAnswersAsADouble()
+    void variantConvertsToNothing()
     {
         QFETCH(QString, value);
+        QFETCH(QString, text);
         const Money v = m(value.toLatin1().constData());
         const QVariant asMoney = QVariant::fromValue(v);
-        const QVariant asDouble(v.toDouble());
-        bool ok = false;
-        QCOMPARE(asMoney.toDouble(&ok), asDouble.toDouble());
-        QVERIFY(ok);
-        QCOMPARE(asMoney.toString(), asDouble.toString());
-        QCOMPARE(asMoney.toLongLong(), asDouble.toLongLong());
-        QCOMPARE(asMoney.toInt(), asDouble.toInt());
-        QVERIFY(asMoney.canConvert<double>());
-        QVERIFY(!asMoney.isNull());
-        QVERIFY(QVariant(QMetaType::fromType<Money>()).isNull());
-        QCOMPARE(asMoney, QVariant::fromValue(v));
+        bool ok = true;
+        QCOMPARE(asMoney.toDouble(&ok), 0.0);
+        QVERIFY(!ok);
+        ok = true;
+        QCOMPARE(asMoney.toLongLong(&ok), 0);
+        QVERIFY(!ok);
+        QCOMPARE(asMoney.toString(), QString());
+        QCOMPARE(asMoney.value<double>(), 0.0);
+        QCOMPARE(qvariant_cast<QString>(asMoney), QString());
+        QVERIFY(!asMoney.canConvert<double>());
+        QVERIFY(!asMoney.canConvert<QString>());
+        QVariant converted = asMoney;
+        QVERIFY(!converted.convert(QMetaType::fromType<double>()));
+
         QCOMPARE(asMoney.value<Money>(), v);
+        QCOMPARE(Money::fromVariant(asMoney), v);
+        QCOMPARE(textOfValue(asMoney), text);
+        QCOMPARE(textOfValue(QVariant(QMetaType::fromType<Money>())), QString()); // null
+        QCOMPARE(textOfValue(QVariant(12.5)), QStringLiteral("12.5"));
+        QVERIFY(!asMoney.isNull());
+        QCOMPARE(asMoney, QVariant::fromValue(v));
+    }
+
+    // The ways out, with amounts a double gets wrong: a court file's amount
+    // field and the COP file's amount, a workbook's
+    // amount cell (the number as written into the sheet) and a page's text.
+    void exits_data()
+    {
+        QTest::addColumn<QStringList>("parts"); // summed as Money
+        QTest::addColumn<QString>("courtFile"); // field::money(.., 18): no sign
+        QTest::addColumn<QString>("cop");       // ValorCOP
+        QTest::addColumn<QString>("cell");      // XlsxSheet::writeMoney
+        QTest::addColumn<QString>("page");      // "#,0.00;-#,0.00"
+        // As doubles: 1.001 + 1.674 = 2.67499999999999982..., cents 2.67.
+        QTest::newRow("half cent of a sum") << QStringList{"1.001", "1.674"} << "000000000000002,68"
+                                            << "+00000000000000268" << "2.675" << "2,68";
+        // As doubles: 0.1 + 0.2 = 0.30000000000000004.
+        QTest::newRow("0.1 + 0.2") << QStringList{"0.1", "0.2"} << "000000000000000,30" << "+00000000000000030"
+                                   << "0.3" << "0,30";
+        // As doubles: 1.005 is 1.00499999999999989..., cents 1.00.
+        QTest::newRow("negative half cent") << QStringList{"-1.005"} << "000000000000001,01"
+                                            << "-00000000000000101" << "-1.005" << "-1,01";
+        // As doubles the three parts sum to 10000000000000.0039..., cents .00.
+        QTest::newRow("1e13 and a half cent")
+            << QStringList{"3333333333333.335", "3333333333333.335", "3333333333333.335"}
+            << "010000000000000,01" << "+01000000000000001" << "10000000000000.005" << "10.000.000.000.000,01";
+        // As a double: 900719925474099.25 (its steps are an eighth).
+        QTest::newRow("beyond a double's cents") << QStringList{"900719925474099.27"} << "900719925474099,27"
+                                                 << "+90071992547409927" << "900719925474099.27"
+                                                 << "900.719.925.474.099,27";
+    }
+
+    void exits()
+    {
+        QFETCH(QStringList, parts);
+        QFETCH(QString, courtFile);
+        QFETCH(QString, cop);
+        QFETCH(QString, cell);
+        QFETCH(QString, page);
+        Money amount;
+        for (const QString &p : parts)
+            amount += m(p.toLatin1().constData());
+
+        const RecordLayout layout(QStringLiteral("exits"), {field::money(QStringLiteral("V"), 18)}, QByteArray());
+        RecordWriter writer;
+        QString record;
+        QVERIFY2(writer.render(layout, {{QStringLiteral("V"), QVariant::fromValue(amount)}}, &record),
+                 qPrintable(writer.errorString()));
+        QCOMPARE(record, courtFile);
+
+        bool ok = false;
+        QCOMPARE(ValorCOP(amount, &ok), cop);
+        QVERIFY(ok);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("exits.xlsx"));
+        {
+            XlsxSheet sheet;
+            QVERIFY(sheet.open(path));
+            sheet.writeMoney(0, 0, amount);
+            QVERIFY(sheet.commit());
+        }
+        const test::XlsxReadBack book(path);
+        QVERIFY(book.isValid());
+        QCOMPARE(book.cell(QStringLiteral("A1")).type, QStringLiteral("n"));
+        QCOMPARE(book.cell(QStringLiteral("A1")).text, cell);
+
+        QCOMPARE(report::formatNumber(QVariant::fromValue(amount), QStringLiteral("#,0.00;-#,0.00")), page);
+        QCOMPARE(report::formatValue(QVariant::fromValue(amount)), page.remove(u'.'));
     }
 
     void ratio_data()

@@ -4,6 +4,7 @@
 #include "database.h"
 #include "dataset.h"
 #include "dbgen.h"
+#include "resolver.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -82,11 +83,8 @@ private slots:
         QCOMPARE(q.money(0).toPlainString(), money);
         QCOMPARE(q.money(column), q.money(0));
         QCOMPARE(q.string(0), string);
-        if (holdsMoney) {
-            // Code reading the column as a double still gets the nearest double.
+        if (holdsMoney) // a double only when asked for one by name
             QCOMPARE(q.number(0), money.toDouble());
-            QCOMPARE(v.toDouble(), money.toDouble());
-        }
         QVERIFY(q.next()); // the null row
         QVERIFY(q.value(0).isNull());
         QCOMPARE(q.money(0), Money());
@@ -140,21 +138,102 @@ private slots:
         QVERIFY(m_c.scalar(QStringLiteral("SELECT %1 FROM A").arg(column)).isNull());
     }
 
-    // A data set over a NUMERIC column takes it as a number and keeps it exact.
+    // A data set over a NUMERIC column holds Money: read, ordered, edited
+    // (typed text, a double, a whole number) and written back exactly.
+    void dataSetKeepsNumericAmounts_data()
+    {
+        QTest::addColumn<QVariant>("edited");
+        QTest::addColumn<QString>("held"); // plain text of the Money held, then read back
+        QTest::newRow("typed, decimal comma") << QVariant(QStringLiteral("98765432109876,55")) << "98765432109876.55";
+        QTest::newRow("typed, grouped") << QVariant(QStringLiteral("1.234.567,89")) << "1234567.89";
+        QTest::newRow("typed, decimal point") << QVariant(QStringLiteral(" -0.01 ")) << "-0.01";
+        QTest::newRow("a double sum with drift") << QVariant(0.1 + 0.2) << "0.3";
+        QTest::newRow("whole units") << QVariant(qint64(10000000000000)) << "10000000000000";
+        QTest::newRow("Money") << QVariant::fromValue(m("10000000000000.01")) << "10000000000000.01";
+    }
+
     void dataSetKeepsNumericAmounts()
     {
+        QFETCH(QVariant, edited);
+        QFETCH(QString, held);
         m_c.execute(QStringLiteral("INSERT INTO A (ID, N2) VALUES (1, 98765432109876.55)"));
         m_c.execute(QStringLiteral("INSERT INTO A (ID, N2) VALUES (2, -0.01)"));
         Query q(m_c, QStringLiteral("SELECT ID, N2 FROM A ORDER BY N2"));
         q.exec();
         DataSet ds;
         ds.open(q);
-        QCOMPARE(ds.fieldDef(QStringLiteral("N2")).type, FieldType::Float);
+        q.close();
+        QCOMPARE(ds.fieldDef(QStringLiteral("N2")).type, FieldType::Money);
         ds.first();
         QCOMPARE(ds.money(QStringLiteral("N2")), m("-0.01"));
-        QCOMPARE(ds.number(QStringLiteral("N2")), -0.01);
-        ds.next();
+        QCOMPARE(ds.string(QStringLiteral("N2")), QStringLiteral("-0.01"));
+        ds.setIndexFieldNames(QStringLiteral("N2"));
+        ds.last();
         QCOMPARE(ds.money(QStringLiteral("N2")), m("98765432109876.55"));
+        QCOMPARE(ds.string(QStringLiteral("N2")), QStringLiteral("98765432109876.55"));
+
+        ds.setUpdateOptions({QStringLiteral("A"), WhereMode::KeyOnly, false, {QStringLiteral("ID")}, {}});
+        ds.first();
+        ds.edit();
+        ds.setValue(QStringLiteral("N2"), edited);
+        ds.post();
+        QCOMPARE(ds.value(QStringLiteral("N2")).metaType(), QMetaType::fromType<Money>());
+        QCOMPARE(ds.money(QStringLiteral("N2")).toPlainString(), held);
+        m_c.startTransaction();
+        const ApplyResult r = applyUpdates(ds, m_c);
+        QVERIFY(r.ok());
+        m_c.commit();
+        Query back(m_c, QStringLiteral("SELECT N2 FROM A WHERE ID = 2"));
+        back.exec();
+        QVERIFY(back.next());
+        QCOMPARE(back.money(0).toPlainString(), held);
+        back.close();
+
+        ds.edit();
+        QVERIFY_THROWS_EXCEPTION(DataSetError, ds.setValue(QStringLiteral("N2"), QStringLiteral("12,3,4")));
+        ds.cancel();
+    }
+
+    // The ways an amount of a data set leaves as a number, each asked for by
+    // name: number() the nearest double, integer() rounded half away from
+    // zero to units, and a DOUBLE PRECISION field given the amount holds its
+    // double and writes it back.
+    void dataSetAmountsLeaveByName_data()
+    {
+        QTest::addColumn<QString>("amount"); // NUMERIC(15,2)
+        QTest::addColumn<double>("number");
+        QTest::addColumn<qint64>("integer");
+        QTest::newRow("half a unit") << "2.50" << 2.5 << qint64(3);
+        QTest::newRow("negative half a unit") << "-2.50" << -2.5 << qint64(-3);
+        QTest::newRow("just below half") << "1234567890123.49" << 1234567890123.49 << qint64(1234567890123);
+    }
+
+    void dataSetAmountsLeaveByName()
+    {
+        QFETCH(QString, amount);
+        QFETCH(double, number);
+        QFETCH(qint64, integer);
+        m_c.execute(QStringLiteral("INSERT INTO A (ID, N2, DP) VALUES (1, %1, 0)").arg(amount));
+        Query q(m_c, QStringLiteral("SELECT ID, N2, DP FROM A"));
+        q.exec();
+        DataSet ds;
+        ds.open(q);
+        q.close();
+        ds.first();
+        QCOMPARE(ds.number(QStringLiteral("N2")), number);
+        QCOMPARE(ds.integer(QStringLiteral("N2")), integer);
+
+        QCOMPARE(ds.fieldDef(QStringLiteral("DP")).type, FieldType::Float);
+        ds.setUpdateOptions({QStringLiteral("A"), WhereMode::KeyOnly, false, {QStringLiteral("ID")}, {}});
+        ds.edit();
+        ds.setValue(QStringLiteral("DP"), ds.value(QStringLiteral("N2")));
+        ds.post();
+        QCOMPARE(ds.value(QStringLiteral("DP")).metaType(), QMetaType::fromType<double>());
+        QCOMPARE(ds.number(QStringLiteral("DP")), number);
+        m_c.startTransaction();
+        QVERIFY(applyUpdates(ds, m_c).ok());
+        m_c.commit();
+        QCOMPARE(m_c.scalar(QStringLiteral("SELECT DP FROM A WHERE ID = 1")).toDouble(), number);
     }
 
     void amountBeyondMoneyIsAnError()

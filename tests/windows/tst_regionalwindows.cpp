@@ -1,7 +1,8 @@
 // The bidding-process grid of table 3: the file exists from the first
 // opening, "&OK" saves what the grid holds, amounts typed with a decimal
-// comma, Ctrl+Del removes a row, an unreadable file is refused; the company
-// columns edited in the memo editor.
+// comma, Ctrl+Del removes a row, an unreadable file is refused; amounts typed
+// as the user types them, read exactly or refused; the company columns edited
+// in the memo editor.
 #include "dialogs.h"
 #include "regionais.h"
 #include "regionalwindows.h"
@@ -48,8 +49,8 @@ private slots:
         QVERIFY(openLicitProcesso(dir.path(), t));
         QCOMPARE(t.rowCount(), 1);
         QCOMPARE(trimRight(t.text(0, u"MODALIDADE")), QStringLiteral("CONVITE"));
-        QCOMPARE(t.value(0, u"INICIAL").toDouble(), 1234.56);
-        QCOMPARE(t.value(0, u"ADITIVOS").toDouble(), 10.0);
+        QCOMPARE(t.value(0, u"INICIAL").value<Money>(), Money::fromText(u"1234.56"));
+        QCOMPARE(t.value(0, u"ADITIVOS").value<Money>(), Money::fromUnits(10));
 
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -67,17 +68,17 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::addColumn<double>("stored");
-        QTest::newRow("decimal comma") << "1234,56" << "1.234,56" << 1234.56;
-        QTest::newRow("with its dots") << "1.234.567,8" << "1.234.567,80" << 1234567.8;
-        QTest::newRow("decimal point") << "2500.5" << "2.500,50" << 2500.5;
-        QTest::newRow("whole") << "10" << "10,00" << 10.0;
+        QTest::addColumn<QString>("stored"); // the file's INICIAL
+        QTest::newRow("decimal comma") << "1234,56" << "1.234,56" << "1234.56";
+        QTest::newRow("with its dots") << "1.234.567,8" << "1.234.567,80" << "1234567.8";
+        QTest::newRow("decimal point") << "2500.5" << "2.500,50" << "2500.5";
+        QTest::newRow("whole") << "10" << "10,00" << "10";
     }
     void amountsAsPrinted()
     {
         QFETCH(QString, typed);
         QFETCH(QString, shown);
-        QFETCH(double, stored);
+        QFETCH(QString, stored);
         RecordingDialogs dialogs;
         QTemporaryDir dir;
         const int amount = 4; // "Valor Contrato Inicial"
@@ -99,7 +100,7 @@ private slots:
         MemTable t;
         QVERIFY(openLicitProcesso(dir.path(), t));
         QCOMPARE(t.rowCount(), 1);
-        QCOMPARE(t.value(0, u"INICIAL").toDouble(), stored);
+        QCOMPARE(t.text(0, u"INICIAL"), stored);
 
         TTabela_III again(nullptr, dir.path());
         QVERIFY(again.openTable());
@@ -113,7 +114,83 @@ private slots:
         QVERIFY(editor);
         QCOMPARE(editor->text(), shown);
         QTest::keyClick(editor, Qt::Key_Escape);
-        QCOMPARE(again.rows().value(0, u"INICIAL").toDouble(), stored);
+        QCOMPARE(again.rows().text(0, u"INICIAL"), stored);
+    }
+
+    // Amounts typed into the grid as the user types them: read exactly (a
+    // double would lose the cents of the largest), written to the file and
+    // shown again on the next opening; a text that is no amount, or one beyond
+    // what an amount holds, is refused by "&OK" with the cell named, and the
+    // file keeps what it had.
+    void typedAmounts_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved"); // the file's INICIAL; "" none; "refused"
+        QTest::addColumn<QString>("shown"); // the cell, as the report prints it
+        QTest::newRow("grouped, decimal comma") << "1.234,56" << "1234.56" << "1.234,56";
+        QTest::newRow("decimal point") << "0.1" << "0.1" << "0,10";
+        QTest::newRow("negative") << "-5,5" << "-5.5" << "-5,50";
+        QTest::newRow("beyond a double's cents") << "123.456.789.012.345,67" << "123456789012345.67" << "123.456.789.012.345,67";
+        QTest::newRow("blank") << "" << "" << "";
+        QTest::newRow("letters") << "12a" << "refused" << "12a";
+        QTest::newRow("beyond an amount") << "1e20" << "refused" << "1e20";
+    }
+
+    void typedAmounts()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        QFETCH(QString, shown);
+        RecordingDialogs dialogs;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("TCEQJLICITPROCESSO.XML"));
+        const auto fileBytes = [&path] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        {
+            TTabela_III w(nullptr, dir.path());
+            QVERIFY(w.openTable());
+            const QByteArray empty = fileBytes();
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            const auto type = [&w](int column, const QString &text) {
+                w.wwDBGrid1->setCurrentCell(0, column);
+                w.wwDBGrid1->setFocus();
+                QTest::keyClick(w.wwDBGrid1, Qt::Key_F2);
+                auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+                QVERIFY(editor);
+                editor->selectAll();
+                QTest::keyClick(editor, Qt::Key_Delete);
+                QTest::keyClicks(editor, text);
+                QTest::keyClick(editor, Qt::Key_Return);
+                QCoreApplication::processEvents(); // the grid takes the text on its next turn
+            };
+            type(0, QStringLiteral("001/2012"));
+            type(4, typed);
+            QCOMPARE(w.wwDBGrid1->item(0, 4) ? w.wwDBGrid1->item(0, 4)->text() : QString(), shown);
+            w.wwDBGrid1->setCurrentCell(0, 0);
+            w.btnOK->click();
+            if (saved == QLatin1String("refused")) {
+                QCOMPARE(dialogs.texts(),
+                         QStringList{QStringLiteral("Valor inválido na linha 1, coluna \"Valor Contrato Inicial\": "
+                                                    "\"%1\". Informe o valor como 1.234,56.")
+                                         .arg(typed)});
+                QCOMPARE(w.wwDBGrid1->currentRow(), 0);
+                QCOMPARE(w.wwDBGrid1->currentColumn(), 4);
+                QCOMPARE(fileBytes(), empty);
+                return;
+            }
+            QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Dados Salvos !")});
+        }
+        const QByteArray bytes = fileBytes();
+        QCOMPARE(bytes.contains(" INICIAL=\""), !saved.isEmpty());
+        if (!saved.isEmpty())
+            QVERIFY2(bytes.contains(" INICIAL=\"" + saved.toLatin1() + '"'), bytes.constData());
+        TTabela_III again(nullptr, dir.path());
+        QVERIFY(again.openTable());
+        QCOMPARE(again.wwDBGrid1->item(0, 4)->text(), shown);
+        QCOMPARE(again.rows().text(0, u"INICIAL"), saved);
     }
 
     // F2 or a double click on a company column opens the memo editor with the
