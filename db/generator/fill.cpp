@@ -34,6 +34,7 @@
 #include "money.h"
 #include "prng.h"
 #include "remaindercancellations.h"
+#include "stageclock.h"
 
 #include <QDate>
 #include <QHash>
@@ -1971,6 +1972,8 @@ void Filler::totals()
 
 FillSummary Filler::run()
 {
+    FillSummary s;
+    StageClock clock(m_year, &s.stages);
     m_c.startTransaction();
     reference();
     budget();
@@ -1981,6 +1984,7 @@ FillSummary Filler::run()
     decrees();
     midYear();
     transfers();
+    clock.lap(QStringLiteral("reference tables, budget, registers"));
     // Collections of the budget revenue.
     for (int m = 1; m <= 12; ++m) {
         for (int ficha : m_revenueFichas) {
@@ -1992,16 +1996,22 @@ FillSummary Filler::run()
             }
         }
     }
+    clock.lap(QStringLiteral("revenue collections"));
     remainders();
+    clock.lap(QStringLiteral("remainders to pay"));
     commitments();
+    clock.lap(QStringLiteral("commitments"));
     depositsPassedOn();
     filler();
+    clock.lap(QStringLiteral("journal filler"));
     fillExtraMovements(m_c, m_year);
     fillLc101Classification(m_c);
     m_c.commit();
+    clock.lap(QStringLiteral("extra movements"));
     totals();
+    clock.lap(QStringLiteral("totals"));
     cancelRemainders(m_c, m_year, m_spec.remaindersPerEntity / 6);
-    FillSummary s;
+    clock.lap(QStringLiteral("remainder cancellations"));
     s.commitments = m_commitments;
     s.journalLines = m_journalLines;
     s.rows = m_rows;
@@ -2014,10 +2024,13 @@ FillSummary fill(db::Connection &connection, int year, Profile profile, quint64 
                  const QList<CarriedCommitment> *carried)
 {
     Filler f(connection, year, profile, seed, carried);
-    const FillSummary s = f.run();
+    FillSummary s = f.run();
+    StageClock clock(year, &s.stages);
     fillCourtRegisters(connection, year, profile, seed);
     fillMappingCases(connection, year, profile);
+    clock.lap(QStringLiteral("court registers, mapping cases"));
     const QStringList failures = verifyBooks(connection, year);
+    clock.lap(QStringLiteral("checks of the books"));
     if (!failures.isEmpty())
         throw std::runtime_error(QStringLiteral("the generated books of %1 do not hold (%2 faults), first: %3")
                                      .arg(year)
