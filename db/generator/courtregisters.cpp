@@ -100,7 +100,7 @@ Payment firstPayment(Connection &c, int year, int month, bool remainder)
 // The payment row given back (valor < 0), the money back in the paying
 // account and the payment's entry reversed for that part: the liability
 // settled (debitAccount) and the financial account of the payment.
-void reversal(Connection &c, const Payment &p, qint64 numsub, const QDate &date, double valor,
+void reversal(Connection &c, Books &books, const Payment &p, qint64 numsub, const QDate &date, double valor,
               const QString &debitAccount, const QString &financialDebit)
 {
     c.execute(QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (PK_ID, ID, ORDPG, ITEM, PKEMP, NEMPG, NUMSUB, DTLAN, "
@@ -113,9 +113,9 @@ void reversal(Connection &c, const Payment &p, qint64 numsub, const QDate &date,
     const QVariant cheqord =
         c.scalar(QStringLiteral("SELECT MIN(CHEQORD) FROM CHEQORD WHERE ORDPG = ?"), {p.ordpg});
     const qint64 cents = -toCents(valor);
-    postCashBook(c, p.conta.toString(), date, QStringLiteral("ESTORNO DE PAGAMENTO - EMPENHO %1").arg(p.nempg), 0,
+    books.cashBook(p.conta.toString(), date, QStringLiteral("ESTORNO DE PAGAMENTO - EMPENHO %1").arg(p.nempg), 0,
                  cents, QVariant(), cheqord.isNull() ? QVariant() : cheqord);
-    postEntry(c, int(p.empresa), date, 9,
+    books.entry(int(p.empresa), date, 9,
               {{QStringLiteral("311301"), cents, 0},
                {debitAccount, 0, cents},
                {QStringLiteral("251102"), cents, 0},
@@ -150,6 +150,7 @@ void fillCourtRegisters(Connection &c, int year, Profile profile, quint64 seed)
     if (profile != Profile::Demo)
         return;
     c.startTransaction();
+    Books books(c);
 
     // A quarter of a payment of the year's commitments given back.
     for (int month : {1, 6}) {
@@ -159,7 +160,7 @@ void fillCourtRegisters(Connection &c, int year, Profile profile, quint64 seed)
         // Paid once and whole: what stays paid is the commitment's payment.
         const double valor = quarterBack(p.valor);
         c.execute(QStringLiteral("UPDATE DESPES SET VAPAG = VAPAG + ? WHERE PKEMP = ?"), {valor, p.pkemp});
-        reversal(c, p, p.numsub, laterInMonth(p.dtlan, 2), valor, QStringLiteral("321201"),
+        reversal(c, books, p, p.numsub, laterInMonth(p.dtlan, 2), valor, QStringLiteral("321201"),
                  p.dtlan.month() == p.datae.month() ? QStringLiteral("242101") : QStringLiteral("232101"));
     }
 
@@ -179,9 +180,9 @@ void fillCourtRegisters(Connection &c, int year, Profile profile, quint64 seed)
         c.execute(QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DOC, DATAE, VADEM, DTPAG, VAPAG) "
                                  "VALUES (?, ?, ?, 'ESTORNO', ?, ?, ?, ?)"),
                   {p.pkemp, numsub, p.numsub, date, valor, date, valor});
-        reversal(c, p, numsub, date, valor, QStringLiteral("321101"), QStringLiteral("231101"));
+        reversal(c, books, p, numsub, date, valor, QStringLiteral("321101"), QStringLiteral("231101"));
         const qint64 cents = -toCents(valor);
-        postEntry(c, int(p.empresa), date, 6,
+        books.entry(int(p.empresa), date, 6,
                   {{QStringLiteral("321101"), cents, 0}, {QStringLiteral("321102"), 0, cents}});
     }
 
@@ -212,7 +213,7 @@ void fillCourtRegisters(Connection &c, int year, Profile profile, quint64 seed)
                                  "VALUES (?, ?, ?, 'ESTORNO', ?, ?)"),
                   {pkemp, numsub, q.integer(1), date, valor});
         const qint64 cents = -toCents(valor);
-        postEntry(c, int(entity), date, 6,
+        books.entry(int(entity), date, 6,
                   {{QStringLiteral("321201"), cents, 0}, {QStringLiteral("191101"), 0, cents}});
     }
 
@@ -236,15 +237,15 @@ void fillCourtRegisters(Connection &c, int year, Profile profile, quint64 seed)
         const qint64 out = std::abs(cents);
         const bool back = cents < 0;
         const QString nome = back ? QStringLiteral("CORREÇÃO DE REPASSE") : QStringLiteral("REPASSE");
-        postCashBook(c, movementAccount(c, int(from)), date, nome, back ? 0 : out, back ? out : 0, id);
-        postCashBook(c, movementAccount(c, int(to)), date, nome, back ? out : 0, back ? 0 : out, id);
+        books.cashBook(movementAccount(c, int(from)), date, nome, back ? 0 : out, back ? out : 0, id);
+        books.cashBook(movementAccount(c, int(to)), date, nome, back ? out : 0, back ? 0 : out, id);
         auto side = [&](const QString &account, bool debit) {
             return Posting{account, debit ? out : 0, debit ? 0 : out};
         };
-        postEntry(c, int(from), date, 35,
+        books.entry(int(from), date, 35,
                   {side(QStringLiteral("431101"), !back), side(QStringLiteral("311301"), back),
                    side(QStringLiteral("234101"), !back), side(QStringLiteral("251102"), back)});
-        postEntry(c, int(to), date, 35,
+        books.entry(int(to), date, 35,
                   {side(QStringLiteral("311301"), !back), side(QStringLiteral("441101"), back),
                    side(QStringLiteral("251102"), !back), side(QStringLiteral("244101"), back)});
     };

@@ -1,6 +1,7 @@
 #include "dbgen.h"
 
 #include "cp1252.h"
+#include "stageclock.h"
 
 #include <QDir>
 #include <QFile>
@@ -186,15 +187,19 @@ static FillSummary makeYear(const QString &productDir, int year, const Options &
                             const QList<CarriedCommitment> *carried)
 {
     const QString file = databasePath(productDir, year);
+    QList<StageTime> schema;
+    StageClock clock(year, &schema);
     createDatabase(file);
+    clock.lap(QStringLiteral("schema"));
     db::Connection c;
     c.open(connectParams(file));
     // Each exercise draws from its own stream so that both years are
     // reproducible on their own.
-    const FillSummary s = fill(c, year, options.profile, options.seed * 1000003ULL + quint64(year), carried);
+    FillSummary s = fill(c, year, options.profile, options.seed * 1000003ULL + quint64(year), carried);
     if (wantsLogo(options))
         writeLogo(c);
     c.close();
+    s.stages = schema + s.stages;
     return s;
 }
 
@@ -209,17 +214,23 @@ GenerateResult generateProduct(const Options &options)
     // this exercise's remainders to pay.
     GenerateResult r;
     r.previous = makeYear(root, options.year - 1, options, nullptr);
+    r.stages += r.previous.stages;
+    StageClock clock(options.year, &r.stages);
     QList<CarriedCommitment> carried;
     {
         db::Connection previous;
         previous.open(connectParams(databasePath(root, options.year - 1)));
         carried = unpaidAtYearEnd(previous, options.year - 1);
     }
+    clock.lap(QStringLiteral("unpaid at the previous year's end"));
     r.current = makeYear(root, options.year, options, &carried);
+    r.stages += r.current.stages;
+    StageClock checkClock(options.year, &r.stages);
     db::Connection current, previous;
     current.open(connectParams(databasePath(root, options.year)));
     previous.open(connectParams(databasePath(root, options.year - 1)));
     const QStringList failures = verifyCarriedRemainders(current, previous, options.year);
+    checkClock.lap(QStringLiteral("check of the carried remainders"));
     if (!failures.isEmpty())
         throw std::runtime_error(("the remainders of " + QString::number(options.year) + " do not hold: "
                                   + failures.mid(0, 5).join(QStringLiteral("; ")))

@@ -66,11 +66,20 @@ QString schemaScript();
 // Creates an empty database file with the schema; throws db::DbError.
 void createDatabase(const QString &databaseFile);
 
-// Row counts of what fill() wrote, for the console's report.
+// How long one stage of the generation took.
+struct StageTime {
+    int year = 0; // the exercise the stage worked on
+    QString stage;
+    double seconds = 0;
+};
+
+// Row counts of what fill() wrote and the time of its stages, for the
+// console's report.
 struct FillSummary {
     qint64 commitments = 0;
     qint64 journalLines = 0;
     qint64 rows = 0;
+    QList<StageTime> stages;
 };
 
 // A commitment of the previous exercise unpaid at its end: the part
@@ -141,6 +150,7 @@ void writeLogo(db::Connection &connection);
 struct GenerateResult {
     FillSummary current;
     FillSummary previous;
+    QList<StageTime> stages; // every stage of both years, in the order they ran
 };
 GenerateResult generateProduct(const Options &options);
 

@@ -18,19 +18,19 @@ qint64 nextKey(db::Connection &c, const QString &sql)
 // A deposit received in the bank (cents > 0) or given back (cents < 0): the
 // cash book and the entry of the deposit held, in the patrimonial and the
 // financial system.
-void deposit(db::Connection &c, qint64 entity, const QString &conta, const QDate &day, qint64 cents,
+void deposit(Books &books, qint64 entity, const QString &conta, const QDate &day, qint64 cents,
              const QString &nome)
 {
     if (cents > 0) {
-        postCashBook(c, conta, day, nome, 0, cents);
-        postEntry(c, int(entity), day, 1,
+        books.cashBook(conta, day, nome, 0, cents);
+        books.entry(int(entity), day, 1,
                   {{QStringLiteral("311301"), cents, 0},
                    {QStringLiteral("323102"), 0, cents},
                    {QStringLiteral("251102"), cents, 0},
                    {QStringLiteral("243102"), 0, cents}});
     } else if (cents < 0) {
-        postCashBook(c, conta, day, nome, -cents, 0);
-        postEntry(c, int(entity), day, 2,
+        books.cashBook(conta, day, nome, -cents, 0);
+        books.entry(int(entity), day, 2,
                   {{QStringLiteral("323102"), -cents, 0},
                    {QStringLiteral("311301"), 0, -cents},
                    {QStringLiteral("243102"), -cents, 0},
@@ -52,6 +52,7 @@ void fillExtraMovements(db::Connection &c, int year)
     }
     if (entities.isEmpty())
         return;
+    Books books(c);
 
     c.execute(QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('2188.01.01.00', ?)"),
               {QStringLiteral("DEPÓSITOS DE DIVERSAS ORIGENS")});
@@ -63,6 +64,8 @@ void fillExtraMovements(db::Connection &c, int year)
     qint64 pkemp = nextKey(c, QStringLiteral("SELECT MAX(PKEMP) FROM DESPES"));
     qint64 nempg = 90000;
     qint64 rateio = nextKey(c, QStringLiteral("SELECT MAX(PK_ID) FROM RATEIO_PAGAMENTO"));
+    qint64 nextOrdpg = nextKey(c, QStringLiteral("SELECT MAX(ORDPG) FROM ORDPAG"));
+    qint64 nextCheqord = nextKey(c, QStringLiteral("SELECT MAX(CHEQORD) FROM CHEQORD"));
 
     for (const qint64 e : entities) {
         const QVariant codlo =
@@ -92,13 +95,13 @@ void fillExtraMovements(db::Connection &c, int year)
             c.execute(QStringLiteral("INSERT INTO RECEIT (ID, FICHA, DTLAN, DTREC, VAREC, HISTO) "
                                      "VALUES (?, ?, ?, ?, ?, 'DEPOSITO RECEBIDO')"),
                       {receit++, revenue, day, day, received});
-            deposit(c, e, conta, day, toCents(received), QStringLiteral("DEPOSITO RECEBIDO"));
+            deposit(books, e, conta, day, toCents(received), QStringLiteral("DEPOSITO RECEBIDO"));
             if (m == 6) {
                 const double returned = received + 500.5;
                 c.execute(QStringLiteral("INSERT INTO RECEIT (ID, FICHA, DTLAN, DTREC, VAREC, HISTO) "
                                          "VALUES (?, ?, ?, ?, ?, 'DEPOSITO DEVOLVIDO')"),
                           {receit++, revenue, day.addDays(5), day.addDays(5), -returned});
-                deposit(c, e, conta, day.addDays(5), -toCents(returned), QStringLiteral("DEPOSITO DEVOLVIDO"));
+                deposit(books, e, conta, day.addDays(5), -toCents(returned), QStringLiteral("DEPOSITO DEVOLVIDO"));
             }
 
             const double paid = double(300 * e + 11 * m) + 0.4;
@@ -107,11 +110,11 @@ void fillExtraMovements(db::Connection &c, int year)
                       {pkemp, nempg, expense, supplier, day, paid, paid, day, day});
             // Its payment order and its payment row, on the movement account
             // (no cheque number: paid by the bank's transfer).
-            const qint64 ordpg = nextKey(c, QStringLiteral("SELECT MAX(ORDPG) FROM ORDPAG"));
+            const qint64 ordpg = nextOrdpg++;
             c.execute(QStringLiteral("INSERT INTO ORDPAG (ORDPG, CODIF, PRODU) VALUES (?, ?, ?)"),
                       {ordpg, supplier, QStringLiteral("DEVOLUÇÃO DE CAUÇÃO")});
             c.execute(QStringLiteral("INSERT INTO SUBORD (ORDPG, ITEM, PKEMP) VALUES (?, 1, ?)"), {ordpg, pkemp});
-            const qint64 cheqord = nextKey(c, QStringLiteral("SELECT MAX(CHEQORD) FROM CHEQORD"));
+            const qint64 cheqord = nextCheqord++;
             c.execute(QStringLiteral("INSERT INTO CHEQORD (CHEQORD, ORDPG, CONTA, CHEQN) VALUES (?, ?, ?, NULL)"),
                       {cheqord, ordpg, conta});
             c.execute(QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (PK_ID, ID, ORDPG, ITEM, PKEMP, NEMPG, NUMSUB, "
@@ -121,9 +124,9 @@ void fillExtraMovements(db::Connection &c, int year)
             ++rateio;
             // The guarantee leaves the bank and the deposit held.
             const qint64 cents = toCents(paid);
-            postCashBook(c, conta, day, QStringLiteral("OP %1 - DEVOLUÇÃO DE CAUÇÃO").arg(ordpg), cents, 0, QVariant(),
+            books.cashBook(conta, day, QStringLiteral("OP %1 - DEVOLUÇÃO DE CAUÇÃO").arg(ordpg), cents, 0, QVariant(),
                          cheqord);
-            postEntry(c, int(e), day, 7,
+            books.entry(int(e), day, 7,
                       {{QStringLiteral("323102"), cents, 0},
                        {QStringLiteral("311301"), 0, cents},
                        {QStringLiteral("233102"), cents, 0},

@@ -34,6 +34,7 @@
 #include "money.h"
 #include "prng.h"
 #include "remaindercancellations.h"
+#include "stageclock.h"
 
 #include <QDate>
 #include <QHash>
@@ -626,21 +627,65 @@ QDateTime midnight(const QDate &d)
     return QDateTime(d, QTime(0, 0));
 }
 
-// One prepared INSERT per table, reused for every row.
+// One prepared INSERT per table, reused for every row. A table that no
+// foreign key or trigger of the schema refers to may take its rows in
+// batches: they wait until `batch` of them are there and go in one EXECUTE
+// BLOCK (one call to the engine instead of one per row), in the order they
+// came; flush() writes the rows still waiting, one by one. Nothing may read
+// such a table before its rows are flushed.
 class Inserter {
 public:
-    Inserter(Connection &c, const QString &table, const QStringList &columns) : m_q(c)
+    Inserter(Connection &c, const QString &table, const QStringList &columns, int batch = 1)
+        : m_one(c), m_block(c), m_columns(int(columns.size())), m_batch(batch)
     {
         QStringList marks;
         for (qsizetype i = 0; i < columns.size(); ++i)
             marks << QStringLiteral("?");
-        m_q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+        const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES (").arg(table, columns.join(QStringLiteral(", ")));
+        m_one.prepare(head + marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        if (m_batch <= 1)
+            return;
+        // EXECUTE BLOCK (P0 TYPE OF COLUMN T.A = ?, ...) AS BEGIN
+        //   INSERT INTO T (A, ...) VALUES (:P0, ...); ... END
+        QStringList params, inserts;
+        for (int r = 0; r < m_batch; ++r) {
+            QStringList names;
+            for (int i = 0; i < m_columns; ++i) {
+                const QString name = QStringLiteral("P%1").arg(r * m_columns + i);
+                params << QStringLiteral("%1 TYPE OF COLUMN %2.%3 = ?").arg(name, table, columns[i]);
+                names << QLatin1Char(':') + name;
+            }
+            inserts << head + names.join(QStringLiteral(", ")) + QStringLiteral(");");
+        }
+        m_block.prepare(QStringLiteral("EXECUTE BLOCK (") + params.join(QStringLiteral(", ")) + QStringLiteral(") AS BEGIN ")
+                        + inserts.join(QLatin1Char(' ')) + QStringLiteral(" END"));
+        m_waiting.reserve(m_batch * m_columns);
     }
-    void row(const QVariantList &values) { m_q.exec(values); }
+    void row(const QVariantList &values)
+    {
+        if (m_batch <= 1) {
+            m_one.exec(values);
+            return;
+        }
+        m_waiting += values;
+        if (m_waiting.size() == m_batch * m_columns) {
+            m_block.exec(m_waiting);
+            m_waiting.clear();
+        }
+    }
+    void flush()
+    {
+        for (qsizetype at = 0; at < m_waiting.size(); at += m_columns)
+            m_one.exec(m_waiting.mid(at, m_columns));
+        m_waiting.clear();
+    }
 
 private:
-    Query m_q;
+    Query m_one;
+    Query m_block;
+    int m_columns;
+    int m_batch;
+    QVariantList m_waiting;
 };
 
 struct Unit {
@@ -680,6 +725,8 @@ private:
     Inserter &table(const QString &name, const QStringList &columns);
     void insert(const QString &name, const QStringList &columns, const QVariantList &values);
     void counted();
+    // Writes the rows waiting in batches; before anything else uses the connection.
+    void flush();
 
     void reference();
     void budget();
@@ -733,6 +780,7 @@ private:
     Prng m_rng;
     const QList<CarriedCommitment> *m_carried;
     std::map<QString, std::unique_ptr<Inserter>> m_tables;
+    QHash<QString, Inserter *> m_lastInserter; // table -> the inserter of its last row
     qint64 m_rows = 0;
     qint64 m_rowsSinceCommit = 0;
     qint64 m_journalLines = 0;
@@ -765,17 +813,35 @@ private:
 
 Inserter &Filler::table(const QString &name, const QStringList &columns)
 {
-    // One statement per table and column list.
+    // One statement per table and column list. The tables with most rows take
+    // them in batches: no foreign key or trigger refers to them and the fill
+    // reads none of them back.
+    static const QStringList batched = {"CONDIA", "ORDCAI", "RATEIO_PAGAMENTO", "CHEQORD", "SUBORD",
+                                        "DESSUB",  "RECEIT", "ORDCRE",           "DESCSUB"};
     const QString key = name + QLatin1Char('|') + columns.join(QLatin1Char(','));
     auto it = m_tables.find(key);
-    if (it == m_tables.end())
-        it = m_tables.emplace(key, std::make_unique<Inserter>(m_c, name, columns)).first;
+    if (it == m_tables.end()) {
+        const int batch = batched.contains(name) ? 32 : 1;
+        it = m_tables.emplace(key, std::make_unique<Inserter>(m_c, name, columns, batch)).first;
+    }
     return *it->second;
+}
+
+void Filler::flush()
+{
+    for (auto &t : m_tables)
+        t.second->flush();
 }
 
 void Filler::insert(const QString &name, const QStringList &columns, const QVariantList &values)
 {
-    table(name, columns).row(values);
+    Inserter &t = table(name, columns);
+    // A table's rows keep their order across its column lists.
+    Inserter *&last = m_lastInserter[name];
+    if (last && last != &t)
+        last->flush();
+    last = &t;
+    t.row(values);
     counted();
 }
 
@@ -783,6 +849,7 @@ void Filler::counted()
 {
     ++m_rows;
     if (++m_rowsSinceCommit >= 20000) {
+        flush();
         m_c.commit();
         m_c.startTransaction();
         m_rowsSinceCommit = 0;
@@ -1971,6 +2038,8 @@ void Filler::totals()
 
 FillSummary Filler::run()
 {
+    FillSummary s;
+    StageClock clock(m_year, &s.stages);
     m_c.startTransaction();
     reference();
     budget();
@@ -1981,6 +2050,7 @@ FillSummary Filler::run()
     decrees();
     midYear();
     transfers();
+    clock.lap(QStringLiteral("reference tables, budget, registers"));
     // Collections of the budget revenue.
     for (int m = 1; m <= 12; ++m) {
         for (int ficha : m_revenueFichas) {
@@ -1992,16 +2062,23 @@ FillSummary Filler::run()
             }
         }
     }
+    clock.lap(QStringLiteral("revenue collections"));
     remainders();
+    clock.lap(QStringLiteral("remainders to pay"));
     commitments();
+    clock.lap(QStringLiteral("commitments"));
     depositsPassedOn();
     filler();
+    flush();
+    clock.lap(QStringLiteral("journal filler"));
     fillExtraMovements(m_c, m_year);
     fillLc101Classification(m_c);
     m_c.commit();
+    clock.lap(QStringLiteral("extra movements"));
     totals();
+    clock.lap(QStringLiteral("totals"));
     cancelRemainders(m_c, m_year, m_spec.remaindersPerEntity / 6);
-    FillSummary s;
+    clock.lap(QStringLiteral("remainder cancellations"));
     s.commitments = m_commitments;
     s.journalLines = m_journalLines;
     s.rows = m_rows;
@@ -2014,10 +2091,13 @@ FillSummary fill(db::Connection &connection, int year, Profile profile, quint64 
                  const QList<CarriedCommitment> *carried)
 {
     Filler f(connection, year, profile, seed, carried);
-    const FillSummary s = f.run();
+    FillSummary s = f.run();
+    StageClock clock(year, &s.stages);
     fillCourtRegisters(connection, year, profile, seed);
     fillMappingCases(connection, year, profile);
+    clock.lap(QStringLiteral("court registers, mapping cases"));
     const QStringList failures = verifyBooks(connection, year);
+    clock.lap(QStringLiteral("checks of the books"));
     if (!failures.isEmpty())
         throw std::runtime_error(QStringLiteral("the generated books of %1 do not hold (%2 faults), first: %3")
                                      .arg(year)

@@ -63,6 +63,8 @@ int main(int argc, char *argv[])
                     qPrintable(dbgen::databasePath(o.productDir, o.year - 1)),
                     static_cast<long long>(r.previous.commitments), static_cast<long long>(r.previous.journalLines),
                     static_cast<long long>(r.previous.rows));
+        for (const dbgen::StageTime &st : r.stages)
+            std::printf("  %d %-36s %7.1f s\n", st.year, qPrintable(st.stage), st.seconds);
         std::printf("  done in %.1f s\n", double(t.elapsed()) / 1000.0);
     } catch (const db::DbError &e) {
         std::fprintf(stderr, "divuv-demo-db: %s\n", e.message().toLocal8Bit().constData());

@@ -21,6 +21,7 @@ void cancelRemainders(Connection &c, int year, int perMonth)
     const QDate days[2] = {QDate(year, 1, 20), QDate(year, 3, 15)};
     c.startTransaction();
     try {
+        Books books(c);
         QList<qint64> entities;
         {
             Query q(c, QStringLiteral("SELECT EMPRESA FROM TABEMPRESA ORDER BY EMPRESA"));
@@ -63,7 +64,7 @@ void cancelRemainders(Connection &c, int year, int perMonth)
                                             .arg(year - 1);
                 insert.exec({++pkemp, 9000 + e * 100 + k + 1, day, -double(cents) / 100.0, history, open[k][0]});
                 // The liability written off against the year's result.
-                postEntry(c, int(e), day, 10,
+                books.entry(int(e), day, 10,
                           {{open[k][3].toString().left(6), cents, 0}, {QStringLiteral("451101"), 0, cents}});
             }
         }

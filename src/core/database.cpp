@@ -324,6 +324,10 @@ public:
     bool onRow = false;
     bool returning = false;
     qint64 affected = 0;
+    // The layout of the last exec's input message, kept while the next
+    // values fit it (see buildInput).
+    IMessageMetadata *inMsg = nullptr;
+    std::vector<unsigned> inKinds;
 
     ConnectionPrivate *cp() const { return conn->d.get(); }
 
@@ -364,6 +368,11 @@ public:
             inMeta->release();
             inMeta = nullptr;
         }
+        if (inMsg) {
+            inMsg->release();
+            inMsg = nullptr;
+        }
+        inKinds.clear();
         if (outMeta) {
             outMeta->release();
             outMeta = nullptr;
@@ -1003,6 +1012,25 @@ QByteArray QueryPrivate::blobBytes(const ISC_QUAD &id) const
     });
 }
 
+namespace {
+
+// How a bound value travels in the input message.
+enum InputKind : unsigned {
+    InNull = 0,     // a null: fits whatever type the message has for it
+    InDeclared = 1, // a null sent with the parameter's declared type
+    InMoney,
+    InBool,
+    InInteger,
+    InDouble,
+    InDate,
+    InTime,
+    InTimestamp,
+    InBlob,
+    InText = 16, // with its length in the higher bits
+};
+
+} // namespace
+
 void QueryPrivate::buildInput(const QVariantList &params, ITransaction *tra, IMessageMetadata *&meta,
                               std::vector<unsigned char> &buf)
 {
@@ -1017,27 +1045,22 @@ void QueryPrivate::buildInput(const QVariantList &params, ITransaction *tra, IMe
         meta = nullptr;
         return;
     }
-    IMetadataBuilder *b = inMeta->getBuilder(&st);
+    // The kind of every value. Text is sent as WIN1252 bytes in a VARCHAR as
+    // long as the parameter's declared text (or the value, when longer), so
+    // that rows of one statement share one message layout.
     std::vector<QByteArray> texts(count);
+    std::vector<unsigned> kinds(count, InNull);
     for (unsigned i = 0; i < count; ++i) {
         const QVariant &v = params[int(i)];
-        const unsigned declared = inMeta->getType(&st, i);
-        if (v.isNull() || !v.isValid()) {
-            b->setType(&st, i, declared | 1);
+        if (v.isNull() || !v.isValid())
             continue;
-        }
         if (v.metaType() == QMetaType::fromType<Money>()) {
-            // Exact: its ticks as a NUMERIC(18,4); the server converts to the column's type.
-            b->setType(&st, i, SQL_INT64 + 1);
-            b->setLength(&st, i, sizeof(ISC_INT64));
-            b->setScale(&st, i, -Money::Decimals);
+            kinds[i] = InMoney;
             continue;
         }
         switch (v.typeId()) {
         case QMetaType::Bool:
-            b->setType(&st, i, SQL_BOOLEAN + 1);
-            b->setLength(&st, i, 1);
-            b->setScale(&st, i, 0);
+            kinds[i] = InBool;
             break;
         case QMetaType::Int:
         case QMetaType::UInt:
@@ -1047,50 +1070,121 @@ void QueryPrivate::buildInput(const QVariantList &params, ITransaction *tra, IMe
         case QMetaType::LongLong:
         case QMetaType::ULongLong:
         case QMetaType::ULong:
-            b->setType(&st, i, SQL_INT64 + 1);
-            b->setLength(&st, i, sizeof(ISC_INT64));
-            b->setScale(&st, i, 0);
+            kinds[i] = InInteger;
             break;
         case QMetaType::Double:
         case QMetaType::Float:
-            b->setType(&st, i, SQL_DOUBLE + 1);
-            b->setLength(&st, i, sizeof(double));
-            b->setScale(&st, i, 0);
+            kinds[i] = InDouble;
             break;
         case QMetaType::QDate:
-            b->setType(&st, i, SQL_TYPE_DATE + 1);
-            b->setLength(&st, i, sizeof(ISC_DATE));
-            b->setScale(&st, i, 0);
+            kinds[i] = InDate;
             break;
         case QMetaType::QTime:
-            b->setType(&st, i, SQL_TYPE_TIME + 1);
-            b->setLength(&st, i, sizeof(ISC_TIME));
-            b->setScale(&st, i, 0);
+            kinds[i] = InTime;
             break;
         case QMetaType::QDateTime:
-            b->setType(&st, i, SQL_TIMESTAMP + 1);
-            b->setLength(&st, i, sizeof(ISC_TIMESTAMP));
-            b->setScale(&st, i, 0);
+            kinds[i] = InTimestamp;
             break;
         default: {
+            const unsigned declared = inMeta->getType(&st, i) & ~1u;
             // Bytes go to a blob as they are (a picture); text is CP1252.
-            const bool bytes = v.typeId() == QMetaType::QByteArray && (declared & ~1u) == SQL_BLOB;
+            const bool bytes = v.typeId() == QMetaType::QByteArray && declared == SQL_BLOB;
             texts[i] = bytes ? v.toByteArray() : toCp1252(v.toString());
-            if ((declared & ~1u) == SQL_BLOB) {
-                b->setType(&st, i, SQL_BLOB + 1);
-                b->setLength(&st, i, sizeof(ISC_QUAD));
+            if (declared == SQL_BLOB) {
+                kinds[i] = InBlob;
             } else {
-                b->setType(&st, i, SQL_VARYING + 1);
-                b->setLength(&st, i, unsigned(std::max<qsizetype>(texts[i].size(), 1)));
-                b->setCharSet(&st, i, 53); // WIN1252 bytes
+                unsigned length = unsigned(std::max<qsizetype>(texts[i].size(), 1));
+                if (declared == SQL_VARYING || declared == SQL_TEXT)
+                    length = std::max(length, inMeta->getLength(&st, i));
+                kinds[i] = InText | (length << 8);
             }
-            b->setScale(&st, i, 0);
             break;
         }
         }
     }
-    meta = b->getMetadata(&st);
-    b->release();
+
+    // The last message serves when every value fits it: a null fits any
+    // slot, text fits a text slot at least as long.
+    bool same = inMsg && inKinds.size() == count;
+    for (unsigned i = 0; same && i < count; ++i) {
+        const unsigned want = kinds[i];
+        const unsigned have = inKinds[i];
+        if (want == InNull)
+            continue;
+        if ((want & 0xffu) == InText && (have & 0xffu) == InText)
+            same = (want >> 8) <= (have >> 8);
+        else
+            same = want == have;
+    }
+    if (!same) {
+        IMetadataBuilder *b = inMeta->getBuilder(&st);
+        IMessageMetadata *m = nullptr;
+        try {
+            for (unsigned i = 0; i < count; ++i) {
+                const unsigned kind = kinds[i] & 0xffu;
+                switch (kind) {
+                case InNull:
+                    b->setType(&st, i, inMeta->getType(&st, i) | 1);
+                    kinds[i] = InDeclared;
+                    continue;
+                case InMoney:
+                    // Exact: its ticks as a NUMERIC(18,4); the server converts to the column's type.
+                    b->setType(&st, i, SQL_INT64 + 1);
+                    b->setLength(&st, i, sizeof(ISC_INT64));
+                    b->setScale(&st, i, -Money::Decimals);
+                    continue;
+                case InBool:
+                    b->setType(&st, i, SQL_BOOLEAN + 1);
+                    b->setLength(&st, i, 1);
+                    break;
+                case InInteger:
+                    b->setType(&st, i, SQL_INT64 + 1);
+                    b->setLength(&st, i, sizeof(ISC_INT64));
+                    break;
+                case InDouble:
+                    b->setType(&st, i, SQL_DOUBLE + 1);
+                    b->setLength(&st, i, sizeof(double));
+                    break;
+                case InDate:
+                    b->setType(&st, i, SQL_TYPE_DATE + 1);
+                    b->setLength(&st, i, sizeof(ISC_DATE));
+                    break;
+                case InTime:
+                    b->setType(&st, i, SQL_TYPE_TIME + 1);
+                    b->setLength(&st, i, sizeof(ISC_TIME));
+                    break;
+                case InTimestamp:
+                    b->setType(&st, i, SQL_TIMESTAMP + 1);
+                    b->setLength(&st, i, sizeof(ISC_TIMESTAMP));
+                    break;
+                case InBlob:
+                    b->setType(&st, i, SQL_BLOB + 1);
+                    b->setLength(&st, i, sizeof(ISC_QUAD));
+                    break;
+                default: // InText
+                    b->setType(&st, i, SQL_VARYING + 1);
+                    b->setLength(&st, i, kinds[i] >> 8);
+                    b->setCharSet(&st, i, 53); // WIN1252 bytes
+                    break;
+                }
+                b->setScale(&st, i, 0);
+            }
+            m = b->getMetadata(&st);
+        } catch (...) {
+            if (m)
+                m->release();
+            b->release();
+            throw;
+        }
+        b->release();
+        if (inMsg)
+            inMsg->release();
+        inMsg = m;
+        inKinds = std::move(kinds);
+    }
+
+    inMsg->addRef();
+    meta = inMsg;
     buf.assign(meta->getMessageLength(&st), 0);
     for (unsigned i = 0; i < count; ++i) {
         const QVariant &v = params[int(i)];
@@ -1101,35 +1195,40 @@ void QueryPrivate::buildInput(const QVariantList &params, ITransaction *tra, IMe
             continue;
         }
         *nul = 0;
-        switch (meta->getType(&st, i) & ~1u) {
-        case SQL_BOOLEAN: *p = v.toBool() ? 1 : 0; break;
-        case SQL_INT64: {
-            const ISC_INT64 x = v.metaType() == QMetaType::fromType<Money>() ? v.value<Money>().ticks() : v.toLongLong();
+        switch (inKinds[i] & 0xffu) {
+        case InBool: *p = v.toBool() ? 1 : 0; break;
+        case InMoney: {
+            const ISC_INT64 x = v.value<Money>().ticks();
             std::memcpy(p, &x, sizeof x);
             break;
         }
-        case SQL_DOUBLE: {
+        case InInteger: {
+            const ISC_INT64 x = v.toLongLong();
+            std::memcpy(p, &x, sizeof x);
+            break;
+        }
+        case InDouble: {
             const double x = v.toDouble();
             std::memcpy(p, &x, sizeof x);
             break;
         }
-        case SQL_TYPE_DATE: {
+        case InDate: {
             const ISC_DATE x = encodeDate(v.toDate());
             std::memcpy(p, &x, sizeof x);
             break;
         }
-        case SQL_TYPE_TIME: {
+        case InTime: {
             const ISC_TIME x = encodeTime(v.toTime());
             std::memcpy(p, &x, sizeof x);
             break;
         }
-        case SQL_TIMESTAMP: {
+        case InTimestamp: {
             const QDateTime dt = v.toDateTime();
             ISC_TIMESTAMP x{encodeDate(dt.date()), encodeTime(dt.time())};
             std::memcpy(p, &x, sizeof x);
             break;
         }
-        case SQL_BLOB: {
+        case InBlob: {
             ISC_QUAD id{};
             IBlob *blob = cp()->att->createBlob(&st, tra, &id, 0, nullptr);
             const QByteArray &t = texts[i];
@@ -1141,7 +1240,7 @@ void QueryPrivate::buildInput(const QVariantList &params, ITransaction *tra, IMe
             std::memcpy(p, &id, sizeof id);
             break;
         }
-        case SQL_VARYING: {
+        default: { // InText
             const QByteArray &t = texts[i];
             const unsigned short len = static_cast<unsigned short>(t.size());
             std::memcpy(p, &len, sizeof len);

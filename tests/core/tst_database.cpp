@@ -115,6 +115,53 @@ private slots:
         QCOMPARE(c.execute(QStringLiteral("DELETE FROM TABPODER WHERE PODER >= ?"), {QStringLiteral("1")}), qint64(2));
     }
 
+    // One prepared statement run with values whose kinds change from row to
+    // row (null, text shorter or longer than its column, numbers given as
+    // text, integers into decimals): every row reads back as it was bound,
+    // whatever the rows before it were.
+    void oneStatementChangingKinds()
+    {
+        Connection c;
+        c.createDatabase(paramsFor(QStringLiteral("kinds.fdb")));
+        c.execute(QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, V VARCHAR(10), "
+                                 "N NUMERIC(14,2), D DATE, I INTEGER)"));
+        Query ins(c, QStringLiteral("INSERT INTO T (ID, V, N, D, I) VALUES (?, ?, ?, ?, ?)"));
+        const QList<QVariantList> rows = {
+            {1, QStringLiteral("A"), 1, QDate(2012, 1, 2), 7},
+            {2, QVariant(), QVariant(), QVariant(), QVariant()},
+            {3, QStringLiteral("ÇÃOÇÃOÇÃOÇ"), QVariant::fromValue(Money::fromScaled(-1999, 2)), QDate(2012, 12, 31),
+             QStringLiteral("42")},
+            {4, QStringLiteral("B"), 3, QVariant(), qint64(8)},
+            {5, QStringLiteral(""), QStringLiteral("2.5"), QDate(2011, 2, 28), QVariant()},
+            {6, QVariant(), 4.75, QDate(2012, 6, 1), 9},
+        };
+        for (const QVariantList &row : rows)
+            ins.exec(row);
+        // Text longer than its column is refused, and the statement goes on.
+        QVERIFY_THROWS_EXCEPTION(DbError, ins.exec({7, QStringLiteral("ABCDEFGHIJK"), 1, QDate(2012, 3, 3), 1}));
+        ins.exec({8, QStringLiteral("Z"), 0.5, QDate(2012, 3, 3), 10});
+
+        const QList<QStringList> expected = {
+            {"1", "A", "1.00", "2012-01-02", "7"},     {"2", "<null>", "<null>", "<null>", "<null>"},
+            {"3", "ÇÃOÇÃOÇÃOÇ", "-19.99", "2012-12-31", "42"}, {"4", "B", "3.00", "<null>", "8"},
+            {"5", "", "2.50", "2011-02-28", "<null>"}, {"6", "<null>", "4.75", "2012-06-01", "9"},
+            {"8", "Z", "0.50", "2012-03-03", "10"},
+        };
+        Query q(c, QStringLiteral("SELECT ID, V, N, D, I FROM T ORDER BY ID"));
+        q.exec();
+        for (const QStringList &want : expected) {
+            QVERIFY(q.next());
+            QStringList got;
+            for (int i = 0; i < 5; ++i)
+                got << (q.isNull(i) ? QStringLiteral("<null>")
+                        : i == 2    ? q.money(i).toString(u'.')
+                        : i == 3    ? q.date(i).toString(Qt::ISODate)
+                                    : q.string(i));
+            QCOMPARE(got, want);
+        }
+        QVERIFY(!q.next());
+    }
+
     void returningAndKeys()
     {
         Connection c;

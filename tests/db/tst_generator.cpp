@@ -69,6 +69,8 @@ private slots:
     void totalsAgree_data();
     void totalsAgree();
     void journalEntriesBalance();
+    void rowsLieInTheOrderWritten_data();
+    void rowsLieInTheOrderWritten();
     void booksHold_data();
     void booksHold();
     void brokenBooksAreReported_data();
@@ -347,6 +349,44 @@ void TstGenerator::journalEntriesBalance()
                      .toInt(),
                  0);
         QVERIFY(c.scalar(QStringLiteral("SELECT MAX(IMP) FROM CONDIA")).toInt() < 10000);
+    }
+}
+
+// Each table's rows lie in the order the generator wrote them (their keys
+// rising), whatever way they reached the database: a query without ORDER BY
+// reads them as it always did.
+void TstGenerator::rowsLieInTheOrderWritten_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("journal") << "CONDIA" << "ID";
+    QTest::newRow("revenue, several column lists") << "RECEIT" << "ID";
+    QTest::newRow("payment rows, several column lists") << "RATEIO_PAGAMENTO" << "PK_ID";
+    QTest::newRow("cash book") << "ORDCAI" << "REG";
+    QTest::newRow("cheques") << "CHEQORD" << "CHEQORD";
+    QTest::newRow("retentions") << "DESCSUB" << "ID";
+}
+
+void TstGenerator::rowsLieInTheOrderWritten()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, key);
+    test::ProductFixture fx;
+    for (int year : {2012, 2011}) {
+        Connection c;
+        c.open(fx.connectParams(year));
+        // Fixed names from the rows above, no value of the user's.
+        Query q(c, QStringLiteral("SELECT %1 FROM %2").arg(key, table));
+        q.exec();
+        qint64 previous = -1;
+        int rows = 0;
+        while (q.next()) {
+            const qint64 k = q.integer(0);
+            QVERIFY2(k > previous, qPrintable(QStringLiteral("%1 %2 after %3").arg(year).arg(k).arg(previous)));
+            previous = k;
+            ++rows;
+        }
+        QVERIFY(rows > 0);
     }
 }
 
