@@ -101,17 +101,17 @@ struct SectionRun {
     int recordNo = 0;
 };
 
+struct PageNumberRef {
+    int op;
+    QString pattern;
+};
+
 struct PageState {
     Page page;
     double bodyTop = 0;
     QList<Acc> pageAcc; // one per page-band calc
     RowData lastRow;
-};
-
-struct PageNumberRef {
-    int page;
-    int op;
-    QString pattern;
+    QList<PageNumberRef> pageNumbers;
 };
 
 class Engine;
@@ -161,9 +161,15 @@ private:
 
 class Engine {
 public:
-    Engine(Report &r, int pass, int pageCountHint) : m_r(r), m_pass(pass), m_pageCountHint(pageCountHint) {}
+    // Pages go to sink as they are finished; without a sink the pass only
+    // counts them and draws nothing.
+    Engine(Report &r, int pass, int pageCountHint, PageSink *sink)
+        : m_r(r), m_pass(pass), m_pageCountHint(pageCountHint), m_sink(sink)
+    {
+    }
 
-    Document run();
+    // The number of pages; -1 when the sink refused a page.
+    int run();
 
     int pass() const { return m_pass; }
     int pageCountHint() const { return m_pageCountHint; }
@@ -193,17 +199,29 @@ private:
     bool readRow(SectionRun &run, const QStringList &fields);
     void updateCalcs(SectionRun &run);
     QHash<QString, QVariant> pageCalcValues(int page, bool header) const;
-    void finishPages();
+    PageState &pageAt(int page) { return m_window[page - m_base]; }
+    const PageState &pageAt(int page) const { return m_window.at(page - m_base); }
+    int pagesMade() const { return m_base + int(m_window.size()); }
+    void retireBefore(int page);
+    void retireFirst();
 
     Report &m_r;
     int m_pass;
     int m_pageCountHint;
+    PageSink *m_sink;
+    bool m_refused = false;
     QSizeF m_paper;
     double m_bodyBottom = 0;
-    QList<PageState> m_pages;
+    // The pages still open, from page m_base on; those before it were handed
+    // out, and their page-band values are summed up in m_doneAcc.
+    QList<PageState> m_window;
+    int m_base = 0;
+    QList<Acc> m_doneAcc;
+    // First pages of the bands whose side-by-side sub-reports are not all
+    // laid out yet: the next one starts there again, so those pages stay open.
+    QList<int> m_pins;
     SectionRun *m_topRun = nullptr;
     QList<CalcSlot> m_pageSlots;
-    QList<PageNumberRef> m_pageNumbers;
 };
 
 QVariant ContextImpl::calc(const QString &name) const
@@ -347,8 +365,10 @@ BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row,
 
 void Engine::emitInst(const BandInst &inst, double x, double y, int page)
 {
-    PageState &ps = m_pages[page];
+    PageState &ps = pageAt(page);
     for (const ItemInst &ii : inst.items) {
+        if (!m_sink)
+            break; // counting pages: nothing is drawn
         const Item &it = ii.item;
         if (!it.visible)
             continue;
@@ -383,7 +403,7 @@ void Engine::emitInst(const BandInst &inst, double x, double y, int page)
             op.lineHeight = lineHeightMm(it.font);
             QString text = ii.lines.join(u'\n');
             if (it.kind == ItemKind::PageNumber) {
-                m_pageNumbers.append(PageNumberRef{page, int(ps.page.ops.size()), text});
+                ps.pageNumbers.append(PageNumberRef{int(ps.page.ops.size()), text});
                 text.replace(QStringLiteral("{n}"), QString::number(page + 1));
             }
             if (text.isEmpty() && !op.fill.isValid())
@@ -415,10 +435,11 @@ QHash<QString, QVariant> Engine::pageCalcValues(int page, bool header) const
         if (it.reset == ResetScope::Report) {
             // Running value up to this page (a header sees the pages before it).
             const int last = header ? page - 1 : page;
-            for (int p = 0; p <= last && p < m_pages.size(); ++p)
-                acc.merge(m_pages.at(p).pageAcc.at(i));
-        } else if (!header && page < m_pages.size()) {
-            acc = m_pages.at(page).pageAcc.at(i);
+            acc = m_doneAcc.at(i);
+            for (int p = m_base; p <= last && p < pagesMade(); ++p)
+                acc.merge(pageAt(p).pageAcc.at(i));
+        } else if (!header && page >= m_base && page < pagesMade()) {
+            acc = pageAt(page).pageAcc.at(i);
         }
         out.insert(it.name, acc.value(it.calc));
     }
@@ -427,13 +448,13 @@ QHash<QString, QVariant> Engine::pageCalcValues(int page, bool header) const
 
 void Engine::ensurePage(int index, bool withColumnHeader)
 {
-    while (m_pages.size() <= index) {
-        const int p = int(m_pages.size());
+    while (pagesMade() <= index) {
+        const int p = pagesMade();
         PageState ps;
         ps.page.size = m_paper;
         for (int i = 0; i < m_pageSlots.size(); ++i)
             ps.pageAcc.append(Acc());
-        m_pages.append(ps);
+        m_window.append(ps);
         double y = m_r.paper.top;
         const QHash<QString, QVariant> calcs = pageCalcValues(p, true);
         const RowData *row = m_topRun ? &m_topRun->row : nullptr;
@@ -449,15 +470,16 @@ void Engine::ensurePage(int index, bool withColumnHeader)
                 y += ch.height;
             }
         }
-        m_pages[p].bodyTop = y;
+        pageAt(p).bodyTop = y;
     }
 }
 
 void Engine::breakPage(Flow &f)
 {
     ++f.page;
+    retireBefore(f.page);
     ensurePage(f.page, true);
-    f.y = m_pages.at(f.page).bodyTop;
+    f.y = pageAt(f.page).bodyTop;
     if (!f.top && f.run) {
         const BandInst ch = makeInst(f.run->sec->columnHeader, f.run, &f.run->row, f.page);
         if (ch.visible) {
@@ -472,8 +494,9 @@ void Engine::breakPage(Flow &f)
 void Engine::rawBreak(Flow &f)
 {
     ++f.page;
+    retireBefore(f.page);
     ensurePage(f.page, !f.top);
-    f.y = m_pages.at(f.page).bodyTop;
+    f.y = pageAt(f.page).bodyTop;
     f.freshY = f.y;
 }
 
@@ -547,9 +570,15 @@ void Engine::placeSubReports(Flow &f, const Band &band)
     const double startY = f.y;
     int endPage = startPage;
     double endY = startY;
+    int remaining = 0;
+    for (const SubReport &sr : band.subReports)
+        remaining += sr.section ? 1 : 0;
     for (const SubReport &sr : band.subReports) {
         if (!sr.section)
             continue;
+        const bool pinned = --remaining > 0;
+        if (pinned)
+            m_pins.append(startPage);
         Flow child;
         child.top = false;
         child.x = f.x + sr.x;
@@ -557,14 +586,22 @@ void Engine::placeSubReports(Flow &f, const Band &band)
         child.page = startPage;
         child.y = startY;
         child.freshY = fresh(f) ? startY : -1.0;
-        runSection(*sr.section, child);
+        try {
+            runSection(*sr.section, child);
+        } catch (...) {
+            if (pinned)
+                m_pins.removeLast();
+            throw;
+        }
+        if (pinned)
+            m_pins.removeLast();
         if (child.page > endPage || (child.page == endPage && child.y > endY)) {
             endPage = child.page;
             endY = child.y;
         }
     }
     if (endPage > f.page)
-        f.freshY = m_pages.at(endPage).bodyTop;
+        f.freshY = pageAt(endPage).bodyTop;
     f.page = endPage;
     f.y = endY;
 }
@@ -714,30 +751,46 @@ void Engine::runSection(Section &sec, Flow &f)
         m_topRun = nullptr;
 }
 
-void Engine::finishPages()
+void Engine::retireBefore(int page)
 {
-    const int total = int(m_pages.size());
-    for (int p = 0; p < total; ++p) {
-        const QHash<QString, QVariant> calcs = pageCalcValues(p, false);
-        const BandInst footer
-            = makeInst(m_r.pageFooter, nullptr, &m_pages.at(p).lastRow, p, &calcs);
-        if (footer.visible)
-            emitInst(footer, m_r.paper.left, m_paper.height() - m_r.paper.bottom - footer.height, p);
-    }
-    for (const PageNumberRef &ref : std::as_const(m_pageNumbers)) {
-        QString text = ref.pattern;
-        text.replace(QStringLiteral("{n}"), QString::number(ref.page + 1));
-        text.replace(QStringLiteral("{m}"), QString::number(total));
-        m_pages[ref.page].page.ops[ref.op].text = text;
-    }
+    for (int pin : std::as_const(m_pins))
+        page = std::min(page, pin);
+    while (m_base < page && !m_window.isEmpty() && !m_refused)
+        retireFirst();
 }
 
-Document Engine::run()
+// Prints the footer of the first open page, fills in its page numbers and
+// hands it to the sink.
+void Engine::retireFirst()
+{
+    const int p = m_base;
+    const QHash<QString, QVariant> calcs = pageCalcValues(p, false);
+    const BandInst footer = makeInst(m_r.pageFooter, nullptr, &pageAt(p).lastRow, p, &calcs);
+    if (footer.visible)
+        emitInst(footer, m_r.paper.left, m_paper.height() - m_r.paper.bottom - footer.height, p);
+    PageState ps = m_window.takeFirst();
+    ++m_base;
+    for (int i = 0; i < m_doneAcc.size(); ++i)
+        m_doneAcc[i].merge(ps.pageAcc.at(i));
+    if (!m_sink)
+        return;
+    for (const PageNumberRef &ref : std::as_const(ps.pageNumbers)) {
+        QString text = ref.pattern;
+        text.replace(QStringLiteral("{n}"), QString::number(p + 1));
+        text.replace(QStringLiteral("{m}"), QString::number(m_pageCountHint));
+        ps.page.ops[ref.op].text = text;
+    }
+    if (!m_sink->addPage(std::move(ps.page)))
+        m_refused = true;
+}
+
+int Engine::run()
 {
     m_paper = m_r.paper.sizeMm();
     m_bodyBottom = m_paper.height() - m_r.paper.bottom - (m_r.pageFooter.visible ? m_r.pageFooter.height : 0.0);
     registerBandSlots(m_r.pageHeader, m_pageSlots);
     registerBandSlots(m_r.pageFooter, m_pageSlots);
+    m_doneAcc.resize(m_pageSlots.size());
 
     Flow body;
     body.top = true;
@@ -747,35 +800,66 @@ Document Engine::run()
     for (int s = 0; s < m_r.sections.size(); ++s) {
         Section &sec = m_r.sections[s];
         m_topRun = nullptr;
-        if (m_pages.isEmpty()) {
+        if (pagesMade() == 0) {
             ensurePage(0, false);
-            body.y = m_pages.at(0).bodyTop;
+            body.y = pageAt(0).bodyTop;
             body.freshY = body.y;
         }
         runSection(sec, body);
+        if (m_refused)
+            return -1;
     }
-    if (m_pages.isEmpty())
+    if (pagesMade() == 0)
         ensurePage(0, false);
-    finishPages();
-
-    Document doc;
-    doc.title = m_r.title;
-    doc.paper = m_r.paper;
-    for (const PageState &ps : std::as_const(m_pages))
-        doc.pages.append(ps.page);
-    return doc;
+    while (!m_window.isEmpty() && !m_refused)
+        retireFirst();
+    return m_refused ? -1 : m_base;
 }
+
+// Keeps every page: the whole document at once.
+class DocumentSink : public PageSink {
+public:
+    explicit DocumentSink(Document &doc) : m_doc(doc) {}
+    void begin(int) override { m_doc.pages.clear(); }
+    bool addPage(Page &&page) override
+    {
+        m_doc.pages.append(std::move(page));
+        return true;
+    }
+
+private:
+    Document &m_doc;
+};
 
 } // namespace
 
-Document layoutReport(Report &report)
+int layoutReport(Report &report, PageSink &sink)
 {
     if (report.beforePass)
         report.beforePass(1);
-    const Document first = Engine(report, 1, 0).run();
-    if (report.beforePass)
-        report.beforePass(2);
-    return Engine(report, 2, first.pageCount()).run();
+    int count = Engine(report, 1, 0, nullptr).run();
+    // "page n of m" shows the count of the pass before. A report whose
+    // callbacks lay it out differently once they know the count is laid out
+    // again until the count it shows is the count it has.
+    for (int pass = 2;; ++pass) {
+        if (report.beforePass)
+            report.beforePass(2);
+        sink.begin(count);
+        const int made = Engine(report, 2, count, &sink).run();
+        if (made < 0 || made == count || pass == 4)
+            return made;
+        count = made;
+    }
+}
+
+Document layoutReport(Report &report)
+{
+    Document doc;
+    doc.title = report.title;
+    doc.paper = report.paper;
+    DocumentSink sink(doc);
+    layoutReport(report, sink);
+    return doc;
 }
 
 } // namespace divuv::report
