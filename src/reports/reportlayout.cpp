@@ -299,12 +299,16 @@ BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row,
             text = it.text;
             break;
         case ItemKind::Field:
-            text = formatValue(ctx.value(it.field), it.format, it.blankWhenZero);
+            // Counting pages needs the text only where it sets the height.
+            if (m_sink || it.stretch)
+                text = formatValue(ctx.value(it.field), it.format, it.blankWhenZero);
             break;
         case ItemKind::Expression:
             text = it.expression ? formatValue(it.expression(ctx), it.format, it.blankWhenZero) : QString();
             break;
         case ItemKind::Calc: {
+            if (!m_sink && !it.stretch)
+                break;
             QVariant v;
             bool found = false;
             if (run) {
@@ -611,8 +615,9 @@ bool Engine::readRow(SectionRun &run, const QStringList &fields)
     if (!run.sec->pipeline->next())
         return false;
     RowData row;
+    row.reserve(fields.size());
     for (int i = 0; i < fields.size(); ++i)
-        row.insert(fields.at(i).toUpper(), run.sec->pipeline->value(i));
+        row.insert(fields.at(i), run.sec->pipeline->value(i));
     run.row = row;
     ++run.recordNo;
     return true;
@@ -651,6 +656,8 @@ void Engine::runSection(Section &sec, Flow &f)
     if (pipe) {
         pipe->open();
         fields = pipe->fieldNames();
+        for (QString &name : fields)
+            name = name.toUpper();
         has = readRow(run, fields);
     } else {
         has = true;

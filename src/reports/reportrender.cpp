@@ -53,6 +53,8 @@ void paintPage(QPainter &painter, const Page &page)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
+    // Consecutive texts mostly share their font: it is made again only when it changes.
+    const FontSpec *lastFont = nullptr;
     for (const DrawOp &op : page.ops) {
         const QRectF r = px(op.rect);
         switch (op.kind) {
@@ -90,7 +92,10 @@ void paintPage(QPainter &painter, const Page &page)
         case DrawOp::Text: {
             if (op.fill.isValid())
                 painter.fillRect(r, op.fill);
-            painter.setFont(op.font.toQFont());
+            if (!lastFont || !(*lastFont == op.font)) {
+                painter.setFont(op.font.toQFont());
+                lastFont = &op.font;
+            }
             painter.setPen(op.color);
             const QStringList lines = op.text.split(u'\n');
             const double lh = op.lineHeight > 0 ? op.lineHeight * sy : r.height();
