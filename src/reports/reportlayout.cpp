@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <memory>
 
 namespace divuv::report {
 
@@ -14,6 +15,14 @@ constexpr double kEps = 1e-6;
 
 // One row of a pipeline, by upper-cased field name.
 using RowData = QHash<QString, QVariant>;
+
+// The value of field (any case) in row.
+QVariant fieldOf(const RowData &row, const QString &field)
+{
+    // Most reports name their fields in capitals already: no copy then.
+    const auto it = row.constFind(field);
+    return it != row.cend() ? it.value() : row.value(field.toUpper());
+}
 
 // Running value of a Calc item.
 struct Acc {
@@ -63,7 +72,7 @@ struct CalcSlot {
 };
 
 struct ItemInst {
-    Item item;
+    const Item *item = nullptr; // the band's item, or this printing's copy of it
     QStringList lines;
     double shift = 0;
     double height = 0;
@@ -71,6 +80,8 @@ struct ItemInst {
 
 struct BandInst {
     const Band *band = nullptr;
+    // A copy of the band's items for a band whose beforePrint may change them.
+    std::shared_ptr<QList<Item>> own;
     QList<ItemInst> items;
     double height = 0;
     bool visible = false;
@@ -126,7 +137,7 @@ public:
 
     QVariant value(const QString &field) const override
     {
-        return m_row ? m_row->value(field.toUpper()) : QVariant();
+        return m_row ? fieldOf(*m_row, field) : QVariant();
     }
     bool hasField(const QString &field) const override { return m_row && m_row->contains(field.toUpper()); }
     QVariant calc(const QString &name) const override;
@@ -137,11 +148,11 @@ public:
 
     Item *item(const QString &name) override
     {
-        if (!m_inst)
+        if (!m_inst || !m_inst->own)
             return nullptr;
-        for (ItemInst &ii : m_inst->items)
-            if (ii.item.name.compare(name, Qt::CaseInsensitive) == 0)
-                return &ii.item;
+        for (Item &it : *m_inst->own)
+            if (it.name.compare(name, Qt::CaseInsensitive) == 0)
+                return &it;
         return nullptr;
     }
     void setBandVisible(bool visible) override
@@ -277,8 +288,14 @@ BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row,
     if (!band.visible)
         return inst;
     inst.items.reserve(band.items.size());
-    for (const Item &it : band.items)
-        inst.items.append(ItemInst{it, {}, 0, 0});
+    if (band.beforePrint) {
+        inst.own = std::make_shared<QList<Item>>(band.items);
+        for (Item &it : *inst.own) // detached first: the items are this printing's own
+            inst.items.append(ItemInst{&it, {}, 0, 0});
+    } else {
+        for (const Item &it : band.items)
+            inst.items.append(ItemInst{&it, {}, 0, 0});
+    }
     ContextImpl ctx(this, run, row, page, &inst, pageCalcs);
     if (band.beforePrint)
         band.beforePrint(ctx);
@@ -287,7 +304,7 @@ BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row,
 
     for (int i = 0; i < inst.items.size(); ++i) {
         ItemInst &ii = inst.items[i];
-        const Item &it = ii.item;
+        const Item &it = *ii.item;
         ii.height = it.rect.height();
         if (!it.visible)
             continue;
@@ -342,10 +359,10 @@ BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row,
     // Items below a stretched item move down with it.
     QList<int> order;
     for (int i = 0; i < inst.items.size(); ++i)
-        if (inst.items.at(i).item.visible)
+        if (inst.items.at(i).item->visible)
             order << i;
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return inst.items.at(a).item.rect.top() < inst.items.at(b).item.rect.top();
+        return inst.items.at(a).item->rect.top() < inst.items.at(b).item->rect.top();
     });
     double grow = 0;
     for (int k = 0; k < order.size(); ++k) {
@@ -353,17 +370,17 @@ BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row,
         double shift = 0;
         for (int j = 0; j < k; ++j) {
             const ItemInst &above = inst.items.at(order.at(j));
-            const double growth = above.height - above.item.rect.height();
-            if (above.item.stretch && growth > kEps && above.item.rect.bottom() <= ii.item.rect.top() + kEps)
+            const double growth = above.height - above.item->rect.height();
+            if (above.item->stretch && growth > kEps && above.item->rect.bottom() <= ii.item->rect.top() + kEps)
                 shift = std::max(shift, above.shift + growth);
         }
         ii.shift = shift;
-        grow = std::max(grow, shift + ii.height - ii.item.rect.height());
+        grow = std::max(grow, shift + ii.height - ii.item->rect.height());
     }
     inst.height = band.height + std::max(0.0, grow);
     for (ItemInst &ii : inst.items)
-        if (ii.item.fitBandHeight && (ii.item.kind == ItemKind::Line || ii.item.kind == ItemKind::Rect))
-            ii.height = std::max(0.0, inst.height - ii.item.rect.top() - ii.shift);
+        if (ii.item->fitBandHeight && (ii.item->kind == ItemKind::Line || ii.item->kind == ItemKind::Rect))
+            ii.height = std::max(0.0, inst.height - ii.item->rect.top() - ii.shift);
     return inst;
 }
 
@@ -373,7 +390,7 @@ void Engine::emitInst(const BandInst &inst, double x, double y, int page)
     for (const ItemInst &ii : inst.items) {
         if (!m_sink)
             break; // counting pages: nothing is drawn
-        const Item &it = ii.item;
+        const Item &it = *ii.item;
         if (!it.visible)
             continue;
         DrawOp op;
@@ -424,7 +441,7 @@ void Engine::emitInst(const BandInst &inst, double x, double y, int page)
         for (int i = 0; i < m_pageSlots.size(); ++i) {
             const Item &it = m_pageSlots.at(i).item;
             const QVariant v = it.field.isEmpty() ? (it.expression ? it.expression(ctx) : QVariant())
-                                                  : inst.row.value(it.field.toUpper());
+                                                  : fieldOf(inst.row, it.field);
             ps.pageAcc[i].add(it.calc, v);
         }
     }
@@ -632,7 +649,7 @@ void Engine::updateCalcs(SectionRun &run)
             s.page = run.flow->page;
         }
         const QVariant v = s.item.field.isEmpty() ? (s.item.expression ? s.item.expression(ctx) : QVariant())
-                                                  : run.row.value(s.item.field.toUpper());
+                                                  : fieldOf(run.row, s.item.field);
         s.acc.add(s.item.calc, v);
     }
 }
@@ -683,7 +700,7 @@ void Engine::runSection(Section &sec, Flow &f)
         auto keyOf = [&](int g) {
             const Group &grp = sec.groups.at(g);
             if (!grp.field.isEmpty())
-                return run.row.value(grp.field.toUpper());
+                return fieldOf(run.row, grp.field);
             if (grp.key) {
                 ContextImpl ctx(this, &run, &run.row, f.page, nullptr, nullptr);
                 return grp.key(ctx);
