@@ -16,8 +16,12 @@
 // written to the database.
 //
 // Each report's times are the best of N passes (default 3; --once: one).
-// Output: one line per report (pages, seconds, seconds of the builder alone,
-// ratio), then the peak memory.
+// Output: one line per report: pages; seconds of the whole run, of the
+// builder alone ("queries") and of drawing alone (the page items painted
+// straight onto the PDF writer, timed inside the run, no layout work); the
+// ratio of the whole run to queries plus drawing; pages per second; the peak
+// memory of the whole run and of its queries alone (each measured from a
+// reset high-water mark). Then the totals and the peaks of the benchmark.
 
 #include "annexperiod.h"
 #include "annextable.h"
@@ -44,12 +48,62 @@ using namespace divuv;
 
 namespace {
 
+// The process's high-water mark of resident memory, in kB, since the last
+// resetPeak() (or the start).
 long peakRssKb()
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').first().toLong();
+    }
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
 }
+
+// Starts the high-water mark again from what the process holds now.
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+// The PDF of a report, with the time spent drawing its pages on the writer.
+class TimedPdf : public report::PageSink {
+public:
+    TimedPdf(QFile &file, const report::Report &r) : m_pdf(file, r.paper, r.title) {}
+    void begin(int pageCount) override
+    {
+        QElapsedTimer t;
+        t.start();
+        m_pdf.begin(pageCount);
+        m_ns += t.nsecsElapsed();
+    }
+    bool addPage(report::Page &&page) override
+    {
+        QElapsedTimer t;
+        t.start();
+        const bool ok = m_pdf.addPage(std::move(page));
+        m_ns += t.nsecsElapsed();
+        return ok;
+    }
+    bool finish()
+    {
+        QElapsedTimer t;
+        t.start();
+        const bool ok = m_pdf.finish();
+        m_ns += t.nsecsElapsed();
+        return ok;
+    }
+    double seconds() const { return m_ns / 1e9; }
+
+private:
+    report::PdfPageSink m_pdf;
+    qint64 m_ns = 0;
+};
 
 // The LC 101 statements also read the previous exercise's database (the
 // product's "BA" folder) and write their line models into a folder of their own.
@@ -131,8 +185,10 @@ int main(int argc, char *argv[])
     computeAnnexPeriod(month, client.exerciseYear, {}, {}, &period);
     QTemporaryDir lc101Folder;
 
-    std::printf("%-34s %6s %9s %9s %7s\n", "report", "pages", "seconds", "builder", "ratio");
-    double total = 0;
+    std::printf("%-34s %6s %9s %9s %9s %7s %8s %8s %8s\n", "report", "pages", "seconds", "queries", "drawing",
+                "ratio", "pages/s", "peak MB", "qpeak MB");
+    double total = 0, totalQueries = 0, totalDrawing = 0;
+    long benchPeak = peakRssKb(), queriesPeak = 0, worstAbove = 0;
     for (const AnnexEntry &e : annexTable()) {
         AnnexInput in = annexInputFor(e, month, period, client);
         in.connection = &conn;
@@ -141,36 +197,62 @@ int main(int argc, char *argv[])
             in.dataFolder = lc101Folder.path();
         }
         for (const AnnexChoice &b : e.reports()) {
-            double best = -1, bestBuild = -1;
+            double best = -1, bestBuild = -1, bestDraw = -1;
+            long peak = 0, qpeak = 0;
             int pages = 0;
             for (int pass = 0; pass < repeat; ++pass) {
+                // The builder alone: its statements, rows and sums.
+                benchPeak = qMax(benchPeak, peakRssKb());
+                resetPeak();
                 QElapsedTimer t;
                 t.start();
+                (void)b.build(in);
+                const double q = t.nsecsElapsed() / 1e9;
+                qpeak = qMax(qpeak, peakRssKb());
+
+                // The whole run: builder, layout and PDF.
+                benchPeak = qMax(benchPeak, peakRssKb());
+                resetPeak();
+                t.restart();
                 AnnexReport a = b.build(in);
                 a.report.name = b.name;
                 if (a.fill)
                     a.fill(a.report);
                 const QString path = QDir(folder).filePath(b.name + QStringLiteral(".pdf"));
-                if (!report::exportPdf(a.report, path)) {
+                QFile out(path);
+                if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
                     std::fprintf(stderr, "%s: the PDF could not be written\n", qPrintable(path));
                     return 1;
                 }
+                TimedPdf pdf(out, a.report);
+                pages = report::layoutReport(a.report, pdf);
+                if (!pdf.finish() || pages < 0) {
+                    std::fprintf(stderr, "%s: the PDF could not be written\n", qPrintable(path));
+                    return 1;
+                }
+                out.close();
                 const double s = t.nsecsElapsed() / 1e9;
-                if (pass == 0)
-                    pages = report::layoutReport(a.report).pageCount();
-                t.restart();
-                (void)b.build(in);
-                const double q = t.nsecsElapsed() / 1e9;
+                peak = qMax(peak, peakRssKb());
                 best = best < 0 ? s : qMin(best, s);
                 bestBuild = bestBuild < 0 ? q : qMin(bestBuild, q);
+                bestDraw = bestDraw < 0 ? pdf.seconds() : qMin(bestDraw, pdf.seconds());
             }
             total += best;
-            std::printf("%-34s %6d %9.3f %9.3f %7.2f\n", qPrintable(b.name), pages, best, bestBuild,
-                        bestBuild > 0 ? best / bestBuild : 0.0);
+            totalQueries += bestBuild;
+            totalDrawing += bestDraw;
+            benchPeak = qMax(benchPeak, peak);
+            queriesPeak = qMax(queriesPeak, qpeak);
+            worstAbove = qMax(worstAbove, peak - qpeak);
+            std::printf("%-34s %6d %9.3f %9.3f %9.3f %7.2f %8.1f %8.1f %8.1f\n", qPrintable(b.name), pages, best,
+                        bestBuild, bestDraw, bestBuild + bestDraw > 0 ? best / (bestBuild + bestDraw) : 0.0,
+                        best > 0 ? pages / best : 0.0, peak / 1024.0, qpeak / 1024.0);
             std::fflush(stdout);
         }
     }
-    std::printf("total %.3f s, peak memory %.1f MB\n", total, peakRssKb() / 1024.0);
+    std::printf("total %.3f s (queries %.3f s, drawing %.3f s), peak memory %.1f MB, queries' own peak %.1f MB, "
+                "at most %.1f MB above a report's queries\n",
+                total, totalQueries, totalDrawing, qMax(benchPeak, peakRssKb()) / 1024.0, queriesPeak / 1024.0,
+                worstAbove / 1024.0);
     g_previousYear.reset();
     conn.close();
     return 0;

@@ -2,6 +2,9 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QMutex>
+
+#include <vector>
 
 namespace divuv::report {
 
@@ -24,6 +27,32 @@ const QPaintDevice &measureDevice()
 double pxToMm(double px)
 {
     return px / kMeasureDpi * 25.4;
+}
+
+// The metrics of the few fonts a report uses, made once: building a font and
+// its metrics for every item measured is most of the cost of a layout. Kept
+// for the whole program (never freed); the lock lets any thread measure.
+struct FontMeasure {
+    FontSpec spec;
+    QFontMetricsF metrics;
+    double lineHeightMm;
+};
+
+QMutex g_measureLock;
+
+QStringList wrapLines(const QFontMetricsF &fm, const QString &text, double widthMm);
+
+template<typename F>
+auto withMetrics(const FontSpec &font, F &&use)
+{
+    static auto *const cache = new std::vector<FontMeasure>;
+    QMutexLocker lock(&g_measureLock);
+    for (const FontMeasure &m : *cache)
+        if (m.spec == font)
+            return use(m);
+    QFontMetricsF fm(font.toQFont(), &measureDevice());
+    cache->push_back(FontMeasure{font, fm, pxToMm(fm.lineSpacing())});
+    return use(cache->back());
 }
 
 } // namespace
@@ -73,19 +102,23 @@ QList<const DrawOp *> Page::findAll(const QString &name) const
 
 double lineHeightMm(const FontSpec &font)
 {
-    QFontMetricsF fm(font.toQFont(), &measureDevice());
-    return pxToMm(fm.lineSpacing());
+    return withMetrics(font, [](const FontMeasure &m) { return m.lineHeightMm; });
 }
 
 double textWidthMm(const FontSpec &font, const QString &text)
 {
-    QFontMetricsF fm(font.toQFont(), &measureDevice());
-    return pxToMm(fm.horizontalAdvance(text));
+    return withMetrics(font, [&](const FontMeasure &m) { return pxToMm(m.metrics.horizontalAdvance(text)); });
 }
 
 QStringList wrapText(const FontSpec &font, const QString &text, double widthMm)
 {
-    QFontMetricsF fm(font.toQFont(), &measureDevice());
+    return withMetrics(font, [&](const FontMeasure &m) { return wrapLines(m.metrics, text, widthMm); });
+}
+
+namespace {
+
+QStringList wrapLines(const QFontMetricsF &fm, const QString &text, double widthMm)
+{
     const double limit = widthMm / 25.4 * kMeasureDpi;
     QStringList out;
     QString normalized = text;
@@ -114,5 +147,7 @@ QStringList wrapText(const FontSpec &font, const QString &text, double widthMm)
     }
     return out;
 }
+
+} // namespace
 
 } // namespace divuv::report

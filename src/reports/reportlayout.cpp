@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <memory>
 
 namespace divuv::report {
 
@@ -14,6 +15,14 @@ constexpr double kEps = 1e-6;
 
 // One row of a pipeline, by upper-cased field name.
 using RowData = QHash<QString, QVariant>;
+
+// The value of field (any case) in row.
+QVariant fieldOf(const RowData &row, const QString &field)
+{
+    // Most reports name their fields in capitals already: no copy then.
+    const auto it = row.constFind(field);
+    return it != row.cend() ? it.value() : row.value(field.toUpper());
+}
 
 // Running value of a Calc item.
 struct Acc {
@@ -63,7 +72,7 @@ struct CalcSlot {
 };
 
 struct ItemInst {
-    Item item;
+    const Item *item = nullptr; // the band's item, or this printing's copy of it
     QStringList lines;
     double shift = 0;
     double height = 0;
@@ -71,6 +80,8 @@ struct ItemInst {
 
 struct BandInst {
     const Band *band = nullptr;
+    // A copy of the band's items for a band whose beforePrint may change them.
+    std::shared_ptr<QList<Item>> own;
     QList<ItemInst> items;
     double height = 0;
     bool visible = false;
@@ -101,17 +112,17 @@ struct SectionRun {
     int recordNo = 0;
 };
 
+struct PageNumberRef {
+    int op;
+    QString pattern;
+};
+
 struct PageState {
     Page page;
     double bodyTop = 0;
     QList<Acc> pageAcc; // one per page-band calc
     RowData lastRow;
-};
-
-struct PageNumberRef {
-    int page;
-    int op;
-    QString pattern;
+    QList<PageNumberRef> pageNumbers;
 };
 
 class Engine;
@@ -126,7 +137,7 @@ public:
 
     QVariant value(const QString &field) const override
     {
-        return m_row ? m_row->value(field.toUpper()) : QVariant();
+        return m_row ? fieldOf(*m_row, field) : QVariant();
     }
     bool hasField(const QString &field) const override { return m_row && m_row->contains(field.toUpper()); }
     QVariant calc(const QString &name) const override;
@@ -137,11 +148,11 @@ public:
 
     Item *item(const QString &name) override
     {
-        if (!m_inst)
+        if (!m_inst || !m_inst->own)
             return nullptr;
-        for (ItemInst &ii : m_inst->items)
-            if (ii.item.name.compare(name, Qt::CaseInsensitive) == 0)
-                return &ii.item;
+        for (Item &it : *m_inst->own)
+            if (it.name.compare(name, Qt::CaseInsensitive) == 0)
+                return &it;
         return nullptr;
     }
     void setBandVisible(bool visible) override
@@ -161,9 +172,15 @@ private:
 
 class Engine {
 public:
-    Engine(Report &r, int pass, int pageCountHint) : m_r(r), m_pass(pass), m_pageCountHint(pageCountHint) {}
+    // Pages go to sink as they are finished; without a sink the pass only
+    // counts them and draws nothing.
+    Engine(Report &r, int pass, int pageCountHint, PageSink *sink)
+        : m_r(r), m_pass(pass), m_pageCountHint(pageCountHint), m_sink(sink)
+    {
+    }
 
-    Document run();
+    // The number of pages; -1 when the sink refused a page.
+    int run();
 
     int pass() const { return m_pass; }
     int pageCountHint() const { return m_pageCountHint; }
@@ -193,17 +210,29 @@ private:
     bool readRow(SectionRun &run, const QStringList &fields);
     void updateCalcs(SectionRun &run);
     QHash<QString, QVariant> pageCalcValues(int page, bool header) const;
-    void finishPages();
+    PageState &pageAt(int page) { return m_window[page - m_base]; }
+    const PageState &pageAt(int page) const { return m_window.at(page - m_base); }
+    int pagesMade() const { return m_base + int(m_window.size()); }
+    void retireBefore(int page);
+    void retireFirst();
 
     Report &m_r;
     int m_pass;
     int m_pageCountHint;
+    PageSink *m_sink;
+    bool m_refused = false;
     QSizeF m_paper;
     double m_bodyBottom = 0;
-    QList<PageState> m_pages;
+    // The pages still open, from page m_base on; those before it were handed
+    // out, and their page-band values are summed up in m_doneAcc.
+    QList<PageState> m_window;
+    int m_base = 0;
+    QList<Acc> m_doneAcc;
+    // First pages of the bands whose side-by-side sub-reports are not all
+    // laid out yet: the next one starts there again, so those pages stay open.
+    QList<int> m_pins;
     SectionRun *m_topRun = nullptr;
     QList<CalcSlot> m_pageSlots;
-    QList<PageNumberRef> m_pageNumbers;
 };
 
 QVariant ContextImpl::calc(const QString &name) const
@@ -259,8 +288,14 @@ BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row,
     if (!band.visible)
         return inst;
     inst.items.reserve(band.items.size());
-    for (const Item &it : band.items)
-        inst.items.append(ItemInst{it, {}, 0, 0});
+    if (band.beforePrint) {
+        inst.own = std::make_shared<QList<Item>>(band.items);
+        for (Item &it : *inst.own) // detached first: the items are this printing's own
+            inst.items.append(ItemInst{&it, {}, 0, 0});
+    } else {
+        for (const Item &it : band.items)
+            inst.items.append(ItemInst{&it, {}, 0, 0});
+    }
     ContextImpl ctx(this, run, row, page, &inst, pageCalcs);
     if (band.beforePrint)
         band.beforePrint(ctx);
@@ -269,7 +304,7 @@ BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row,
 
     for (int i = 0; i < inst.items.size(); ++i) {
         ItemInst &ii = inst.items[i];
-        const Item &it = ii.item;
+        const Item &it = *ii.item;
         ii.height = it.rect.height();
         if (!it.visible)
             continue;
@@ -281,12 +316,16 @@ BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row,
             text = it.text;
             break;
         case ItemKind::Field:
-            text = formatValue(ctx.value(it.field), it.format, it.blankWhenZero);
+            // Counting pages needs the text only where it sets the height.
+            if (m_sink || it.stretch)
+                text = formatValue(ctx.value(it.field), it.format, it.blankWhenZero);
             break;
         case ItemKind::Expression:
             text = it.expression ? formatValue(it.expression(ctx), it.format, it.blankWhenZero) : QString();
             break;
         case ItemKind::Calc: {
+            if (!m_sink && !it.stretch)
+                break;
             QVariant v;
             bool found = false;
             if (run) {
@@ -323,10 +362,10 @@ BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row,
     // place, and the band grows to the longest of them.
     QList<int> order;
     for (int i = 0; i < inst.items.size(); ++i)
-        if (inst.items.at(i).item.visible)
+        if (inst.items.at(i).item->visible)
             order << i;
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return inst.items.at(a).item.rect.top() < inst.items.at(b).item.rect.top();
+        return inst.items.at(a).item->rect.top() < inst.items.at(b).item->rect.top();
     });
     const auto across = [](const QRectF &a, const QRectF &b) {
         return a.left() < b.right() - kEps && b.left() < a.right() - kEps;
@@ -341,11 +380,11 @@ BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row,
         double shift = 0;
         for (int j = 0; j < k; ++j) {
             const ItemInst &above = inst.items.at(order.at(j));
-            const double growth = above.height - above.item.rect.height();
-            if (!above.item.stretch || growth <= kEps || above.item.rect.bottom() > top + kEps)
+            const double growth = above.height - above.item->rect.height();
+            if (!above.item->stretch || growth <= kEps || above.item->rect.bottom() > top + kEps)
                 continue;
             for (int m = k; m < end; ++m) {
-                if (across(above.item.rect, inst.items.at(order.at(m)).item.rect)) {
+                if (across(above.item->rect, inst.items.at(order.at(m)).item->rect)) {
                     shift = std::max(shift, above.shift + growth);
                     break;
                 }
@@ -354,22 +393,24 @@ BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row,
         for (int m = k; m < end; ++m) {
             ItemInst &ii = inst.items[order.at(m)];
             ii.shift = shift;
-            grow = std::max(grow, shift + ii.height - ii.item.rect.height());
+            grow = std::max(grow, shift + ii.height - ii.item->rect.height());
         }
         k = end;
     }
     inst.height = band.height + std::max(0.0, grow);
     for (ItemInst &ii : inst.items)
-        if (ii.item.fitBandHeight && (ii.item.kind == ItemKind::Line || ii.item.kind == ItemKind::Rect))
-            ii.height = std::max(0.0, inst.height - ii.item.rect.top() - ii.shift);
+        if (ii.item->fitBandHeight && (ii.item->kind == ItemKind::Line || ii.item->kind == ItemKind::Rect))
+            ii.height = std::max(0.0, inst.height - ii.item->rect.top() - ii.shift);
     return inst;
 }
 
 void Engine::emitInst(const BandInst &inst, double x, double y, int page)
 {
-    PageState &ps = m_pages[page];
+    PageState &ps = pageAt(page);
     for (const ItemInst &ii : inst.items) {
-        const Item &it = ii.item;
+        if (!m_sink)
+            break; // counting pages: nothing is drawn
+        const Item &it = *ii.item;
         if (!it.visible)
             continue;
         DrawOp op;
@@ -403,7 +444,7 @@ void Engine::emitInst(const BandInst &inst, double x, double y, int page)
             op.lineHeight = lineHeightMm(it.font);
             QString text = ii.lines.join(u'\n');
             if (it.kind == ItemKind::PageNumber) {
-                m_pageNumbers.append(PageNumberRef{page, int(ps.page.ops.size()), text});
+                ps.pageNumbers.append(PageNumberRef{int(ps.page.ops.size()), text});
                 text.replace(QStringLiteral("{n}"), QString::number(page + 1));
             }
             if (text.isEmpty() && !op.fill.isValid())
@@ -420,7 +461,7 @@ void Engine::emitInst(const BandInst &inst, double x, double y, int page)
         for (int i = 0; i < m_pageSlots.size(); ++i) {
             const Item &it = m_pageSlots.at(i).item;
             const QVariant v = it.field.isEmpty() ? (it.expression ? it.expression(ctx) : QVariant())
-                                                  : inst.row.value(it.field.toUpper());
+                                                  : fieldOf(inst.row, it.field);
             ps.pageAcc[i].add(it.calc, v);
         }
     }
@@ -435,10 +476,11 @@ QHash<QString, QVariant> Engine::pageCalcValues(int page, bool header) const
         if (it.reset == ResetScope::Report) {
             // Running value up to this page (a header sees the pages before it).
             const int last = header ? page - 1 : page;
-            for (int p = 0; p <= last && p < m_pages.size(); ++p)
-                acc.merge(m_pages.at(p).pageAcc.at(i));
-        } else if (!header && page < m_pages.size()) {
-            acc = m_pages.at(page).pageAcc.at(i);
+            acc = m_doneAcc.at(i);
+            for (int p = m_base; p <= last && p < pagesMade(); ++p)
+                acc.merge(pageAt(p).pageAcc.at(i));
+        } else if (!header && page >= m_base && page < pagesMade()) {
+            acc = pageAt(page).pageAcc.at(i);
         }
         out.insert(it.name, acc.value(it.calc));
     }
@@ -447,13 +489,13 @@ QHash<QString, QVariant> Engine::pageCalcValues(int page, bool header) const
 
 void Engine::ensurePage(int index, bool withColumnHeader)
 {
-    while (m_pages.size() <= index) {
-        const int p = int(m_pages.size());
+    while (pagesMade() <= index) {
+        const int p = pagesMade();
         PageState ps;
         ps.page.size = m_paper;
         for (int i = 0; i < m_pageSlots.size(); ++i)
             ps.pageAcc.append(Acc());
-        m_pages.append(ps);
+        m_window.append(ps);
         double y = m_r.paper.top;
         const QHash<QString, QVariant> calcs = pageCalcValues(p, true);
         const RowData *row = m_topRun ? &m_topRun->row : nullptr;
@@ -469,15 +511,16 @@ void Engine::ensurePage(int index, bool withColumnHeader)
                 y += ch.height;
             }
         }
-        m_pages[p].bodyTop = y;
+        pageAt(p).bodyTop = y;
     }
 }
 
 void Engine::breakPage(Flow &f)
 {
     ++f.page;
+    retireBefore(f.page);
     ensurePage(f.page, true);
-    f.y = m_pages.at(f.page).bodyTop;
+    f.y = pageAt(f.page).bodyTop;
     if (!f.top && f.run) {
         const BandInst ch = makeInst(f.run->sec->columnHeader, f.run, &f.run->row, f.page);
         if (ch.visible) {
@@ -492,8 +535,9 @@ void Engine::breakPage(Flow &f)
 void Engine::rawBreak(Flow &f)
 {
     ++f.page;
+    retireBefore(f.page);
     ensurePage(f.page, !f.top);
-    f.y = m_pages.at(f.page).bodyTop;
+    f.y = pageAt(f.page).bodyTop;
     f.freshY = f.y;
 }
 
@@ -567,9 +611,15 @@ void Engine::placeSubReports(Flow &f, const Band &band)
     const double startY = f.y;
     int endPage = startPage;
     double endY = startY;
+    int remaining = 0;
+    for (const SubReport &sr : band.subReports)
+        remaining += sr.section ? 1 : 0;
     for (const SubReport &sr : band.subReports) {
         if (!sr.section)
             continue;
+        const bool pinned = --remaining > 0;
+        if (pinned)
+            m_pins.append(startPage);
         Flow child;
         child.top = false;
         child.x = f.x + sr.x;
@@ -577,14 +627,22 @@ void Engine::placeSubReports(Flow &f, const Band &band)
         child.page = startPage;
         child.y = startY;
         child.freshY = fresh(f) ? startY : -1.0;
-        runSection(*sr.section, child);
+        try {
+            runSection(*sr.section, child);
+        } catch (...) {
+            if (pinned)
+                m_pins.removeLast();
+            throw;
+        }
+        if (pinned)
+            m_pins.removeLast();
         if (child.page > endPage || (child.page == endPage && child.y > endY)) {
             endPage = child.page;
             endY = child.y;
         }
     }
     if (endPage > f.page)
-        f.freshY = m_pages.at(endPage).bodyTop;
+        f.freshY = pageAt(endPage).bodyTop;
     f.page = endPage;
     f.y = endY;
 }
@@ -594,8 +652,9 @@ bool Engine::readRow(SectionRun &run, const QStringList &fields)
     if (!run.sec->pipeline->next())
         return false;
     RowData row;
+    row.reserve(fields.size());
     for (int i = 0; i < fields.size(); ++i)
-        row.insert(fields.at(i).toUpper(), run.sec->pipeline->value(i));
+        row.insert(fields.at(i), run.sec->pipeline->value(i));
     run.row = row;
     ++run.recordNo;
     return true;
@@ -610,7 +669,7 @@ void Engine::updateCalcs(SectionRun &run)
             s.page = run.flow->page;
         }
         const QVariant v = s.item.field.isEmpty() ? (s.item.expression ? s.item.expression(ctx) : QVariant())
-                                                  : run.row.value(s.item.field.toUpper());
+                                                  : fieldOf(run.row, s.item.field);
         s.acc.add(s.item.calc, v);
     }
 }
@@ -634,6 +693,8 @@ void Engine::runSection(Section &sec, Flow &f)
     if (pipe) {
         pipe->open();
         fields = pipe->fieldNames();
+        for (QString &name : fields)
+            name = name.toUpper();
         has = readRow(run, fields);
     } else {
         has = true;
@@ -659,7 +720,7 @@ void Engine::runSection(Section &sec, Flow &f)
         auto keyOf = [&](int g) {
             const Group &grp = sec.groups.at(g);
             if (!grp.field.isEmpty())
-                return run.row.value(grp.field.toUpper());
+                return fieldOf(run.row, grp.field);
             if (grp.key) {
                 ContextImpl ctx(this, &run, &run.row, f.page, nullptr, nullptr);
                 return grp.key(ctx);
@@ -734,30 +795,46 @@ void Engine::runSection(Section &sec, Flow &f)
         m_topRun = nullptr;
 }
 
-void Engine::finishPages()
+void Engine::retireBefore(int page)
 {
-    const int total = int(m_pages.size());
-    for (int p = 0; p < total; ++p) {
-        const QHash<QString, QVariant> calcs = pageCalcValues(p, false);
-        const BandInst footer
-            = makeInst(m_r.pageFooter, nullptr, &m_pages.at(p).lastRow, p, &calcs);
-        if (footer.visible)
-            emitInst(footer, m_r.paper.left, m_paper.height() - m_r.paper.bottom - footer.height, p);
-    }
-    for (const PageNumberRef &ref : std::as_const(m_pageNumbers)) {
-        QString text = ref.pattern;
-        text.replace(QStringLiteral("{n}"), QString::number(ref.page + 1));
-        text.replace(QStringLiteral("{m}"), QString::number(total));
-        m_pages[ref.page].page.ops[ref.op].text = text;
-    }
+    for (int pin : std::as_const(m_pins))
+        page = std::min(page, pin);
+    while (m_base < page && !m_window.isEmpty() && !m_refused)
+        retireFirst();
 }
 
-Document Engine::run()
+// Prints the footer of the first open page, fills in its page numbers and
+// hands it to the sink.
+void Engine::retireFirst()
+{
+    const int p = m_base;
+    const QHash<QString, QVariant> calcs = pageCalcValues(p, false);
+    const BandInst footer = makeInst(m_r.pageFooter, nullptr, &pageAt(p).lastRow, p, &calcs);
+    if (footer.visible)
+        emitInst(footer, m_r.paper.left, m_paper.height() - m_r.paper.bottom - footer.height, p);
+    PageState ps = m_window.takeFirst();
+    ++m_base;
+    for (int i = 0; i < m_doneAcc.size(); ++i)
+        m_doneAcc[i].merge(ps.pageAcc.at(i));
+    if (!m_sink)
+        return;
+    for (const PageNumberRef &ref : std::as_const(ps.pageNumbers)) {
+        QString text = ref.pattern;
+        text.replace(QStringLiteral("{n}"), QString::number(p + 1));
+        text.replace(QStringLiteral("{m}"), QString::number(m_pageCountHint));
+        ps.page.ops[ref.op].text = text;
+    }
+    if (!m_sink->addPage(std::move(ps.page)))
+        m_refused = true;
+}
+
+int Engine::run()
 {
     m_paper = m_r.paper.sizeMm();
     m_bodyBottom = m_paper.height() - m_r.paper.bottom - (m_r.pageFooter.visible ? m_r.pageFooter.height : 0.0);
     registerBandSlots(m_r.pageHeader, m_pageSlots);
     registerBandSlots(m_r.pageFooter, m_pageSlots);
+    m_doneAcc.resize(m_pageSlots.size());
 
     Flow body;
     body.top = true;
@@ -767,35 +844,66 @@ Document Engine::run()
     for (int s = 0; s < m_r.sections.size(); ++s) {
         Section &sec = m_r.sections[s];
         m_topRun = nullptr;
-        if (m_pages.isEmpty()) {
+        if (pagesMade() == 0) {
             ensurePage(0, false);
-            body.y = m_pages.at(0).bodyTop;
+            body.y = pageAt(0).bodyTop;
             body.freshY = body.y;
         }
         runSection(sec, body);
+        if (m_refused)
+            return -1;
     }
-    if (m_pages.isEmpty())
+    if (pagesMade() == 0)
         ensurePage(0, false);
-    finishPages();
-
-    Document doc;
-    doc.title = m_r.title;
-    doc.paper = m_r.paper;
-    for (const PageState &ps : std::as_const(m_pages))
-        doc.pages.append(ps.page);
-    return doc;
+    while (!m_window.isEmpty() && !m_refused)
+        retireFirst();
+    return m_refused ? -1 : m_base;
 }
+
+// Keeps every page: the whole document at once.
+class DocumentSink : public PageSink {
+public:
+    explicit DocumentSink(Document &doc) : m_doc(doc) {}
+    void begin(int) override { m_doc.pages.clear(); }
+    bool addPage(Page &&page) override
+    {
+        m_doc.pages.append(std::move(page));
+        return true;
+    }
+
+private:
+    Document &m_doc;
+};
 
 } // namespace
 
-Document layoutReport(Report &report)
+int layoutReport(Report &report, PageSink &sink)
 {
     if (report.beforePass)
         report.beforePass(1);
-    const Document first = Engine(report, 1, 0).run();
-    if (report.beforePass)
-        report.beforePass(2);
-    return Engine(report, 2, first.pageCount()).run();
+    int count = Engine(report, 1, 0, nullptr).run();
+    // "page n of m" shows the count of the pass before. A report whose
+    // callbacks lay it out differently once they know the count is laid out
+    // again until the count it shows is the count it has.
+    for (int pass = 2;; ++pass) {
+        if (report.beforePass)
+            report.beforePass(2);
+        sink.begin(count);
+        const int made = Engine(report, 2, count, &sink).run();
+        if (made < 0 || made == count || pass == 4)
+            return made;
+        count = made;
+    }
+}
+
+Document layoutReport(Report &report)
+{
+    Document doc;
+    doc.title = report.title;
+    doc.paper = report.paper;
+    DocumentSink sink(doc);
+    layoutReport(report, sink);
+    return doc;
 }
 
 } // namespace divuv::report

@@ -53,6 +53,8 @@ void paintPage(QPainter &painter, const Page &page)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
+    // Consecutive texts mostly share their font: it is made again only when it changes.
+    const FontSpec *lastFont = nullptr;
     for (const DrawOp &op : page.ops) {
         const QRectF r = px(op.rect);
         switch (op.kind) {
@@ -90,7 +92,10 @@ void paintPage(QPainter &painter, const Page &page)
         case DrawOp::Text: {
             if (op.fill.isValid())
                 painter.fillRect(r, op.fill);
-            painter.setFont(op.font.toQFont());
+            if (!lastFont || !(*lastFont == op.font)) {
+                painter.setFont(op.font.toQFont());
+                lastFont = &op.font;
+            }
             painter.setPen(op.color);
             const QStringList lines = op.text.split(u'\n');
             const double lh = op.lineHeight > 0 ? op.lineHeight * sy : r.height();
@@ -106,6 +111,18 @@ void paintPage(QPainter &painter, const Page &page)
     }
     painter.restore();
 }
+
+namespace {
+
+void describePdf(QPdfWriter &writer, const Paper &paper, const QString &title)
+{
+    writer.setResolution(600);
+    writer.setPageLayout(pageLayoutOf(paper));
+    writer.setTitle(title);
+    writer.setCreator(applicationTitle());
+}
+
+} // namespace
 
 PdfPages::PdfPages(const QString &path) : m_out(path) {}
 
@@ -192,9 +209,92 @@ bool writePdf(const Document &doc, const QString &path, QString *reason)
     return ok;
 }
 
+PdfPageSink::PdfPageSink(QFile &file, const Paper &paper, const QString &title)
+    : m_file(file), m_paper(paper), m_title(title)
+{
+}
+
+PdfPageSink::~PdfPageSink()
+{
+    stop();
+}
+
+void PdfPageSink::start()
+{
+    m_writer = std::make_unique<QPdfWriter>(&m_file);
+    describePdf(*m_writer, m_paper, m_title);
+    m_pages = 0;
+    m_failed = !m_painter.begin(m_writer.get());
+}
+
+void PdfPageSink::stop()
+{
+    if (m_painter.isActive() && !m_painter.end())
+        m_failed = true;
+    m_writer.reset();
+}
+
+void PdfPageSink::begin(int)
+{
+    if (m_writer) {
+        // Laid out again: start the file over.
+        stop();
+        m_file.resize(0);
+        m_file.seek(0);
+    }
+    start();
+}
+
+bool PdfPageSink::addPage(Page &&page)
+{
+    if (!m_writer)
+        start();
+    if (m_failed)
+        return false;
+    if (m_pages > 0 && !m_writer->newPage()) {
+        m_failed = true;
+        return false;
+    }
+    paintPage(m_painter, page);
+    ++m_pages;
+    return true;
+}
+
+bool PdfPageSink::finish()
+{
+    if (!m_writer)
+        start();
+    // end() writes the document's tail (its failed writes fail the commit)
+    stop();
+    return !m_failed;
+}
+
 bool exportPdf(Report &report, const QString &path, QString *reason)
 {
-    return writePdf(layoutReport(report), path, reason);
+    StagedFile out(path);
+    if (!out.open()) {
+        if (reason)
+            *reason = out.errorReason();
+        return false;
+    }
+    bool painted = false;
+    {
+        PdfPageSink pdf(out.file(), report.paper, report.title);
+        painted = layoutReport(report, pdf) >= 0;
+        painted = pdf.finish() && painted;
+    }
+    if (!painted) {
+        out.discard();
+        if (reason)
+            *reason = QStringLiteral("o relatório não pôde ser desenhado no PDF");
+        return false;
+    }
+    if (!out.commit()) {
+        if (reason)
+            *reason = out.errorReason();
+        return false;
+    }
+    return true;
 }
 
 } // namespace divuv::report

@@ -4,13 +4,16 @@
 
 #include "pagemodel.h"
 #include "stagedfile.h"
+#include "reportlayout.h"
 
 #include <QPageLayout>
+#include <QPainter>
 #include <QString>
 
 #include <memory>
 
 class QPainter;
+class QFile;
 class QPagedPaintDevice;
 class QPdfWriter;
 
@@ -62,7 +65,33 @@ private:
     QString m_reason;
 };
 
-// Layout + PDF in one call.
+// Layout + PDF in one call, each page drawn as soon as it is laid out.
 bool exportPdf(Report &report, const QString &path, QString *reason = nullptr);
+
+// Draws pages into a PDF written on file as the layout hands them over:
+//   PdfPageSink pdf(out.file(), report.paper, report.title);
+//   const bool ok = layoutReport(report, pdf) >= 0 && pdf.finish();
+class PdfPageSink : public PageSink {
+public:
+    PdfPageSink(QFile &file, const Paper &paper, const QString &title);
+    ~PdfPageSink() override;
+
+    void begin(int pageCount) override;
+    bool addPage(Page &&page) override;
+    // Writes the document's tail: false when a page or the tail failed.
+    bool finish();
+
+private:
+    void start();
+    void stop();
+
+    QFile &m_file;
+    Paper m_paper;
+    QString m_title;
+    std::unique_ptr<QPdfWriter> m_writer;
+    QPainter m_painter;
+    int m_pages = 0;
+    bool m_failed = false;
+};
 
 } // namespace divuv::report

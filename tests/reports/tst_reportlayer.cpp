@@ -73,6 +73,75 @@ std::shared_ptr<ListPipeline> numbered(int n)
     return p;
 }
 
+// The same row over and over, made as it is read: a report as long as asked
+// for that holds no rows.
+class RepeatedRows : public Pipeline {
+public:
+    explicit RepeatedRows(int count) : m_count(count) {}
+    void open() override { m_read = 0; }
+    bool next() override { return m_read++ < m_count; }
+    QStringList fieldNames() const override
+    {
+        return {QStringLiteral("N"), QStringLiteral("NOME"), QStringLiteral("HISTORICO"), QStringLiteral("VALOR")};
+    }
+    QVariant value(int index) const override
+    {
+        switch (index) {
+        case 0: return m_read;
+        case 1: return QStringLiteral("Fornecedor de materiais de consumo %1").arg(m_read % 97);
+        case 2: return QStringLiteral("Pagamento da nota fiscal %1 referente ao contrato de fornecimento").arg(m_read);
+        default: return m_read * 12.5;
+        }
+    }
+
+private:
+    int m_count;
+    int m_read = 0;
+};
+
+// Resident memory of this process in kB: now, or its high-water mark since
+// the last resetPeak(); -1 when the system does not tell.
+long residentKb(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+bool resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+// A report of rows detail rows (64 to a page) written as PDF: how much the
+// memory rose above what the process held before it.
+long pdfPeakGrowthKb(int rows, const QString &path)
+{
+    Report r = simpleReport(4);
+    r.title = QStringLiteral("Memória");
+    r.main().pipeline = std::make_shared<RepeatedRows>(rows);
+    Band &d = r.main().detail;
+    d.addField(QStringLiteral("N"), QRectF(0, 0, 15, 4), QStringLiteral("N"), QStringLiteral("0"), Align::Right);
+    d.addField(QStringLiteral("Nome"), QRectF(17, 0, 60, 4), QStringLiteral("NOME"));
+    d.addField(QStringLiteral("Historico"), QRectF(79, 0, 75, 4), QStringLiteral("HISTORICO"));
+    d.addField(QStringLiteral("Valor"), QRectF(156, 0, 30, 4), QStringLiteral("VALOR"), kMoney, Align::Right);
+    d.addHLine(QStringLiteral("Linha"), 0, 4, 186, 0.1);
+    r.main().summary.height = 5;
+    r.main().summary.addSum(QStringLiteral("Total"), QRectF(156, 0, 30, 4), QStringLiteral("VALOR"));
+    r.pageFooter.addSum(QStringLiteral("Acumulado"), QRectF(156, 2, 30, 5), QStringLiteral("VALOR"));
+    if (!resetPeak())
+        return -1;
+    const long before = residentKb("VmRSS:");
+    if (!exportPdf(r, path))
+        return -1;
+    return residentKb("VmHWM:") - before;
+}
+
 } // namespace
 
 class TstReportLayer : public QObject {
@@ -688,6 +757,23 @@ private slots:
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.size() > 1000);
         QVERIFY(pdf.read(5) == "%PDF-");
+    }
+
+    // A long report costs no more memory than a short one: pages are drawn and
+    // let go as they are laid out, and the pass that counts them keeps none.
+    void memoryDoesNotGrowWithPages()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("longo.pdf"));
+        if (pdfPeakGrowthKb(64, path) < 0) // fonts and the PDF writer made once
+            QSKIP("this system does not tell the process's peak memory");
+        const long shortReport = pdfPeakGrowthKb(64 * 20, path);
+        const long longReport = pdfPeakGrowthKb(64 * 600, path);
+        QFile pdf(path);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.size() > 600 * 1000);
+        QVERIFY2(longReport - shortReport < 8 * 1024,
+                 qPrintable(QStringLiteral("20 pages: %1 kB, 600 pages: %2 kB").arg(shortReport).arg(longReport)));
     }
 
     // The preview opens maximised at 100 % and saves the report, as PDF when
