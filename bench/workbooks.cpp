@@ -11,7 +11,10 @@
 //
 // Each workbook's times are the best of N passes (default 3; --once: one).
 // Output: one line per workbook (rows, seconds, seconds of the query alone,
-// ratio, peak memory so far).
+// ratio, peak memory so far), then the same pair and ratio in processor time
+// of the whole process (the engine included): on a busy machine the
+// workbook's own thread gets no core of its own, and the processor time shows
+// what the workbook costs beyond its query whatever the machine's load.
 
 #include "annualcommitmentlist.h"
 #include "annualexpenselist.h"
@@ -40,6 +43,14 @@ long peakRssKb()
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
+}
+
+// Processor time of the process so far (every thread, user and system).
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 } // namespace
@@ -111,13 +122,15 @@ int main(int argc, char *argv[])
         {"Anuais", commitments.get()}, {"Anuais_II", revenue.get()}, {"Anuais_III", expense.get()},
         {"Planilha", court.get()}};
 
-    std::printf("%-12s %9s %9s %9s %7s %9s\n", "workbook", "rows", "seconds", "queries", "ratio", "peak MB");
+    std::printf("%-12s %9s %9s %9s %7s %9s %9s %9s %7s\n", "workbook", "rows", "seconds", "queries", "ratio", "peak MB",
+                "cpu", "cpu q", "ratio");
     double total = 0;
     for (const auto &[name, e] : exports) {
-        double best = -1, bestQueries = -1;
+        double best = -1, bestQueries = -1, bestCpu = -1, bestCpuQueries = -1;
         qint64 rows = 0;
         for (int pass = 0; pass < repeat; ++pass) {
             QElapsedTimer t;
+            double cpu = cpuSeconds();
             t.start();
             const QString path = QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".xlsx"));
             const WorkbookRun run = e->write(conn, path);
@@ -126,16 +139,22 @@ int main(int argc, char *argv[])
                 return 1;
             }
             const double s = t.nsecsElapsed() / 1e9;
+            const double c = cpuSeconds() - cpu;
             rows = run.records;
+            cpu = cpuSeconds();
             t.restart();
             (void)e->readAll(conn);
             const double q = t.nsecsElapsed() / 1e9;
+            const double cq = cpuSeconds() - cpu;
+            bestCpu = bestCpu < 0 ? c : qMin(bestCpu, c);
+            bestCpuQueries = bestCpuQueries < 0 ? cq : qMin(bestCpuQueries, cq);
             best = best < 0 ? s : qMin(best, s);
             bestQueries = bestQueries < 0 ? q : qMin(bestQueries, q);
         }
         total += best;
-        std::printf("%-12s %9lld %9.3f %9.3f %7.2f %9.1f\n", name, static_cast<long long>(rows), best, bestQueries,
-                    bestQueries > 0 ? best / bestQueries : 0.0, peakRssKb() / 1024.0);
+        std::printf("%-12s %9lld %9.3f %9.3f %7.2f %9.1f %9.3f %9.3f %7.2f\n", name, static_cast<long long>(rows), best,
+                    bestQueries, bestQueries > 0 ? best / bestQueries : 0.0, peakRssKb() / 1024.0, bestCpu,
+                    bestCpuQueries, bestCpuQueries > 0 ? bestCpu / bestCpuQueries : 0.0);
         std::fflush(stdout);
     }
     std::printf("total %.3f s, peak memory %.1f MB\n", total, peakRssKb() / 1024.0);

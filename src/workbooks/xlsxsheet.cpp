@@ -417,8 +417,25 @@ private:
         const char16_t *p = reinterpret_cast<const char16_t *>(s.constData());
         const auto blank = [](char16_t ch) { return ch == u' ' || ch == u'\t' || ch == u'\n' || ch == u'\r'; };
         m_cells.append(n > 0 && (blank(p[0]) || blank(p[n - 1])) ? "<t xml:space=\"preserve\">" : "<t>");
+        const auto plain = [](char16_t ch) {
+            return (ch >= 0x20 && ch < 0x80 && ch != u'&' && ch != u'<' && ch != u'>' && ch != u'_') || ch == u'\t' ||
+                   ch == u'\n';
+        };
         for (qsizetype i = 0; i < n; ++i) {
             const char16_t ch = p[i];
+            if (plain(ch)) {
+                // A run of characters written as they are, in one step.
+                qsizetype end = i + 1;
+                while (end < n && plain(p[end]))
+                    ++end;
+                const size_t at = m_cells.size();
+                m_cells.resize(at + size_t(end - i));
+                char *to = m_cells.data() + at;
+                for (qsizetype k = i; k < end; ++k)
+                    *to++ = char(p[k]);
+                i = end - 1;
+                continue;
+            }
             if (ch < 0x80) {
                 switch (ch) {
                 case u'&':
