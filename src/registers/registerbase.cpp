@@ -55,7 +55,7 @@ void FieldBinder::bind(QLineEdit *edit, const QString &field)
     const int f = m_ds.fieldIndex(field);
     if (f >= 0 && m_ds.fieldDef(f).type == FieldType::String && m_ds.fieldDef(f).size > 0)
         edit->setMaxLength(m_ds.fieldDef(f).size);
-    m_bindings.append({edit, field, {}});
+    m_bindings.append({edit, field, {}, {}});
     connect(edit, &QLineEdit::textChanged, this, [this, edit](const QString &text) {
         write(edit, text.isEmpty() ? QVariant() : QVariant(text));
     });
@@ -121,7 +121,7 @@ QWidget *FieldBinder::firstWithTooManyDigits() const
 void FieldBinder::bind(DateBox *box, const QString &field)
 {
     box->setProperty("dataField", field);
-    m_bindings.append({box, field, {}});
+    m_bindings.append({box, field, {}, {}});
     connect(box, &DateBox::valueChanged, this,
             [this, box](const QDate &d) { write(box, d.isValid() ? QVariant(d) : QVariant()); });
 }
@@ -132,7 +132,7 @@ void FieldBinder::bind(QComboBox *box, const QString &field, const QStringList &
     box->clear();
     box->addItems(items);
     box->setCurrentIndex(-1);
-    m_bindings.append({box, field, values});
+    m_bindings.append({box, field, values, {}});
     connect(box, &QComboBox::currentIndexChanged, this, [this, box, values](int index) {
         write(box, index >= 0 && index < values.size() ? QVariant(values.at(index)) : QVariant());
     });
@@ -141,7 +141,7 @@ void FieldBinder::bind(QComboBox *box, const QString &field, const QStringList &
 void FieldBinder::bind(QCheckBox *box, const QString &field, const QString &checkedValue, const QString &uncheckedValue)
 {
     box->setProperty("dataField", field);
-    m_bindings.append({box, field, {checkedValue, uncheckedValue}});
+    m_bindings.append({box, field, {checkedValue, uncheckedValue}, {}});
     connect(box, &QCheckBox::toggled, this, [this, box, checkedValue, uncheckedValue](bool on) {
         write(box, on ? checkedValue : uncheckedValue);
     });

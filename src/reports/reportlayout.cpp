@@ -373,9 +373,9 @@ BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row,
     double grow = 0;
     for (int k = 0; k < order.size();) {
         // The items that start at this height, and how far the line moves.
-        const double top = inst.items.at(order.at(k)).item.rect.top();
+        const double top = inst.items.at(order.at(k)).item->rect.top();
         int end = k;
-        while (end < order.size() && inst.items.at(order.at(end)).item.rect.top() <= top + kEps)
+        while (end < order.size() && inst.items.at(order.at(end)).item->rect.top() <= top + kEps)
             ++end;
         double shift = 0;
         for (int j = 0; j < k; ++j) {
