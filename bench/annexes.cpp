@@ -157,8 +157,9 @@ int main(int argc, char *argv[])
         }
     }
     if (dbFile.isEmpty() || folder.isEmpty() || month < 1 || month > 12) {
-        std::fprintf(stderr, "usage: bench_annexes --db FILE --month 1-12 --entity N --folder DIR [--product DIR] "
-                             "[--user U --password P] [--repeat N | --once]\n");
+        std::fprintf(stderr,
+                     "usage: bench_annexes --db FILE --month 1-12 --entity N --folder DIR [--product DIR] "
+                     "[--user U --password P] [--repeat N | --once]\n");
         return 2;
     }
     if (product.isEmpty())
@@ -185,8 +186,8 @@ int main(int argc, char *argv[])
     computeAnnexPeriod(month, client.exerciseYear, {}, {}, &period);
     QTemporaryDir lc101Folder;
 
-    std::printf("%-34s %6s %9s %9s %9s %7s %8s %8s %8s\n", "report", "pages", "seconds", "queries", "drawing",
-                "ratio", "pages/s", "peak MB", "qpeak MB");
+    std::printf("%-34s %6s %9s %9s %9s %7s %8s %8s %8s\n", "report", "pages", "seconds", "queries", "drawing", "ratio",
+                "pages/s", "peak MB", "qpeak MB");
     double total = 0, totalQueries = 0, totalDrawing = 0;
     long benchPeak = peakRssKb(), queriesPeak = 0, worstAbove = 0;
     for (const AnnexEntry &e : annexTable()) {

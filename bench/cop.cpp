@@ -94,7 +94,7 @@ QStringList rowTexts(const QList<RecordValues> &rows, const QStringList &amounts
         names.sort();
         for (const QString &n : names)
             cols << n + QLatin1Char('=') +
-                        (amounts.contains(n) ? ValorCOP(Money::fromVariant(v.value(n))) : recordValueText(v.value(n)));
+                    (amounts.contains(n) ? ValorCOP(Money::fromVariant(v.value(n))) : recordValueText(v.value(n)));
         out << cols.join(QLatin1Char('|'));
     }
     out.sort();
@@ -161,8 +161,7 @@ BoundSql recursoCorrelated(qint64 empresa, const QDate &ini, const QDate &fim)
         {"LIQUIDADO_ORD", "VIEWLIQ L INNER JOIN DESPES E ON E.PKEMP = L.PKEMP", "L.VADEM", "L.DATAE", "'R'"},
         {"LIQUIDADO_VIN", "VIEWLIQ L INNER JOIN DESPES E ON E.PKEMP = L.PKEMP", "L.VADEM", "L.DATAE", "'U', 'O'"},
         {"PAGO_ORD", "RATEIO_PAGAMENTO R INNER JOIN DESPES E ON E.PKEMP = R.PKEMP", "R.VALOR", "R.DTLAN", "'R'"},
-        {"PAGO_VIN", "RATEIO_PAGAMENTO R INNER JOIN DESPES E ON E.PKEMP = R.PKEMP", "R.VALOR", "R.DTLAN",
-         "'U', 'O'"},
+        {"PAGO_VIN", "RATEIO_PAGAMENTO R INNER JOIN DESPES E ON E.PKEMP = R.PKEMP", "R.VALOR", "R.DTLAN", "'U', 'O'"},
     };
     BoundSql sql(QStringLiteral("SELECT DISTINCT D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.CATEC"));
     for (const Col &c : cols)
@@ -219,8 +218,9 @@ int main(int argc, char *argv[])
     const QDate dTo = QDate::fromString(to, QStringLiteral("dd/MM/yyyy"));
     if (dbFile.isEmpty() || out.isEmpty() || entity.isEmpty() ||
         ((month < 1 || month > 12) && !(dFrom.isValid() && dTo.isValid()))) {
-        std::fprintf(stderr, "usage: bench_cop --db FILE --entity E (--month M | --from DD/MM/YYYY --to DD/MM/YYYY) "
-                             "--out FILE [--product DIR] [--once] [--check]\n");
+        std::fprintf(stderr,
+                     "usage: bench_cop --db FILE --entity E (--month M | --from DD/MM/YYYY --to DD/MM/YYYY) "
+                     "--out FILE [--product DIR] [--once] [--check]\n");
         return 2;
     }
     if (product.isEmpty())
@@ -281,9 +281,11 @@ int main(int argc, char *argv[])
         const CopStatusLine &l = run.statusLines().at(i);
         const double rs = l.msecs / 1000.0;
         const double qs = querySeconds.value(i);
-        std::printf("%-4s %-55s %9s %11lld %9.3f %9.3f %7s\n", qPrintable(QLatin1Char('"') + groups.at(i).tipo + QLatin1Char('"')),
-                    qPrintable(groups.at(i).caption.left(55)), qPrintable(l.linhas.isEmpty() ? QStringLiteral("0") : l.linhas),
-                    l.bytes, rs, qs, qs > 0.0005 ? qPrintable(QString::number(rs / qs, 'f', 2)) : "-");
+        std::printf("%-4s %-55s %9s %11lld %9.3f %9.3f %7s\n",
+                    qPrintable(QLatin1Char('"') + groups.at(i).tipo + QLatin1Char('"')),
+                    qPrintable(groups.at(i).caption.left(55)),
+                    qPrintable(l.linhas.isEmpty() ? QStringLiteral("0") : l.linhas), l.bytes, rs, qs,
+                    qs > 0.0005 ? qPrintable(QString::number(rs / qs, 'f', 2)) : "-");
     }
     std::printf("\nrun total: %.3f s; one full read of the journal (%lld rows): %.3f s; ratio %.2f\n", runSeconds,
                 journalRows, journalSeconds, journalSeconds > 0 ? runSeconds / journalSeconds : 0.0);
@@ -291,13 +293,15 @@ int main(int argc, char *argv[])
     int status = outcome == CopRun::Outcome::Completed ? 0 : 1;
     if (check) {
         const qint64 e = entity.toLongLong();
-        const QStringList dAmounts{QStringLiteral("SUPLEMENTADO"), QStringLiteral("REDUZIDO"), QStringLiteral("EMPENHADO"),
-                                   QStringLiteral("ANULADO"), QStringLiteral("LIQUIDADO"), QStringLiteral("ESTORNADO"),
-                                   QStringLiteral("PAGO"), QStringLiteral("PAGO_ESTORNADO"), QStringLiteral("RETIDO"),
-                                   QStringLiteral("RETIDO_ESTORNADO"), QStringLiteral("DOTAC")};
+        const QStringList dAmounts{QStringLiteral("SUPLEMENTADO"), QStringLiteral("REDUZIDO"),
+                                   QStringLiteral("EMPENHADO"),    QStringLiteral("ANULADO"),
+                                   QStringLiteral("LIQUIDADO"),    QStringLiteral("ESTORNADO"),
+                                   QStringLiteral("PAGO"),         QStringLiteral("PAGO_ESTORNADO"),
+                                   QStringLiteral("RETIDO"),       QStringLiteral("RETIDO_ESTORNADO"),
+                                   QStringLiteral("DOTAC")};
         const QStringList uAmounts{QStringLiteral("EMPENHADO_ORD"), QStringLiteral("EMPENHADO_VIN"),
                                    QStringLiteral("LIQUIDADO_ORD"), QStringLiteral("LIQUIDADO_VIN"),
-                                   QStringLiteral("PAGO_ORD"), QStringLiteral("PAGO_VIN")};
+                                   QStringLiteral("PAGO_ORD"),      QStringLiteral("PAGO_VIN")};
         struct Pair {
             const char *name;
             QList<RecordValues> (*ours)(CopContext &);

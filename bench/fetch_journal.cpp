@@ -67,7 +67,8 @@ int main(int argc, char *argv[])
     try {
         divuv::db::Connection c;
         c.open(p);
-        const qint64 total = c.scalar(QStringLiteral("SELECT COUNT(*) FROM (") + sql + QStringLiteral(")")).toLongLong();
+        const qint64 total =
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM (") + sql + QStringLiteral(")")).toLongLong();
         QElapsedTimer t;
         t.start();
         divuv::db::Query q(c, sql);
@@ -102,9 +103,9 @@ int main(int argc, char *argv[])
     t.start();
     QProcess isql;
     isql.setStandardOutputFile(QProcess::nullDevice());
-    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("WIN1252"),
-                                          QStringLiteral("-user"), p.user, QStringLiteral("-password"), p.password,
-                                          QStringLiteral("-i"), script.fileName(), db});
+    isql.start(QStringLiteral("isql-fb"),
+               {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("WIN1252"), QStringLiteral("-user"), p.user,
+                QStringLiteral("-password"), p.password, QStringLiteral("-i"), script.fileName(), db});
     if (!isql.waitForFinished(-1) || isql.exitCode() != 0) {
         std::fprintf(stderr, "isql-fb failed: %s\n", isql.readAllStandardError().constData());
         return 1;

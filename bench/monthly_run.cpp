@@ -165,8 +165,9 @@ static int benchMain(const QCoreApplication &app)
         }
     }
     if (dbFile.isEmpty() || folder.isEmpty() || entity.isEmpty() || month < 1 || month > 12) {
-        std::fprintf(stderr, "usage: bench_monthly_run --db FILE --month 1-12 --entity N --folder DIR [--product DIR] "
-                             "[--unit CODE] [--all-entities] [--user U --password P] [--once]\n");
+        std::fprintf(stderr,
+                     "usage: bench_monthly_run --db FILE --month 1-12 --entity N --folder DIR [--product DIR] "
+                     "[--unit CODE] [--all-entities] [--user U --password P] [--once]\n");
         return 2;
     }
     if (product.isEmpty())

@@ -90,8 +90,9 @@ int main(int argc, char *argv[])
         }
     }
     if (dbFile.isEmpty() || folder.isEmpty() || month < 1 || month > 12) {
-        std::fprintf(stderr, "usage: bench_workbooks --db FILE --entity E --month 1-12 --folder DIR [--product DIR] "
-                             "[--user U --password P] [--repeat N | --once]\n");
+        std::fprintf(stderr,
+                     "usage: bench_workbooks --db FILE --entity E --month 1-12 --folder DIR [--product DIR] "
+                     "[--user U --password P] [--repeat N | --once]\n");
         return 2;
     }
     if (product.isEmpty())
@@ -118,9 +119,10 @@ int main(int argc, char *argv[])
     if (entity >= 0)
         court->entity = entity;
 
-    const QList<std::pair<const char *, const WorkbookExport *>> exports = {
-        {"Anuais", commitments.get()}, {"Anuais_II", revenue.get()}, {"Anuais_III", expense.get()},
-        {"Planilha", court.get()}};
+    const QList<std::pair<const char *, const WorkbookExport *>> exports = {{"Anuais", commitments.get()},
+                                                                            {"Anuais_II", revenue.get()},
+                                                                            {"Anuais_III", expense.get()},
+                                                                            {"Planilha", court.get()}};
 
     std::printf("%-12s %9s %9s %9s %7s %9s %9s %9s %7s\n", "workbook", "rows", "seconds", "queries", "ratio", "peak MB",
                 "cpu", "cpu q", "ratio");

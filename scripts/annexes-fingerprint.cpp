@@ -60,10 +60,10 @@ namespace {
 // One report as the fingerprint runs it: what its selector hands it.
 struct Fp {
     QString name;
-    bool period = true;      // takes the period's dates
-    bool bimester = false;   // Tag is the month's bimester
+    bool period = true; // takes the period's dates
+    bool bimester = false; // Tag is the month's bimester
     bool shownDates = false; // takes the dates as the boxes show them
-    bool lc101 = false;      // reads the previous exercise too
+    bool lc101 = false; // reads the previous exercise too
     std::function<AnnexReport(const AnnexInput &)> build;
 };
 
@@ -77,8 +77,8 @@ QList<Fp> reports()
     QList<Fp> out;
     for (const AnnexEntry &e : annexTable())
         for (const AnnexChoice &c : e.reports())
-            out.append({c.name, e.period, e.tag == AnnexTag::Bimester, e.shownDates,
-                        e.selector == AnnexSelector::Lc101, [build = c.build](const AnnexInput &in) {
+            out.append({c.name, e.period, e.tag == AnnexTag::Bimester, e.shownDates, e.selector == AnnexSelector::Lc101,
+                        [build = c.build](const AnnexInput &in) {
                             AnnexInput i = in;
                             i.previousYear = g_previous;
                             i.dataFolder = g_folder;
@@ -120,9 +120,9 @@ AnnexReport rcl(const AnnexInput &in)
 
 AnnexReport dtp(const AnnexInput &in)
 {
-    const DtpResult result = Lc101Dtp(*in.connection, g_previous, in.tag, in.client.exerciseYear, in.client.entity,
-                                      QString(), g_folder)
-                                 .compute();
+    const DtpResult result =
+        Lc101Dtp(*in.connection, g_previous, in.tag, in.client.exerciseYear, in.client.entity, QString(), g_folder)
+            .compute();
     AnnexReport out{buildDtpReport(result), {}};
     out.fill = [result, client = in.client](report::Report &r) { fillDtpReport(r, result, client); };
     return out;
@@ -179,7 +179,10 @@ QList<Fp> reports()
 
 #endif
 
-QString mm(double v) { return QString::number(qRound64(v * 100)); }
+QString mm(double v)
+{
+    return QString::number(qRound64(v * 100));
+}
 
 // What the selector hands the report's window for a month (0: the typed period).
 AnnexInput inputFor(const Fp &f, int month, const AnnexPeriod &p, const ClientInfo &client, db::Connection &c)
@@ -259,9 +262,8 @@ int main(int argc, char *argv[])
                 for (int i = 0; i < doc.pages.size(); ++i)
                     for (const report::DrawOp &op : doc.pages.at(i).ops)
                         out << "page " << i + 1 << '|' << op.name << '|' << int(op.kind) << '|' << mm(op.rect.x())
-                            << ',' << mm(op.rect.y()) << ',' << mm(op.rect.width()) << ','
-                            << mm(op.rect.height()) << '|' << QString(op.text).replace(u'\n', QStringLiteral("\\n"))
-                            << '\n';
+                            << ',' << mm(op.rect.y()) << ',' << mm(op.rect.width()) << ',' << mm(op.rect.height())
+                            << '|' << QString(op.text).replace(u'\n', QStringLiteral("\\n")) << '\n';
             } catch (const std::exception &e) {
                 out << "error|" << QString::fromUtf8(e.what()) << '\n';
             }

@@ -35,8 +35,9 @@ int Books::nextImp(int entity, const QDate &date)
     if (!m_journalRead) {
         // One pass over the journal for the last row and every month's last
         // entry number.
-        db::Query q(m_c, QStringLiteral("SELECT EMPRESA, EXTRACT(YEAR FROM DATAE), EXTRACT(MONTH FROM DATAE), "
-                                        "MAX(IMP), MAX(ID) FROM CONDIA GROUP BY 1, 2, 3"));
+        db::Query q(m_c,
+                    QStringLiteral("SELECT EMPRESA, EXTRACT(YEAR FROM DATAE), EXTRACT(MONTH FROM DATAE), "
+                                   "MAX(IMP), MAX(ID) FROM CONDIA GROUP BY 1, 2, 3"));
         q.exec();
         while (q.next()) {
             m_lastId = std::max(m_lastId, q.integer(4));
@@ -73,11 +74,12 @@ void Books::entry(int entity, const QDate &date, int ie, const QList<Posting> &l
     const int imp = nextImp(entity, date);
     if (!m_insertEntry)
         m_insertEntry = std::make_unique<db::Query>(
-            m_c, QStringLiteral("INSERT INTO CONDIA (ID, IE, IMP, EMPRESA, BALCO, TITCO, DATAE, DEBIT, CREDI) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            m_c,
+            QStringLiteral("INSERT INTO CONDIA (ID, IE, IMP, EMPRESA, BALCO, TITCO, DATAE, DEBIT, CREDI) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const Posting &l : lines)
-        m_insertEntry->exec({++m_lastId, ie, imp, entity, l.balco, title(l.balco), date, money(l.debit),
-                             money(l.credit)});
+        m_insertEntry->exec(
+            {++m_lastId, ie, imp, entity, l.balco, title(l.balco), date, money(l.debit), money(l.credit)});
 }
 
 void Books::cashBook(const QString &conta, const QDate &date, const QString &nome, qint64 debit, qint64 credit,
@@ -98,8 +100,9 @@ void Books::cashBook(const QString &conta, const QDate &date, const QString &nom
     }
     if (!m_insertCashBook)
         m_insertCashBook = std::make_unique<db::Query>(
-            m_c, QStringLiteral("INSERT INTO ORDCAI (REG, CONTA, DTLAN, NOME, DEBIT, CREDI, CHEQORD, ORDCRE, NTRANSF) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            m_c,
+            QStringLiteral("INSERT INTO ORDCAI (REG, CONTA, DTLAN, NOME, DEBIT, CREDI, CHEQORD, ORDCRE, NTRANSF) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     m_insertCashBook->exec({++m_lastReg, conta, QDateTime(date, QTime(0, 0)), nome.left(50), money(debit),
                             money(credit), cheqord, ordcre, ntransf});
 }
@@ -112,10 +115,9 @@ QString movementAccount(db::Connection &c, int entity)
 
 void accountTotals(db::Connection &c)
 {
-    c.execute(QStringLiteral(
-        "UPDATE DESCON D SET "
-        " CREDI = (SELECT COALESCE(SUM(O.CREDI), 0) FROM ORDCAI O WHERE O.CONTA = D.CONTA), "
-        " DEBIT = (SELECT COALESCE(SUM(O.DEBIT), 0) FROM ORDCAI O WHERE O.CONTA = D.CONTA)"));
+    c.execute(QStringLiteral("UPDATE DESCON D SET "
+                             " CREDI = (SELECT COALESCE(SUM(O.CREDI), 0) FROM ORDCAI O WHERE O.CONTA = D.CONTA), "
+                             " DEBIT = (SELECT COALESCE(SUM(O.DEBIT), 0) FROM ORDCAI O WHERE O.CONTA = D.CONTA)"));
     c.execute(QStringLiteral("UPDATE DESCON SET SALDO = CREDI - DEBIT"));
 }
 

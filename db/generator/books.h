@@ -17,7 +17,7 @@ namespace divuv::dbgen {
 
 struct Posting {
     QString balco;
-    qint64 debit = 0;  // cents
+    qint64 debit = 0; // cents
     qint64 credit = 0; // cents
 };
 

@@ -14,7 +14,6 @@
 
 #include <array>
 
-
 namespace divuv::dbgen {
 
 namespace {
@@ -101,9 +100,10 @@ private:
 
     void entriesBalance()
     {
-        Query q(m_c, QStringLiteral("SELECT EMPRESA, EXTRACT(MONTH FROM DATAE), IMP FROM CONDIA GROUP BY 1, 2, 3 "
-                                    "HAVING ABS(SUM(DEBIT) - SUM(CREDI)) > 0.004 OR COUNT(DISTINCT IE) > 1 "
-                                    "OR COUNT(DISTINCT DATAE) > 1"));
+        Query q(m_c,
+                QStringLiteral("SELECT EMPRESA, EXTRACT(MONTH FROM DATAE), IMP FROM CONDIA GROUP BY 1, 2, 3 "
+                               "HAVING ABS(SUM(DEBIT) - SUM(CREDI)) > 0.004 OR COUNT(DISTINCT IE) > 1 "
+                               "OR COUNT(DISTINCT DATAE) > 1"));
         q.exec();
         while (q.next())
             fail(QStringLiteral("journal entry %1 of entity %2, month %3 does not balance or mixes dates or types")
@@ -142,11 +142,12 @@ private:
         auto budget = [&](const QString &amount, const QString &date, const QString &from, const QString &condition,
                           QVariantList params = {}) {
             params.prepend(jan2());
-            return grouped(m_c,
-                           QStringLiteral("SELECT DD.EMPRESA, %1, SUM(%2) FROM %3 JOIN DESDIS DD ON DD.FICHA = DP.FICHA "
-                                          "WHERE DD.EXTRA = 'N' %4 GROUP BY 1, 2")
-                               .arg(period(date), amount, from, condition),
-                           params);
+            return grouped(
+                m_c,
+                QStringLiteral("SELECT DD.EMPRESA, %1, SUM(%2) FROM %3 JOIN DESDIS DD ON DD.FICHA = DP.FICHA "
+                               "WHERE DD.EXTRA = 'N' %4 GROUP BY 1, 2")
+                    .arg(period(date), amount, from, condition),
+                params);
         };
         const QString commitments = QStringLiteral("DESPES DP");
         const QString parcels = QStringLiteral("DESSUB DS JOIN DESPES DP ON DP.PKEMP = DS.PKEMP");
@@ -188,8 +189,7 @@ private:
                         -owed.value(k), committed.value(k) - paidSame.value(k) - paidSameParcels.value(k));
                 compare(QStringLiteral("payments of earlier months' commitments"), e, m, earlier.value(k),
                         paidEarlier.value(k) + paidEarlierParcels.value(k));
-                compare(QStringLiteral("budgetary revenue = collections"), e, m, -revenue.value(k),
-                        collected.value(k));
+                compare(QStringLiteral("budgetary revenue = collections"), e, m, -revenue.value(k), collected.value(k));
             }
         }
     }
@@ -212,20 +212,19 @@ private:
             const char *financial;
             const char *patrimonial;
         };
-        static const Pairing pairs[] = {{"3111", "251101", "311101"},
-                                        {"3113", "251102", "3113"},
-                                        {"3121", "251105", "312101"}};
+        static const Pairing pairs[] = {
+            {"3111", "251101", "311101"}, {"3113", "251102", "3113"}, {"3121", "251105", "312101"}};
         for (const Pairing &p : pairs) {
             const Sums book = cashBook(QLatin1String(p.cashBook));
             const Sums fin = journalBalance(QLatin1String(p.financial));
             const Sums pat = journalBalance(QLatin1String(p.patrimonial));
             for (int e : m_entities)
                 for (int m = 0; m <= 12; ++m) {
-                    compare(QStringLiteral("cash book %1 = journal %2").arg(QLatin1String(p.cashBook),
-                                                                            QLatin1String(p.financial)),
+                    compare(QStringLiteral("cash book %1 = journal %2")
+                                .arg(QLatin1String(p.cashBook), QLatin1String(p.financial)),
                             e, m, upTo(book, e, m), upTo(fin, e, m));
-                    compare(QStringLiteral("cash book %1 = journal %2").arg(QLatin1String(p.cashBook),
-                                                                            QLatin1String(p.patrimonial)),
+                    compare(QStringLiteral("cash book %1 = journal %2")
+                                .arg(QLatin1String(p.cashBook), QLatin1String(p.patrimonial)),
                             e, m, upTo(book, e, m), upTo(pat, e, m));
                 }
         }
@@ -242,18 +241,20 @@ private:
         };
         QList<Account> accounts;
         {
-            Query q(m_c, QStringLiteral("SELECT CONTA, EMPRESA, SALDOINICIAL, CREDI, DEBIT, SALDO FROM DESCON "
-                                        "ORDER BY CONTA"));
+            Query q(m_c,
+                    QStringLiteral("SELECT CONTA, EMPRESA, SALDOINICIAL, CREDI, DEBIT, SALDO FROM DESCON "
+                                   "ORDER BY CONTA"));
             q.exec();
             while (q.next())
-                accounts << Account{q.value(0).toString(), q.value(1).toInt(), cents(q.value(2)), cents(q.value(3)),
-                                    cents(q.value(4)), cents(q.value(5))};
+                accounts << Account{q.value(0).toString(), q.value(1).toInt(), cents(q.value(2)),
+                                    cents(q.value(3)),     cents(q.value(4)),  cents(q.value(5))};
         }
         // The cash book's flow per account and month.
         QMap<QPair<QString, int>, Money> flow;
         {
-            Query q(m_c, QStringLiteral("SELECT CONTA, EXTRACT(MONTH FROM DTLAN), SUM(CREDI) - SUM(DEBIT) FROM ORDCAI "
-                                        "WHERE DTLAN >= ? GROUP BY 1, 2"));
+            Query q(m_c,
+                    QStringLiteral("SELECT CONTA, EXTRACT(MONTH FROM DTLAN), SUM(CREDI) - SUM(DEBIT) FROM ORDCAI "
+                                   "WHERE DTLAN >= ? GROUP BY 1, 2"));
             q.exec({QDateTime(first(), QTime(0, 0))});
             while (q.next())
                 flow[qMakePair(q.value(0).toString(), q.value(1).toInt())] += Money::fromVariant(q.value(2));
@@ -307,20 +308,22 @@ private:
                            "GROUP BY 1, 2")
                 .arg(period(QStringLiteral("E.DTLAN"))),
             {jan2()});
-        const Sums payments = grouped(m_c,
-                                      QStringLiteral("SELECT D.EMPRESA, %1, SUM(A.VAPAG) FROM VIEWVAPAG A JOIN DESDIS D "
-                                                     "ON D.FICHA = A.FICHA GROUP BY 1, 2")
-                                          .arg(period(QStringLiteral("A.DTPAG"))),
-                                      {jan2()});
+        const Sums payments =
+            grouped(m_c,
+                    QStringLiteral("SELECT D.EMPRESA, %1, SUM(A.VAPAG) FROM VIEWVAPAG A JOIN DESDIS D "
+                                   "ON D.FICHA = A.FICHA GROUP BY 1, 2")
+                        .arg(period(QStringLiteral("A.DTPAG"))),
+                    {jan2()});
         const Sums received = grouped(m_c,
                                       QStringLiteral("SELECT ENTIDADEDESTINO, %1, SUM(VALOR) FROM TRANSFENTIDADE "
                                                      "GROUP BY 1, 2")
                                           .arg(period(QStringLiteral("DTLAN"))),
                                       {jan2()});
-        const Sums given = grouped(m_c,
-                                   QStringLiteral("SELECT ENTIDADEORIGEM, %1, SUM(VALOR) FROM TRANSFENTIDADE GROUP BY 1, 2")
-                                       .arg(period(QStringLiteral("DTLAN"))),
-                                   {jan2()});
+        const Sums given =
+            grouped(m_c,
+                    QStringLiteral("SELECT ENTIDADEORIGEM, %1, SUM(VALOR) FROM TRANSFENTIDADE GROUP BY 1, 2")
+                        .arg(period(QStringLiteral("DTLAN"))),
+                    {jan2()});
         const Sums cash = grouped(m_c,
                                   QStringLiteral("SELECT D.EMPRESA, %1, SUM(O.CREDI) - SUM(O.DEBIT) FROM ORDCAI O "
                                                  "JOIN DESCON D ON D.CONTA = O.CONTA GROUP BY 1, 2")
@@ -357,16 +360,16 @@ private:
 
     void commitments()
     {
-        const QVariant over = m_c.scalar(QStringLiteral(
-            "SELECT COUNT(*) FROM DESPES P WHERE P.VADEM > 0 AND "
-            "(SELECT COALESCE(SUM(L.VADEM), 0) FROM VIEWLIQ L WHERE L.PKEMP = P.PKEMP) > P.VADEM + "
-            "(SELECT COALESCE(SUM(A.VADEM), 0) FROM DESPES A WHERE A.PKEMPA = P.PKEMP) + 0.005"));
+        const QVariant over = m_c.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM DESPES P WHERE P.VADEM > 0 AND "
+                           "(SELECT COALESCE(SUM(L.VADEM), 0) FROM VIEWLIQ L WHERE L.PKEMP = P.PKEMP) > P.VADEM + "
+                           "(SELECT COALESCE(SUM(A.VADEM), 0) FROM DESPES A WHERE A.PKEMPA = P.PKEMP) + 0.005"));
         if (over.toInt() != 0)
             fail(QStringLiteral("%1 commitments liquidated beyond their value").arg(over.toInt()));
-        const QVariant overpaid = m_c.scalar(QStringLiteral(
-            "SELECT COUNT(*) FROM DESPES P WHERE P.VADEM > 0 AND "
-            "(SELECT COALESCE(SUM(G.VAPAG), 0) FROM VIEWVAPAG G WHERE G.PKEMP = P.PKEMP) > "
-            "(SELECT COALESCE(SUM(L.VADEM), 0) FROM VIEWLIQ L WHERE L.PKEMP = P.PKEMP) + 0.005"));
+        const QVariant overpaid = m_c.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM DESPES P WHERE P.VADEM > 0 AND "
+                           "(SELECT COALESCE(SUM(G.VAPAG), 0) FROM VIEWVAPAG G WHERE G.PKEMP = P.PKEMP) > "
+                           "(SELECT COALESCE(SUM(L.VADEM), 0) FROM VIEWLIQ L WHERE L.PKEMP = P.PKEMP) + 0.005"));
         if (overpaid.toInt() != 0)
             fail(QStringLiteral("%1 commitments paid beyond their liquidation").arg(overpaid.toInt()));
     }
@@ -401,14 +404,16 @@ QStringList verifyCarriedRemainders(db::Connection &current, db::Connection &pre
         }
         return out;
     };
-    const Amounts left = read(previous, QStringLiteral("SELECT D.EMPRESA, P.NEMPG, C.PROCESSADO, C.NPROCESSADO "
-                                                       "FROM CALCULA_APAGAR(?) C JOIN DESPES P ON P.PKEMP = C.PKEMP "
-                                                       "JOIN DESDIS D ON D.FICHA = P.FICHA"));
-    const Amounts carried = read(current, QStringLiteral("SELECT D.EMPRESA, P.NEMPG, "
-                                                         "IIF(D.BALCO STARTING WITH '321101', P.VADEM, 0), "
-                                                         "IIF(D.BALCO STARTING WITH '321101', 0, P.VADEM) "
-                                                         "FROM DESPES P JOIN DESDIS D ON D.FICHA = P.FICHA "
-                                                         "WHERE P.DATAE < ? AND P.VADEM > 0"));
+    const Amounts left = read(previous,
+                              QStringLiteral("SELECT D.EMPRESA, P.NEMPG, C.PROCESSADO, C.NPROCESSADO "
+                                             "FROM CALCULA_APAGAR(?) C JOIN DESPES P ON P.PKEMP = C.PKEMP "
+                                             "JOIN DESDIS D ON D.FICHA = P.FICHA"));
+    const Amounts carried = read(current,
+                                 QStringLiteral("SELECT D.EMPRESA, P.NEMPG, "
+                                                "IIF(D.BALCO STARTING WITH '321101', P.VADEM, 0), "
+                                                "IIF(D.BALCO STARTING WITH '321101', 0, P.VADEM) "
+                                                "FROM DESPES P JOIN DESDIS D ON D.FICHA = P.FICHA "
+                                                "WHERE P.DATAE < ? AND P.VADEM > 0"));
     if (left.isEmpty())
         failures << QStringLiteral("the previous exercise left nothing unpaid");
     for (auto it = left.cbegin(); it != left.cend(); ++it) {

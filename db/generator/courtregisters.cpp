@@ -75,7 +75,8 @@ Payment firstPayment(Connection &c, int year, int month, bool remainder)
                              "WHERE A.VALOR > 0 AND B.VADEM > 0 AND A.NUMSUB = 0 "
                              "  AND A.DTLAN >= ? AND A.DTLAN <= ? AND ") +
               (remainder ? QStringLiteral("C.BALCO LIKE '3211%' ")
-                         : QStringLiteral("C.EMPRESA = 1 AND C.EXTRA = 'N' AND (C.BALCO IS NULL OR NOT C.BALCO LIKE '3211%') ")) +
+                         : QStringLiteral(
+                               "C.EMPRESA = 1 AND C.EXTRA = 'N' AND (C.BALCO IS NULL OR NOT C.BALCO LIKE '3211%') ")) +
               QStringLiteral("ORDER BY A.PK_ID"));
     const QDate first(year, month, 1);
     q.exec({first, first.addMonths(1).addDays(-1)});
@@ -107,19 +108,18 @@ void reversal(Connection &c, Books &books, const Payment &p, qint64 numsub, cons
                              "VALOR, DESCO, ANULA, CONTA, CHEQN, EMPRESA) "
                              "VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?)"),
               {nextKey(c, QStringLiteral("RATEIO_PAGAMENTO"), QStringLiteral("PK_ID")),
-               nextKey(c, QStringLiteral("RATEIO_PAGAMENTO"), QStringLiteral("ID")), p.ordpg, p.pkemp, p.nempg,
-               numsub, date, valor, p.conta, p.cheqn, p.empresa});
+               nextKey(c, QStringLiteral("RATEIO_PAGAMENTO"), QStringLiteral("ID")), p.ordpg, p.pkemp, p.nempg, numsub,
+               date, valor, p.conta, p.cheqn, p.empresa});
     // Back under the payment's cheque order.
-    const QVariant cheqord =
-        c.scalar(QStringLiteral("SELECT MIN(CHEQORD) FROM CHEQORD WHERE ORDPG = ?"), {p.ordpg});
+    const QVariant cheqord = c.scalar(QStringLiteral("SELECT MIN(CHEQORD) FROM CHEQORD WHERE ORDPG = ?"), {p.ordpg});
     const qint64 cents = -toCents(valor);
-    books.cashBook(p.conta.toString(), date, QStringLiteral("ESTORNO DE PAGAMENTO - EMPENHO %1").arg(p.nempg), 0,
-                 cents, QVariant(), cheqord.isNull() ? QVariant() : cheqord);
+    books.cashBook(p.conta.toString(), date, QStringLiteral("ESTORNO DE PAGAMENTO - EMPENHO %1").arg(p.nempg), 0, cents,
+                   QVariant(), cheqord.isNull() ? QVariant() : cheqord);
     books.entry(int(p.empresa), date, 9,
-              {{QStringLiteral("311301"), cents, 0},
-               {debitAccount, 0, cents},
-               {QStringLiteral("251102"), cents, 0},
-               {financialDebit, 0, cents}});
+                {{QStringLiteral("311301"), cents, 0},
+                 {debitAccount, 0, cents},
+                 {QStringLiteral("251102"), cents, 0},
+                 {financialDebit, 0, cents}});
 }
 
 // A new term for the unit of the register's first term, which ends the day
@@ -183,7 +183,7 @@ void fillCourtRegisters(Connection &c, int year, Profile profile, quint64 seed)
         reversal(c, books, p, numsub, date, valor, QStringLiteral("321101"), QStringLiteral("231101"));
         const qint64 cents = -toCents(valor);
         books.entry(int(p.empresa), date, 6,
-                  {{QStringLiteral("321101"), cents, 0}, {QStringLiteral("321102"), 0, cents}});
+                    {{QStringLiteral("321101"), cents, 0}, {QStringLiteral("321102"), 0, cents}});
     }
 
     // A quarter of a liquidated parcel reversed while unpaid and not reversed
@@ -213,8 +213,7 @@ void fillCourtRegisters(Connection &c, int year, Profile profile, quint64 seed)
                                  "VALUES (?, ?, ?, 'ESTORNO', ?, ?)"),
                   {pkemp, numsub, q.integer(1), date, valor});
         const qint64 cents = -toCents(valor);
-        books.entry(int(entity), date, 6,
-                  {{QStringLiteral("321201"), cents, 0}, {QStringLiteral("191101"), 0, cents}});
+        books.entry(int(entity), date, 6, {{QStringLiteral("321201"), cents, 0}, {QStringLiteral("191101"), 0, cents}});
     }
 
     // Terms that end and start within the year.
@@ -243,11 +242,11 @@ void fillCourtRegisters(Connection &c, int year, Profile profile, quint64 seed)
             return Posting{account, debit ? out : 0, debit ? 0 : out};
         };
         books.entry(int(from), date, 35,
-                  {side(QStringLiteral("431101"), !back), side(QStringLiteral("311301"), back),
-                   side(QStringLiteral("234101"), !back), side(QStringLiteral("251102"), back)});
+                    {side(QStringLiteral("431101"), !back), side(QStringLiteral("311301"), back),
+                     side(QStringLiteral("234101"), !back), side(QStringLiteral("251102"), back)});
         books.entry(int(to), date, 35,
-                  {side(QStringLiteral("311301"), !back), side(QStringLiteral("441101"), back),
-                   side(QStringLiteral("251102"), !back), side(QStringLiteral("244101"), back)});
+                    {side(QStringLiteral("311301"), !back), side(QStringLiteral("441101"), back),
+                     side(QStringLiteral("251102"), !back), side(QStringLiteral("244101"), back)});
     };
     if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA WHERE EMPRESA IN (1, 2)")).toInt() == 2) {
         transferOf(2, 1, QDate(year, 1, 15), 4200000);

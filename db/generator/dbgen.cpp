@@ -163,9 +163,9 @@ QByteArray logoPicture()
         for (int x = 0; x < w; ++x) {
             const int dx = 2 * x - (w - 1), dy = 2 * y - (h - 1);
             const int d2 = dx * dx + dy * dy; // (2 * distance from the centre)^2
-            int r = 218, g = 165, b = 32;     // gold ground
+            int r = 218, g = 165, b = 32; // gold ground
             if (d2 <= 54 * 54) {
-                r = 0, g = 122, b = 61;       // green disc
+                r = 0, g = 122, b = 61; // green disc
                 if (d2 <= 20 * 20)
                     r = 255, g = 255, b = 255; // white centre
             }
@@ -232,8 +232,8 @@ GenerateResult generateProduct(const Options &options)
     const QStringList failures = verifyCarriedRemainders(current, previous, options.year);
     checkClock.lap(QStringLiteral("check of the carried remainders"));
     if (!failures.isEmpty())
-        throw std::runtime_error(("the remainders of " + QString::number(options.year) + " do not hold: "
-                                  + failures.mid(0, 5).join(QStringLiteral("; ")))
+        throw std::runtime_error(("the remainders of " + QString::number(options.year) +
+                                  " do not hold: " + failures.mid(0, 5).join(QStringLiteral("; ")))
                                      .toStdString());
     return r;
 }

@@ -21,8 +21,8 @@
 namespace divuv::dbgen {
 
 enum class Profile {
-    Tiny,  // for tests: three entities, a few rows per table, made in seconds
-    Demo,  // to check by hand: three entities, about 40 commitments a month each
+    Tiny, // for tests: three entities, a few rows per table, made in seconds
+    Demo, // to check by hand: three entities, about 40 commitments a month each
     Large, // for benchmarks: 50,000 commitments and 1,000,000 journal lines
 };
 
@@ -31,9 +31,9 @@ QString profileName(Profile profile);
 bool parseProfile(const QString &text, Profile *profile);
 
 struct Options {
-    QString productDir;          // created when missing
+    QString productDir; // created when missing
     Profile profile = Profile::Demo;
-    int year = 2012;             // the exercise; year - 1 is made as well
+    int year = 2012; // the exercise; year - 1 is made as well
     quint64 seed = 1;
     // The product's own picture in table LOGO of both years. Unset: the demo
     // and large profiles carry it, the tiny one (the tests' product) leaves
@@ -159,35 +159,35 @@ GenerateResult generateProduct(const Options &options);
 // Small patches that put into a database the irregular rows the module's
 // checks look for. Apply them to a copy.
 enum class Fault {
-    UnitBeginning99,           // a budget unit "99..." with an allocation and a commitment on it
-    ExportWithoutCourtCode,    // allocations (expense and revenue) marked for export without court code
-    DuplicateSupplier,         // a second supplier with the document of an existing one
-    CourtCodeEnding00,         // entity 1's court code (TABEMPRESA.CODAUDESP) ends in "00"
-    SupplierWithoutDocument,   // a supplier of a commitment without CNPJ/CPF; in the demo product also
-                               // the creditor of a remainder registered (file 22)
+    UnitBeginning99, // a budget unit "99..." with an allocation and a commitment on it
+    ExportWithoutCourtCode, // allocations (expense and revenue) marked for export without court code
+    DuplicateSupplier, // a second supplier with the document of an existing one
+    CourtCodeEnding00, // entity 1's court code (TABEMPRESA.CODAUDESP) ends in "00"
+    SupplierWithoutDocument, // a supplier of a commitment without CNPJ/CPF; in the demo product also
+                             // the creditor of a remainder registered (file 22)
     MalformedSupplierDocument, // a supplier whose CNPJ has the wrong length and punctuation
-    NullAmounts,               // NULL in payment discount/annulment, appropriation and forecast
-    FormerUnitMissing,         // a remainder commitment whose former unit no longer exists; a unit
-                               // without expense authoriser as well (file 22)
-    DanglingAnnulment,         // an annulment pointing at a commitment that does not exist
-    EmptyCourtFundingCode,     // a funding link without its court code; among them that of remainders
-                               // registered and of remainders paid in January (files 22 and 24)
-    AuthoriserWithoutUnit,     // an expense authoriser with UNIDADE = ''
-    AgentWithoutEmail,         // a political agent of type '6' without e-mail
-    DatabaseLocked,            // CADCLI.BLOQBANCO = 'S' with the locker's name and message
+    NullAmounts, // NULL in payment discount/annulment, appropriation and forecast
+    FormerUnitMissing, // a remainder commitment whose former unit no longer exists; a unit
+                       // without expense authoriser as well (file 22)
+    DanglingAnnulment, // an annulment pointing at a commitment that does not exist
+    EmptyCourtFundingCode, // a funding link without its court code; among them that of remainders
+                           // registered and of remainders paid in January (files 22 and 24)
+    AuthoriserWithoutUnit, // an expense authoriser with UNIDADE = ''
+    AgentWithoutEmail, // a political agent of type '6' without e-mail
+    DatabaseLocked, // CADCLI.BLOQBANCO = 'S' with the locker's name and message
     // Remainders to pay, each still open on 1 January.
-    RemainderWithoutUnit,      // paid in January, without former unit (files 22 and 24)
-    RemainderUnitBeginning99,  // carried from a former unit "99..." (file 22)
+    RemainderWithoutUnit, // paid in January, without former unit (files 22 and 24)
+    RemainderUnitBeginning99, // carried from a former unit "99..." (file 22)
     RemainderWithoutProgramme, // without former programme classification (file 22)
-    RemainderUnknownAction,    // of a project/activity that is not in TABPROJATIV (file 22)
-    RemainderUnknownElement,   // of an element neither in the court's elements nor sub-elements (file 22)
-    RemainderWithoutHistory,   // without history (file 22)
-    RemainderShortHistory,     // with a history shorter than 50 characters (file 22)
+    RemainderUnknownAction, // of a project/activity that is not in TABPROJATIV (file 22)
+    RemainderUnknownElement, // of an element neither in the court's elements nor sub-elements (file 22)
+    RemainderWithoutHistory, // without history (file 22)
+    RemainderShortHistory, // with a history shorter than 50 characters (file 22)
     // Commitments of the year, registers and the chart.
-    ForeignSupplier,           // a foreign supplier (a kind the court files do not know, no document), creditor
-                               // of the first commitment of entity 1 paid in full in January (file 31)
-    CommitmentShortHistory,    // the first ordinary commitment with a history shorter than 50 characters (file 14)
-    ShortAccountCode,          // a bank account of entity 1 whose code has four characters (file 7)
+    ForeignSupplier, // a foreign supplier (a kind the court files do not know, no document), creditor
+                     // of the first commitment of entity 1 paid in full in January (file 31)
+    CommitmentShortHistory, // the first ordinary commitment with a history shorter than 50 characters (file 14)
+    ShortAccountCode, // a bank account of entity 1 whose code has four characters (file 7)
     AccountOutsideCourtClasses, // an account of class 5 in entity 1's chart (file 6)
 };
 

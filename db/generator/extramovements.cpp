@@ -18,23 +18,22 @@ qint64 nextKey(db::Connection &c, const QString &sql)
 // A deposit received in the bank (cents > 0) or given back (cents < 0): the
 // cash book and the entry of the deposit held, in the patrimonial and the
 // financial system.
-void deposit(Books &books, qint64 entity, const QString &conta, const QDate &day, qint64 cents,
-             const QString &nome)
+void deposit(Books &books, qint64 entity, const QString &conta, const QDate &day, qint64 cents, const QString &nome)
 {
     if (cents > 0) {
         books.cashBook(conta, day, nome, 0, cents);
         books.entry(int(entity), day, 1,
-                  {{QStringLiteral("311301"), cents, 0},
-                   {QStringLiteral("323102"), 0, cents},
-                   {QStringLiteral("251102"), cents, 0},
-                   {QStringLiteral("243102"), 0, cents}});
+                    {{QStringLiteral("311301"), cents, 0},
+                     {QStringLiteral("323102"), 0, cents},
+                     {QStringLiteral("251102"), cents, 0},
+                     {QStringLiteral("243102"), 0, cents}});
     } else if (cents < 0) {
         books.cashBook(conta, day, nome, -cents, 0);
         books.entry(int(entity), day, 2,
-                  {{QStringLiteral("323102"), -cents, 0},
-                   {QStringLiteral("311301"), 0, -cents},
-                   {QStringLiteral("243102"), -cents, 0},
-                   {QStringLiteral("251102"), 0, -cents}});
+                    {{QStringLiteral("323102"), -cents, 0},
+                     {QStringLiteral("311301"), 0, -cents},
+                     {QStringLiteral("243102"), -cents, 0},
+                     {QStringLiteral("251102"), 0, -cents}});
     }
 }
 
@@ -125,12 +124,12 @@ void fillExtraMovements(db::Connection &c, int year)
             // The guarantee leaves the bank and the deposit held.
             const qint64 cents = toCents(paid);
             books.cashBook(conta, day, QStringLiteral("OP %1 - DEVOLUÇÃO DE CAUÇÃO").arg(ordpg), cents, 0, QVariant(),
-                         cheqord);
+                           cheqord);
             books.entry(int(e), day, 7,
-                      {{QStringLiteral("323102"), cents, 0},
-                       {QStringLiteral("311301"), 0, cents},
-                       {QStringLiteral("233102"), cents, 0},
-                       {QStringLiteral("251102"), 0, cents}});
+                        {{QStringLiteral("323102"), cents, 0},
+                         {QStringLiteral("311301"), 0, cents},
+                         {QStringLiteral("233102"), cents, 0},
+                         {QStringLiteral("251102"), 0, cents}});
             ++pkemp;
             ++nempg;
         }
@@ -175,7 +174,8 @@ void applyCourtCodeFault(db::Connection &c, CourtCodeFault fault)
         c.execute(QStringLiteral("UPDATE DESALD SET IE = 6 WHERE ID = (SELECT MIN(ID) FROM DESALD)"));
         break;
     case CourtCodeFault::DecreeWithoutLaw:
-        c.execute(QStringLiteral("UPDATE CADDECRETO SET LEI = '' WHERE DECRETO = (SELECT MIN(DECRETO) FROM CADDECRETO)"));
+        c.execute(
+            QStringLiteral("UPDATE CADDECRETO SET LEI = '' WHERE DECRETO = (SELECT MIN(DECRETO) FROM CADDECRETO)"));
         break;
     }
 }

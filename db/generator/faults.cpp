@@ -12,15 +12,30 @@ using db::Connection;
 
 QList<Fault> allFaults()
 {
-    return {Fault::UnitBeginning99,        Fault::ExportWithoutCourtCode,    Fault::DuplicateSupplier,
-            Fault::CourtCodeEnding00,      Fault::SupplierWithoutDocument,   Fault::MalformedSupplierDocument,
-            Fault::NullAmounts,            Fault::FormerUnitMissing,         Fault::DanglingAnnulment,
-            Fault::EmptyCourtFundingCode,  Fault::AuthoriserWithoutUnit,     Fault::AgentWithoutEmail,
-            Fault::DatabaseLocked,         Fault::RemainderWithoutUnit,      Fault::RemainderUnitBeginning99,
+    return {Fault::UnitBeginning99,
+            Fault::ExportWithoutCourtCode,
+            Fault::DuplicateSupplier,
+            Fault::CourtCodeEnding00,
+            Fault::SupplierWithoutDocument,
+            Fault::MalformedSupplierDocument,
+            Fault::NullAmounts,
+            Fault::FormerUnitMissing,
+            Fault::DanglingAnnulment,
+            Fault::EmptyCourtFundingCode,
+            Fault::AuthoriserWithoutUnit,
+            Fault::AgentWithoutEmail,
+            Fault::DatabaseLocked,
+            Fault::RemainderWithoutUnit,
+            Fault::RemainderUnitBeginning99,
             Fault::RemainderWithoutProgramme,
-            Fault::RemainderUnknownAction, Fault::RemainderUnknownElement,   Fault::RemainderWithoutHistory,
-            Fault::RemainderShortHistory,  Fault::ForeignSupplier,           Fault::CommitmentShortHistory,
-            Fault::ShortAccountCode,       Fault::AccountOutsideCourtClasses};
+            Fault::RemainderUnknownAction,
+            Fault::RemainderUnknownElement,
+            Fault::RemainderWithoutHistory,
+            Fault::RemainderShortHistory,
+            Fault::ForeignSupplier,
+            Fault::CommitmentShortHistory,
+            Fault::ShortAccountCode,
+            Fault::AccountOutsideCourtClasses};
 }
 
 QString faultName(Fault fault)
@@ -94,7 +109,8 @@ qint64 nextKey(Connection &c, const QString &sql)
     return c.scalar(sql).toLongLong() + 1;
 }
 
-// A copy of commitment `model` under key `pkemp`, on allocation `ficha`, with annulled commitment `pkempa` and value `vadem`.
+// A copy of commitment `model` under key `pkemp`, on allocation `ficha`, with annulled commitment `pkempa` and value
+// `vadem`.
 void copyCommitment(Connection &c, qint64 model, qint64 pkemp, qint64 ficha, const QVariant &pkempa, double vadem,
                     const QString &tpem)
 {
@@ -159,15 +175,15 @@ void applyFault(Connection &c, Fault fault)
                                  "VALUES ('9900101', 'UNIDADE EXTINTA - RESERVA DA CONCEIÇÃO', '99', '001', '01',"
                                  " CURRENT_DATE)"));
         const qint64 ficha = nextKey(c, QStringLiteral("SELECT MAX(FICHA) FROM DESDIS WHERE FICHA < 50000"));
-        c.execute(QStringLiteral(
-                      "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, CODLO, PODER, ORGAO, UNIDADE, FUNCAO,"
-                      " SUBFUNCAO, PROGRAMA, PROJATIV, ACAO, CFPRO, CATEC, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
-                      " DESDOBRO, VINGRUPO, VINCODIGO, FONGRUPO, DOTAC, COD_TCE, EXP_TCE, DT_INSERIR) "
-                      "SELECT CAST(? AS INTEGER), EMPRESA, EXTRA, BALCO, '9900101', '99', '001', '01', FUNCAO,"
-                      " SUBFUNCAO, PROGRAMA, PROJATIV, ACAO, CFPRO, CATEC, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
-                      " DESDOBRO, VINGRUPO, VINCODIGO, FONGRUPO, DOTAC, COD_TCE, EXP_TCE, DT_INSERIR"
-                      " FROM DESDIS WHERE FICHA = (SELECT MIN(FICHA) FROM DESDIS WHERE EXTRA = 'N')"),
-                  {ficha});
+        c.execute(
+            QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, CODLO, PODER, ORGAO, UNIDADE, FUNCAO,"
+                           " SUBFUNCAO, PROGRAMA, PROJATIV, ACAO, CFPRO, CATEC, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+                           " DESDOBRO, VINGRUPO, VINCODIGO, FONGRUPO, DOTAC, COD_TCE, EXP_TCE, DT_INSERIR) "
+                           "SELECT CAST(? AS INTEGER), EMPRESA, EXTRA, BALCO, '9900101', '99', '001', '01', FUNCAO,"
+                           " SUBFUNCAO, PROGRAMA, PROJATIV, ACAO, CFPRO, CATEC, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+                           " DESDOBRO, VINGRUPO, VINCODIGO, FONGRUPO, DOTAC, COD_TCE, EXP_TCE, DT_INSERIR"
+                           " FROM DESDIS WHERE FICHA = (SELECT MIN(FICHA) FROM DESDIS WHERE EXTRA = 'N')"),
+            {ficha});
         const qint64 model = firstCommitment(c);
         const qint64 pkemp = nextKey(c, QStringLiteral("SELECT MAX(PKEMP) FROM DESPES"));
         copyCommitment(c, model, pkemp, ficha, QVariant(), 1234.56, QStringLiteral("OR"));
@@ -181,10 +197,11 @@ void applyFault(Connection &c, Fault fault)
         break;
     case Fault::DuplicateSupplier: {
         const qint64 codif = nextKey(c, QStringLiteral("SELECT MAX(CODIF) FROM DESFOR"));
-        c.execute(QStringLiteral("INSERT INTO DESFOR (CODIF, NOME, INSMF, CODTIP, ENDER, NUMERO, BAIRRO, COMPL, CEP,"
-                                 " CEPCI, UF) "
-                                 "SELECT CAST(? AS INTEGER), NOME, INSMF, CODTIP, ENDER, NUMERO, BAIRRO, COMPL, CEP, CEPCI, UF "
-                                 "FROM DESFOR WHERE CODIF = (SELECT MIN(CODIF) FROM DESFOR)"),
+        c.execute(QStringLiteral(
+                      "INSERT INTO DESFOR (CODIF, NOME, INSMF, CODTIP, ENDER, NUMERO, BAIRRO, COMPL, CEP,"
+                      " CEPCI, UF) "
+                      "SELECT CAST(? AS INTEGER), NOME, INSMF, CODTIP, ENDER, NUMERO, BAIRRO, COMPL, CEP, CEPCI, UF "
+                      "FROM DESFOR WHERE CODIF = (SELECT MIN(CODIF) FROM DESFOR)"),
                   {codif});
         break;
     }
@@ -223,17 +240,20 @@ void applyFault(Connection &c, Fault fault)
         break;
     }
     case Fault::EmptyCourtFundingCode:
-        c.execute(QStringLiteral("UPDATE VINCODIGO SET VINCODIGO_TCE = NULL WHERE VINGRUPO = '001' AND VINCODIGO = '100'"));
-        c.execute(QStringLiteral("UPDATE VINCODIGO SET VINCODIGO_TCE = '' WHERE VINGRUPO = '002' AND VINCODIGO = '300'"));
+        c.execute(
+            QStringLiteral("UPDATE VINCODIGO SET VINCODIGO_TCE = NULL WHERE VINGRUPO = '001' AND VINCODIGO = '100'"));
+        c.execute(
+            QStringLiteral("UPDATE VINCODIGO SET VINCODIGO_TCE = '' WHERE VINGRUPO = '002' AND VINCODIGO = '300'"));
         break;
     case Fault::AuthoriserWithoutUnit:
         c.execute(QStringLiteral("UPDATE TCEVK_ORDENADOR SET UNIDADE = '' "
                                  "WHERE CODIGO = (SELECT MIN(CODIGO) FROM TCEVK_ORDENADOR)"));
         break;
     case Fault::AgentWithoutEmail:
-        c.execute(QStringLiteral("INSERT INTO TCEVK_AGENTEPOLITICO (CODIGO, CPF, RG, ORGAO, NOME, MUNICIPIO, UF,"
-                                 " EMAIL, TIPO, DATA) VALUES (0, '123.456.789-09', '33444555', 'SSP/SP',"
-                                 " 'GONÇALO JOSÉ DA CONCEIÇÃO', 'SÃO JOSÉ DA CONCEIÇÃO', 'SP', NULL, '6', CURRENT_DATE)"));
+        c.execute(
+            QStringLiteral("INSERT INTO TCEVK_AGENTEPOLITICO (CODIGO, CPF, RG, ORGAO, NOME, MUNICIPIO, UF,"
+                           " EMAIL, TIPO, DATA) VALUES (0, '123.456.789-09', '33444555', 'SSP/SP',"
+                           " 'GONÇALO JOSÉ DA CONCEIÇÃO', 'SÃO JOSÉ DA CONCEIÇÃO', 'SP', NULL, '6', CURRENT_DATE)"));
         break;
     case Fault::DatabaseLocked:
         c.execute(QStringLiteral("UPDATE CADCLI SET BLOQBANCO = 'S', BLOQNOME = 'ADMINISTRADOR',"

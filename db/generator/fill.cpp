@@ -57,15 +57,15 @@ using db::Query;
 
 struct Spec {
     int entities;
-    int unitsMain;          // units of the city hall
-    int unitsOther;         // units of every other entity
+    int unitsMain; // units of the city hall
+    int unitsOther; // units of every other entity
     int fichasPerUnit;
     int commitmentsPerMonth; // per entity
     int suppliers;
     int collectionsPerMonth; // per budget revenue allocation
     int remaindersPerEntity;
-    int decreesPerMonth;    // per entity
-    qint64 journalTarget;   // 0: no filler entries
+    int decreesPerMonth; // per entity
+    qint64 journalTarget; // 0: no filler entries
 };
 
 Spec specFor(Profile p)
@@ -131,10 +131,12 @@ const OrgaoDef &orgaoDef(const QString &poder, const QString &orgao)
 }
 
 const QStringList kUnitNames = {
-    "DEPARTAMENTO DE EXPEDIENTE",     "DIVISÃO DE CONTABILIDADE",     "DEPARTAMENTO DE EDUCAÇÃO BÁSICA",
-    "DIVISÃO DE ALIMENTAÇÃO ESCOLAR", "FUNDO MUNICIPAL DE SAÚDE",     "DIVISÃO DE VIGILÂNCIA SANITÁRIA",
-    "DEPARTAMENTO DE ESTRADAS",       "DIVISÃO DE ILUMINAÇÃO PÚBLICA", "DEPARTAMENTO DE ASSISTÊNCIA SOCIAL",
-    "DIVISÃO DE TRÂNSITO",            "DEPARTAMENTO DE LICITAÇÕES",   "DIVISÃO DE TRIBUTAÇÃO",
+    "DEPARTAMENTO DE EXPEDIENTE",         "DIVISÃO DE CONTABILIDADE",
+    "DEPARTAMENTO DE EDUCAÇÃO BÁSICA",    "DIVISÃO DE ALIMENTAÇÃO ESCOLAR",
+    "FUNDO MUNICIPAL DE SAÚDE",           "DIVISÃO DE VIGILÂNCIA SANITÁRIA",
+    "DEPARTAMENTO DE ESTRADAS",           "DIVISÃO DE ILUMINAÇÃO PÚBLICA",
+    "DEPARTAMENTO DE ASSISTÊNCIA SOCIAL", "DIVISÃO DE TRÂNSITO",
+    "DEPARTAMENTO DE LICITAÇÕES",         "DIVISÃO DE TRIBUTAÇÃO",
 };
 
 struct Pair {
@@ -143,22 +145,30 @@ struct Pair {
 };
 
 const QList<Pair> kFuncoes = {
-    {"01", "LEGISLATIVA"},          {"04", "ADMINISTRAÇÃO"}, {"08", "ASSISTÊNCIA SOCIAL"},
-    {"09", "PREVIDÊNCIA SOCIAL"},   {"10", "SAÚDE"},         {"12", "EDUCAÇÃO"},
-    {"13", "CULTURA"},              {"15", "URBANISMO"},     {"17", "SANEAMENTO"},
-    {"28", "ENCARGOS ESPECIAIS"},   {"99", "RESERVA DE CONTINGÊNCIA"},
+    {"01", "LEGISLATIVA"},
+    {"04", "ADMINISTRAÇÃO"},
+    {"08", "ASSISTÊNCIA SOCIAL"},
+    {"09", "PREVIDÊNCIA SOCIAL"},
+    {"10", "SAÚDE"},
+    {"12", "EDUCAÇÃO"},
+    {"13", "CULTURA"},
+    {"15", "URBANISMO"},
+    {"17", "SANEAMENTO"},
+    {"28", "ENCARGOS ESPECIAIS"},
+    {"99", "RESERVA DE CONTINGÊNCIA"},
 };
 
 const QList<Pair> kGrupos = {
-    {"1", "PESSOAL E ENCARGOS SOCIAIS"}, {"2", "JUROS E ENCARGOS DA DÍVIDA"}, {"3", "OUTRAS DESPESAS CORRENTES"},
-    {"4", "INVESTIMENTOS"},              {"5", "INVERSÕES FINANCEIRAS"},      {"6", "AMORTIZAÇÃO DA DÍVIDA"},
+    {"1", "PESSOAL E ENCARGOS SOCIAIS"}, {"2", "JUROS E ENCARGOS DA DÍVIDA"},
+    {"3", "OUTRAS DESPESAS CORRENTES"},  {"4", "INVESTIMENTOS"},
+    {"5", "INVERSÕES FINANCEIRAS"},      {"6", "AMORTIZAÇÃO DA DÍVIDA"},
 };
 
 const QList<Pair> kProgramas = {
-    {"0001", "PROCESSO LEGISLATIVO"},           {"0002", "GESTÃO ADMINISTRATIVA E FINANCEIRA"},
-    {"0003", "PREVIDÊNCIA DOS SERVIDORES"},     {"0004", "SAÚDE PARA TODOS"},
-    {"0005", "EDUCAÇÃO DE QUALIDADE"},          {"0006", "CIDADE LIMPA E CONSERVAÇÃO URBANA"},
-    {"0007", "ÁGUA E ESGOTO TRATADOS"},         {"0008", "PROTEÇÃO SOCIAL BÁSICA"},
+    {"0001", "PROCESSO LEGISLATIVO"},       {"0002", "GESTÃO ADMINISTRATIVA E FINANCEIRA"},
+    {"0003", "PREVIDÊNCIA DOS SERVIDORES"}, {"0004", "SAÚDE PARA TODOS"},
+    {"0005", "EDUCAÇÃO DE QUALIDADE"},      {"0006", "CIDADE LIMPA E CONSERVAÇÃO URBANA"},
+    {"0007", "ÁGUA E ESGOTO TRATADOS"},     {"0008", "PROTEÇÃO SOCIAL BÁSICA"},
     {"0009", "CULTURA, ESPORTE E LAZER"},
 };
 
@@ -204,10 +214,10 @@ const QList<CatecDef> kCatec = {
 };
 
 const QList<Pair> kCatecUpper = {
-    {"3.0.00.00.00", "DESPESAS CORRENTES"},        {"3.1.00.00.00", "PESSOAL E ENCARGOS SOCIAIS"},
-    {"3.1.90.00.00", "APLICAÇÕES DIRETAS"},        {"3.3.00.00.00", "OUTRAS DESPESAS CORRENTES"},
-    {"3.3.90.00.00", "APLICAÇÕES DIRETAS"},        {"4.0.00.00.00", "DESPESAS DE CAPITAL"},
-    {"4.4.00.00.00", "INVESTIMENTOS"},             {"4.4.90.00.00", "APLICAÇÕES DIRETAS"},
+    {"3.0.00.00.00", "DESPESAS CORRENTES"}, {"3.1.00.00.00", "PESSOAL E ENCARGOS SOCIAIS"},
+    {"3.1.90.00.00", "APLICAÇÕES DIRETAS"}, {"3.3.00.00.00", "OUTRAS DESPESAS CORRENTES"},
+    {"3.3.90.00.00", "APLICAÇÕES DIRETAS"}, {"4.0.00.00.00", "DESPESAS DE CAPITAL"},
+    {"4.4.00.00.00", "INVESTIMENTOS"},      {"4.4.90.00.00", "APLICAÇÕES DIRETAS"},
 };
 
 struct VinculoDef {
@@ -254,19 +264,13 @@ struct RevenueDef {
 };
 
 const QList<RevenueDef> kRevenues = {
-    {"1112.02.01.00", {1}, 4200000, 0},
-    {"1113.05.01.00", {1}, 3100000, 0},
-    {"1121.25.01.00", {1}, 600000, 0},
-    {"1210.29.01.00", {3}, 2500000, 3},
+    {"1112.02.01.00", {1}, 4200000, 0},        {"1113.05.01.00", {1}, 3100000, 0},
+    {"1121.25.01.00", {1}, 600000, 0},         {"1210.29.01.00", {3}, 2500000, 3},
     {"1210.29.07.00", {3}, 9600000, 3, false}, // the city hall's employer contribution
-    {"1321.00.11.00", {3}, 1200000, 3},
-    {"1325.01.01.00", {1, 2, 3, 4, 5}, 120000, 0},
-    {"1721.01.02.00", {1}, 9800000, 0},
-    {"1721.33.01.01", {1}, 2300000, 2},
-    {"1722.01.01.00", {1}, 7600000, 0},
-    {"1724.01.01.00", {1}, 5400000, 1},
-    {"1600.01.01.00", {4}, 3900000, 4},
-    {"1990.99.01.00", {1, 5}, 90000, 0},
+    {"1321.00.11.00", {3}, 1200000, 3},        {"1325.01.01.00", {1, 2, 3, 4, 5}, 120000, 0},
+    {"1721.01.02.00", {1}, 9800000, 0},        {"1721.33.01.01", {1}, 2300000, 2},
+    {"1722.01.01.00", {1}, 7600000, 0},        {"1724.01.01.00", {1}, 5400000, 1},
+    {"1600.01.01.00", {4}, 3900000, 4},        {"1990.99.01.00", {1, 5}, 90000, 0},
 };
 
 // FUNDEB: a fifth of the FPM and of the ICMS share is retained at collection.
@@ -463,17 +467,17 @@ struct RetentionDef {
     const char *nome;
     const char *codre;
     bool extra;
-    const char *balco;      // patrimonial credit: deposit or revenue
-    const char *financial;  // financial credit: deposit (243) or revenue (221)
+    const char *balco; // patrimonial credit: deposit or revenue
+    const char *financial; // financial credit: deposit (243) or revenue (221)
     int permille;
 };
 
 // The court's codes of the extra-budgetary allocations, from its lists of
 // extra-budget revenue ("08") and expense ("03") as the code picker ships
 // them: the INSS withheld and passed on, and the remainders to pay.
-const char *const kInssWithheldCourtCode = "10000069";  // Consignações - INSS (Demais)
-const char *const kInssPassedOnCourtCode = "20000069";  // Consignações - INSS (Demais)
-const char *const kRemaindersCourtCode = "20000010";    // RESTOS A PAGAR
+const char *const kInssWithheldCourtCode = "10000069"; // Consignações - INSS (Demais)
+const char *const kInssPassedOnCourtCode = "20000069"; // Consignações - INSS (Demais)
+const char *const kRemaindersCourtCode = "20000010"; // RESTOS A PAGAR
 
 const QList<RetentionDef> kRetentions = {
     {"RETENÇÃO INSS", "9910.01.01.00", true, "323101", "243101", 110},
@@ -481,28 +485,42 @@ const QList<RetentionDef> kRetentions = {
     {"RETENÇÃO IRRF", "1112.04.31.00", false, "193101", "221101", 15},
 };
 
-const QStringList kFirstNames = {"JOSÉ",     "JOÃO",     "MARIA",  "ANTÔNIO", "CONCEIÇÃO", "FRANCISCO", "ANA",
-                                 "LUÍS",     "SEBASTIÃO", "MÁRCIA", "LÚCIA",   "ANDRÉ",     "PAULO",     "RITA",
-                                 "GONÇALO",  "BENEDITO", "INÊS",   "CÉLIA",   "JOAQUIM",   "CLÁUDIO"};
-const QStringList kSurnames = {"DA SILVA",  "DOS SANTOS", "CONCEIÇÃO", "ARAÚJO",   "GONÇALVES", "FALCÃO",
-                               "BRAGANÇA",  "MAGALHÃES",  "PEREIRA",   "ASSUNÇÃO", "DE OLIVEIRA", "MENDONÇA",
-                               "DE SOUZA",  "FONSECA",    "SIMÕES",    "LEMOS",    "GUIMARÃES", "MONTEIRO"};
-const QStringList kCompanyKinds = {"COMERCIAL", "CONSTRUTORA", "DISTRIBUIDORA", "AUTO POSTO", "PAPELARIA",
-                                   "FARMÁCIA",  "ENGENHARIA",  "INFORMÁTICA",   "TRANSPORTES", "GRÁFICA",
-                                   "MATERIAIS DE CONSTRUÇÃO", "ALIMENTOS"};
+const QStringList kFirstNames = {"JOSÉ",    "JOÃO",      "MARIA",  "ANTÔNIO", "CONCEIÇÃO", "FRANCISCO", "ANA",
+                                 "LUÍS",    "SEBASTIÃO", "MÁRCIA", "LÚCIA",   "ANDRÉ",     "PAULO",     "RITA",
+                                 "GONÇALO", "BENEDITO",  "INÊS",   "CÉLIA",   "JOAQUIM",   "CLÁUDIO"};
+const QStringList kSurnames = {"DA SILVA", "DOS SANTOS", "CONCEIÇÃO", "ARAÚJO",   "GONÇALVES",   "FALCÃO",
+                               "BRAGANÇA", "MAGALHÃES",  "PEREIRA",   "ASSUNÇÃO", "DE OLIVEIRA", "MENDONÇA",
+                               "DE SOUZA", "FONSECA",    "SIMÕES",    "LEMOS",    "GUIMARÃES",   "MONTEIRO"};
+const QStringList kCompanyKinds = {"COMERCIAL",
+                                   "CONSTRUTORA",
+                                   "DISTRIBUIDORA",
+                                   "AUTO POSTO",
+                                   "PAPELARIA",
+                                   "FARMÁCIA",
+                                   "ENGENHARIA",
+                                   "INFORMÁTICA",
+                                   "TRANSPORTES",
+                                   "GRÁFICA",
+                                   "MATERIAIS DE CONSTRUÇÃO",
+                                   "ALIMENTOS"};
 const QStringList kCompanySuffixes = {"LTDA", "LTDA ME", "EIRELI", "S/A", "LTDA EPP"};
-const QStringList kStreets = {"RUA SÃO BENEDITO", "AVENIDA DA CONCEIÇÃO", "RUA MARECHAL DEODORO",
-                              "RUA DOS EXPEDICIONÁRIOS", "AVENIDA JOÃO PESSOA", "RUA CORAÇÃO DE MARIA",
-                              "TRAVESSA DO CAFÉ", "RUA GONÇALVES DIAS"};
-const QStringList kDistricts = {"CENTRO", "VILA SÃO JOÃO", "JARDIM DAS ACÁCIAS", "BAIRRO DA ESTAÇÃO",
+const QStringList kStreets = {"RUA SÃO BENEDITO",        "AVENIDA DA CONCEIÇÃO", "RUA MARECHAL DEODORO",
+                              "RUA DOS EXPEDICIONÁRIOS", "AVENIDA JOÃO PESSOA",  "RUA CORAÇÃO DE MARIA",
+                              "TRAVESSA DO CAFÉ",        "RUA GONÇALVES DIAS"};
+const QStringList kDistricts = {"CENTRO",         "VILA SÃO JOÃO",    "JARDIM DAS ACÁCIAS", "BAIRRO DA ESTAÇÃO",
                                 "VILA CONCEIÇÃO", "PARQUE INDUSTRIAL"};
 struct City {
     const char *name;
     const char *uf;
 };
-const QList<City> kCities = {{"SÃO JOSÉ DA CONCEIÇÃO", "SP"}, {"RIBEIRÃO PRETO", "SP"}, {"SÃO PAULO", "SP"},
-                             {"CAMPINAS", "SP"},              {"JUNDIAÍ", "SP"},        {"BAURU", "SP"},
-                             {"UBERLÂNDIA", "MG"},            {"POÇOS DE CALDAS", "MG"}};
+const QList<City> kCities = {{"SÃO JOSÉ DA CONCEIÇÃO", "SP"},
+                             {"RIBEIRÃO PRETO", "SP"},
+                             {"SÃO PAULO", "SP"},
+                             {"CAMPINAS", "SP"},
+                             {"JUNDIAÍ", "SP"},
+                             {"BAURU", "SP"},
+                             {"UBERLÂNDIA", "MG"},
+                             {"POÇOS DE CALDAS", "MG"}};
 
 const QStringList kPurchases = {
     "AQUISIÇÃO DE MATERIAL DE CONSUMO PARA",
@@ -514,8 +532,8 @@ const QStringList kPurchases = {
     "SERVIÇOS GRÁFICOS E DE PUBLICAÇÃO OFICIAL DA",
     "FOLHA DE PAGAMENTO DOS SERVIDORES DA",
 };
-const QStringList kLicit = {"DISPENSA", "CONVITE", "TOMADA DE PREÇOS", "PREGÃO PRESENCIAL", "CONCORRÊNCIA",
-                            "INEXIGIBILIDADE"};
+const QStringList kLicit = {"DISPENSA",          "CONVITE",      "TOMADA DE PREÇOS",
+                            "PREGÃO PRESENCIAL", "CONCORRÊNCIA", "INEXIGIBILIDADE"};
 
 // ---- Helpers -------------------------------------------------------------------
 
@@ -641,7 +659,8 @@ public:
         QStringList marks;
         for (qsizetype i = 0; i < columns.size(); ++i)
             marks << QStringLiteral("?");
-        const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES (").arg(table, columns.join(QStringLiteral(", ")));
+        const QString head =
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (").arg(table, columns.join(QStringLiteral(", ")));
         m_one.prepare(head + marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
         if (m_batch <= 1)
             return;
@@ -657,8 +676,8 @@ public:
             }
             inserts << head + names.join(QStringLiteral(", ")) + QStringLiteral(");");
         }
-        m_block.prepare(QStringLiteral("EXECUTE BLOCK (") + params.join(QStringLiteral(", ")) + QStringLiteral(") AS BEGIN ")
-                        + inserts.join(QLatin1Char(' ')) + QStringLiteral(" END"));
+        m_block.prepare(QStringLiteral("EXECUTE BLOCK (") + params.join(QStringLiteral(", ")) +
+                        QStringLiteral(") AS BEGIN ") + inserts.join(QLatin1Char(' ')) + QStringLiteral(" END"));
         m_waiting.reserve(m_batch * m_columns);
     }
     void row(const QVariantList &values)
@@ -787,27 +806,27 @@ private:
     qint64 m_commitments = 0;
 
     QList<Unit> m_units;
-    QList<Ficha> m_fichas;                 // budget expense allocations
-    QMap<int, QList<int>> m_fichasOf;      // entity -> indexes into m_fichas (ordinary purchases)
-    QMap<int, int> m_payrollFicha;         // entity -> index into m_fichas
-    QMap<int, int> m_depositFicha;         // entity -> extra-budgetary allocation of the INSS withheld
+    QList<Ficha> m_fichas; // budget expense allocations
+    QMap<int, QList<int>> m_fichasOf; // entity -> indexes into m_fichas (ordinary purchases)
+    QMap<int, int> m_payrollFicha; // entity -> index into m_fichas
+    QMap<int, int> m_depositFicha; // entity -> extra-budgetary allocation of the INSS withheld
     QMap<QPair<int, int>, qint64> m_inssWithheld; // (entity, month) -> cents
     QMap<int, std::array<int, 2>> m_remainderFicha; // entity -> processed, unprocessed
     QMap<int, QList<int>> m_retentionFicha; // entity -> revenue allocation per retention kind
-    QList<int> m_revenueFichas;            // budget revenue allocations collected at random
-    int m_contributionFicha = 0;           // the pension fund's employer contribution
-    QMap<int, int> m_deductionOf;          // revenue allocation -> its FUNDEB deduction allocation
-    QMap<int, int> m_patronalFicha;        // entity -> index into m_fichas
-    QMap<int, QString> m_revenueCode;      // ficha -> CODRE
+    QList<int> m_revenueFichas; // budget revenue allocations collected at random
+    int m_contributionFicha = 0; // the pension fund's employer contribution
+    QMap<int, int> m_deductionOf; // revenue allocation -> its FUNDEB deduction allocation
+    QMap<int, int> m_patronalFicha; // entity -> index into m_fichas
+    QMap<int, QString> m_revenueCode; // ficha -> CODRE
     QMap<int, int> m_revenueEntity;
-    QMap<int, qint64> m_revenueForecast;   // cents
+    QMap<int, qint64> m_revenueForecast; // cents
     QMap<int, std::array<Account, 3>> m_accounts; // cash, movement, investment
     QList<Supplier> m_suppliers;
     QMap<QPair<int, int>, int> m_imp; // (entity, month) -> last IMP
     int m_condiaId = 0, m_ordcai = 0, m_ordcre = 0, m_ordpg = 0, m_cheqord = 0, m_payment = 0, m_rateio = 0;
     int m_descsub = 0, m_receit = 0, m_nlanc = 0, m_pkemp = 0, m_transfer = 0, m_desald = 0, m_cheque = 850000;
     QMap<int, int> m_nempg; // entity -> last number
-    int m_lastFicha = 0;    // expense allocations
+    int m_lastFicha = 0; // expense allocations
     int m_returnedCheques = 0;
 };
 
@@ -817,7 +836,7 @@ Inserter &Filler::table(const QString &name, const QStringList &columns)
     // them in batches: no foreign key or trigger refers to them and the fill
     // reads none of them back.
     static const QStringList batched = {"CONDIA", "ORDCAI", "RATEIO_PAGAMENTO", "CHEQORD", "SUBORD",
-                                        "DESSUB",  "RECEIT", "ORDCRE",           "DESCSUB"};
+                                        "DESSUB", "RECEIT", "ORDCRE",           "DESCSUB"};
     const QString key = name + QLatin1Char('|') + columns.join(QLatin1Char(','));
     auto it = m_tables.find(key);
     if (it == m_tables.end()) {
@@ -880,8 +899,7 @@ void Filler::reference()
     const QStringList empCols = {"EMPRESA", "NOME", "CODAUDESP", "TIPO", "CGC"};
     for (int e = 1; e <= m_spec.entities; ++e) {
         const EntityDef &d = kEntities[e - 1];
-        insert("TABEMPRESA", empCols,
-               {e, QString::fromUtf8(d.nome), 654300 + e, d.tipo, cnpj(46520000 + e * 1111, 1)});
+        insert("TABEMPRESA", empCols, {e, QString::fromUtf8(d.nome), 654300 + e, d.tipo, cnpj(46520000 + e * 1111, 1)});
     }
     const EntityDef &main = kEntities[0];
     insert("CADCLI",
@@ -900,8 +918,8 @@ void Filler::reference()
         bool used = false;
         for (int e = 1; e <= m_spec.entities; ++e)
             for (const char *oc : kEntities[e - 1].orgaos)
-                if (QLatin1String(kEntities[e - 1].poder) == QLatin1String(o.poder)
-                    && QLatin1String(oc) == QLatin1String(o.orgao))
+                if (QLatin1String(kEntities[e - 1].poder) == QLatin1String(o.poder) &&
+                    QLatin1String(oc) == QLatin1String(o.orgao))
                     used = true;
         if (used)
             insert("TABORGAO", {"PODER", "ORGAO", "NOME"}, {o.poder, o.orgao, QString::fromUtf8(o.nome)});
@@ -916,8 +934,9 @@ void Filler::reference()
         insert("TABPROGRAMA", {"PROGRAMA", "NOME", "OBJETIVO", "DT_INSERIR"},
                {p.code, nome, QStringLiteral("GARANTIR À POPULAÇÃO O PROGRAMA ") + nome, jan1});
         insert("PPATABPROGRAMAS", {"PROGRAMA", "OBJETIVOS"},
-               {p.code, QStringLiteral("Objetivos do programa %1:\r\n- ampliar o atendimento;\r\n- melhorar a gestão.")
-                            .arg(nome)});
+               {p.code,
+                QStringLiteral("Objetivos do programa %1:\r\n- ampliar o atendimento;\r\n- melhorar a gestão.")
+                    .arg(nome)});
     }
     for (const ProjAtivDef &p : kProjAtiv) {
         insert("TABPROJATIV", {"PROJATIV", "NOME", "TIPO", "INDICADOR", "DT_INSERIR"},
@@ -956,15 +975,17 @@ void Filler::reference()
 
     for (const AccountDef &a : kChart) {
         const QDate inserted(m_year, a.month, 1);
-        insert("CONPLA", {"BALCO", "TITCO", "D_C", "DT_INSERIR"}, {a.balco, QString::fromUtf8(a.titco), a.dc, inserted});
+        insert("CONPLA", {"BALCO", "TITCO", "D_C", "DT_INSERIR"},
+               {a.balco, QString::fromUtf8(a.titco), a.dc, inserted});
         for (int e = 1; e <= m_spec.entities; ++e)
             insert("CONPLA_DRUX", {"EMPRESA", "BALCO", "TITCO", "D_C", "DT_INSERIR"},
                    {e, a.balco, QString::fromUtf8(a.titco), a.dc, inserted});
     }
     insert("CONPLA_FUNCAO", {"BALCO", "FUNCAO", "FUNCIONAMENTO"},
            {"311101", QStringLiteral("ATIVO"), QStringLiteral("Registra o numerário em poder da tesouraria.")});
-    insert("CONPLA_FUNCAO", {"BALCO", "FUNCAO", "FUNCIONAMENTO"},
-           {"311301", QStringLiteral("ATIVO"), QStringLiteral("Registra os depósitos bancários de livre movimentação.")});
+    insert(
+        "CONPLA_FUNCAO", {"BALCO", "FUNCAO", "FUNCIONAMENTO"},
+        {"311301", QStringLiteral("ATIVO"), QStringLiteral("Registra os depósitos bancários de livre movimentação.")});
 
     insert("BANCOS", {"BANCO", "SIGLA", "NOME", "DTINIC", "CONVENIO"},
            {"001", "BB", QStringLiteral("BANCO DO BRASIL S/A"), QDate(2000, 1, 1), "123456"});
@@ -974,7 +995,8 @@ void Filler::reference()
            {"237", "BRADESCO", QStringLiteral("BANCO BRADESCO S/A"), QDate(2005, 3, 1), nullValue()});
 
     for (int i = 1; i <= 3; ++i)
-        insert("CADOBRA", {"SEQUENCIAL", "NUMERO", "ANO"}, {i, QStringLiteral("%1/%2").arg(pad(i, 3)).arg(m_year), m_year});
+        insert("CADOBRA", {"SEQUENCIAL", "NUMERO", "ANO"},
+               {i, QStringLiteral("%1/%2").arg(pad(i, 3)).arg(m_year), m_year});
     insert("LOGO", {"ID", "LOGO"}, {1, nullValue()});
 }
 
@@ -993,8 +1015,8 @@ void Filler::budget()
             const QString orgao = QLatin1String(d.orgaos[i % d.orgaos.size()]);
             const int n = ++next[orgao];
             Unit u{QLatin1String(d.poder) + orgao + pad(n, 2), QLatin1String(d.poder), orgao, pad(n, 2), e};
-            QString nome = n == 1 ? QString::fromUtf8(orgaoDef(u.poder, orgao).nome)
-                                  : kUnitNames[nameIndex++ % kUnitNames.size()];
+            QString nome =
+                n == 1 ? QString::fromUtf8(orgaoDef(u.poder, orgao).nome) : kUnitNames[nameIndex++ % kUnitNames.size()];
             if (nameIndex > kUnitNames.size() && n > 1)
                 nome += QStringLiteral(" %1").arg(n);
             insert("TABUNIDADE", unitCols, {u.codlo, nome, u.poder, u.orgao, u.unidade, jan1});
@@ -1002,11 +1024,11 @@ void Filler::budget()
         }
     }
 
-    const QStringList cols = {"FICHA",     "EMPRESA",   "EXTRA",    "BALCO",      "CODLO",    "PODER",
-                              "ORGAO",     "UNIDADE",   "FUNCAO",   "SUBFUNCAO",  "PROGRAMA", "PROJATIV",
-                              "ACAO",      "CFPRO",     "CATEC",    "CATEGORIA",  "GRUPO",    "MODALIDADE",
-                              "ELEMENTO",  "DESDOBRO",  "VINGRUPO", "VINCODIGO",  "FONGRUPO", "DOTAC",
-                              "CREDITO",   "TIPO",      "COD_TCE",  "EXP_TCE",    "BALCO_TCE", "DT_INSERIR"};
+    const QStringList cols = {"FICHA",    "EMPRESA",  "EXTRA",    "BALCO",     "CODLO",     "PODER",
+                              "ORGAO",    "UNIDADE",  "FUNCAO",   "SUBFUNCAO", "PROGRAMA",  "PROJATIV",
+                              "ACAO",     "CFPRO",    "CATEC",    "CATEGORIA", "GRUPO",     "MODALIDADE",
+                              "ELEMENTO", "DESDOBRO", "VINGRUPO", "VINCODIGO", "FONGRUPO",  "DOTAC",
+                              "CREDITO",  "TIPO",     "COD_TCE",  "EXP_TCE",   "BALCO_TCE", "DT_INSERIR"};
     int &ficha = m_lastFicha;
     // One budget line; returns its index in m_fichas.
     auto addFicha = [&](const Unit &u, const QString &projativ, const QString &catec) {
@@ -1027,10 +1049,36 @@ void Filler::budget()
         const VinculoDef &v = kVinculos[f.vinculo];
         const QString codTce = digitsOnly(catec) + QStringLiteral("00");
         insert("DESDIS", cols,
-               {f.ficha, f.entity, "N", "191101", f.codlo, u.poder, u.orgao, u.unidade, f.funcao, f.subfuncao,
-                f.programa, f.projativ, "0000", f.cfpro, catec, catec.mid(0, 1), catec.mid(2, 1), catec.mid(4, 2),
-                catec.mid(7, 2), catec.mid(10, 2), v.grupo, v.codigo, v.fongrupo, 0.0, nullValue(),
-                u.entity == 3 ? QVariant("PR") : nullValue(), codTce, "S", nullValue(), jan1});
+               {f.ficha,
+                f.entity,
+                "N",
+                "191101",
+                f.codlo,
+                u.poder,
+                u.orgao,
+                u.unidade,
+                f.funcao,
+                f.subfuncao,
+                f.programa,
+                f.projativ,
+                "0000",
+                f.cfpro,
+                catec,
+                catec.mid(0, 1),
+                catec.mid(2, 1),
+                catec.mid(4, 2),
+                catec.mid(7, 2),
+                catec.mid(10, 2),
+                v.grupo,
+                v.codigo,
+                v.fongrupo,
+                0.0,
+                nullValue(),
+                u.entity == 3 ? QVariant("PR") : nullValue(),
+                codTce,
+                "S",
+                nullValue(),
+                jan1});
         insert("DESORC", {"FICHA", "CODLO", "PROJATIV"}, {f.ficha, f.codlo, f.projativ});
         return int(m_fichas.size() - 1);
     };
@@ -1072,10 +1120,36 @@ void Filler::budget()
             rp[size_t(k)] = ++ficha;
             const QString balco = k == 0 ? QStringLiteral("321101") : QStringLiteral("321102");
             insert("DESDIS", cols,
-                   {ficha, e, "S", balco, first->codlo, first->poder, first->orgao, first->unidade, nullValue(),
-                    nullValue(), nullValue(), nullValue(), nullValue(), nullValue(), nullValue(), nullValue(),
-                    nullValue(), nullValue(), nullValue(), "00", "001", "100", "01100", 0.0, nullValue(), nullValue(),
-                    kRemaindersCourtCode, "S", nullValue(), jan1});
+                   {ficha,
+                    e,
+                    "S",
+                    balco,
+                    first->codlo,
+                    first->poder,
+                    first->orgao,
+                    first->unidade,
+                    nullValue(),
+                    nullValue(),
+                    nullValue(),
+                    nullValue(),
+                    nullValue(),
+                    nullValue(),
+                    nullValue(),
+                    nullValue(),
+                    nullValue(),
+                    nullValue(),
+                    nullValue(),
+                    "00",
+                    "001",
+                    "100",
+                    "01100",
+                    0.0,
+                    nullValue(),
+                    nullValue(),
+                    kRemaindersCourtCode,
+                    "S",
+                    nullValue(),
+                    jan1});
         }
         m_remainderFicha[e] = rp;
         for (const RetentionDef &r : kRetentions) {
@@ -1084,10 +1158,36 @@ void Filler::budget()
             ++ficha;
             m_depositFicha[e] = ficha;
             insert("DESDIS", cols,
-                   {ficha, e, "S", r.balco, first->codlo, first->poder, first->orgao, first->unidade, nullValue(),
-                    nullValue(), nullValue(), nullValue(), nullValue(), nullValue(), nullValue(), nullValue(),
-                    nullValue(), nullValue(), nullValue(), "00", "001", "100", "01100", 0.0, nullValue(), nullValue(),
-                    kInssPassedOnCourtCode, "S", nullValue(), jan1});
+                   {ficha,
+                    e,
+                    "S",
+                    r.balco,
+                    first->codlo,
+                    first->poder,
+                    first->orgao,
+                    first->unidade,
+                    nullValue(),
+                    nullValue(),
+                    nullValue(),
+                    nullValue(),
+                    nullValue(),
+                    nullValue(),
+                    nullValue(),
+                    nullValue(),
+                    nullValue(),
+                    nullValue(),
+                    nullValue(),
+                    "00",
+                    "001",
+                    "100",
+                    "01100",
+                    0.0,
+                    nullValue(),
+                    nullValue(),
+                    kInssPassedOnCourtCode,
+                    "S",
+                    nullValue(),
+                    jan1});
         }
     }
 }
@@ -1101,9 +1201,9 @@ void Filler::revenue()
     insert("RECORC_DEDUCOES", {"CODRE"}, {"1721.01.02.00"});
     insert("RECORC_DEDUCOES", {"CODRE"}, {"1722.01.01.00"});
 
-    const QStringList cols = {"FICHA",    "EMPRESA",   "EXTRA",    "CODRE",    "BALCO",     "TOTOR",    "TIPO",
-                              "VINGRUPO", "VINCODIGO", "FONINDUSO", "FONGRUPO", "FONCODIGO", "COD_TCE", "EXP_TCE",
-                              "BALCO_TCE", "INSS",     "PREV",     "IRRF",     "ISSQN"};
+    const QStringList cols = {"FICHA",     "EMPRESA",   "EXTRA",     "CODRE",    "BALCO",     "TOTOR",   "TIPO",
+                              "VINGRUPO",  "VINCODIGO", "FONINDUSO", "FONGRUPO", "FONCODIGO", "COD_TCE", "EXP_TCE",
+                              "BALCO_TCE", "INSS",      "PREV",      "IRRF",     "ISSQN"};
     int ficha = 50000;
     QMap<QString, qint64> prerec;
     for (const RevenueDef &r : kRevenues) {
@@ -1116,9 +1216,8 @@ void Filler::revenue()
             const QString code = QString::fromUtf8(r.code);
             insert("RECDIS", cols,
                    {ficha, e, "N", code, "193101", money(forecast), e == 3 ? "PR" : "TI", v.grupo, v.codigo, "00",
-                    v.fongrupo,
-                    QString::fromLatin1(v.fongrupo), revenueCourtCode(code), "S", nullValue(), nullValue(), nullValue(),
-                    nullValue(), nullValue()});
+                    v.fongrupo, QString::fromLatin1(v.fongrupo), revenueCourtCode(code), "S", nullValue(), nullValue(),
+                    nullValue(), nullValue(), nullValue()});
             if (r.drawn)
                 m_revenueFichas << ficha;
             else
@@ -1179,8 +1278,9 @@ void Filler::revenue()
 
 void Filler::accounts()
 {
-    const QStringList cols = {"CONTA", "BANCO", "AGENCIA", "CONTAC", "BALCO", "RECUR", "EMPRESA", "TIPO", "VINGRUPO",
-                              "VINCODIGO", "DTLAN", "CREDI", "DEBIT", "SALDO", "SALDOINICIAL", "CLASSVK", "DT_INSERIR"};
+    const QStringList cols = {"CONTA",   "BANCO", "AGENCIA",      "CONTAC",    "BALCO",     "RECUR",
+                              "EMPRESA", "TIPO",  "VINGRUPO",     "VINCODIGO", "DTLAN",     "CREDI",
+                              "DEBIT",   "SALDO", "SALDOINICIAL", "CLASSVK",   "DT_INSERIR"};
     const QDate jan1(m_year, 1, 1);
     for (int e = 1; e <= m_spec.entities; ++e) {
         std::array<Account, 3> acc;
@@ -1220,8 +1320,8 @@ void Filler::accounts()
 
 void Filler::suppliers()
 {
-    const QStringList cols = {"CODIF", "NOME", "INSMF", "CODTIP", "ENDER", "NUMERO", "BAIRRO", "COMPL", "CEP", "CEPCI",
-                              "UF"};
+    const QStringList cols = {"CODIF",  "NOME",  "INSMF", "CODTIP", "ENDER", "NUMERO",
+                              "BAIRRO", "COMPL", "CEP",   "CEPCI",  "UF"};
     for (int codif = 1; codif <= m_spec.suppliers; ++codif) {
         const bool legal = m_rng.chance(70) || publicBody(codif);
         const QString first = m_rng.pick(kFirstNames);
@@ -1276,7 +1376,8 @@ void Filler::registers()
     if (m_spec.entities >= 1)
         addAgent(QStringLiteral("BENEDITO ASSUNÇÃO MONTEIRO"), QStringLiteral("2")); // vice-prefeito
     for (int i = 0; i < 4; ++i) {
-        const QString nome = kFirstNames[(i * 3 + 1) % kFirstNames.size()] + ' ' + kSurnames[(i * 5 + 2) % kSurnames.size()];
+        const QString nome =
+            kFirstNames[(i * 3 + 1) % kFirstNames.size()] + ' ' + kSurnames[(i * 5 + 2) % kSurnames.size()];
         managers << addAgent(nome, QStringLiteral("4"));
     }
     const QStringList termCols = {"CODIGO", "CODIGO_AG", "UNIDADE", "DTINI", "DTFIM"};
@@ -1286,9 +1387,9 @@ void Filler::registers()
         insert("TCEVK_GESTOR", termCols, {0, manager, u.codlo, termStart, nullValue()});
         insert("TCEVK_ORDENADOR", termCols, {0, head[u.entity], u.codlo, termStart, nullValue()});
     }
-    const QStringList rCols = {"CODIGO", "CPF", "CRC", "NOME", "TIPO", "RAZAO", "CNPJ", "DDDFONE", "FONE", "CELULAR",
-                               "EMAIL", "ENDERECO", "NUMERO", "COMPLEMENTO", "BAIRRO", "MUNICIPIO", "ESTADO", "CEP",
-                               "ATIVO"};
+    const QStringList rCols = {"CODIGO",  "CPF",       "CRC",     "NOME",  "TIPO",     "RAZAO",  "CNPJ",
+                               "DDDFONE", "FONE",      "CELULAR", "EMAIL", "ENDERECO", "NUMERO", "COMPLEMENTO",
+                               "BAIRRO",  "MUNICIPIO", "ESTADO",  "CEP",   "ATIVO"};
     insert("TCEVK_RESPOSANVEL", rCols,
            {0, digitsOnly(cpf(311222333)), "1SP123456", QStringLiteral("JOSÉ CARLOS DA CONCEIÇÃO"), "1",
             QStringLiteral("CONCEIÇÃO ASSESSORIA CONTÁBIL LTDA"), digitsOnly(cnpj(11222333, 1)), "16", "36251234",
@@ -1297,9 +1398,9 @@ void Filler::registers()
             "S"});
     insert("TCEVK_RESPOSANVEL", rCols,
            {0, digitsOnly(cpf(422333444)), "1SP654321", QStringLiteral("MARIA DE FÁTIMA ARAÚJO"), "2", nullValue(),
-            nullValue(), "16", "36259876", nullValue(), "fatima@sjconceicao.sp.gov.br", QStringLiteral("RUA SÃO BENEDITO"),
-            "45", nullValue(), QStringLiteral("VILA SÃO JOÃO"), QStringLiteral("SÃO JOSÉ DA CONCEIÇÃO"), "SP",
-            "14800100", nullValue()});
+            nullValue(), "16", "36259876", nullValue(), "fatima@sjconceicao.sp.gov.br",
+            QStringLiteral("RUA SÃO BENEDITO"), "45", nullValue(), QStringLiteral("VILA SÃO JOÃO"),
+            QStringLiteral("SÃO JOSÉ DA CONCEIÇÃO"), "SP", "14800100", nullValue()});
     insert("TCEVK_RESPOSANVEL", rCols,
            {0, digitsOnly(cpf(533444555)), "1SP111222", QStringLiteral("ANDRÉ LUÍS MAGALHÃES"), "1", nullValue(),
             nullValue(), "16", "36250000", nullValue(), nullValue(), nullValue(), nullValue(), nullValue(), nullValue(),
@@ -1356,8 +1457,9 @@ void Filler::transfers()
             const int t = ++m_transfer;
             insert("TRANSFENTIDADE", {"ID", "ENTIDADEORIGEM", "ENTIDADEDESTINO", "DTLAN", "VALOR"},
                    {t, 1, dest, d, money(amount)});
-            cashBook(m_accounts[1][1].conta, d, QStringLiteral("REPASSE À ENTIDADE %1 - %2").arg(dest).arg(kMonths[m - 1]),
-                     amount, 0, nullValue(), nullValue(), t);
+            cashBook(m_accounts[1][1].conta, d,
+                     QStringLiteral("REPASSE À ENTIDADE %1 - %2").arg(dest).arg(kMonths[m - 1]), amount, 0, nullValue(),
+                     nullValue(), t);
             cashBook(m_accounts[dest][1].conta, d, QStringLiteral("REPASSE RECEBIDO - %1").arg(kMonths[m - 1]), 0,
                      amount, nullValue(), nullValue(), t);
             entry(1, d, 35,
@@ -1415,8 +1517,9 @@ void Filler::decrees()
                 ++decreto;
                 const QDate d = randomDay(m);
                 const bool ownLaw = m_rng.chance(50);
-                insert("CADDECRETO", {"DECRETO", "LEI", "DTLAN"},
-                       {decreto, ownLaw ? QVariant(QStringLiteral("1350/%1").arg(pad(m_year % 100, 2))) : nullValue(), d});
+                insert(
+                    "CADDECRETO", {"DECRETO", "LEI", "DTLAN"},
+                    {decreto, ownLaw ? QVariant(QStringLiteral("1350/%1").arg(pad(m_year % 100, 2))) : nullValue(), d});
                 const int from = m_fichas[fichas[qsizetype(m_rng.between(0, fichas.size() - 1))]].ficha;
                 int to = m_fichas[fichas[qsizetype(m_rng.between(0, fichas.size() - 1))]].ficha;
                 if (to == from)
@@ -1442,8 +1545,9 @@ void Filler::midYear()
            {"0010", QStringLiteral("DEFESA CIVIL E PREVENÇÃO DE DESASTRES"),
             QStringLiteral("PROTEGER A POPULAÇÃO EM SITUAÇÕES DE EMERGÊNCIA E CALAMIDADE"), april});
     insert("PPATABPROGRAMAS", {"PROGRAMA", "OBJETIVOS"},
-           {"0010", QStringLiteral("Objetivos do programa DEFESA CIVIL:\r\n- mapear as áreas de risco;\r\n"
-                                   "- atender às famílias desabrigadas.")});
+           {"0010",
+            QStringLiteral("Objetivos do programa DEFESA CIVIL:\r\n- mapear as áreas de risco;\r\n"
+                           "- atender às famílias desabrigadas.")});
     insert("TABPROJATIV", {"PROJATIV", "NOME", "TIPO", "INDICADOR", "DT_INSERIR"},
            {"2010", QStringLiteral("AÇÕES DE DEFESA CIVIL"), 2, QStringLiteral("FAMÍLIAS ATENDIDAS"), april});
 
@@ -1460,22 +1564,48 @@ void Filler::midYear()
     insert("TCEVK_GESTOR", termCols, {0, 1, unit.codlo, april, nullValue()});
     insert("TCEVK_ORDENADOR", termCols, {0, 1, unit.codlo, april, nullValue()});
 
-    const QStringList cols = {"FICHA",    "EMPRESA",  "EXTRA",     "BALCO",    "CODLO",     "PODER",   "ORGAO",
-                              "UNIDADE",  "FUNCAO",   "SUBFUNCAO", "PROGRAMA", "PROJATIV",  "ACAO",    "CFPRO",
-                              "CATEC",    "CATEGORIA", "GRUPO",    "MODALIDADE", "ELEMENTO", "DESDOBRO", "VINGRUPO",
-                              "VINCODIGO", "FONGRUPO", "DOTAC",    "CREDITO",  "TIPO",      "COD_TCE", "EXP_TCE",
-                              "BALCO_TCE", "DT_INSERIR"};
+    const QStringList cols = {"FICHA",    "EMPRESA",  "EXTRA",    "BALCO",     "CODLO",     "PODER",
+                              "ORGAO",    "UNIDADE",  "FUNCAO",   "SUBFUNCAO", "PROGRAMA",  "PROJATIV",
+                              "ACAO",     "CFPRO",    "CATEC",    "CATEGORIA", "GRUPO",     "MODALIDADE",
+                              "ELEMENTO", "DESDOBRO", "VINGRUPO", "VINCODIGO", "FONGRUPO",  "DOTAC",
+                              "CREDITO",  "TIPO",     "COD_TCE",  "EXP_TCE",   "BALCO_TCE", "DT_INSERIR"};
     const VinculoDef &v = kVinculos[0];
     int decreto = 9000;
-    for (const auto &[catec, date] : {std::pair{QStringLiteral("3.3.90.30.00"), april},
-                                      std::pair{QStringLiteral("4.4.90.52.00"), september}}) {
+    for (const auto &[catec, date] :
+         {std::pair{QStringLiteral("3.3.90.30.00"), april}, std::pair{QStringLiteral("4.4.90.52.00"), september}}) {
         const int ficha = ++m_lastFicha;
         const QString cfpro = QStringLiteral("04.182.0010.2010.0000");
         insert("DESDIS", cols,
-               {ficha, 1, "N", "191101", unit.codlo, unit.poder, unit.orgao, unit.unidade, "04", "182", "0010", "2010",
-                "0000", cfpro, catec, catec.mid(0, 1), catec.mid(2, 1), catec.mid(4, 2), catec.mid(7, 2),
-                catec.mid(10, 2), v.grupo, v.codigo, v.fongrupo, 0.0, "ES", nullValue(),
-                digitsOnly(catec) + QStringLiteral("00"), "S", nullValue(), date});
+               {ficha,
+                1,
+                "N",
+                "191101",
+                unit.codlo,
+                unit.poder,
+                unit.orgao,
+                unit.unidade,
+                "04",
+                "182",
+                "0010",
+                "2010",
+                "0000",
+                cfpro,
+                catec,
+                catec.mid(0, 1),
+                catec.mid(2, 1),
+                catec.mid(4, 2),
+                catec.mid(7, 2),
+                catec.mid(10, 2),
+                v.grupo,
+                v.codigo,
+                v.fongrupo,
+                0.0,
+                "ES",
+                nullValue(),
+                digitsOnly(catec) + QStringLiteral("00"),
+                "S",
+                nullValue(),
+                date});
         insert("DESORC", {"FICHA", "CODLO", "PROJATIV"}, {ficha, unit.codlo, "2010"});
         ++decreto;
         insert("CADDECRETO", {"DECRETO", "LEI", "DTLAN"},
@@ -1486,8 +1616,8 @@ void Filler::midYear()
 
     const QString conta = accountCode(1, 4);
     insert("DESCON",
-           {"CONTA", "BANCO", "AGENCIA", "CONTAC", "BALCO", "RECUR", "EMPRESA", "TIPO", "VINGRUPO", "VINCODIGO", "DTLAN",
-            "CREDI", "DEBIT", "SALDO", "SALDOINICIAL", "CLASSVK", "DT_INSERIR"},
+           {"CONTA", "BANCO", "AGENCIA", "CONTAC", "BALCO", "RECUR", "EMPRESA", "TIPO", "VINGRUPO", "VINCODIGO",
+            "DTLAN", "CREDI", "DEBIT", "SALDO", "SALDOINICIAL", "CLASSVK", "DT_INSERIR"},
            {conta, "237", QStringLiteral("2741-0"), QStringLiteral("18.420-7"), "311302",
             QStringLiteral("CONVÊNIO SAÚDE"), 1, "FM", "002", "300", june, 0.0, 0.0, 0.0, 0.0, nullValue(), june});
     const qint64 amount = m_rng.between(20000000, 40000000);
@@ -1527,7 +1657,7 @@ qint64 Filler::pay(int entity, int pkemp, int nempg, int numsub, int codif, cons
     const QString cheqn = QString::number(++m_cheque);
     insert("CHEQORD", {"CHEQORD", "ORDPG", "CONTA", "CHEQN"}, {cheqord, ordpg, acc[1].conta, cheqn});
 
-    const QStringList rCols = {"PK_ID", "ID",     "ORDPG", "ITEM",  "PKEMP", "NEMPG",  "NUMSUB",
+    const QStringList rCols = {"PK_ID", "ID",    "ORDPG", "ITEM",  "PKEMP", "NEMPG", "NUMSUB",
                                "DTLAN", "VALOR", "DESCO", "ANULA", "CONTA", "CHEQN", "EMPRESA"};
     const int payment = ++m_payment;
     insert("RATEIO_PAGAMENTO", rCols,
@@ -1547,11 +1677,13 @@ qint64 Filler::pay(int entity, int pkemp, int nempg, int numsub, int codif, cons
             const int recFicha = m_retentionFicha[entity][r.first];
             insert("DESCSUB", {"ID", "PKEMP", "NUMSUB", "FICHA", "VALOR", "COMP"},
                    {++m_descsub, pkemp, numsub, recFicha, money(r.second), "N"});
-            const QString text = QStringLiteral("DESCONTO %1 - EMPENHO %2/%3").arg(QString::fromUtf8(def.nome)).arg(nempg).arg(m_year);
-            insert("RECEIT",
-                   {"ID", "NLANC", "FICHA", "DTLAN", "DTREC", "VAREC", "PKEMP", "NUMSUB", "CONTA", "HISTO", "FICHADEDUZ"},
-                   {++m_receit, ++m_nlanc, recFicha, date, date, money(r.second), pkemp, numsub, acc[0].conta, text,
-                    nullValue()});
+            const QString text =
+                QStringLiteral("DESCONTO %1 - EMPENHO %2/%3").arg(QString::fromUtf8(def.nome)).arg(nempg).arg(m_year);
+            insert(
+                "RECEIT",
+                {"ID", "NLANC", "FICHA", "DTLAN", "DTREC", "VAREC", "PKEMP", "NUMSUB", "CONTA", "HISTO", "FICHADEDUZ"},
+                {++m_receit, ++m_nlanc, recFicha, date, date, money(r.second), pkemp, numsub, acc[0].conta, text,
+                 nullValue()});
             cashBook(acc[0].conta, date, text, 0, r.second, nullValue(), newOrdCre(), nullValue());
             lines << Line{QLatin1String(def.balco), 0, r.second};
             if (def.extra)
@@ -1570,10 +1702,10 @@ qint64 Filler::pay(int entity, int pkemp, int nempg, int numsub, int codif, cons
 // ---- Commitments -----------------------------------------------------------------
 
 static const QStringList kDespesCols = {
-    "PKEMP",    "NEMPG",     "FICHA",    "CODIF",     "DATAE",     "VADEM",      "TPEM",     "PKEMPA",  "REFORCO",
-    "LICIT",    "PROCLIC",   "CONTRATO", "PRODU",     "DOCUM",     "PROC",       "CODLO_ANT", "CFPRO_ANT", "CATEC_ANT",
-    "CATEC",    "CATEGORIA", "GRUPO",    "MODALIDADE", "ELEMENTO", "DESDOBRO",   "VINGRUPO", "VINCODIGO", "CODOBRA",
-    "DTLIQ",    "VENCI",     "SUBEM",    "VAPAG",     "DTPAG",     "TIPO"};
+    "PKEMP", "NEMPG",     "FICHA",    "CODIF",      "DATAE",    "VADEM",    "TPEM",      "PKEMPA",    "REFORCO",
+    "LICIT", "PROCLIC",   "CONTRATO", "PRODU",      "DOCUM",    "PROC",     "CODLO_ANT", "CFPRO_ANT", "CATEC_ANT",
+    "CATEC", "CATEGORIA", "GRUPO",    "MODALIDADE", "ELEMENTO", "DESDOBRO", "VINGRUPO",  "VINCODIGO", "CODOBRA",
+    "DTLIQ", "VENCI",     "SUBEM",    "VAPAG",      "DTPAG",    "TIPO"};
 
 // The month's payroll (the pension fund's benefits), committed on the 5th,
 // liquidated on the 25th and paid on the last day; December pays the
@@ -1587,9 +1719,9 @@ void Filler::payroll(int e, int m)
     if (m == 12)
         vadem *= 2;
     const QString produ = (e == 3 ? QStringLiteral("FOLHA DE PAGAMENTO DOS APOSENTADOS E PENSIONISTAS - ")
-                                  : QStringLiteral("FOLHA DE PAGAMENTO DOS SERVIDORES - MÊS DE "))
-                          + kMonths[m - 1] + QStringLiteral(" DE %1").arg(m_year)
-                          + (m == 12 ? QStringLiteral(", COM O DÉCIMO TERCEIRO SALÁRIO") : QString());
+                                  : QStringLiteral("FOLHA DE PAGAMENTO DOS SERVIDORES - MÊS DE ")) +
+        kMonths[m - 1] + QStringLiteral(" DE %1").arg(m_year) +
+        (m == 12 ? QStringLiteral(", COM O DÉCIMO TERCEIRO SALÁRIO") : QString());
     settled(e, m_payrollFicha[e], QDate(m_year, m, 5), QDate(m_year, m, 25),
             QDate(m_year, m, QDate(m_year, m, 1).daysInMonth()), vadem, produ);
 }
@@ -1605,10 +1737,38 @@ void Filler::settled(int e, int fichaIndex, const QDate &datae, const QDate &dtl
     const VinculoDef &v = kVinculos[f.vinculo];
     const int codif = m_suppliers[0].codif;
     insert("DESPES", kDespesCols,
-           {pkemp, nempg, f.ficha, codif, datae, money(vadem), "ES", nullValue(), "N", kLicit[0], nullValue(),
-            nullValue(), produ, QStringLiteral("DOC %1/%2").arg(pad(dtpag.month(), 2)).arg(m_year), nullValue(),
-            nullValue(), nullValue(), nullValue(), f.catec, f.catec.mid(0, 1), f.catec.mid(2, 1), f.catec.mid(4, 2),
-            f.elemento, f.catec.mid(10, 2), v.grupo, v.codigo, nullValue(), dtliq, dtpag, 0, money(vadem), dtpag,
+           {pkemp,
+            nempg,
+            f.ficha,
+            codif,
+            datae,
+            money(vadem),
+            "ES",
+            nullValue(),
+            "N",
+            kLicit[0],
+            nullValue(),
+            nullValue(),
+            produ,
+            QStringLiteral("DOC %1/%2").arg(pad(dtpag.month(), 2)).arg(m_year),
+            nullValue(),
+            nullValue(),
+            nullValue(),
+            nullValue(),
+            f.catec,
+            f.catec.mid(0, 1),
+            f.catec.mid(2, 1),
+            f.catec.mid(4, 2),
+            f.elemento,
+            f.catec.mid(10, 2),
+            v.grupo,
+            v.codigo,
+            nullValue(),
+            dtliq,
+            dtpag,
+            0,
+            money(vadem),
+            dtpag,
             nullValue()});
     entry(e, datae, 4,
           {{QStringLiteral("194101"), vadem, 0},
@@ -1624,7 +1784,8 @@ void Filler::collect(int ficha, const QDate &d, qint64 cents, const QString &tex
 {
     const int e = m_revenueEntity[ficha];
     const int nlanc = ++m_nlanc;
-    const QStringList cols = {"ID", "NLANC", "FICHA", "DTLAN", "DTREC", "VAREC", "PKEMP", "CONTA", "HISTO", "FICHADEDUZ"};
+    const QStringList cols = {"ID",    "NLANC", "FICHA", "DTLAN", "DTREC",
+                              "VAREC", "PKEMP", "CONTA", "HISTO", "FICHADEDUZ"};
     const QString conta = m_accounts[e][1].conta;
     insert("RECEIT", cols, {++m_receit, nlanc, ficha, d, d, money(cents), nullValue(), conta, text, nullValue()});
     cashBook(conta, d, text, 0, cents, nullValue(), newOrdCre(), nullValue());
@@ -1699,10 +1860,39 @@ void Filler::depositsPassedOn()
                                       .arg(m_year);
             const int codif = m_suppliers[0].codif;
             insert("DESPES", kDespesCols,
-                   {pkemp, nempg, m_depositFicha[e], codif, d, money(amount), "OR", nullValue(), "N", kLicit[0],
-                    nullValue(), nullValue(), produ, QStringLiteral("GPS %1/%2").arg(pad(m, 2)).arg(m_year), nullValue(),
-                    nullValue(), nullValue(), nullValue(), nullValue(), nullValue(), nullValue(), nullValue(),
-                    nullValue(), nullValue(), "001", "100", nullValue(), d, d, 0, money(amount), d, nullValue()});
+                   {pkemp,
+                    nempg,
+                    m_depositFicha[e],
+                    codif,
+                    d,
+                    money(amount),
+                    "OR",
+                    nullValue(),
+                    "N",
+                    kLicit[0],
+                    nullValue(),
+                    nullValue(),
+                    produ,
+                    QStringLiteral("GPS %1/%2").arg(pad(m, 2)).arg(m_year),
+                    nullValue(),
+                    nullValue(),
+                    nullValue(),
+                    nullValue(),
+                    nullValue(),
+                    nullValue(),
+                    nullValue(),
+                    nullValue(),
+                    nullValue(),
+                    nullValue(),
+                    "001",
+                    "100",
+                    nullValue(),
+                    d,
+                    d,
+                    0,
+                    money(amount),
+                    d,
+                    nullValue()});
             pay(e, pkemp, nempg, 0, codif, d, amount, produ, QStringLiteral("323101"), QStringLiteral("233101"), false);
         }
     }
@@ -1721,8 +1911,8 @@ void Filler::commitments()
                 const QDate datae = randomDay(m);
                 // Purchases spend about what the entity's revenue leaves after
                 // its payroll, whatever the number of commitments.
-                const qint64 vadem = std::max<qint64>(100, randomAmount() * 40 / std::max(40, m_spec.commitmentsPerMonth)
-                                                               / (e == 1 ? 1 : 4));
+                const qint64 vadem = std::max<qint64>(
+                    100, randomAmount() * 40 / std::max(40, m_spec.commitmentsPerMonth) / (e == 1 ? 1 : 4));
                 const bool parcels = m_rng.chance(30);
                 const int pkemp = ++m_pkemp;
                 const int nempg = ++m_nempg[e] + commitmentNumberBase(e);
@@ -1730,8 +1920,8 @@ void Filler::commitments()
                 f.committedCents += vadem;
                 const VinculoDef &v = kVinculos[f.vinculo];
                 const QString unitName = QString::fromUtf8(orgaoDef(f.codlo.left(2), f.codlo.mid(2, 3)).nome);
-                QString produ = m_rng.pick(kPurchases) + ' ' + unitName + QStringLiteral(" - MÊS DE ") + kMonths[m - 1]
-                                + QStringLiteral(" DE %1").arg(m_year);
+                QString produ = m_rng.pick(kPurchases) + ' ' + unitName + QStringLiteral(" - MÊS DE ") +
+                    kMonths[m - 1] + QStringLiteral(" DE %1").arg(m_year);
                 if (pkemp % 50 == 0) {
                     // A long history with line breaks, as typed in the product.
                     QStringList parts;
@@ -1777,8 +1967,8 @@ void Filler::commitments()
                         // Now and then the cheque comes back: the payment is
                         // reversed the next day and made again the day after,
                         // in the same month (the first payment that can be is).
-                        if (dtpag.isValid() && dtpag.addDays(2).month() == dtpag.month()
-                            && (m_rng.chance(3) || m_returnedCheques == 0)) {
+                        if (dtpag.isValid() && dtpag.addDays(2).month() == dtpag.month() &&
+                            (m_rng.chance(3) || m_returnedCheques == 0)) {
                             ++m_returnedCheques;
                             returnedCheque = dtpag;
                             dtpag = dtpag.addDays(2);
@@ -1835,15 +2025,38 @@ void Filler::commitments()
 
                 const bool works = f.elemento == QLatin1String("51");
                 insert("DESPES", kDespesCols,
-                       {pkemp, nempg, f.ficha, s.codif, datae, money(vadem), tpem, nullValue(), "N", licit,
+                       {pkemp,
+                        nempg,
+                        f.ficha,
+                        s.codif,
+                        datae,
+                        money(vadem),
+                        tpem,
+                        nullValue(),
+                        "N",
+                        licit,
                         QStringLiteral("%1/%2").arg(proclic).arg(pad(m_year % 100, 2)),
                         contract ? QVariant(QStringLiteral("%1/%2").arg(pad(proclic, 3)).arg(m_year)) : nullValue(),
-                        produ, QStringLiteral("NF %1").arg(nf), QStringLiteral("%1/%2").arg(proclic * 3).arg(m_year),
-                        nullValue(), nullValue(), nullValue(), f.catec, f.catec.mid(0, 1), f.catec.mid(2, 1),
-                        f.catec.mid(4, 2), f.elemento, f.catec.mid(10, 2), v.grupo, v.codigo,
-                        works ? QVariant(int(1 + pkemp % 3)) : nullValue(), dtliq.isValid() ? QVariant(dtliq) : nullValue(),
-                        datae.addDays(30), parcels ? int(plist.size()) : 0,
-                        lastPaid.isValid() ? money(paidTotal) : 0.0, lastPaid.isValid() ? QVariant(lastPaid) : nullValue(),
+                        produ,
+                        QStringLiteral("NF %1").arg(nf),
+                        QStringLiteral("%1/%2").arg(proclic * 3).arg(m_year),
+                        nullValue(),
+                        nullValue(),
+                        nullValue(),
+                        f.catec,
+                        f.catec.mid(0, 1),
+                        f.catec.mid(2, 1),
+                        f.catec.mid(4, 2),
+                        f.elemento,
+                        f.catec.mid(10, 2),
+                        v.grupo,
+                        v.codigo,
+                        works ? QVariant(int(1 + pkemp % 3)) : nullValue(),
+                        dtliq.isValid() ? QVariant(dtliq) : nullValue(),
+                        datae.addDays(30),
+                        parcels ? int(plist.size()) : 0,
+                        lastPaid.isValid() ? money(paidTotal) : 0.0,
+                        lastPaid.isValid() ? QVariant(lastPaid) : nullValue(),
                         nullValue()});
                 const QString expenditure = expenditureAccount(f.funcao);
                 entry(e, datae, 4,
@@ -1855,11 +2068,39 @@ void Filler::commitments()
                 if (annulled > 0) {
                     const int apk = ++m_pkemp;
                     insert("DESPES", kDespesCols,
-                           {apk, nempg, f.ficha, s.codif, annulDate, money(-annulled), "AN", pkemp, "N", licit,
-                            nullValue(), nullValue(), QStringLiteral("ANULAÇÃO DO EMPENHO %1/%2").arg(nempg).arg(m_year),
-                            nullValue(), nullValue(), nullValue(), nullValue(), nullValue(), f.catec, f.catec.mid(0, 1),
-                            f.catec.mid(2, 1), f.catec.mid(4, 2), f.elemento, f.catec.mid(10, 2), v.grupo, v.codigo,
-                            nullValue(), nullValue(), nullValue(), 0, 0.0, nullValue(), nullValue()});
+                           {apk,
+                            nempg,
+                            f.ficha,
+                            s.codif,
+                            annulDate,
+                            money(-annulled),
+                            "AN",
+                            pkemp,
+                            "N",
+                            licit,
+                            nullValue(),
+                            nullValue(),
+                            QStringLiteral("ANULAÇÃO DO EMPENHO %1/%2").arg(nempg).arg(m_year),
+                            nullValue(),
+                            nullValue(),
+                            nullValue(),
+                            nullValue(),
+                            nullValue(),
+                            f.catec,
+                            f.catec.mid(0, 1),
+                            f.catec.mid(2, 1),
+                            f.catec.mid(4, 2),
+                            f.elemento,
+                            f.catec.mid(10, 2),
+                            v.grupo,
+                            v.codigo,
+                            nullValue(),
+                            nullValue(),
+                            nullValue(),
+                            0,
+                            0.0,
+                            nullValue(),
+                            nullValue()});
                     entry(e, annulDate, 5,
                           {{QStringLiteral("192101"), annulled, 0},
                            {QStringLiteral("194101"), 0, annulled},
@@ -1874,7 +2115,8 @@ void Filler::commitments()
                 };
                 if (!parcels) {
                     if (dtliq.isValid())
-                        entry(e, dtliq, 6, {{QStringLiteral("191101"), vadem, 0}, {QStringLiteral("321201"), 0, vadem}});
+                        entry(e, dtliq, 6,
+                              {{QStringLiteral("191101"), vadem, 0}, {QStringLiteral("321201"), 0, vadem}});
                     if (returnedCheque.isValid()) {
                         pay(e, pkemp, nempg, 0, s.codif, returnedCheque, vadem, history, QStringLiteral("321201"),
                             financialDebit(returnedCheque), false);
@@ -1891,9 +2133,11 @@ void Filler::commitments()
                                 money(p.cents), p.paid.isValid() ? QVariant(p.paid) : nullValue(),
                                 p.paid.isValid() ? money(p.cents) : 0.0});
                         if (p.cents > 0)
-                            entry(e, p.date, 6, {{QStringLiteral("191101"), p.cents, 0}, {QStringLiteral("321201"), 0, p.cents}});
+                            entry(e, p.date, 6,
+                                  {{QStringLiteral("191101"), p.cents, 0}, {QStringLiteral("321201"), 0, p.cents}});
                         else
-                            entry(e, p.date, 6, {{QStringLiteral("321201"), -p.cents, 0}, {QStringLiteral("191101"), 0, -p.cents}});
+                            entry(e, p.date, 6,
+                                  {{QStringLiteral("321201"), -p.cents, 0}, {QStringLiteral("191101"), 0, -p.cents}});
                         if (p.paid.isValid())
                             pay(e, pkemp, nempg, p.numsub, s.codif, p.paid, p.cents, history, QStringLiteral("321201"),
                                 financialDebit(p.paid));
@@ -1936,8 +2180,8 @@ void Filler::remainders()
                 } else {
                     c.unprocessedCents = vadem;
                 }
-                c.produ = QStringLiteral("RESTOS A PAGAR DE %1 - ").arg(m_year - 1) + m_rng.pick(kPurchases) + ' '
-                          + QString::fromUtf8(orgaoDef(f.codlo.left(2), f.codlo.mid(2, 3)).nome);
+                c.produ = QStringLiteral("RESTOS A PAGAR DE %1 - ").arg(m_year - 1) + m_rng.pick(kPurchases) + ' ' +
+                    QString::fromUtf8(orgaoDef(f.codlo.left(2), f.codlo.mid(2, 3)).nome);
                 c.codlo = f.codlo;
                 c.cfpro = f.cfpro;
                 c.catec = f.catec;
@@ -1968,12 +2212,39 @@ void Filler::remainders()
             const int ficha = m_remainderFicha[c.entity][processed ? 0 : 1];
             const QString &catec = c.catec;
             insert("DESPES", kDespesCols,
-                   {pkemp, c.nempg, ficha, c.codif, c.datae, money(vadem), "RD", nullValue(), "N", kLicit[0],
-                    QStringLiteral("%1/%2").arg(k).arg(pad((m_year - 1) % 100, 2)), nullValue(), c.produ,
-                    QStringLiteral("NF %1").arg(70000 + k), nullValue(), c.codlo, c.cfpro, catec, catec,
-                    catec.mid(0, 1), catec.mid(2, 1), catec.mid(4, 2), catec.mid(7, 2), catec.mid(10, 2), c.vingrupo,
-                    c.vincodigo, nullValue(), dtliq.isValid() ? QVariant(dtliq) : nullValue(), c.datae.addDays(30), 0,
-                    dtpag.isValid() ? money(vadem) : 0.0, dtpag.isValid() ? QVariant(dtpag) : nullValue(), nullValue()});
+                   {pkemp,
+                    c.nempg,
+                    ficha,
+                    c.codif,
+                    c.datae,
+                    money(vadem),
+                    "RD",
+                    nullValue(),
+                    "N",
+                    kLicit[0],
+                    QStringLiteral("%1/%2").arg(k).arg(pad((m_year - 1) % 100, 2)),
+                    nullValue(),
+                    c.produ,
+                    QStringLiteral("NF %1").arg(70000 + k),
+                    nullValue(),
+                    c.codlo,
+                    c.cfpro,
+                    catec,
+                    catec,
+                    catec.mid(0, 1),
+                    catec.mid(2, 1),
+                    catec.mid(4, 2),
+                    catec.mid(7, 2),
+                    catec.mid(10, 2),
+                    c.vingrupo,
+                    c.vincodigo,
+                    nullValue(),
+                    dtliq.isValid() ? QVariant(dtliq) : nullValue(),
+                    c.datae.addDays(30),
+                    0,
+                    dtpag.isValid() ? money(vadem) : 0.0,
+                    dtpag.isValid() ? QVariant(dtpag) : nullValue(),
+                    nullValue()});
             // A remainder not processed becomes processed when liquidated;
             // it is paid as such.
             if (!processed && dtliq.isValid())
@@ -2029,10 +2300,9 @@ void Filler::totals()
         }
     }
     m_c.commit();
-    m_c.execute(QStringLiteral(
-        "UPDATE DESCON D SET "
-        " CREDI = (SELECT COALESCE(SUM(O.CREDI), 0) FROM ORDCAI O WHERE O.CONTA = D.CONTA), "
-        " DEBIT = (SELECT COALESCE(SUM(O.DEBIT), 0) FROM ORDCAI O WHERE O.CONTA = D.CONTA)"));
+    m_c.execute(QStringLiteral("UPDATE DESCON D SET "
+                               " CREDI = (SELECT COALESCE(SUM(O.CREDI), 0) FROM ORDCAI O WHERE O.CONTA = D.CONTA), "
+                               " DEBIT = (SELECT COALESCE(SUM(O.DEBIT), 0) FROM ORDCAI O WHERE O.CONTA = D.CONTA)"));
     m_c.execute(QStringLiteral("UPDATE DESCON SET SALDO = CREDI - DEBIT"));
 }
 
@@ -2110,12 +2380,13 @@ FillSummary fill(db::Connection &connection, int year, Profile profile, quint64 
 QList<CarriedCommitment> unpaidAtYearEnd(db::Connection &connection, int year)
 {
     QList<CarriedCommitment> out;
-    Query q(connection,
-            QStringLiteral("SELECT D.EMPRESA, P.NEMPG, P.CODIF, P.DATAE, P.DTLIQ, P.PRODU, "
-                           "COALESCE(P.CODLO_ANT, D.CODLO), COALESCE(P.CFPRO_ANT, D.CFPRO), "
-                           "COALESCE(P.CATEC_ANT, P.CATEC, D.CATEC), P.VINGRUPO, P.VINCODIGO, C.PROCESSADO, C.NPROCESSADO "
-                           "FROM CALCULA_APAGAR(?) C JOIN DESPES P ON P.PKEMP = C.PKEMP "
-                           "JOIN DESDIS D ON D.FICHA = P.FICHA ORDER BY C.PKEMP"));
+    Query q(
+        connection,
+        QStringLiteral("SELECT D.EMPRESA, P.NEMPG, P.CODIF, P.DATAE, P.DTLIQ, P.PRODU, "
+                       "COALESCE(P.CODLO_ANT, D.CODLO), COALESCE(P.CFPRO_ANT, D.CFPRO), "
+                       "COALESCE(P.CATEC_ANT, P.CATEC, D.CATEC), P.VINGRUPO, P.VINCODIGO, C.PROCESSADO, C.NPROCESSADO "
+                       "FROM CALCULA_APAGAR(?) C JOIN DESPES P ON P.PKEMP = C.PKEMP "
+                       "JOIN DESDIS D ON D.FICHA = P.FICHA ORDER BY C.PKEMP"));
     q.exec({QDate(year + 1, 1, 1)});
     while (q.next()) {
         CarriedCommitment c;

@@ -57,8 +57,9 @@ int main(int argc, char *argv[])
         std::printf("%s: profile %s, seed %llu\n", qPrintable(o.productDir), qPrintable(dbgen::profileName(o.profile)),
                     static_cast<unsigned long long>(o.seed));
         std::printf("  %s: %lld commitments, %lld journal lines, %lld rows\n",
-                    qPrintable(dbgen::databasePath(o.productDir, o.year)), static_cast<long long>(r.current.commitments),
-                    static_cast<long long>(r.current.journalLines), static_cast<long long>(r.current.rows));
+                    qPrintable(dbgen::databasePath(o.productDir, o.year)),
+                    static_cast<long long>(r.current.commitments), static_cast<long long>(r.current.journalLines),
+                    static_cast<long long>(r.current.rows));
         std::printf("  %s: %lld commitments, %lld journal lines, %lld rows\n",
                     qPrintable(dbgen::databasePath(o.productDir, o.year - 1)),
                     static_cast<long long>(r.previous.commitments), static_cast<long long>(r.previous.journalLines),

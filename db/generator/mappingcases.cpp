@@ -10,8 +10,9 @@ namespace {
 QStringList columnsOf(db::Connection &c, const QString &table)
 {
     QStringList cols;
-    db::Query q(c, QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? "
-                                  "ORDER BY RDB$FIELD_POSITION"));
+    db::Query q(c,
+                QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? "
+                               "ORDER BY RDB$FIELD_POSITION"));
     q.exec({table});
     while (q.next())
         cols << q.value(0).toString();
@@ -28,10 +29,10 @@ void copyRow(db::Connection &c, const QString &table, const QString &keyColumn, 
     QVariantList values;
     for (const QString &col : cols) {
         if (replaced.contains(col)) {
-            select << QStringLiteral("CAST(? AS %1)").arg(col == QLatin1String("DATAE") ? QStringLiteral("DATE")
-                                                          : replaced.value(col).typeId() == QMetaType::QString
-                                                              ? QStringLiteral("VARCHAR(8)")
-                                                              : QStringLiteral("INTEGER"));
+            select << QStringLiteral("CAST(? AS %1)")
+                          .arg(col == QLatin1String("DATAE")                            ? QStringLiteral("DATE")
+                                   : replaced.value(col).typeId() == QMetaType::QString ? QStringLiteral("VARCHAR(8)")
+                                                                                        : QStringLiteral("INTEGER"));
             values << replaced.value(col);
         } else {
             select << col;

@@ -35,11 +35,7 @@ public:
     bool chance(int percent) { return between(0, 99) < percent; }
 
     // An element of a container with size() and operator[].
-    template<class C>
-    const auto &pick(const C &c)
-    {
-        return c[qsizetype(between(0, qint64(c.size()) - 1))];
-    }
+    template <class C> const auto &pick(const C &c) { return c[qsizetype(between(0, qint64(c.size()) - 1))]; }
 
 private:
     std::mt19937_64 m_engine;

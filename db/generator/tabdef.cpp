@@ -117,7 +117,8 @@ void writeCourtCodeTables(const QString &productDir)
             if (qstrcmp(s.element, e.code) == 0)
                 subElements.appendRow({QLatin1String(e.code), QLatin1String(s.sub), QString::fromUtf8(s.name)},
                                       MemTable::Unchanged);
-        subElements.appendRow({QLatin1String(e.code), QStringLiteral("999"), QStringLiteral("OUTROS")}, MemTable::Unchanged);
+        subElements.appendRow({QLatin1String(e.code), QStringLiteral("999"), QStringLiteral("OUTROS")},
+                              MemTable::Unchanged);
     }
     save(folder, QString::fromUtf16(kElementoDespFile), elements);
     save(folder, QString::fromUtf16(kSubElemDespFile), subElements);

@@ -17,59 +17,81 @@ struct ContaRow {
     QString titulo;
 };
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+QString u8(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 // The cash position that closes each side: brought forward on the receipts,
 // carried to the next month on the expenditure.
 QList<ContaRow> saldoOrcamentario(const char *titulo, const char *vinculado)
 {
     return {
-        {"25", {"25%"}, u8(titulo)},
-        {"251", {"251%"}, " Disponível"},
-        {"251101", {"251101"}, "  Caixa"},
-        {"251102", {"251102", "251103", "251104"}, "  Bancos e Correspondentes"},
-        {"251105", {"251105"}, u8(vinculado)},
-        {"", {}, "  Exatores"},
+        {"25", {"25%"}, u8(titulo)},           {"251", {"251%"}, " Disponível"},
+        {"251101", {"251101"}, "  Caixa"},     {"251102", {"251102", "251103", "251104"}, "  Bancos e Correspondentes"},
+        {"251105", {"251105"}, u8(vinculado)}, {"", {}, "  Exatores"},
     };
 }
 
 QList<ContaRow> receitaOrcamentaria()
 {
     return QList<ContaRow>{
-        {"22", {"221%"}, "ORÇAMENTÁRIO"},
-        {"2211", {"2211%"}, " Receitas Correntes"},
-        {"221101", {"221101"}, "  Receita Tributária"},
-        {"221102", {"221102"}, "  Receita de Contribuições"},
-        {"221103", {"221103"}, "  Receita Patrimonial"},
-        {"221104", {"221104"}, "  Receita Agropecuária"},
-        {"221105", {"221105"}, "  Receita Industrial"},
-        {"221106", {"221106"}, "  Receita de Serviços"},
-        {"221107", {"221107"}, "  Transferências Correntes"},
-        {"221109", {"221109"}, "  Outras Receitas Correntes"},
-        {"2212", {"2212%"}, " Receita de Capital"},
-        {"2219", {"2219%"}, " Deduções da Receita Bruta"},
-        {"24", {"241%", "242%"}, "EXTRA-ORÇAMENTÁRIA"},
-        {"241", {"241%"}, " Restos a Pagar"},
-        {"", {}, "  (Contrapartida de despesa"},
-        {"", {}, "     a pagar)"},
-        {"242", {"242%"}, " Empenhos a Pagar"},
-        {"", {}, "  (Contrapartida)"},
-        {"243", {"243%", "233%"}, " Depósitos"},
-        {"244", {"244%", "234%"}, " Outras Operações"},
-        {"", {}, ""},
-    } + saldoOrcamentario("SALDO MES ANTERIOR", "  Vinculado do C/C Bancárias");
+               {"22", {"221%"}, "ORÇAMENTÁRIO"},
+               {"2211", {"2211%"}, " Receitas Correntes"},
+               {"221101", {"221101"}, "  Receita Tributária"},
+               {"221102", {"221102"}, "  Receita de Contribuições"},
+               {"221103", {"221103"}, "  Receita Patrimonial"},
+               {"221104", {"221104"}, "  Receita Agropecuária"},
+               {"221105", {"221105"}, "  Receita Industrial"},
+               {"221106", {"221106"}, "  Receita de Serviços"},
+               {"221107", {"221107"}, "  Transferências Correntes"},
+               {"221109", {"221109"}, "  Outras Receitas Correntes"},
+               {"2212", {"2212%"}, " Receita de Capital"},
+               {"2219", {"2219%"}, " Deduções da Receita Bruta"},
+               {"24", {"241%", "242%"}, "EXTRA-ORÇAMENTÁRIA"},
+               {"241", {"241%"}, " Restos a Pagar"},
+               {"", {}, "  (Contrapartida de despesa"},
+               {"", {}, "     a pagar)"},
+               {"242", {"242%"}, " Empenhos a Pagar"},
+               {"", {}, "  (Contrapartida)"},
+               {"243", {"243%", "233%"}, " Depósitos"},
+               {"244", {"244%", "234%"}, " Outras Operações"},
+               {"", {}, ""},
+           } +
+        saldoOrcamentario("SALDO MES ANTERIOR", "  Vinculado do C/C Bancárias");
 }
 
 QList<ContaRow> despesaOrcamentaria()
 {
     static const char *const funcoes[] = {
-        " Legislativa",         " Judiciária",           " Essencial à Justiça", " Administração",
-        " Defesa Nacional",     " Segurança Pública",    " Relações Exteriores", " Assistência Social",
-        " Previdência Social",  " Saúde",                " Trabalho",            " Educação",
-        " Cultura",             " Direitos da Cidadania", " Urbanismo",          " Habitação",
-        " Saneamento",          " Gestão Ambiental",     " Ciência e Tecnologia", " Agricultura",
-        " Organização Agrária", " Indústria",            " Comércio e Serviços", " Comunicações",
-        " Energia",             " Transporte",           " Desporto e Lazer",    " Encargos Especiais",
+        " Legislativa",
+        " Judiciária",
+        " Essencial à Justiça",
+        " Administração",
+        " Defesa Nacional",
+        " Segurança Pública",
+        " Relações Exteriores",
+        " Assistência Social",
+        " Previdência Social",
+        " Saúde",
+        " Trabalho",
+        " Educação",
+        " Cultura",
+        " Direitos da Cidadania",
+        " Urbanismo",
+        " Habitação",
+        " Saneamento",
+        " Gestão Ambiental",
+        " Ciência e Tecnologia",
+        " Agricultura",
+        " Organização Agrária",
+        " Indústria",
+        " Comércio e Serviços",
+        " Comunicações",
+        " Energia",
+        " Transporte",
+        " Desporto e Lazer",
+        " Encargos Especiais",
     };
     QList<ContaRow> rows{{"21", {"211%"}, "ORÇAMENTÁRIO"}};
     for (int i = 0; i < 28; ++i) {
@@ -113,9 +135,15 @@ void sumIntoGroup(QList<AnexoIRow> &rows, const QString &group, const QStringLis
 void setColumn(AnexoIRow &row, int coluna, Money value)
 {
     switch (coluna) {
-    case 3: row.valor3 = value; break;
-    case 2: row.valor2 = value; break;
-    default: row.valor1 = value; break;
+    case 3:
+        row.valor3 = value;
+        break;
+    case 2:
+        row.valor2 = value;
+        break;
+    default:
+        row.valor1 = value;
+        break;
     }
 }
 
@@ -230,7 +258,8 @@ void AnexoI::Incluir_Conta2(const BoundSql &filtro, const QString &codigo, int c
             sql = QStringLiteral("select cast(coalesce(sum(ordcai.credi), 0) - coalesce(sum(ordcai.debit), 0) "
                                  "as numeric(14,2)) as valor from ordcai "
                                  "inner join descon on descon.conta = ordcai.conta where ordcai.dtlan < ? and ");
-            params << (side == Side::Receita ? QDateTime(m_inicio, QTime(0, 0)) : QDateTime(m_fim.addDays(1), QTime(0, 0)));
+            params << (side == Side::Receita ? QDateTime(m_inicio, QTime(0, 0))
+                                             : QDateTime(m_fim.addDays(1), QTime(0, 0)));
         } else if (side == Side::Receita) {
             // Revenue collected in the period.
             sql = QStringLiteral("select cast(sum(receit.varec) as numeric(14,2)) as valor from receit "
@@ -257,36 +286,41 @@ void AnexoI::corrige_empenhos_a_pagar(AnexoIResult &r)
     if (m_mes != 0) {
         const QVariantList mm{m_mes, m_mes};
         // Commitments of the month still unpaid at its end.
-        const Money empenhado = sum(QStringLiteral("select cast(sum(dp.vadem) as numeric(14,2)) as nomes from despes dp "
-                                                    "inner join desdis dd on dd.ficha = dp.ficha "
-                                                    "where dd.extra = 'N' and extract(month from dp.datae) = ?"),
-                                     {m_mes});
-        const Money pagoNoMes = sum(QStringLiteral("select cast(sum(dp.vapag) as numeric(14,2)) as nomes from despes dp "
-                                                    "inner join desdis dd on dd.ficha = dp.ficha "
-                                                    "where dp.subem = 0 and dd.extra = 'N' "
-                                                    "and extract(month from dp.dtpag) = ? "
-                                                    "and extract(month from dp.datae) = ?"),
-                                     mm);
-        const Money subPagoNoMes = sum(QStringLiteral("select cast(sum(ds.vapag) as numeric(14,2)) as nomes from dessub ds "
-                                                       "inner join despes dp on dp.pkemp = ds.pkemp "
-                                                       "inner join desdis dd on dd.ficha = dp.ficha "
-                                                       "where dd.extra = 'N' and extract(month from ds.dtpag) = ? "
-                                                       "and extract(month from dp.datae) = ?"),
-                                        mm);
+        const Money empenhado =
+            sum(QStringLiteral("select cast(sum(dp.vadem) as numeric(14,2)) as nomes from despes dp "
+                               "inner join desdis dd on dd.ficha = dp.ficha "
+                               "where dd.extra = 'N' and extract(month from dp.datae) = ?"),
+                {m_mes});
+        const Money pagoNoMes =
+            sum(QStringLiteral("select cast(sum(dp.vapag) as numeric(14,2)) as nomes from despes dp "
+                               "inner join desdis dd on dd.ficha = dp.ficha "
+                               "where dp.subem = 0 and dd.extra = 'N' "
+                               "and extract(month from dp.dtpag) = ? "
+                               "and extract(month from dp.datae) = ?"),
+                mm);
+        const Money subPagoNoMes =
+            sum(QStringLiteral("select cast(sum(ds.vapag) as numeric(14,2)) as nomes from dessub ds "
+                               "inner join despes dp on dp.pkemp = ds.pkemp "
+                               "inner join desdis dd on dd.ficha = dp.ficha "
+                               "where dd.extra = 'N' and extract(month from ds.dtpag) = ? "
+                               "and extract(month from dp.datae) = ?"),
+                mm);
         aPagar = empenhado - pagoNoMes - subPagoNoMes;
         // Payments in the month of commitments of earlier months.
-        const Money pagoAnterior = sum(QStringLiteral("select cast(sum(dp.vapag) as numeric(14,2)) as nomes from despes dp "
-                                                       "inner join desdis dd on dd.ficha = dp.ficha "
-                                                       "where dp.subem = 0 and dd.extra = 'N' "
-                                                       "and extract(month from dp.dtpag) = ? "
-                                                       "and extract(month from dp.datae) < ?"),
-                                        mm);
-        const Money subPagoAnterior = sum(QStringLiteral("select cast(sum(ds.vapag) as numeric(14,2)) as nomes from dessub ds "
-                                                          "inner join despes dp on dp.pkemp = ds.pkemp "
-                                                          "inner join desdis dd on dd.ficha = dp.ficha "
-                                                          "where dd.extra = 'N' and extract(month from ds.dtpag) = ? "
-                                                          "and extract(month from ds.datae) < ?"),
-                                           mm);
+        const Money pagoAnterior =
+            sum(QStringLiteral("select cast(sum(dp.vapag) as numeric(14,2)) as nomes from despes dp "
+                               "inner join desdis dd on dd.ficha = dp.ficha "
+                               "where dp.subem = 0 and dd.extra = 'N' "
+                               "and extract(month from dp.dtpag) = ? "
+                               "and extract(month from dp.datae) < ?"),
+                mm);
+        const Money subPagoAnterior =
+            sum(QStringLiteral("select cast(sum(ds.vapag) as numeric(14,2)) as nomes from dessub ds "
+                               "inner join despes dp on dp.pkemp = ds.pkemp "
+                               "inner join desdis dd on dd.ficha = dp.ficha "
+                               "where dd.extra = 'N' and extract(month from ds.dtpag) = ? "
+                               "and extract(month from ds.datae) < ?"),
+                mm);
         pagos = pagoAnterior + subPagoAnterior;
     }
     if (AnexoIRow *row = findRow(r.receita, QStringLiteral("242")))
@@ -330,30 +364,32 @@ AnexoIResult AnexoI::anexoI_financeiro_funcao_ou_grupo(QChar tipo)
     Incluir_Conta2(orcamentaria(QStringLiteral("(recdis.codre like '1%' or  recdis.codre like '7%')")),
                    QStringLiteral("1"), 3, QStringLiteral(" Receitas Correntes"), R, rec);
     const std::pair<char, const char *> correntes[] = {
-        {'1', "  Receita Tributária"},  {'2', "  Receita de Contribuições"}, {'3', "  Receita Patrimonial"},
-        {'4', "  Receita Agropecuária"}, {'5', "  Receita Industrial"},      {'6', "  Receita de Serviços"},
+        {'1', "  Receita Tributária"},       {'2', "  Receita de Contribuições"},  {'3', "  Receita Patrimonial"},
+        {'4', "  Receita Agropecuária"},     {'5', "  Receita Industrial"},        {'6', "  Receita de Serviços"},
         {'7', "  Transferências Correntes"}, {'9', "  Outras Receitas Correntes"},
     };
     for (const auto &[n, titulo] : correntes)
-        Incluir_Conta2(orcamentaria(QStringLiteral("(recdis.codre like ? or recdis.codre like ?)"),
+        Incluir_Conta2(
+            orcamentaria(QStringLiteral("(recdis.codre like ? or recdis.codre like ?)"),
                          {QStringLiteral("1%1%").arg(QLatin1Char(n)), QStringLiteral("7%1%").arg(QLatin1Char(n))}),
-                       QStringLiteral("1") + QLatin1Char(n), 2, u8(titulo), R, rec);
+            QStringLiteral("1") + QLatin1Char(n), 2, u8(titulo), R, rec);
     Incluir_Conta2(orcamentaria(QStringLiteral("(recdis.codre like '2%' or recdis.codre like '8%')")),
                    QStringLiteral("2"), 3, QStringLiteral(" Receita de Capital"), R, rec);
     const std::pair<char, const char *> capital[] = {
-        {'1', "  Operações de Crédito"},        {'2', "  Alienação de Bens"},
-        {'3', "  Amortização de Empréstimo"},   {'4', "  Transferências de Capital"},
+        {'1', "  Operações de Crédito"},       {'2', "  Alienação de Bens"},
+        {'3', "  Amortização de Empréstimo"},  {'4', "  Transferências de Capital"},
         {'5', "  Outras Receitas de Capital"},
     };
     for (const auto &[n, titulo] : capital)
-        Incluir_Conta2(orcamentaria(QStringLiteral("(recdis.codre like ? or recdis.codre like ?)"),
+        Incluir_Conta2(
+            orcamentaria(QStringLiteral("(recdis.codre like ? or recdis.codre like ?)"),
                          {QStringLiteral("2%1%").arg(QLatin1Char(n)), QStringLiteral("8%1%").arg(QLatin1Char(n))}),
-                       QStringLiteral("2") + QLatin1Char(n), 2, u8(titulo), R, rec);
+            QStringLiteral("2") + QLatin1Char(n), 2, u8(titulo), R, rec);
     Incluir_Conta2(orcamentaria(QStringLiteral("(recdis.codre like '97%' or recdis.codre like '95%')")),
                    QStringLiteral("97"), 3, QStringLiteral(" Deduções da Receita Corrente"), R, rec);
     Incluir_Conta2({}, QString(), 2, QString(), R, rec);
-    Incluir_Conta2(f(QStringLiteral("recdis.extra = 'S'")), QStringLiteral("99"), 3, QStringLiteral("EXTRA-ORÇAMENTÁRIA"),
-                   R, rec);
+    Incluir_Conta2(f(QStringLiteral("recdis.extra = 'S'")), QStringLiteral("99"), 3,
+                   QStringLiteral("EXTRA-ORÇAMENTÁRIA"), R, rec);
     // One row per extra-budgetary allocation moved in the period: sql lists
     // its number and name (the period bound twice), condition picks its value.
     const auto porFicha = [&](const QString &sql, const QString &condition, const QString &codigo, Side side,
@@ -426,9 +462,12 @@ AnexoIResult AnexoI::anexoI_financeiro_funcao_ou_grupo(QChar tipo)
 AnexoIResult AnexoI::compute(AnexoIVariant variant)
 {
     switch (variant) {
-    case AnexoIVariant::Funcao: return anexoI_financeiro_funcao_ou_grupo(u'F');
-    case AnexoIVariant::Grupo: return anexoI_financeiro_funcao_ou_grupo(u'G');
-    case AnexoIVariant::Orcamentario: break;
+    case AnexoIVariant::Funcao:
+        return anexoI_financeiro_funcao_ou_grupo(u'F');
+    case AnexoIVariant::Grupo:
+        return anexoI_financeiro_funcao_ou_grupo(u'G');
+    case AnexoIVariant::Orcamentario:
+        break;
     }
     return anexoI_financeiro_orcamentario();
 }

@@ -31,7 +31,7 @@ class Connection;
 }
 
 struct AnexoIRow {
-    QString balco;     // the row's code (its kind decides sign and column)
+    QString balco; // the row's code (its kind decides sign and column)
     QString nomeConta; // the title as printed, indentation included (40 characters at most)
     Money valor1, valor2, valor3; // zero prints blank
 };

@@ -9,19 +9,18 @@ namespace divuv {
 
 namespace {
 
-constexpr double kHalf = 100.0;      // width of each side
-constexpr double kRightX = 103.2;    // left edge of the expenditure side (Letter, 6.35 mm margins)
-constexpr double kTitleW = 40.0;     // "Títulos"
-constexpr double kValueW = 20.0;     // each value column
+constexpr double kHalf = 100.0; // width of each side
+constexpr double kRightX = 103.2; // left edge of the expenditure side (Letter, 6.35 mm margins)
+constexpr double kTitleW = 40.0; // "Títulos"
+constexpr double kValueW = 20.0; // each value column
 constexpr double kRowH = 3.6;
 
-std::shared_ptr<report::Section> sideSection(const QString &name, const QString &prefix,
-                                             const QList<AnexoIRow> &rows)
+std::shared_ptr<report::Section> sideSection(const QString &name, const QString &prefix, const QList<AnexoIRow> &rows)
 {
     auto s = std::make_shared<report::Section>(name);
-    auto p = std::make_shared<report::ListPipeline>(
-        QStringList{QStringLiteral("BALCO"), QStringLiteral("NOME_CONTA"), QStringLiteral("VALOR1"),
-                    QStringLiteral("VALOR2"), QStringLiteral("VALOR3")});
+    auto p = std::make_shared<report::ListPipeline>(QStringList{QStringLiteral("BALCO"), QStringLiteral("NOME_CONTA"),
+                                                                QStringLiteral("VALOR1"), QStringLiteral("VALOR2"),
+                                                                QStringLiteral("VALOR3")});
     for (const AnexoIRow &r : rows)
         p->append({r.balco, r.nomeConta, QVariant::fromValue(r.valor1), QVariant::fromValue(r.valor2),
                    QVariant::fromValue(r.valor3)});
@@ -57,9 +56,12 @@ void columnHeads(report::Band &b, double x, const QString &side, const QString &
 QString anexoITitle(AnexoIVariant variant)
 {
     switch (variant) {
-    case AnexoIVariant::Funcao: return QStringLiteral("BALANCETE FINANCEIRO POR FUNÇÃO");
-    case AnexoIVariant::Grupo: return QStringLiteral("BALANCETE FINANCEIRO");
-    case AnexoIVariant::Orcamentario: break;
+    case AnexoIVariant::Funcao:
+        return QStringLiteral("BALANCETE FINANCEIRO POR FUNÇÃO");
+    case AnexoIVariant::Grupo:
+        return QStringLiteral("BALANCETE FINANCEIRO");
+    case AnexoIVariant::Orcamentario:
+        break;
     }
     return QStringLiteral("BALANCETE FINANCEIRO E ORÇAMENTÁRIO");
 }
@@ -71,7 +73,8 @@ report::Report buildAnexoIReport(const AnexoIResult &result)
     r.name = QStringLiteral("FrmAnexo_I");
     r.title = QStringLiteral("ANEXO TC-01");
     r.paper = Paper{PaperSize::Letter, Orientation::Portrait};
-    addCourtHeader(r, {QStringLiteral("ANEXO TC-01"), QStringLiteral("BALANCETE FINANCEIRO"), QString(), QString(), {}});
+    addCourtHeader(r,
+                   {QStringLiteral("ANEXO TC-01"), QStringLiteral("BALANCETE FINANCEIRO"), QString(), QString(), {}});
     const double width = r.paper.contentWidth();
 
     Section &body = r.main();
@@ -119,8 +122,10 @@ void fillAnexoIReport(report::Report &r, AnexoIVariant variant, const AnexoIResu
         r.setText(s.nameItem, s.name);
         r.setText(s.titleItem, s.title);
     }
-    r.setText(QStringLiteral("ppLabel14"), report::formatNumber(QVariant::fromValue(result.totalReceita), report::kMoney));
-    r.setText(QStringLiteral("ppLabel15"), report::formatNumber(QVariant::fromValue(result.totalDespesa), report::kMoney));
+    r.setText(QStringLiteral("ppLabel14"),
+              report::formatNumber(QVariant::fromValue(result.totalReceita), report::kMoney));
+    r.setText(QStringLiteral("ppLabel15"),
+              report::formatNumber(QVariant::fromValue(result.totalDespesa), report::kMoney));
 }
 
 AnnexReport anexoIAnnex(const AnnexInput &in, AnexoIVariant variant, AnexoIResult *computed)

@@ -28,7 +28,7 @@ class Connection;
 // One row of RECEITA_NIVEL.
 struct ReceitaNivelRow {
     std::array<QString, 7> nivel; // N1..N7; empty when the code has no such level
-    std::array<QString, 7> nome;  // NOME1..NOME7
+    std::array<QString, 7> nome; // NOME1..NOME7
     Money orcadaAtual, mes, atual;
 };
 

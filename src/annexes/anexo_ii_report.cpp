@@ -17,9 +17,9 @@ report::Report buildAnexoIIReport(const AnexoIIResult &result)
                                        report::Orientation::Landscape);
     const double w = r.paper.contentWidth();
     report::Section &body = r.main();
-    auto p = std::make_shared<report::ListPipeline>(QStringList{
-        QStringLiteral("NIVEL"), QStringLiteral("NOME"), QStringLiteral("PREVISTO"), QStringLiteral("MES"),
-        QStringLiteral("ATUAL"), QStringLiteral("ARRECADAR")});
+    auto p = std::make_shared<report::ListPipeline>(QStringList{QStringLiteral("NIVEL"), QStringLiteral("NOME"),
+                                                                QStringLiteral("PREVISTO"), QStringLiteral("MES"),
+                                                                QStringLiteral("ATUAL"), QStringLiteral("ARRECADAR")});
     for (const AnexoIIRow &row : result.rows)
         p->append({row.nivel, row.nome, QVariant::fromValue(row.previsto), QVariant::fromValue(row.mes),
                    QVariant::fromValue(row.atual), QVariant::fromValue(row.arrecadar())});
@@ -52,8 +52,8 @@ report::Report buildAnexoIIReport(const AnexoIIResult &result)
     report::Band &s = body.summary;
     s.addHLine(QStringLiteral("LinhaTotal"), 0, 1, w);
     s.addText(QStringLiteral("TOTAIS"), {30, 2, 60, 4}, QStringLiteral("TOTAIS")).bold().size(8);
-    for (const auto &[name, x] : {std::pair{"lblSumPrev", 140.0}, {"lblSumMes", 176.0}, {"lblSumAtual", 212.0},
-                                  {"lblSumArrec", 248.0}})
+    for (const auto &[name, x] :
+         {std::pair{"lblSumPrev", 140.0}, {"lblSumMes", 176.0}, {"lblSumAtual", 212.0}, {"lblSumArrec", 248.0}})
         s.addText(QString::fromLatin1(name), {x - 4, 2, x == 248.0 ? 40.0 : 38.0, 4}, QString(), Align::Right)
             .bold()
             .size(7);

@@ -6,15 +6,14 @@
 // "ARRECADAR"; summary "TOTAIS", "lblSumPrev", "lblSumMes", "lblSumAtual",
 // "lblSumArrec".
 
-#include "annex.h"
 #include "anexo_ii.h"
+#include "annex.h"
 #include "report.h"
 
 namespace divuv {
 
 report::Report buildAnexoIIReport(const AnexoIIResult &result);
-void fillAnexoIIReport(report::Report &r, const AnexoIIResult &result, const ClientInfo &client,
-                       const QString &mesRef);
+void fillAnexoIIReport(report::Report &r, const AnexoIIResult &result, const ClientInfo &client, const QString &mesRef);
 AnnexReport anexoIIAnnex(const AnnexInput &in);
 
 } // namespace divuv

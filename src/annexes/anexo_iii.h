@@ -27,11 +27,11 @@ class Connection;
 
 struct AnexoIIIRow {
     QString codre, nomre;
-    Money previsto;              // TOTAL
-    Money metaAno;               // the twelve monthly goals
-    std::array<Money, 6> bim;    // the goal of each bimester
-    Money arrecBim, arrecAno;    // collected in the bimester and up to its end, at the line's level
-    Money metaBim;               // the goal of the chosen bimester
+    Money previsto; // TOTAL
+    Money metaAno; // the twelve monthly goals
+    std::array<Money, 6> bim; // the goal of each bimester
+    Money arrecBim, arrecAno; // collected in the bimester and up to its end, at the line's level
+    Money metaBim; // the goal of the chosen bimester
     Money difBim() const { return arrecBim - metaBim; }
     Money difAno() const { return arrecAno - metaAno; }
     // A first-level category ("1000.00.00.00"): printed without amounts.

@@ -140,8 +140,8 @@ void fillAnexoIIIReport(report::Report &r, const AnexoIIIResult &result, const C
 
 AnnexReport anexoIIIAnnex(const AnnexInput &in)
 {
-    auto result = std::make_shared<const AnexoIIIResult>(
-        AnexoIII(*in.connection, in.tag, in.client.exerciseYear).compute());
+    auto result =
+        std::make_shared<const AnexoIIIResult>(AnexoIII(*in.connection, in.tag, in.client.exerciseYear).compute());
     AnnexReport out{buildAnexoIIIReport(*result), {}};
     out.fill = [result, client = in.client](report::Report &r) { fillAnexoIIIReport(r, *result, client); };
     return out;

@@ -11,8 +11,8 @@
 // "Diferenca", "Acumulada", and its totals "TotMeta", "TotArrecadado",
 // "TotDiferenca", "TotAcumulada".
 
-#include "annex.h"
 #include "anexo_iii.h"
+#include "annex.h"
 #include "report.h"
 
 namespace divuv {

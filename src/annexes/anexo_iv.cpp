@@ -8,8 +8,8 @@ namespace {
 
 KeyedSums journal(db::Connection &c, const QString &where, const QVariantList &params, bool withEntity)
 {
-    const QString key = withEntity ? QStringLiteral("BALCO, TITCO, COALESCE(EMPRESA, 0)")
-                                   : QStringLiteral("BALCO, TITCO");
+    const QString key =
+        withEntity ? QStringLiteral("BALCO, TITCO, COALESCE(EMPRESA, 0)") : QStringLiteral("BALCO, TITCO");
     return KeyedSums::read(c,
                            QStringLiteral("SELECT %1, CAST(SUM(DEBIT) AS NUMERIC(14,2)), "
                                           "CAST(SUM(CREDI) AS NUMERIC(14,2)) FROM CONDIA WHERE %2 GROUP BY %1")

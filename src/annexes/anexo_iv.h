@@ -33,9 +33,9 @@ KeyedSums journalWithin(db::Connection &connection, const QDate &inicio, const Q
 
 struct AnexoIVRow {
     QString balco, titco;
-    Money antCre, antDeb;     // credits and debits before the period
-    Money inscricao, baixa;   // credits and debits of the period
-    Money atuDev, atuCred;    // the balance after the period: S >= 0 in atuDev, else -S in atuCred
+    Money antCre, antDeb; // credits and debits before the period
+    Money inscricao, baixa; // credits and debits of the period
+    Money atuDev, atuCred; // the balance after the period: S >= 0 in atuDev, else -S in atuCred
 };
 
 struct AnexoIVResult {

@@ -17,14 +17,14 @@ report::Report buildAnexoIVReport(const AnexoIVResult &result)
                                        report::Orientation::Landscape);
     const double w = r.paper.contentWidth();
     report::Section &body = r.main();
-    const QStringList amounts{QStringLiteral("AntCre"),    QStringLiteral("AntDeb"),  QStringLiteral("Inscricao"),
-                              QStringLiteral("Baixa"),     QStringLiteral("AtuCred"), QStringLiteral("AtuDev")};
-    auto p = std::make_shared<report::ListPipeline>(QStringList{QStringLiteral("balco"), QStringLiteral("titco")} +
-                                                    amounts);
+    const QStringList amounts{QStringLiteral("AntCre"), QStringLiteral("AntDeb"),  QStringLiteral("Inscricao"),
+                              QStringLiteral("Baixa"),  QStringLiteral("AtuCred"), QStringLiteral("AtuDev")};
+    auto p =
+        std::make_shared<report::ListPipeline>(QStringList{QStringLiteral("balco"), QStringLiteral("titco")} + amounts);
     for (const AnexoIVRow &row : result.rows)
         p->append({row.balco, row.titco, QVariant::fromValue(row.antCre), QVariant::fromValue(row.antDeb),
-                   QVariant::fromValue(row.inscricao), QVariant::fromValue(row.baixa),
-                   QVariant::fromValue(row.atuCred), QVariant::fromValue(row.atuDev)});
+                   QVariant::fromValue(row.inscricao), QVariant::fromValue(row.baixa), QVariant::fromValue(row.atuCred),
+                   QVariant::fromValue(row.atuDev)});
     body.pipeline = p;
 
     const double x0 = 92, cw = 32;
@@ -33,7 +33,7 @@ report::Report buildAnexoIVReport(const AnexoIVResult &result)
     al::head(ch, QStringLiteral("lblDescricao"), {0, 8, 90, 4}, QStringLiteral("Descrição"), Align::Left);
     const QStringList groups{QStringLiteral("Saldo Anterior"), QStringLiteral("Movimento do Período"),
                              QStringLiteral("Saldo Atual")};
-    const QStringList upper{QStringLiteral("Devedor"), QStringLiteral("Credor"), QStringLiteral("Débito"),
+    const QStringList upper{QStringLiteral("Devedor"), QStringLiteral("Credor"),  QStringLiteral("Débito"),
                             QStringLiteral("Crédito"), QStringLiteral("Devedor"), QStringLiteral("Credor")};
     const QStringList lower{QStringLiteral("Ativo Realizado"), QStringLiteral("Passivo Financ."),
                             QStringLiteral("Receita"),         QStringLiteral("Despesa"),

@@ -6,8 +6,8 @@
 // Item names: detail "titco", "AntCre", "AntDeb", "Inscricao", "Baixa",
 // "AtuCred", "AtuDev"; summary "Tot..." of each amount.
 
-#include "annex.h"
 #include "anexo_iv.h"
+#include "annex.h"
 #include "report.h"
 
 namespace divuv {

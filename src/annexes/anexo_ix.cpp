@@ -18,16 +18,16 @@ AnexoIXResult AnexoIX::compute()
     const KeyedSums realizada = KeyedSums::read(
         m_conn, QStringLiteral("SELECT FICHA, SUM(VADEM) FROM DESPES WHERE DATAE <= ? GROUP BY FICHA"), {data}, 1);
     // The alterations are stamped with a time: the whole last day counts.
-    const KeyedSums alteracoes = KeyedSums::read(
-        m_conn,
-        QStringLiteral("SELECT DA.FICHA, "
-                       "SUM(CASE WHEN DD.DOTAC <> 0 AND DA.VALOR > 0 THEN DA.VALOR END), "
-                       "SUM(CASE WHEN DD.DOTAC <> 0 AND DA.VALOR < 0 THEN DA.VALOR END), "
-                       "SUM(CASE WHEN DD.DOTAC = 0 AND DA.VALOR > 0 THEN DA.VALOR END), "
-                       "SUM(CASE WHEN DD.DOTAC = 0 AND DA.VALOR < 0 THEN DA.VALOR END) "
-                       "FROM DESALD DA LEFT JOIN DESDIS DD ON DD.FICHA = DA.FICHA "
-                       "WHERE CAST(DA.DTLAN AS DATE) <= ? GROUP BY DA.FICHA"),
-        {data}, 1);
+    const KeyedSums alteracoes =
+        KeyedSums::read(m_conn,
+                        QStringLiteral("SELECT DA.FICHA, "
+                                       "SUM(CASE WHEN DD.DOTAC <> 0 AND DA.VALOR > 0 THEN DA.VALOR END), "
+                                       "SUM(CASE WHEN DD.DOTAC <> 0 AND DA.VALOR < 0 THEN DA.VALOR END), "
+                                       "SUM(CASE WHEN DD.DOTAC = 0 AND DA.VALOR > 0 THEN DA.VALOR END), "
+                                       "SUM(CASE WHEN DD.DOTAC = 0 AND DA.VALOR < 0 THEN DA.VALOR END) "
+                                       "FROM DESALD DA LEFT JOIN DESDIS DD ON DD.FICHA = DA.FICHA "
+                                       "WHERE CAST(DA.DTLAN AS DATE) <= ? GROUP BY DA.FICHA"),
+                        {data}, 1);
 
     AnexoIXResult r;
     db::Query q(m_conn);
@@ -125,8 +125,8 @@ AnexoXResult AnexoX::compute()
 
 QList<Money> anexoXIAmounts(const AnexoXIRow &x)
 {
-    return {x.dotac,  x.supleMes, x.suplementacaoAcu(), x.dotacaoAtu(), x.empMes,
-            x.empAcu, x.saldoDisponivel(), x.pagosMes, x.pagosAcu, x.restosPagar()};
+    return {x.dotac,  x.supleMes,          x.suplementacaoAcu(), x.dotacaoAtu(), x.empMes,
+            x.empAcu, x.saldoDisponivel(), x.pagosMes,           x.pagosAcu,     x.restosPagar()};
 }
 
 AnexoXI::AnexoXI(db::Connection &connection, int mes) : m_conn(connection), m_mes(mes) {}
@@ -134,12 +134,12 @@ AnexoXI::AnexoXI(db::Connection &connection, int mes) : m_conn(connection), m_me
 AnexoXIResult AnexoXI::compute()
 {
     const QVariant mes = m_mes;
-    const KeyedSums alteracoes = KeyedSums::read(
-        m_conn,
-        QStringLiteral("SELECT FICHA, SUM(CASE WHEN EXTRACT(MONTH FROM DTLAN) < ? THEN VALOR END), "
-                       "SUM(CASE WHEN EXTRACT(MONTH FROM DTLAN) = ? THEN VALOR END) "
-                       "FROM DESALD WHERE EXTRACT(MONTH FROM DTLAN) <= ? GROUP BY FICHA"),
-        {mes, mes, mes}, 1);
+    const KeyedSums alteracoes =
+        KeyedSums::read(m_conn,
+                        QStringLiteral("SELECT FICHA, SUM(CASE WHEN EXTRACT(MONTH FROM DTLAN) < ? THEN VALOR END), "
+                                       "SUM(CASE WHEN EXTRACT(MONTH FROM DTLAN) = ? THEN VALOR END) "
+                                       "FROM DESALD WHERE EXTRACT(MONTH FROM DTLAN) <= ? GROUP BY FICHA"),
+                        {mes, mes, mes}, 1);
     const KeyedSums empenhos = KeyedSums::read(
         m_conn,
         QStringLiteral("SELECT FICHA, SUM(CASE WHEN EXTRACT(MONTH FROM DATAE) = ? THEN VADEM END), SUM(VADEM) "

@@ -81,8 +81,7 @@ private:
 };
 
 struct AnexoXIRow {
-    QString poder, nomePoder, orgao, nomeOrgao, codlo, nomeUnidade, funcao, projativ, cfpro, subfuncao, programa,
-        catec;
+    QString poder, nomePoder, orgao, nomeOrgao, codlo, nomeUnidade, funcao, projativ, cfpro, subfuncao, programa, catec;
     int ficha = 0;
     Money dotac, supleAnt, supleMes, empMes, empAcu, pagosMes, pagosAcu;
 
@@ -99,7 +98,7 @@ QList<Money> anexoXIAmounts(const AnexoXIRow &row);
 
 struct AnexoXIResult {
     QList<AnexoXIRow> rows; // by unit, functional programme, category
-    QList<Money> totals;    // the ten sums, as anexoXIAmounts
+    QList<Money> totals; // the ten sums, as anexoXIAmounts
 };
 
 class AnexoXI {

@@ -14,7 +14,10 @@ using report::Align;
 
 namespace {
 
-QString s(const char *text) { return QString::fromUtf8(text); }
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 // The month's name of a date and the exercise year ("Março/2012").
 QString monthOf(const QDate &date, int exerciseYear)
@@ -39,12 +42,12 @@ void ixSums(report::Band &b, const QString &prefix, double y, const QString &gro
 
 report::Report buildAnexoIXReport(const AnexoIXResult &result)
 {
-    report::Report r = al::courtReport(s("FrmAnexo_IX"), s("ANEXO TC-09"),
-                                       s("COMPARATIVO DA DESPESA AUTORIZADA COM A REALIZADA"),
-                                       report::PaperSize::A4, report::Orientation::Landscape);
+    report::Report r =
+        al::courtReport(s("FrmAnexo_IX"), s("ANEXO TC-09"), s("COMPARATIVO DA DESPESA AUTORIZADA COM A REALIZADA"),
+                        report::PaperSize::A4, report::Orientation::Landscape);
     const double w = r.paper.contentWidth();
     report::Section &body = r.main();
-    QStringList fields{s("ORG"),   s("ORGAO"),    s("UNID"),  s("UNIDADE"),   s("CODLO"), s("LOCAL"),
+    QStringList fields{s("ORG"),   s("ORGAO"),           s("UNID"),  s("UNIDADE"),  s("CODLO"), s("LOCAL"),
                        s("CFPRO"), s("TITULOFUNCIONAL"), s("CATEC"), s("CATEGORIA")};
     for (const char *f : kIXFields)
         fields << s(f);
@@ -83,14 +86,12 @@ report::Report buildAnexoIXReport(const AnexoIXResult &result)
         report::Group &grp = body.addGroup(s(g.name), s(g.field));
         // The code box holds a whole programme classification ("01.031.0001.2001.0000").
         grp.header.addField(s(g.field), {0, 0.5, 36, 3.8}, s(g.field)).bold().size(7);
-        const QString titleItem = QLatin1String(g.title) == QLatin1String("TITULOFUNCIONAL") ? s("ppVariable1")
-                                                                                          : s(g.title);
+        const QString titleItem =
+            QLatin1String(g.title) == QLatin1String("TITULOFUNCIONAL") ? s("ppVariable1") : s(g.title);
         grp.header.addField(titleItem, {36, 0.5, 164, 3.8}, s(g.title)).bold().size(7);
         grp.header.height = 4.5;
         if (g.footer) {
-            grp.footer.addText(s("lblTotal") + s(g.name), {30, 0.5, 88, 3.8}, s(g.footer), Align::Right)
-                .bold()
-                .size(7);
+            grp.footer.addText(s("lblTotal") + s(g.name), {30, 0.5, 88, 3.8}, s(g.footer), Align::Right).bold().size(7);
             ixSums(grp.footer, s(g.prefix), 0.5, s(g.name));
             grp.footer.height = 5;
         }
@@ -145,19 +146,18 @@ void xSums(report::Band &b, const QString &prefix, double y, const QString &grou
 
 report::Report buildAnexoXReport(const AnexoXResult &result)
 {
-    report::Report r =
-        al::courtReport(s("FrmAnexo_X"), s("ANEXO TC-10"), s("SUPLEMENTAÇÕES E REDUÇÕES ORÇAMENTÁRIAS"),
-                        report::PaperSize::Letter, report::Orientation::Portrait);
+    report::Report r = al::courtReport(s("FrmAnexo_X"), s("ANEXO TC-10"), s("SUPLEMENTAÇÕES E REDUÇÕES ORÇAMENTÁRIAS"),
+                                       report::PaperSize::Letter, report::Orientation::Portrait);
     const double w = r.paper.contentWidth();
     report::Section &body = r.main();
-    QStringList fields{s("PODER"), s("NOMEPODER"), s("ORGAO"), s("NOMEORGAO"), s("CODLO"),
-                       s("NOMEUNIDADE"), s("FICHA"), s("CATEC"), s("CATEGORIA")};
+    QStringList fields{s("PODER"),       s("NOMEPODER"), s("ORGAO"), s("NOMEORGAO"), s("CODLO"),
+                       s("NOMEUNIDADE"), s("FICHA"),     s("CATEC"), s("CATEGORIA")};
     for (const char *f : kXFields)
         fields << s(f);
     auto p = std::make_shared<report::ListPipeline>(fields);
     for (const AnexoXRow &x : result.rows)
-        p->append({x.poder, x.nomePoder, x.orgao, x.nomeOrgao, x.codlo, x.nomeUnidade, x.ficha, x.catec,
-                   x.categoria, QVariant::fromValue(x.suplePosPer), QVariant::fromValue(x.suplePosAtu),
+        p->append({x.poder, x.nomePoder, x.orgao, x.nomeOrgao, x.codlo, x.nomeUnidade, x.ficha, x.catec, x.categoria,
+                   QVariant::fromValue(x.suplePosPer), QVariant::fromValue(x.suplePosAtu),
                    QVariant::fromValue(x.supleNegPer), QVariant::fromValue(x.supleNegAtu)});
     body.pipeline = p;
 
@@ -168,8 +168,8 @@ report::Report buildAnexoXReport(const AnexoXResult &result)
         gh.addField(s(lines[i][0]), {0, 1 + 4.0 * i, 16, 4}, s(lines[i][0])).bold().size(7);
         gh.addField(s(lines[i][1]), {16, 1 + 4.0 * i, 150, 4}, s(lines[i][1])).bold().size(7);
     }
-    al::head(gh, s("lblSuplementacoes"), {kXX[0], 14, 2 * kXW, 4}, s("----------------- Suplementações ---------------"),
-             Align::Center);
+    al::head(gh, s("lblSuplementacoes"), {kXX[0], 14, 2 * kXW, 4},
+             s("----------------- Suplementações ---------------"), Align::Center);
     al::head(gh, s("lblReducoes"), {kXX[2], 14, 2 * kXW, 4}, s("----------------- Reduções ---------------"),
              Align::Center);
     al::head(gh, s("lblSupPeriodo"), {kXX[0], 18, kXW, 4}, s("No Período"));
@@ -223,7 +223,10 @@ constexpr const char *kXIFields[] = {"DOTAC",  "SupleMes",        "Suplementacao
 constexpr double kXIX0 = 54;
 constexpr double kXIW = 20.5;
 
-double xiX(int i) { return kXIX0 + i * kXIW; }
+double xiX(int i)
+{
+    return kXIX0 + i * kXIW;
+}
 
 void xiHeads(report::Band &b, double y)
 {
@@ -268,19 +271,19 @@ void xiSums(report::Band &b, const QString &prefix, double y, const QString &gro
 
 report::Report buildAnexoXIReport(const AnexoXIResult &result)
 {
-    report::Report r = al::courtReport(s("FrmAnexo_XI"), s("ANEXO TC-11"),
-                                       s("DEMONSTRATIVO DA EVOLUÇÃO E EXECUÇÃO ORÇAMENTÁRIA"),
-                                       report::PaperSize::Letter, report::Orientation::Landscape);
+    report::Report r =
+        al::courtReport(s("FrmAnexo_XI"), s("ANEXO TC-11"), s("DEMONSTRATIVO DA EVOLUÇÃO E EXECUÇÃO ORÇAMENTÁRIA"),
+                        report::PaperSize::Letter, report::Orientation::Landscape);
     const double w = r.paper.contentWidth();
     report::Section &body = r.main();
-    QStringList fields{s("PODER"),  s("NOMEPODER"), s("ORGAO"),    s("NOMEORGAO"), s("CODLO"),
-                       s("NOMEUNIDADE"), s("FUNCAO"), s("PROGRAMA"), s("PROJATIV"), s("CATEC")};
+    QStringList fields{s("PODER"),       s("NOMEPODER"), s("ORGAO"),    s("NOMEORGAO"), s("CODLO"),
+                       s("NOMEUNIDADE"), s("FUNCAO"),    s("PROGRAMA"), s("PROJATIV"),  s("CATEC")};
     for (const char *f : kXIFields)
         fields << s(f);
     auto p = std::make_shared<report::ListPipeline>(fields);
     for (const AnexoXIRow &x : result.rows) {
-        QVariantList v{x.poder, x.nomePoder, x.orgao, x.nomeOrgao, x.codlo, x.nomeUnidade,
-                       x.funcao.toInt(), x.programa, x.projativ, x.catec};
+        QVariantList v{x.poder,       x.nomePoder,      x.orgao,    x.nomeOrgao, x.codlo,
+                       x.nomeUnidade, x.funcao.toInt(), x.programa, x.projativ,  x.catec};
         for (const Money &a : anexoXIAmounts(x))
             v << QVariant::fromValue(a);
         p->append(v);

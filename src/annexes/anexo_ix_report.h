@@ -23,8 +23,8 @@
 // sums "Uni...", summary "TOTAL GERAL" sums "Tot...", "cidade", "nomedata"
 // and two signatures.
 
-#include "annex.h"
 #include "anexo_ix.h"
+#include "annex.h"
 #include "report.h"
 
 #include <QDate>

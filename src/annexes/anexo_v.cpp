@@ -46,14 +46,14 @@ AnexoVResult AnexoV::compute()
                        "AND RDD.EMPRESA IS NOT DISTINCT FROM DD.EMPRESA) "
                        "GROUP BY 1, 2"),
         {mes, mes}, 2);
-    const KeyedSums reservas = KeyedSums::read(
-        m_conn,
-        QStringLiteral("SELECT DD.CODLO, DP.CATEC, SUM(DP.VADEM) "
-                       "FROM DESPES DP INNER JOIN DESDIS DD ON DD.FICHA = DP.FICHA "
-                       "WHERE DP.VADEM <> 0 AND EXTRACT(MONTH FROM DP.DATAE) <= ? AND DP.TPEM = 'RD' "
-                       "AND DD.EXTRA <> 'S' "
-                       "GROUP BY 1, 2"),
-        {mes}, 2);
+    const KeyedSums reservas =
+        KeyedSums::read(m_conn,
+                        QStringLiteral("SELECT DD.CODLO, DP.CATEC, SUM(DP.VADEM) "
+                                       "FROM DESPES DP INNER JOIN DESDIS DD ON DD.FICHA = DP.FICHA "
+                                       "WHERE DP.VADEM <> 0 AND EXTRACT(MONTH FROM DP.DATAE) <= ? AND DP.TPEM = 'RD' "
+                                       "AND DD.EXTRA <> 'S' "
+                                       "GROUP BY 1, 2"),
+                        {mes}, 2);
     // Paid: commitments paid whole, and liquidation parcels.
     const KeyedSums pagos = KeyedSums::read(
         m_conn,

@@ -53,9 +53,9 @@ report::Report buildAnexoVReport(const AnexoVResult &result)
                                        report::PaperSize::A4, report::Orientation::Landscape);
     const double w = r.paper.contentWidth();
     report::Section &body = r.main();
-    QStringList fields{QStringLiteral("CODLO"),     QStringLiteral("PODER"),       QStringLiteral("NOMEPODER"),
-                       QStringLiteral("ORGAO"),     QStringLiteral("NOMEORGAO"),   QStringLiteral("NOMEUNIDADE"),
-                       QStringLiteral("catec"),     QStringLiteral("NOMECATEC")};
+    QStringList fields{QStringLiteral("CODLO"), QStringLiteral("PODER"),     QStringLiteral("NOMEPODER"),
+                       QStringLiteral("ORGAO"), QStringLiteral("NOMEORGAO"), QStringLiteral("NOMEUNIDADE"),
+                       QStringLiteral("catec"), QStringLiteral("NOMECATEC")};
     for (const Amount &a : kAmounts)
         fields << QString::fromLatin1(a.field);
     auto p = std::make_shared<report::ListPipeline>(fields);

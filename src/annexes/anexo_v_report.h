@@ -9,8 +9,8 @@
 // "EmpMes", "PagosMes", "EmpAcu", "PagosAcu", "SaldoDisponivel",
 // "EmpReserva"; sums "Uni..." (group footer) and "Tot..." (summary) of each.
 
-#include "annex.h"
 #include "anexo_v.h"
+#include "annex.h"
 #include "report.h"
 
 namespace divuv {

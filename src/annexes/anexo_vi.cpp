@@ -7,18 +7,30 @@ namespace divuv {
 
 QList<Money> anexoVIAmounts(const AnexoVIRow &r)
 {
-    return {r.dotac,       r.empMes,         r.empAcu,       r.suplePosMes,     r.liquidadoMes(),
-            r.liquidadoAcu(), r.supleNegMes, r.empAnuMes,    r.empAnuAcu,       r.totalCreditos(),
-            r.pagosMes(),  r.pagosAcu(),     r.saldoDisponivel(), r.restosPagar(), r.pagtoEfetuar()};
+    return {r.dotac,
+            r.empMes,
+            r.empAcu,
+            r.suplePosMes,
+            r.liquidadoMes(),
+            r.liquidadoAcu(),
+            r.supleNegMes,
+            r.empAnuMes,
+            r.empAnuAcu,
+            r.totalCreditos(),
+            r.pagosMes(),
+            r.pagosAcu(),
+            r.saldoDisponivel(),
+            r.restosPagar(),
+            r.pagtoEfetuar()};
 }
 
 QStringList anexoVIAmountNames()
 {
-    return {QStringLiteral("DOTAC"),        QStringLiteral("EmpMes"),       QStringLiteral("EmpAcu"),
-            QStringLiteral("SuplePosMes"),  QStringLiteral("LiquidadoMes"), QStringLiteral("LiquidadoAcu"),
-            QStringLiteral("SupleNegMes"),  QStringLiteral("EmpAnuMes"),    QStringLiteral("EmpAnuAcu"),
-            QStringLiteral("TotalCreditos"), QStringLiteral("PagosMes"),    QStringLiteral("PagosAcu"),
-            QStringLiteral("SaldoDisponivel"), QStringLiteral("RestosPagar"), QStringLiteral("PagtoEfetuar")};
+    return {QStringLiteral("DOTAC"),           QStringLiteral("EmpMes"),       QStringLiteral("EmpAcu"),
+            QStringLiteral("SuplePosMes"),     QStringLiteral("LiquidadoMes"), QStringLiteral("LiquidadoAcu"),
+            QStringLiteral("SupleNegMes"),     QStringLiteral("EmpAnuMes"),    QStringLiteral("EmpAnuAcu"),
+            QStringLiteral("TotalCreditos"),   QStringLiteral("PagosMes"),     QStringLiteral("PagosAcu"),
+            QStringLiteral("SaldoDisponivel"), QStringLiteral("RestosPagar"),  QStringLiteral("PagtoEfetuar")};
 }
 
 AnexoVI::AnexoVI(db::Connection &connection, int mes) : m_conn(connection), m_mes(mes) {}

@@ -37,10 +37,7 @@ struct AnexoVIRow {
     Money liquidadoAcu() const { return empLiqAcu + subLiqAcu; }
     // To pay of the month: what was liquidated in it and not paid; nothing
     // when nothing was liquidated.
-    Money restosPagar() const
-    {
-        return liquidadoMes() > Money() ? liquidadoMes() - empPagMes - subPagMes : Money();
-    }
+    Money restosPagar() const { return liquidadoMes() > Money() ? liquidadoMes() - empPagMes - subPagMes : Money(); }
     // To pay of the year: committed less annulled (whatever the annulments'
     // sign) less paid.
     Money pagtoEfetuar() const { return empAcu - empAnuAcu.abs() - empPagAcu - subPagAcu; }
@@ -55,7 +52,7 @@ QStringList anexoVIAmountNames();
 
 struct AnexoVIResult {
     QList<AnexoVIRow> rows; // by unit, classification, category
-    QList<Money> totals;    // the fifteen sums, in the order of anexoVIAmounts
+    QList<Money> totals; // the fifteen sums, in the order of anexoVIAmounts
 };
 
 class AnexoVI {

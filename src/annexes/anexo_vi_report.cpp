@@ -12,8 +12,8 @@ using report::Align;
 
 namespace {
 
-constexpr double kLeft = 48;  // the amounts start here
-constexpr double kW = 31;     // each amount column
+constexpr double kLeft = 48; // the amounts start here
+constexpr double kW = 31; // each amount column
 constexpr double kLine = 3.4; // each of the three lines
 
 QRectF amountRect(int i, double y)
@@ -24,11 +24,11 @@ QRectF amountRect(int i, double y)
 void heads(report::Band &b, double y)
 {
     const QStringList texts{
-        QStringLiteral("Saldo Inicial"),   QStringLiteral("Empenhado no Mês"), QStringLiteral("Empenhado no Ano"),
-        QStringLiteral("Suplementações"),  QStringLiteral("Liquidado no Mês"), QStringLiteral("Liquidado no Ano"),
-        QStringLiteral("Reduções"),        QStringLiteral("Anulado no Mês"),   QStringLiteral("Anulado no Ano"),
-        QStringLiteral("Total Créditos"),  QStringLiteral("Pago no Mês"),      QStringLiteral("Pago no Ano"),
-        QStringLiteral("Saldo Disponível"), QStringLiteral("A Pagar do Mês"),  QStringLiteral("A Pagar do Ano")};
+        QStringLiteral("Saldo Inicial"),    QStringLiteral("Empenhado no Mês"), QStringLiteral("Empenhado no Ano"),
+        QStringLiteral("Suplementações"),   QStringLiteral("Liquidado no Mês"), QStringLiteral("Liquidado no Ano"),
+        QStringLiteral("Reduções"),         QStringLiteral("Anulado no Mês"),   QStringLiteral("Anulado no Ano"),
+        QStringLiteral("Total Créditos"),   QStringLiteral("Pago no Mês"),      QStringLiteral("Pago no Ano"),
+        QStringLiteral("Saldo Disponível"), QStringLiteral("A Pagar do Mês"),   QStringLiteral("A Pagar do Ano")};
     al::head(b, QStringLiteral("lblDotacao"), {0, y, kLeft, kLine}, QStringLiteral("Dotação"), Align::Left);
     for (int i = 0; i < 15; ++i)
         al::head(b, QStringLiteral("lblCol%1").arg(i + 1), amountRect(i, y), texts.at(i));
@@ -51,15 +51,18 @@ report::Report buildAnexoVIReport(const AnexoVIResult &result)
     const double w = r.paper.contentWidth();
     report::Section &body = r.main();
     const QStringList names = anexoVIAmountNames();
-    QStringList fields{QStringLiteral("CODLO"),     QStringLiteral("PODER"),     QStringLiteral("NOMEPODER"),
-                       QStringLiteral("ORGAO"),     QStringLiteral("NOMEORGAO"), QStringLiteral("NOMEUNIDADE"),
-                       QStringLiteral("CFPRO"),     QStringLiteral("projetoatividade"), QStringLiteral("catec"),
-                       QStringLiteral("categoria"), QStringLiteral("ficha")};
+    QStringList fields{QStringLiteral("CODLO"),     QStringLiteral("PODER"),
+                       QStringLiteral("NOMEPODER"), QStringLiteral("ORGAO"),
+                       QStringLiteral("NOMEORGAO"), QStringLiteral("NOMEUNIDADE"),
+                       QStringLiteral("CFPRO"),     QStringLiteral("projetoatividade"),
+                       QStringLiteral("catec"),     QStringLiteral("categoria"),
+                       QStringLiteral("ficha")};
     fields += names;
     auto p = std::make_shared<report::ListPipeline>(fields);
     for (const AnexoVIRow &row : result.rows) {
-        QVariantList v{row.codlo, row.poder,  row.nomePoder,        row.orgao,    row.nomeOrgao, row.nomeUnidade,
-                       row.cfpro, row.projetoAtividade, row.catec, row.categoria, row.ficha};
+        QVariantList v{row.codlo,     row.poder,       row.nomePoder, row.orgao,
+                       row.nomeOrgao, row.nomeUnidade, row.cfpro,     row.projetoAtividade,
+                       row.catec,     row.categoria,   row.ficha};
         for (const Money &m : anexoVIAmounts(row))
             v << QVariant::fromValue(m);
         p->append(v);

@@ -9,8 +9,8 @@
 // "categoria", "ficha" and the amounts by the names of anexoVIAmountNames();
 // sums "Uni..." (unit footer) and "Tot..." (summary).
 
-#include "annex.h"
 #include "anexo_vi.h"
+#include "annex.h"
 #include "report.h"
 
 namespace divuv {

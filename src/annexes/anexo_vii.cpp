@@ -45,8 +45,7 @@ AnexoVIIResult AnexoVII::compute()
         "SELECT OC.CONTA, %1, DC.RECUR, DC.BANCO, BC.NOME, OC.REG, OC.DTLAN, OC.NOME, OC.NOME, OC.DEBIT, OC.CREDI "
         "FROM ORDCAI OC INNER JOIN DESCON DC ON DC.CONTA = OC.CONTA INNER JOIN BANCOS BC ON BC.BANCO = DC.BANCO ");
     const QString period = QStringLiteral(" OC.DTLAN >= ? AND OC.DTLAN < ?");
-    const QString sql =
-        columns.arg(QStringLiteral("CH.ORDPG")) +
+    const QString sql = columns.arg(QStringLiteral("CH.ORDPG")) +
         QStringLiteral("INNER JOIN CHEQORD CH ON CH.CHEQORD = OC.CHEQORD INNER JOIN ORDPAG OP ON OP.ORDPG = CH.ORDPG "
                        "INNER JOIN DESFOR DF ON DF.CODIF = OP.CODIF WHERE") +
         period + QStringLiteral(" UNION ") + columns.arg(QStringLiteral("0")) +

@@ -31,10 +31,10 @@ struct AnexoVIIRow {
     QString nome, fornecedor;
     Money debit, credi;
     Money saldoAnterior; // the account's balance before the period
-    Money saldoAtual;    // the running balance after this movement
-    qint64 ordpg = 0;    // the payment order of a cheque, else 0
-    QString empSub;      // "commitment/parcel" per line, for a payment order
-    QString docum;       // the commitments' documents, one per line
+    Money saldoAtual; // the running balance after this movement
+    qint64 ordpg = 0; // the payment order of a cheque, else 0
+    QString empSub; // "commitment/parcel" per line, for a payment order
+    QString docum; // the commitments' documents, one per line
 };
 
 struct AnexoVIIResult {

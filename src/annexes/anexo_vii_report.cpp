@@ -13,7 +13,10 @@ using report::Align;
 namespace {
 
 const QString kValue = QStringLiteral("#,0.00");
-QString sign(Money m) { return m < Money() ? QStringLiteral("-") : QStringLiteral("+"); }
+QString sign(Money m)
+{
+    return m < Money() ? QStringLiteral("-") : QStringLiteral("+");
+}
 
 } // namespace
 
@@ -25,20 +28,35 @@ report::Report buildAnexoVIIReport(const AnexoVIIResult &result)
     const double w = r.paper.contentWidth();
     report::Section &body = r.main();
     auto p = std::make_shared<report::ListPipeline>(QStringList{
-        QStringLiteral("CONTA"), QStringLiteral("BANCO"), QStringLiteral("BANCONOME"), QStringLiteral("RECUR"),
-        QStringLiteral("REG"), QStringLiteral("DTLAN"), QStringLiteral("DIA"), QStringLiteral("NOME"),
-        QStringLiteral("DOCUM"), QStringLiteral("EMPSUB"), QStringLiteral("FORNECEDOR"), QStringLiteral("DEBIT"),
-        QStringLiteral("CREDI"), QStringLiteral("VALOR"), QStringLiteral("SINAL"), QStringLiteral("SALDOANTERIOR"),
-        QStringLiteral("SALDOANTABS"), QStringLiteral("SALDOANTSINAL"), QStringLiteral("SALDOATUAL"),
-        QStringLiteral("SALDOATUALABS"), QStringLiteral("SALDOATUALSINAL")});
+        QStringLiteral("CONTA"),         QStringLiteral("BANCO"),         QStringLiteral("BANCONOME"),
+        QStringLiteral("RECUR"),         QStringLiteral("REG"),           QStringLiteral("DTLAN"),
+        QStringLiteral("DIA"),           QStringLiteral("NOME"),          QStringLiteral("DOCUM"),
+        QStringLiteral("EMPSUB"),        QStringLiteral("FORNECEDOR"),    QStringLiteral("DEBIT"),
+        QStringLiteral("CREDI"),         QStringLiteral("VALOR"),         QStringLiteral("SINAL"),
+        QStringLiteral("SALDOANTERIOR"), QStringLiteral("SALDOANTABS"),   QStringLiteral("SALDOANTSINAL"),
+        QStringLiteral("SALDOATUAL"),    QStringLiteral("SALDOATUALABS"), QStringLiteral("SALDOATUALSINAL")});
     for (const AnexoVIIRow &row : result.rows) {
         const bool debit = row.debit > Money();
-        p->append({row.conta, row.banco, row.bancoNome, row.recur, row.reg, row.dtlan, row.dtlan.date(), row.nome,
-                   row.docum, row.empSub, row.fornecedor, QVariant::fromValue(row.debit),
-                   QVariant::fromValue(row.credi), QVariant::fromValue(debit ? row.debit : row.credi),
-                   debit ? QStringLiteral("-") : QStringLiteral("+"), QVariant::fromValue(row.saldoAnterior),
-                   QVariant::fromValue(row.saldoAnterior.abs()), sign(row.saldoAnterior),
-                   QVariant::fromValue(row.saldoAtual), QVariant::fromValue(row.saldoAtual.abs()),
+        p->append({row.conta,
+                   row.banco,
+                   row.bancoNome,
+                   row.recur,
+                   row.reg,
+                   row.dtlan,
+                   row.dtlan.date(),
+                   row.nome,
+                   row.docum,
+                   row.empSub,
+                   row.fornecedor,
+                   QVariant::fromValue(row.debit),
+                   QVariant::fromValue(row.credi),
+                   QVariant::fromValue(debit ? row.debit : row.credi),
+                   debit ? QStringLiteral("-") : QStringLiteral("+"),
+                   QVariant::fromValue(row.saldoAnterior),
+                   QVariant::fromValue(row.saldoAnterior.abs()),
+                   sign(row.saldoAnterior),
+                   QVariant::fromValue(row.saldoAtual),
+                   QVariant::fromValue(row.saldoAtual.abs()),
                    sign(row.saldoAtual)});
     }
     body.pipeline = p;
@@ -92,8 +110,8 @@ report::Report buildAnexoVIIReport(const AnexoVIIResult &result)
     gd.footer.addText(QStringLiteral("lblSaldoAtual"), {140, 0, 30, 4}, QStringLiteral("Saldo Atual:"), Align::Right)
         .bold()
         .size(7);
-    gd.footer.addField(QStringLiteral("ppVariable5"), {170, 0, 29, 4}, QStringLiteral("SALDOATUALABS"), kValue,
-                       Align::Right)
+    gd.footer
+        .addField(QStringLiteral("ppVariable5"), {170, 0, 29, 4}, QStringLiteral("SALDOATUALABS"), kValue, Align::Right)
         .size(7);
     gd.footer.addField(QStringLiteral("ppVariable2"), {199, 0, 4, 4}, QStringLiteral("SALDOATUALSINAL")).size(7);
     gd.footer.height = 4.5;
@@ -106,8 +124,7 @@ report::Report buildAnexoVIIReport(const AnexoVIIResult &result)
     d.addField(QStringLiteral("DOCUM"), {71, 0, 34, 3.8}, QStringLiteral("DOCUM")).size(7).stretch = true;
     d.addField(QStringLiteral("EMPSUB"), {106, 0, 22, 3.8}, QStringLiteral("EMPSUB")).size(7).stretch = true;
     d.addField(QStringLiteral("FORNECEDOR"), {129, 0, 45, 3.8}, QStringLiteral("FORNECEDOR")).size(7).stretch = true;
-    d.addField(QStringLiteral("ppVariable6"), {175, 0, 24, 3.8}, QStringLiteral("VALOR"), kValue, Align::Right)
-        .size(7);
+    d.addField(QStringLiteral("ppVariable6"), {175, 0, 24, 3.8}, QStringLiteral("VALOR"), kValue, Align::Right).size(7);
     d.addField(QStringLiteral("ppVariable1"), {199, 0, 4, 3.8}, QStringLiteral("SINAL")).size(7);
 
     report::addSignatureBlock(body.summary, 2, w, report::threeSignatures({}));

@@ -11,8 +11,8 @@
 // "ppVariable2"; detail "REG", "NOME", "DOCUM", "EMPSUB", "FORNECEDOR",
 // "ppVariable6" (the amount) and "ppVariable1" (its sign).
 
-#include "annex.h"
 #include "anexo_vii.h"
+#include "annex.h"
 #include "report.h"
 
 namespace divuv {

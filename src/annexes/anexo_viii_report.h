@@ -6,8 +6,8 @@
 // "DIFMENOS"; summary "TOTAIS", "lblSumPrev", "lblSumMes", "lblSumAtu",
 // "lblSumDifMais", "lblSumDifMenos".
 
-#include "annex.h"
 #include "anexo_viii.h"
+#include "annex.h"
 #include "report.h"
 
 namespace divuv {

@@ -40,8 +40,7 @@ report::Report buildAnexoXIIReport(const AnexoXIIResult &result)
     auto p = std::make_shared<report::ListPipeline>(
         QStringList{QStringLiteral("DIA"), QStringLiteral("PROC"), QStringLiteral("NEMPG"), QStringLiteral("DATAE"),
                     QStringLiteral("CATEC"), QStringLiteral("PROJATIV"), QStringLiteral("CONTA"),
-                    QStringLiteral("VENCI"), QStringLiteral("DTPAG"), QStringLiteral("NOME"),
-                    QStringLiteral("VAPAG")});
+                    QStringLiteral("VENCI"), QStringLiteral("DTPAG"), QStringLiteral("NOME"), QStringLiteral("VAPAG")});
     for (const AnexoXIIRow &x : result.rows)
         p->append({x.dia, x.proc, x.nempg, x.datae, x.catec, x.projativ, x.conta, x.venci, x.dtpag, x.credor,
                    QVariant::fromValue(x.vapag)});
@@ -54,9 +53,9 @@ report::Report buildAnexoXIIReport(const AnexoXIIResult &result)
         const char *format;
     };
     const Col cols[] = {
-        {"DIA", 0, 8, "00"},          {"PROC", 8, 20, ""},       {"NEMPG", 28, 14, ""}, {"DATAE", 42, 17, ""},
-        {"CATEC", 59, 20, ""},        {"PROJATIV", 79, 14, ""},  {"CONTA", 93, 22, ""}, {"VENCI", 115, 17, ""},
-        {"DTPAG", 132, 17, ""},       {"NOME", 149, 80, ""},
+        {"DIA", 0, 8, "00"},    {"PROC", 8, 20, ""},      {"NEMPG", 28, 14, ""}, {"DATAE", 42, 17, ""},
+        {"CATEC", 59, 20, ""},  {"PROJATIV", 79, 14, ""}, {"CONTA", 93, 22, ""}, {"VENCI", 115, 17, ""},
+        {"DTPAG", 132, 17, ""}, {"NOME", 149, 80, ""},
     };
     const double valorX = w - 32, valorW = 32;
 
@@ -98,9 +97,8 @@ report::Report buildAnexoXIIIReport(const AnexoXIIIResult &result)
     const double w = r.paper.contentWidth();
     report::Section &body = r.main();
     auto p = std::make_shared<report::ListPipeline>(
-        QStringList{QStringLiteral("DTPAG"), QStringLiteral("ORDPG"), QStringLiteral("CONTA"),
-                    QStringLiteral("CHEQN"), QStringLiteral("PRODU"), QStringLiteral("NOME"),
-                    QStringLiteral("VAPAG")});
+        QStringList{QStringLiteral("DTPAG"), QStringLiteral("ORDPG"), QStringLiteral("CONTA"), QStringLiteral("CHEQN"),
+                    QStringLiteral("PRODU"), QStringLiteral("NOME"), QStringLiteral("VAPAG")});
     for (const AnexoXIIIRow &x : result.rows)
         p->append({x.dtpag, x.ordpg, x.conta, x.cheqn, x.produ, x.credor, QVariant::fromValue(x.vapag)});
     body.pipeline = p;
@@ -114,8 +112,7 @@ report::Report buildAnexoXIIIReport(const AnexoXIIIResult &result)
     al::head(ph, QStringLiteral("lblConta"), {40, y, 24, 4}, QStringLiteral("Conta /"), Align::Left);
     al::head(ph, QStringLiteral("lblCheque"), {40, y + 4, 24, 4}, QStringLiteral("Cheque"), Align::Left);
     al::head(ph, QStringLiteral("lblObjeto"), {64, y + 4, 100, 4}, QStringLiteral("O B J E T O"), Align::Left);
-    al::head(ph, QStringLiteral("lblCredor"), {166, y + 4, valorX - 168, 4}, QStringLiteral("CREDOR"),
-             Align::Left);
+    al::head(ph, QStringLiteral("lblCredor"), {166, y + 4, valorX - 168, 4}, QStringLiteral("CREDOR"), Align::Left);
     al::head(ph, QStringLiteral("lblValor"), {valorX, y + 4, valorW, 4}, QStringLiteral("VALOR (R$)"));
     ph.addHLine(QStringLiteral("LinhaHeads"), 0, y + 8.5, w);
     ph.height = y + 9;

@@ -9,8 +9,8 @@
 // "DTPAG", "ORDPG", "CONTA", "CHEQN", "PRODU", "NOME", "VAPAG"; summary of
 // both "TotVAPAG", "cidade", "nomedata".
 
-#include "annex.h"
 #include "anexo_xii.h"
+#include "annex.h"
 #include "report.h"
 
 namespace divuv {

@@ -55,12 +55,18 @@ AnexoXIVResult AnexoXIV::compute()
 QString anexoXVIFonte(int ie)
 {
     switch (ie) {
-    case 1: return QStringLiteral("Anulação");
-    case 2: return QStringLiteral("Excesso");
-    case 3: return QStringLiteral("Superávit Financeiro");
-    case 4: return QStringLiteral("Operação Crédito");
-    case 5: return QStringLiteral("Superávit de Previsão");
-    default: return QString();
+    case 1:
+        return QStringLiteral("Anulação");
+    case 2:
+        return QStringLiteral("Excesso");
+    case 3:
+        return QStringLiteral("Superávit Financeiro");
+    case 4:
+        return QStringLiteral("Operação Crédito");
+    case 5:
+        return QStringLiteral("Superávit de Previsão");
+    default:
+        return QString();
     }
 }
 

@@ -14,7 +14,10 @@ using report::Align;
 
 namespace {
 
-QString s(const char *text) { return QString::fromUtf8(text); }
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 constexpr const char *kXIVFields[] = {"EMP_NO_MES", "EMP_ATE_MES", "PAG_NO_MES", "PAG_ATE_MES"};
 constexpr double kXIVX[] = {140, 174, 208, 242};
@@ -29,9 +32,9 @@ constexpr double kXVIW = 25;
 
 report::Report buildAnexoXIVReport(const AnexoXIVResult &result)
 {
-    report::Report r = al::courtReport(s("frmAnexo_XIV"), s("ANEXO TC-14"),
-                                       s("QUADRO DEMONSTRATIVO DA DESPESA COM PESSOAL"), report::PaperSize::A4,
-                                       report::Orientation::Landscape);
+    report::Report r =
+        al::courtReport(s("frmAnexo_XIV"), s("ANEXO TC-14"), s("QUADRO DEMONSTRATIVO DA DESPESA COM PESSOAL"),
+                        report::PaperSize::A4, report::Orientation::Landscape);
     const double w = r.paper.contentWidth();
     report::Section &body = r.main();
     QStringList fields{s("ORGAO"), s("NOME")};
@@ -83,18 +86,16 @@ AnnexReport anexoXIVAnnex(const AnnexInput &in)
 
 report::Report buildAnexoXVIReport(const AnexoXVIResult &result)
 {
-    report::Report r = al::courtReport(s("FrmAnexo_XVI"), s("ANEXO TC-16"),
-                                       s("QUADRO DE DETALHAMENTO DE CRÉDITOS ADICIONAIS"), report::PaperSize::Letter,
-                                       report::Orientation::Portrait);
+    report::Report r =
+        al::courtReport(s("FrmAnexo_XVI"), s("ANEXO TC-16"), s("QUADRO DE DETALHAMENTO DE CRÉDITOS ADICIONAIS"),
+                        report::PaperSize::Letter, report::Orientation::Portrait);
     const double w = r.paper.contentWidth();
     report::Section &body = r.main();
-    auto p = std::make_shared<report::ListPipeline>(QStringList{s("LEI"), s("DTLEI"), s("DECRETO"), s("DTLAN"),
-                                                                s("FONTE"), s("VALOR"), s("SUPLEMENTAR"),
-                                                                s("ESPECIAL")});
+    auto p = std::make_shared<report::ListPipeline>(QStringList{
+        s("LEI"), s("DTLEI"), s("DECRETO"), s("DTLAN"), s("FONTE"), s("VALOR"), s("SUPLEMENTAR"), s("ESPECIAL")});
     for (const AnexoXVILine &x : result.lines)
         p->append({x.lei, x.dtlei, x.hasDecreto ? QVariant(x.decreto) : QVariant(), x.dtlan, anexoXVIFonte(x.ie),
-                   QVariant::fromValue(x.valor), QVariant::fromValue(x.suplementar),
-                   QVariant::fromValue(x.especial)});
+                   QVariant::fromValue(x.valor), QVariant::fromValue(x.suplementar), QVariant::fromValue(x.especial)});
     body.pipeline = p;
 
     report::Band &ch = body.columnHeader;

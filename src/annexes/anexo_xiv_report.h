@@ -11,8 +11,8 @@
 // "ppVariable2" ("Sem Movimento no Período" when nothing is listed),
 // "cidade", "nomedata" and two signatures.
 
-#include "annex.h"
 #include "anexo_xiv.h"
+#include "annex.h"
 #include "report.h"
 
 namespace divuv {

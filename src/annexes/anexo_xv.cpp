@@ -41,11 +41,11 @@ QString AnexoXV::termo(const QDate &fim, Money total)
     const QString words = valorPorExtenso(total);
     const QString suffix = total < Money() ? QStringLiteral(" \"devedor\"") : QString();
     return QStringLiteral("         Em ") + report::formatDate(fim, QStringLiteral("dd\" de \"mmmm\" de \"yyyy")) +
-           QStringLiteral(", procedeu-se a apuração de saldo das operações registradas até a data, que acusa a "
-                          "existência de R$ ") +
-           report::formatNumber(total, report::kMoney) + QStringLiteral(" ( ") + words + suffix + QStringLiteral(" ), ") +
-           QStringLiteral("conforme discriminamos no ANEXO TC-15 - Quadro de Detalhamento por Conta Bancária que "
-                          "integra o PRESENTE TERMO.");
+        QStringLiteral(", procedeu-se a apuração de saldo das operações registradas até a data, que acusa a "
+                       "existência de R$ ") +
+        report::formatNumber(total, report::kMoney) + QStringLiteral(" ( ") + words + suffix + QStringLiteral(" ), ") +
+        QStringLiteral("conforme discriminamos no ANEXO TC-15 - Quadro de Detalhamento por Conta Bancária que "
+                       "integra o PRESENTE TERMO.");
 }
 
 } // namespace divuv

@@ -29,9 +29,9 @@ struct AnexoXVRow {
 };
 
 struct AnexoXVResult {
-    QDate fim;              // the month's last day
+    QDate fim; // the month's last day
     QList<AnexoXVRow> rows; // by bank (those without one first), then account
-    Money total;            // the term's total: the whole cash book up to fim
+    Money total; // the term's total: the whole cash book up to fim
 };
 
 class AnexoXV {

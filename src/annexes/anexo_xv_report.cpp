@@ -88,8 +88,7 @@ report::Report buildAnexoXVReport(const AnexoXVResult &result)
     return r;
 }
 
-void fillAnexoXVReport(report::Report &r, const AnexoXVResult &result, const ClientInfo &client,
-                       const QString &mesRef)
+void fillAnexoXVReport(report::Report &r, const AnexoXVResult &result, const ClientInfo &client, const QString &mesRef)
 {
     al::fillHeader(r, client, mesRef);
     r.setText(QStringLiteral("Nome2"), client.entity);
@@ -104,14 +103,16 @@ void fillAnexoXVReport(report::Report &r, const AnexoXVResult &result, const Cli
 
 AnnexReport anexoXVAnnex(const AnnexInput &in)
 {
-    auto result = std::make_shared<const AnexoXVResult>(
-        AnexoXV(*in.connection, in.tag, in.client.exerciseYear).compute());
+    auto result =
+        std::make_shared<const AnexoXVResult>(AnexoXV(*in.connection, in.tag, in.client.exerciseYear).compute());
     AnnexReport out{buildAnexoXVReport(*result), {}};
     // The month's name as the selector shows it, after "03 - ".
     const QString mesRef = in.monthText.size() > 5
-                               ? in.monthText.mid(5) + QLatin1Char('/') + QString::number(in.client.exerciseYear)
-                               : annexPeriodText(QString(), QString(), in.tag, in.client.exerciseYear);
-    out.fill = [result, client = in.client, mesRef](report::Report &r) { fillAnexoXVReport(r, *result, client, mesRef); };
+        ? in.monthText.mid(5) + QLatin1Char('/') + QString::number(in.client.exerciseYear)
+        : annexPeriodText(QString(), QString(), in.tag, in.client.exerciseYear);
+    out.fill = [result, client = in.client, mesRef](report::Report &r) {
+        fillAnexoXVReport(r, *result, client, mesRef);
+    };
     return out;
 }
 

@@ -9,16 +9,15 @@
 // "TOTAL"; group footer "SIGLA2", "SumBanco"; summary "SumGeral"; term
 // "Nome2", "MesRef2", "ppMemo1", "ppData", "TR", "TRC", "PR", "PRC".
 
-#include "annex.h"
 #include "anexo_xv.h"
+#include "annex.h"
 #include "report.h"
 
 namespace divuv {
 
 report::Report buildAnexoXVReport(const AnexoXVResult &result);
 // mesRef: the month's name and the exercise year ("Março/2012").
-void fillAnexoXVReport(report::Report &r, const AnexoXVResult &result, const ClientInfo &client,
-                       const QString &mesRef);
+void fillAnexoXVReport(report::Report &r, const AnexoXVResult &result, const ClientInfo &client, const QString &mesRef);
 AnnexReport anexoXVAnnex(const AnnexInput &in);
 
 } // namespace divuv

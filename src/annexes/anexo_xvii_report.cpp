@@ -22,22 +22,19 @@ const char *const kFields[] = {"Anterior", "Inscricao", "Baixa", "Atual"};
 report::Report buildAnexoXVIIReport(const AnexoXVIIResult &result, AnexoXVIIKind kind)
 {
     const bool receita = kind == AnexoXVIIKind::Receita;
-    report::Report r = al::courtReport(
-        receita ? QStringLiteral("FrmAnexo_XVII") : QStringLiteral("FrmAnexo_XVIII"),
-        receita ? QStringLiteral("ANEXO TC-17") : QStringLiteral("ANEXO TC-18"),
-        receita ? QStringLiteral("RELAÇÃO ANALÍTICA DE RECEITA EXTRA-ORÇAMENTÁRIA")
-                : QStringLiteral("RELAÇÃO ANALÍTICA DE DESPESA EXTRA-ORÇAMENTÁRIA"),
-        report::PaperSize::Letter, report::Orientation::Portrait);
+    report::Report r = al::courtReport(receita ? QStringLiteral("FrmAnexo_XVII") : QStringLiteral("FrmAnexo_XVIII"),
+                                       receita ? QStringLiteral("ANEXO TC-17") : QStringLiteral("ANEXO TC-18"),
+                                       receita ? QStringLiteral("RELAÇÃO ANALÍTICA DE RECEITA EXTRA-ORÇAMENTÁRIA")
+                                               : QStringLiteral("RELAÇÃO ANALÍTICA DE DESPESA EXTRA-ORÇAMENTÁRIA"),
+                                       report::PaperSize::Letter, report::Orientation::Portrait);
     const double w = r.paper.contentWidth();
     report::Section &body = r.main();
-    auto p = std::make_shared<report::ListPipeline>(
-        QStringList{QStringLiteral("balco"), QStringLiteral("titco"), QStringLiteral("empresa"),
-                    QStringLiteral("Anterior"), QStringLiteral("Inscricao"), QStringLiteral("Baixa"),
-                    QStringLiteral("Atual")});
+    auto p = std::make_shared<report::ListPipeline>(QStringList{
+        QStringLiteral("balco"), QStringLiteral("titco"), QStringLiteral("empresa"), QStringLiteral("Anterior"),
+        QStringLiteral("Inscricao"), QStringLiteral("Baixa"), QStringLiteral("Atual")});
     for (const AnexoXVIIRow &row : result.rows)
         p->append({row.balco, row.titco, row.empresa, QVariant::fromValue(row.anterior),
-                   QVariant::fromValue(row.inscricao), QVariant::fromValue(row.baixa),
-                   QVariant::fromValue(row.atual)});
+                   QVariant::fromValue(row.inscricao), QVariant::fromValue(row.baixa), QVariant::fromValue(row.atual)});
     body.pipeline = p;
 
     report::Band &ch = body.columnHeader;
@@ -89,8 +86,8 @@ void fillAnexoXVIIReport(report::Report &r, const AnexoXVIIResult &result, Anexo
 
 AnnexReport anexoXVIIAnnex(const AnnexInput &in, AnexoXVIIKind kind, AnexoXVIIOption option)
 {
-    auto result = std::make_shared<const AnexoXVIIResult>(
-        AnexoXVII(*in.connection, in.inicio, in.fim, kind, option).compute());
+    auto result =
+        std::make_shared<const AnexoXVIIResult>(AnexoXVII(*in.connection, in.inicio, in.fim, kind, option).compute());
     AnnexReport out{buildAnexoXVIIReport(*result, kind), {}};
     out.fill = [result, option, client = in.client, mesRef = in.mesRef](report::Report &r) {
         fillAnexoXVIIReport(r, *result, option, client, mesRef, QDate::currentDate());

@@ -10,8 +10,8 @@
 // "Atual"; column head "lblBaixa"; summary "TotAnterior", "TotInscricao",
 // "TotBaixa", "TotAtual", "ppVariable1", "cidade", "nomedata".
 
-#include "annex.h"
 #include "anexo_xvii.h"
+#include "annex.h"
 #include "report.h"
 
 #include <QDate>

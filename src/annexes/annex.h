@@ -27,9 +27,9 @@ class Connection;
 
 // The client record's values that the report headers and signatures print.
 struct ClientInfo {
-    QString entity;                  // CLNT1
-    int exerciseYear = 0;            // MEXER
-    QString city;                    // CID
+    QString entity; // CLNT1
+    int exerciseYear = 0; // MEXER
+    QString city; // CID
     report::Signatories signatories; // PREN/PRE, TESN/TES, CONN/CON
 };
 
@@ -39,12 +39,12 @@ ClientInfo clientInfo(const DataSet &qrCliente);
 // One run of an annex.
 struct AnnexInput {
     db::Connection *connection = nullptr; // the exercise's database
-    QDate inicio, fim;                    // the period (null dates for annexes that take only the month)
-    int tag = 0;                          // the reference month, the bimester, or 0
-    QString monthText;                    // the selector's month ("03 - Março"), empty without a month
-    QString vinGrupo, vinCodigo;          // the link filter (empty: no filter)
+    QDate inicio, fim; // the period (null dates for annexes that take only the month)
+    int tag = 0; // the reference month, the bimester, or 0
+    QString monthText; // the selector's month ("03 - Março"), empty without a month
+    QString vinGrupo, vinCodigo; // the link filter (empty: no filter)
     ClientInfo client;
-    QString mesRef;                       // the period as the header prints it
+    QString mesRef; // the period as the header prints it
     // The LC 101 statements: the previous exercise's database (nullptr: not
     // available) and the local data folder their line models are written to.
     db::Connection *previousYear = nullptr;

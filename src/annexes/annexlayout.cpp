@@ -5,8 +5,8 @@
 
 namespace divuv::annexlayout {
 
-report::Report courtReport(const QString &name, const QString &annexLabel, const QString &title,
-                           report::PaperSize size, report::Orientation orientation)
+report::Report courtReport(const QString &name, const QString &annexLabel, const QString &title, report::PaperSize size,
+                           report::Orientation orientation)
 {
     report::Report r;
     r.name = name;

@@ -12,8 +12,8 @@
 namespace divuv::annexlayout {
 
 // A report named after its window ("FrmAnexo_II"), with the court header.
-report::Report courtReport(const QString &name, const QString &annexLabel, const QString &title,
-                           report::PaperSize size, report::Orientation orientation);
+report::Report courtReport(const QString &name, const QString &annexLabel, const QString &title, report::PaperSize size,
+                           report::Orientation orientation);
 
 // A bold column head, small print.
 report::Item &head(report::Band &band, const QString &name, const QRectF &r, const QString &text,

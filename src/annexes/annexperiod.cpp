@@ -26,8 +26,8 @@ AnnexPeriodCheck computeAnnexPeriod(int month, int exerciseYear, const QDate &ty
         p.shownStart = typedStart;
         p.shownEnd = typedEnd;
     }
-    p.inicio = p.shownStart.month() == 1 ? annexDateText(QDate(p.shownStart.year(), 1, 2))
-                                         : annexDateText(p.shownStart);
+    p.inicio =
+        p.shownStart.month() == 1 ? annexDateText(QDate(p.shownStart.year(), 1, 2)) : annexDateText(p.shownStart);
     p.fim = annexDateText(p.shownEnd);
     if (period)
         *period = p;

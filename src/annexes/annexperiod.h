@@ -14,15 +14,15 @@ namespace divuv {
 
 struct AnnexPeriod {
     QDate shownStart; // the start date box after the click
-    QDate shownEnd;   // the end date box after the click
-    QString inicio;   // handed to the annex windows as DTAINICIO ("dd.mm.yyyy")
-    QString fim;      // handed to the annex windows as DTAFIM
+    QDate shownEnd; // the end date box after the click
+    QString inicio; // handed to the annex windows as DTAINICIO ("dd.mm.yyyy")
+    QString fim; // handed to the annex windows as DTAFIM
 };
 
 enum class AnnexPeriodCheck {
     Ok,
     NoStart, // no month and no start date
-    NoEnd,   // no month and no end date
+    NoEnd, // no month and no end date
 };
 
 // month 0 (none) to 12; exerciseYear the client's MEXER; typed dates may be

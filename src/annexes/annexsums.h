@@ -20,8 +20,7 @@ class Connection;
 
 class KeyedSums {
 public:
-    static KeyedSums read(db::Connection &connection, const QString &sql, const QVariantList &params,
-                          int keyColumns);
+    static KeyedSums read(db::Connection &connection, const QString &sql, const QVariantList &params, int keyColumns);
     // Amount column of a key's row; zero when the key has no row.
     Money value(const QString &key, int column) const;
     static QString key(const QStringList &parts);

@@ -87,10 +87,10 @@ AnnexReport lc101Rcl(const AnnexInput &in)
 
 AnnexReport lc101Dtp(const AnnexInput &in)
 {
-    auto result = std::make_shared<const DtpResult>(Lc101Dtp(*in.connection, in.previousYear, in.tag,
-                                                             in.client.exerciseYear, in.client.entity, QString(),
-                                                             in.dataFolder)
-                                                        .compute());
+    auto result =
+        std::make_shared<const DtpResult>(Lc101Dtp(*in.connection, in.previousYear, in.tag, in.client.exerciseYear,
+                                                   in.client.entity, QString(), in.dataFolder)
+                                              .compute());
     AnnexReport out{buildDtpReport(*result), {}};
     out.fill = [result, client = in.client](report::Report &r) { fillDtpReport(r, *result, client); };
     return out;
@@ -145,8 +145,8 @@ QList<AnnexEntry> makeTable()
              "ANEXO TC-05", &anexoVAnnex, true, true, R::Batch);
     t << row("ANEXO VI", "Balancete da Despesa", "TFrmAnexo_VI", "FrmAnexo_VI", "ANEXO TC-06", &anexoVIAnnex, true,
              false, R::Batch);
-    t << row("ANEXO VII", "Razão de Banco/Caixa", "TFrmAnexo_VII", "FrmAnexo_VII", "ANEXO TC-07", &anexoVIIAnnex,
-             false, true, R::Batch);
+    t << row("ANEXO VII", "Razão de Banco/Caixa", "TFrmAnexo_VII", "FrmAnexo_VII", "ANEXO TC-07", &anexoVIIAnnex, false,
+             true, R::Batch);
     t << row("ANEXO VIII", "Comparativo da Receita Orçada com a Arrecadada", "TFrmAnexo_VIII", "FrmAnexo_VIII",
              "ANEXO TC-08", &anexoVIIIAnnex, false, true, R::Batch);
     t << row("ANEXO IX", "Comparativo da Despesa Autorizada com a Realizada", "TFrmAnexo_IX", "FrmAnexo_IX",
@@ -157,11 +157,11 @@ QList<AnnexEntry> makeTable()
              "ANEXO TC-11", &anexoXIAnnex, true, false, R::Batch);
     t << row("ANEXO XII", "Relação dos Pagamentos Efetuados no Mês", "TFrmAnexo_XII", "FrmAnexo_XII", "ANEXO TC-12",
              &anexoXIIAnnex, false, true, R::Batch);
-    t << row("ANEXO XIII", "Relação dos Pagamentos Efetuados no Mês", "TFrmAnexo_XIII", "FrmAnexo_XIII",
-             "ANEXO TC-13", &anexoXIIIAnnex, false, true, R::Batch);
+    t << row("ANEXO XIII", "Relação dos Pagamentos Efetuados no Mês", "TFrmAnexo_XIII", "FrmAnexo_XIII", "ANEXO TC-13",
+             &anexoXIIIAnnex, false, true, R::Batch);
     // Lower-case "frm": also the name of its report template.
-    t << row("ANEXO XIV", "Quadro Demonstrativo da Despesa com Pessoal", "TfrmAnexo_XIV", "frmAnexo_XIV",
-             "ANEXO TC-14", &anexoXIVAnnex, true, false, R::Batch);
+    t << row("ANEXO XIV", "Quadro Demonstrativo da Despesa com Pessoal", "TfrmAnexo_XIV", "frmAnexo_XIV", "ANEXO TC-14",
+             &anexoXIVAnnex, true, false, R::Batch);
     t << row("ANEXO XV", "Quadro de Detalhamento por Conta Bancária", "TFrmAnexo_XV", "FrmAnexo_XV", "ANEXO TC-15",
              &anexoXVAnnex, true, false, R::Batch);
     t << row("ANEXO XVI", "Quadro de Detalhamento de Créditos Adicionais", "TFrmAnexo_XVI", "FrmAnexo_XVI",
@@ -192,14 +192,16 @@ QList<AnnexEntry> makeTable()
     t << row("ANEXO I", "RCL - Receita Corrente Líquida", "TImpAnexo3", "ImpAnexo3", "", &lc101Rcl, true, false,
              R::Batch);
     t.last().selector = AnnexSelector::Lc101;
-    t << row("ANEXO II", "DTP - Despesa Total com Pessoal", "TImpAnexo10", "ImpAnexo10", "Anexo I Modelo 10",
-             &lc101Dtp, true, false, R::Batch);
+    t << row("ANEXO II", "DTP - Despesa Total com Pessoal", "TImpAnexo10", "ImpAnexo10", "Anexo I Modelo 10", &lc101Dtp,
+             true, false, R::Batch);
     t.last().selector = AnnexSelector::Lc101;
     // The regional tables and the extra annex, in its three kinds (table III
     // prints the bidding processes the user keeps, not the database's).
-    t << row("TABELA I", "Informações Gerais", "TTabela", "Tabela_I", "Tabela I", &tabelaIAnnex, true, false, R::Dialog);
+    t << row("TABELA I", "Informações Gerais", "TTabela", "Tabela_I", "Tabela I", &tabelaIAnnex, true, false,
+             R::Dialog);
     t.last().selector = AnnexSelector::Regional;
-    t << row("TABELA II", "Relatório de Empenhos", "TTabela", "Tabela_II", "Tabela II", &tabelaIIAnnex, true, false, R::Dialog);
+    t << row("TABELA II", "Relatório de Empenhos", "TTabela", "Tabela_II", "Tabela II", &tabelaIIAnnex, true, false,
+             R::Dialog);
     t.last().selector = AnnexSelector::Regional;
     t << row("ANEXO ", "Empenhos/Liquidações/Pagamentos", "TFRMANEXO_EXTRA", "FRMANEXO_EXTRA", "Anexo Extra",
              anexoExtra(AnexoExtraKind::Orcamentarios), true, false, R::Dialog);

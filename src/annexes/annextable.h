@@ -30,18 +30,18 @@ struct AnnexPeriod;
 
 enum class AnnexRun {
     Dialog, // shown modally; the user works its own controls
-    Batch,  // shown, repainted, "Aguarde !!!" clicked, closed and freed
+    Batch, // shown, repainted, "Aguarde !!!" clicked, closed and freed
 };
 
 enum class AnnexTag {
-    Month,    // Tag := the month box's index
+    Month, // Tag := the month box's index
     Bimester, // Tag := the bimester of the month (1-2 -> 1 ... 11-12 -> 6)
 };
 
 // Which selector offers the entry.
 enum class AnnexSelector {
-    Monthly,  // a row of the monthly selector ("ANEXOS")
-    Lc101,    // the LC 101 selector's statements
+    Monthly, // a row of the monthly selector ("ANEXOS")
+    Lc101, // the LC 101 selector's statements
     Regional, // the regional selector's tables and the extra annex
 };
 
@@ -54,16 +54,16 @@ struct AnnexChoice {
 
 struct AnnexEntry {
     AnnexSelector selector = AnnexSelector::Monthly;
-    QString anexo;         // column "ANEXOS"
+    QString anexo; // column "ANEXOS"
     QString demonstrativo; // column "DEMONSTRATIVO"
-    QString windowClass;   // "TFrmAnexo_II"
-    QString reportName;    // "FrmAnexo_II": the window's object name and its template's
-    QString caption;       // "ANEXO TC-02"
+    QString windowClass; // "TFrmAnexo_II"
+    QString reportName; // "FrmAnexo_II": the window's object name and its template's
+    QString caption; // "ANEXO TC-02"
     // The report of a run with the window's defaults; the window of an entry
     // without controls of its own runs exactly this.
     AnnexBuilder build;
     bool needsMonth = false; // refused without a month
-    bool period = true;      // the window takes DTAINICIO / DTAFIM
+    bool period = true; // the window takes DTAINICIO / DTAFIM
     AnnexTag tag = AnnexTag::Month;
     AnnexRun run = AnnexRun::Batch;
     bool shownDates = false; // takes the dates as the boxes show them (bank statement)

@@ -6,15 +6,18 @@ namespace divuv {
 
 namespace {
 
-const char *const kUnidades[] = {"zero",  "um",    "dois",     "três",     "quatro",    "cinco",    "seis",
-                                 "sete",  "oito",  "nove",     "dez",      "onze",      "doze",     "treze",
+const char *const kUnidades[] = {"zero",     "um",     "dois",      "três",      "quatro",  "cinco",   "seis",
+                                 "sete",     "oito",   "nove",      "dez",       "onze",    "doze",    "treze",
                                  "quatorze", "quinze", "dezesseis", "dezessete", "dezoito", "dezenove"};
-const char *const kDezenas[] = {"", "", "vinte", "trinta", "quarenta", "cinquenta", "sessenta", "setenta", "oitenta",
-                                "noventa"};
-const char *const kCentenas[] = {"",           "cento",      "duzentos",  "trezentos", "quatrocentos",
+const char *const kDezenas[] = {"",          "",         "vinte",   "trinta",  "quarenta",
+                                "cinquenta", "sessenta", "setenta", "oitenta", "noventa"};
+const char *const kCentenas[] = {"",           "cento",      "duzentos",   "trezentos",  "quatrocentos",
                                  "quinhentos", "seiscentos", "setecentos", "oitocentos", "novecentos"};
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
+QString u8(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 // 1 to 999.
 QString ate999(int n)

@@ -23,9 +23,9 @@ struct ExtratoArgs {
     QString conta = QStringLiteral("%"); // one account, or "%" for all
     QString banco = QStringLiteral("%"); // the accounts of one bank, or "%"
     QDate inicio, fim;
-    QChar ordem = u'C';         // within a day: 'C' by cheque, 'V' by amount
-    bool semCaixa = false;      // leave out cash and treasury accounts (ledger 3111...)
-    bool semDescontos = false;  // leave out the discount entries of the cash accounts
+    QChar ordem = u'C'; // within a day: 'C' by cheque, 'V' by amount
+    bool semCaixa = false; // leave out cash and treasury accounts (ledger 3111...)
+    bool semDescontos = false; // leave out the discount entries of the cash accounts
 };
 
 struct ExtratoRow {
@@ -42,8 +42,8 @@ struct ExtratoConta {
 };
 
 struct ExtratoResult {
-    QList<ExtratoRow> rows;       // by account, then as the procedure orders them
-    QList<ExtratoConta> contas;   // one per account listed
+    QList<ExtratoRow> rows; // by account, then as the procedure orders them
+    QList<ExtratoConta> contas; // one per account listed
     Money debit, credit;
 };
 

@@ -14,7 +14,10 @@ using report::Align;
 
 namespace {
 
-QString s(const char *text) { return QString::fromUtf8(text); }
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 constexpr double kDebitX = 190, kCreditX = 220, kSaldoX = 250, kW = 30;
 
@@ -34,9 +37,9 @@ report::Report buildExtratoReport(const ExtratoResult &result, bool newPage)
         r.pageHeader.add(periodo);
     }
     report::Section &body = r.main();
-    auto p = std::make_shared<report::ListPipeline>(QStringList{
-        s("CONTA"), s("TITCO"), s("BANCO"), s("BANCONOME"), s("AGENCIA"), s("SALDOA"), s("NLANC"), s("DATA"),
-        s("ORDEM"), s("CHEQN"), s("HISTO"), s("DEBIT"), s("CREDIT"), s("SALDO")});
+    auto p = std::make_shared<report::ListPipeline>(
+        QStringList{s("CONTA"), s("TITCO"), s("BANCO"), s("BANCONOME"), s("AGENCIA"), s("SALDOA"), s("NLANC"),
+                    s("DATA"), s("ORDEM"), s("CHEQN"), s("HISTO"), s("DEBIT"), s("CREDIT"), s("SALDO")});
     for (const ExtratoRow &x : result.rows)
         p->append({x.conta, x.titco, x.banco, x.bancoNome, x.agencia, QVariant::fromValue(x.saldoAnterior), x.nlanc,
                    x.data, x.ordem, x.cheqn, x.histo, QVariant::fromValue(x.debit), QVariant::fromValue(x.credit),
@@ -62,10 +65,14 @@ report::Report buildExtratoReport(const ExtratoResult &result, bool newPage)
         double x, w;
         Align a;
     } heads[] = {
-        {"lblNLanc", "NLanc", 0, 14, Align::Left},         {"lblDtlan", "Dtlan", 14, 20, Align::Left},
-        {"lblOrdem", "Ordem", 34, 20, Align::Left},        {"lblCheque", "Cheque", 54, 16, Align::Left},
-        {"lblHistorico", "Histórico", 70, 118, Align::Left}, {"lblDebito", "Debito", kDebitX, kW, Align::Right},
-        {"lblCredito", "Crédito", kCreditX, kW, Align::Right}, {"lblSaldo", "Saldo", kSaldoX, kW, Align::Right},
+        {"lblNLanc", "NLanc", 0, 14, Align::Left},
+        {"lblDtlan", "Dtlan", 14, 20, Align::Left},
+        {"lblOrdem", "Ordem", 34, 20, Align::Left},
+        {"lblCheque", "Cheque", 54, 16, Align::Left},
+        {"lblHistorico", "Histórico", 70, 118, Align::Left},
+        {"lblDebito", "Debito", kDebitX, kW, Align::Right},
+        {"lblCredito", "Crédito", kCreditX, kW, Align::Right},
+        {"lblSaldo", "Saldo", kSaldoX, kW, Align::Right},
     };
     for (const auto &h : heads)
         al::head(gh, s(h.name), {h.x, 10, h.w, 4}, s(h.text), h.a);
@@ -89,8 +96,8 @@ report::Report buildExtratoReport(const ExtratoResult &result, bool newPage)
     al::moneySum(gf, s("ContaDEBIT"), {kDebitX, 1, kW, 4}, s("DEBIT"), s("Conta")).size(8);
     al::moneySum(gf, s("ContaCREDIT"), {kCreditX, 1, kW, 4}, s("CREDIT"), s("Conta")).size(8);
     gf.addText(s("lblSaldoAtual"), {130, 5, 118, 4}, s("Saldo Atual . . . "), Align::Right).bold().size(8);
-    gf.addCalc(s("SaldoAtual"), {kSaldoX, 5, kW, 4}, report::CalcKind::Last, s("SALDO"), report::kMoney,
-               Align::Right, report::ResetScope::Group, s("Conta"))
+    gf.addCalc(s("SaldoAtual"), {kSaldoX, 5, kW, 4}, report::CalcKind::Last, s("SALDO"), report::kMoney, Align::Right,
+               report::ResetScope::Group, s("Conta"))
         .bold()
         .size(8);
     gf.height = 11;
@@ -107,8 +114,7 @@ report::Report buildExtratoReport(const ExtratoResult &result, bool newPage)
 void fillExtratoReport(report::Report &r, const ClientInfo &client, const QDate &inicio, const QDate &fim)
 {
     r.setText(s("Nome"), client.entity);
-    r.setText(s("TITPERIODO"),
-              s("Periodo de ") + report::formatDate(inicio) + s(" ate ") + report::formatDate(fim));
+    r.setText(s("TITPERIODO"), s("Periodo de ") + report::formatDate(inicio) + s(" ate ") + report::formatDate(fim));
 }
 
 } // namespace divuv

@@ -29,8 +29,8 @@ struct FilterRow {
 
 QList<FilterRow> receitaRows()
 {
-    const QStringList receitas = patterns({"1210.29.01", "1210.29.07", "1210.46.01", "1320", "1321", "1910", "1912",
-                                           "1920", "1922.99", "1990.99"});
+    const QStringList receitas = patterns(
+        {"1210.29.01", "1210.29.07", "1210.46.01", "1320", "1321", "1910", "1912", "1920", "1922.99", "1990.99"});
     const QStringList contribuicoes = patterns({"1210.29.01", "1210.29.07", "1210.46.01"});
     const QStringList patronal = patterns({"1210.29.01", "1210.29.07"});
     const QStringList patrimonial = patterns({"1320", "1321"});
@@ -59,29 +59,32 @@ QList<FilterRow> receitaRows()
         {"2500.00.00", patterns({"2590"})},
         {"2590.00.00", patterns({"2590"})},
         // Its own filter: 1922 whole, 1920 left out.
-        {"TOTAL", patterns({"1210.29.01", "1210.29.07", "1210.46.01", "1320", "1321", "1910", "1912", "1922",
-                            "1990.99", "2590"})},
+        {"TOTAL",
+         patterns(
+             {"1210.29.01", "1210.29.07", "1210.46.01", "1320", "1321", "1910", "1912", "1922", "1990.99", "2590"})},
     };
 }
 
 QList<FilterRow> despesaRows()
 {
     QList<FilterRow> out = {
-        {"3.0.00.00", patterns({"3.1.90.01", "3.1.90.03", "3.1.90.05", "3.1.90.09", "3.3.90.30", "3.3.90.33",
-                                "3.3.90.35", "3.3.90.36", "3.3.90.39", "3.3.90.93"})},
+        {"3.0.00.00",
+         patterns({"3.1.90.01", "3.1.90.03", "3.1.90.05", "3.1.90.09", "3.3.90.30", "3.3.90.33", "3.3.90.35",
+                   "3.3.90.36", "3.3.90.39", "3.3.90.93"})},
         {"3.1.00.00", patterns({"3.1.90.01", "3.1.90.03", "3.1.90.05", "3.1.90.09"})},
     };
     for (const char *c : {"3.1.90.01", "3.1.90.03", "3.1.90.05", "3.1.90.09"})
         out.append({c, patterns({c})});
-    out.append({"3.3.00.00", patterns({"3.3.90.30", "3.3.90.33", "3.3.90.35", "3.3.90.36", "3.3.90.39", "3.3.90.93",
-                                       "3.3.90.47"})});
+    out.append({"3.3.00.00",
+                patterns({"3.3.90.30", "3.3.90.33", "3.3.90.35", "3.3.90.36", "3.3.90.39", "3.3.90.93", "3.3.90.47"})});
     for (const char *c : {"3.3.90.30", "3.3.90.33", "3.3.90.35", "3.3.90.36", "3.3.90.39", "3.3.90.93", "3.3.90.47"})
         out.append({c, patterns({c})});
     for (const char *c : {"4.0.00.00", "4.5.00.00", "4.5.90.63"})
         out.append({c, patterns({"4.5.90.63"})});
     // Its own filter: 3.1.90.05 left out, 3.3.90.47 in.
-    out.append({"TOTAL", patterns({"3.1.90.01", "3.1.90.03", "3.1.90.09", "3.3.90.30", "3.3.90.33", "3.3.90.35",
-                                   "3.3.90.36", "3.3.90.39", "3.3.90.93", "3.3.90.47", "4.5.90.63"})});
+    out.append({"TOTAL",
+                patterns({"3.1.90.01", "3.1.90.03", "3.1.90.09", "3.3.90.30", "3.3.90.33", "3.3.90.35", "3.3.90.36",
+                          "3.3.90.39", "3.3.90.93", "3.3.90.47", "4.5.90.63"})});
     return out;
 }
 
@@ -162,11 +165,12 @@ FunPrevIResult FunPrevI::compute()
         FunPrevIRow row;
         row.conta = QString::fromLatin1(f.conta);
         if (row.conta != QLatin1String("TOTAL")) {
-            row.nome = indentReceita(row.conta)
-                       + m_conn.scalar(QStringLiteral("SELECT FIRST 1 NOMRE FROM RECTAB "
-                                                      "WHERE SUBSTRING(CODRE FROM 1 FOR 10) = ? ORDER BY CODRE"),
-                                       {row.conta})
-                             .toString();
+            row.nome = indentReceita(row.conta) +
+                m_conn
+                    .scalar(QStringLiteral("SELECT FIRST 1 NOMRE FROM RECTAB "
+                                           "WHERE SUBSTRING(CODRE FROM 1 FOR 10) = ? ORDER BY CODRE"),
+                            {row.conta})
+                    .toString();
             if (row.conta == QLatin1String("1321.00.00"))
                 row.nome += QStringLiteral(" (Rend. Aplicação)");
         }
@@ -177,11 +181,12 @@ FunPrevIResult FunPrevI::compute()
         FunPrevIRow row;
         row.conta = QString::fromLatin1(f.conta);
         if (row.conta != QLatin1String("TOTAL"))
-            row.nome = indentDespesa(row.conta)
-                       + m_conn.scalar(QStringLiteral("SELECT FIRST 1 NOME FROM TABCATEC "
-                                                      "WHERE SUBSTRING(CATEC FROM 1 FOR 9) = ? ORDER BY CATEC"),
-                                       {row.conta})
-                             .toString();
+            row.nome = indentDespesa(row.conta) +
+                m_conn
+                    .scalar(QStringLiteral("SELECT FIRST 1 NOME FROM TABCATEC "
+                                           "WHERE SUBSTRING(CATEC FROM 1 FOR 9) = ? ORDER BY CATEC"),
+                            {row.conta})
+                    .toString();
         std::tie(row.valMes, row.valAcu) = despesas.sum(f.filtro);
         r.despesas.append(row);
     }
@@ -280,8 +285,8 @@ FunPrevIIResult FunPrevII::compute()
         }
     };
     const auto soma = [&](QList<FunPrevIIRow> &rows) {
-        rows.append({QString(), QStringLiteral("SOMA: "), t.devMes.rounded(2), t.creMes.rounded(2),
-                     t.devAcu.rounded(2), t.creAcu.rounded(2)});
+        rows.append({QString(), QStringLiteral("SOMA: "), t.devMes.rounded(2), t.creMes.rounded(2), t.devAcu.rounded(2),
+                     t.creAcu.rounded(2)});
     };
     const auto saldo = [&](const char *conta) {
         const QStringList p{QString::fromLatin1(conta)};

@@ -13,7 +13,10 @@ using report::Align;
 
 namespace {
 
-QString s(const char *text) { return QString::fromUtf8(text); }
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 constexpr double kX[] = {110, 132, 154, 176};
 constexpr double kW = 22;
@@ -59,8 +62,8 @@ void rows(report::Section &sec, const QString &code, const QString &name, const 
 
 report::Report base(const char *name, const char *title)
 {
-    report::Report r = al::courtReport(s(name), QString(), s(title), report::PaperSize::Letter,
-                                       report::Orientation::Portrait);
+    report::Report r =
+        al::courtReport(s(name), QString(), s(title), report::PaperSize::Letter, report::Orientation::Portrait);
     heads(r.main().columnHeader);
     return r;
 }

@@ -140,7 +140,8 @@ QString upperAscii(const QString &s)
 QList<FieldDef> dtpModelFields()
 {
     QList<FieldDef> f{FieldDef::string(QStringLiteral("ID"), 5), FieldDef::string(QStringLiteral("NOME"), 55),
-                      FieldDef::string(QStringLiteral("TITULO"), 2), FieldDef::of(QStringLiteral("SEQ"), FieldKind::Integer)};
+                      FieldDef::string(QStringLiteral("TITULO"), 2),
+                      FieldDef::of(QStringLiteral("SEQ"), FieldKind::Integer)};
     for (int i = 1; i <= 24; ++i)
         f << FieldDef::of(QStringLiteral("VALOR") + QString::number(i), FieldKind::Money);
     f << FieldDef::of(QStringLiteral("TOTAL"), FieldKind::Money) << FieldDef::string(QStringLiteral("FILTRO"), 400);
@@ -237,7 +238,7 @@ QString Lc101Dtp::periodText(int month, int year, const QString &clnt1)
     const int first = month % 12 + 1;
     const int firstYear = month == 12 ? year : year - 1;
     return poder + Meses.at(first - 1) + QLatin1Char('/') + QString::number(firstYear) + QStringLiteral(" a ") +
-           Meses.at(month - 1) + QLatin1Char('/') + QString::number(year);
+        Meses.at(month - 1) + QLatin1Char('/') + QString::number(year);
 }
 
 DtpResult Lc101Dtp::compute()
@@ -251,7 +252,8 @@ DtpResult Lc101Dtp::compute()
 
     createDtpModel(m_folder);
     for (const StandardLine &s : kStandard)
-        r.lines.append({QString::fromLatin1(s.id), QString::fromUtf8(s.nome), QString::fromLatin1(s.titulo), s.seq, {}});
+        r.lines.append(
+            {QString::fromLatin1(s.id), QString::fromUtf8(s.nome), QString::fromLatin1(s.titulo), s.seq, {}});
     std::stable_sort(r.lines.begin(), r.lines.end(), [](const DtpLine &a, const DtpLine &b) { return a.seq < b.seq; });
 
     const QString entity = m_clnt1.isEmpty() ? m_clnt2 : m_clnt1;

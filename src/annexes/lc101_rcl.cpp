@@ -13,10 +13,10 @@ namespace divuv {
 
 namespace {
 
-const QString kMonthFields[] = {
-    QStringLiteral("JANEIRO"), QStringLiteral("FEVEREIRO"), QStringLiteral("MARCO"),    QStringLiteral("ABRIL"),
-    QStringLiteral("MAIO"),    QStringLiteral("JUNHO"),     QStringLiteral("JULHO"),    QStringLiteral("AGOSTO"),
-    QStringLiteral("SETEMBRO"), QStringLiteral("OUTUBRO"),  QStringLiteral("NOVEMBRO"), QStringLiteral("DEZEMBRO")};
+const QString kMonthFields[] = {QStringLiteral("JANEIRO"), QStringLiteral("FEVEREIRO"), QStringLiteral("MARCO"),
+                                QStringLiteral("ABRIL"),   QStringLiteral("MAIO"),      QStringLiteral("JUNHO"),
+                                QStringLiteral("JULHO"),   QStringLiteral("AGOSTO"),    QStringLiteral("SETEMBRO"),
+                                QStringLiteral("OUTUBRO"), QStringLiteral("NOVEMBRO"),  QStringLiteral("DEZEMBRO")};
 
 struct StandardLine {
     const char *id, *receita, *nome, *titulo, *tipo, *filtro;
@@ -58,7 +58,8 @@ const QList<ValueLine> &valueLines()
         {"00040", true, {"f.codre like ? and v.classe = ? and v.tipo = ?", {"1%", "A", "F"}}},
         {"00050", true, {"f.codre like ? and v.classe = ? and v.tipo = ?", {"1%", "A", "E"}}},
         {"00080", false, {"f.codre like ? and f.tipo = ?", {"171%", "TI"}}},
-        {"00090", false,
+        {"00090",
+         false,
          {"substring(f.codre from 1 for 10) in (?, ?, ?, ?, ?, ?) or (f.codre like ? and f.tipo = ?)",
           {"1210.29.07", "1210.29.08", "1210.29.09", "1210.29.10", "1210.29.11", "1210.29.12", "12%", "CS"}}},
         {"00100", false, {"f.codre like ? or (f.codre like ? and f.tipo = ?)", {"1210.46%", "12%", "CF"}}},
@@ -199,8 +200,8 @@ MemTable RclResult::table() const
     return t;
 }
 
-Lc101Rcl::Lc101Rcl(db::Connection &current, db::Connection *previous, int month, int year,
-                   const QString &dataFolder, bool entidadeTipo2)
+Lc101Rcl::Lc101Rcl(db::Connection &current, db::Connection *previous, int month, int year, const QString &dataFolder,
+                   bool entidadeTipo2)
     : m_cur(current), m_prev(previous), m_month(month), m_year(year), m_folder(dataFolder), m_tipo2(entidadeTipo2)
 {
 }

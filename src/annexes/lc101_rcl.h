@@ -47,17 +47,17 @@ MemTable loadRclModel(const QString &path);
 
 struct RclLine {
     QString receita, nome, titulo, id;
-    std::array<int, 14> month{};     // month number of each column
+    std::array<int, 14> month{}; // month number of each column
     std::array<Money, 14> amount{};
-    Money total() const;     // columns 0 to 11
-    Money apuracao() const;  // columns 2 to 13
+    Money total() const; // columns 0 to 11
+    Money apuracao() const; // columns 2 to 13
 };
 
 struct RclResult {
     int bimestre = 0;
     int year = 0;
     std::array<QString, 14> monthName; // "Marco" without cedilla, per column
-    QList<RclLine> lines;              // every line of the year's model, in file order
+    QList<RclLine> lines; // every line of the year's model, in file order
     const RclLine *line(const QString &id) const;
     // The working set as the result file "LC101_RCL<b>.XML" holds it.
     MemTable table() const;

@@ -18,10 +18,13 @@ namespace {
 // the detail band, the others with the totals in a sub-report of the summary.
 constexpr double kNameW = 55;
 constexpr double kRowH = 3.6;
-constexpr double kGap = 4;     // between the two tables
+constexpr double kGap = 4; // between the two tables
 constexpr double kFont = 6.5;
 
-QString column(const QString &prefix, int c) { return c == 0 ? prefix : prefix + QString::number(c); }
+QString column(const QString &prefix, int c)
+{
+    return c == 0 ? prefix : prefix + QString::number(c);
+}
 
 // A head of one or two lines (the second at y 4.5); every head is bold.
 report::Item &head(report::Band &band, const QString &name, double x, double y, double width, const QString &text,
@@ -86,7 +89,7 @@ void boldRclTotals(report::Band &detail)
     detail.beforePrint = [](report::BandContext &c) {
         const QString id = c.value(QStringLiteral("ID")).toString();
         const bool bold = id == QLatin1String("00060") || id == QLatin1String("00140") ||
-                          id == QLatin1String("00300") || id == QLatin1String("00070");
+            id == QLatin1String("00300") || id == QLatin1String("00070");
         for (const char *n : {"NOME", "NOME_R"})
             if (report::Item *i = c.item(QLatin1String(n)))
                 i->font.bold = bold;
@@ -108,8 +111,10 @@ report::Report buildRclReport(const RclResult &result)
     const double w = r.paper.contentWidth();
     double y = r.pageHeader.height;
     addLabel(r, QStringLiteral("ppcli4"), y);
-    addLabel(r, QStringLiteral("lblArtigo"), y + 4, QStringLiteral("Artigo 2º, Incisos IV e 53, Inciso I  da LC. 101/00"));
-    addLabel(r, QStringLiteral("lblAdministracao"), y + 8, QStringLiteral("ADMINISTRAÇÃO DIRETA, INDIRETA E FUNDACIONAL"));
+    addLabel(r, QStringLiteral("lblArtigo"), y + 4,
+             QStringLiteral("Artigo 2º, Incisos IV e 53, Inciso I  da LC. 101/00"));
+    addLabel(r, QStringLiteral("lblAdministracao"), y + 8,
+             QStringLiteral("ADMINISTRAÇÃO DIRETA, INDIRETA E FUNDACIONAL"));
     addLabel(r, QStringLiteral("ppmuni4"), y + 12);
     addLabel(r, QStringLiteral("pperi4"), y + 16);
     r.pageHeader.height = y + 21;
@@ -192,7 +197,8 @@ report::Report buildDtpReport(const DtpResult &result)
     // The header's own entity, municipality and period items change with the
     // page; they are set by the band below.
     addLabel(r, QStringLiteral("cli1"), y);
-    report::Item &artigo = r.pageHeader.addText(QStringLiteral("lblArtigo"), {0, y + 4, w, 4}, QString(), Align::Center);
+    report::Item &artigo =
+        r.pageHeader.addText(QStringLiteral("lblArtigo"), {0, y + 4, w, 4}, QString(), Align::Center);
     artigo.size(7);
     artigo.stretch = true;
     addLabel(r, QStringLiteral("muni"), y + 8);

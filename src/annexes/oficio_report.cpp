@@ -10,9 +10,12 @@ using report::Align;
 
 namespace {
 
-QString s(const char *text) { return QString::fromUtf8(text); }
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
-const char *const kLetterhead[] = {"Brasao", "Tribunal", "Estado", "Anexo",  "Pagina",
+const char *const kLetterhead[] = {"Brasao", "Tribunal", "Estado", "Anexo",         "Pagina",
                                    "Titulo", "Nome",     "MesRef", "LinhaCabecalho"};
 
 } // namespace
@@ -73,8 +76,8 @@ void fillOficioReport(report::Report &r, const OficioInput &in, const ClientInfo
     r.setText(s("ppMemo3"), in.destinatario);
     r.setText(s("ppMemo2"),
               s("          Em atenção a resolução TC nº 04/93, estamos encaminhando os Relatórios da Gestão "
-                "Orçamentária e Financeira referentes ao mês de ")
-                  + in.monthText.mid(5, 15) + s(" do ano em curso."));
+                "Orçamentária e Financeira referentes ao mês de ") +
+                  in.monthText.mid(5, 15) + s(" do ano em curso."));
     // Pre-printed paper already carries the letterhead.
     for (const char *name : kLetterhead)
         r.setVisible(s(name), !in.timbrado);

@@ -19,11 +19,11 @@
 namespace divuv {
 
 struct OficioInput {
-    QString numero;       // "Nº do Ofício" as typed
-    QDate data;           // the letter's date
+    QString numero; // "Nº do Ofício" as typed
+    QDate data; // the letter's date
     QString destinatario; // the addressee block, as typed
-    QString monthText;    // the selector's month ("03 - Março")
-    int mes = 0;          // the reference month, 1 to 12
+    QString monthText; // the selector's month ("03 - Março")
+    int mes = 0; // the reference month, 1 to 12
     bool timbrado = true; // pre-printed paper: no letterhead
 };
 

@@ -100,9 +100,8 @@ QList<TabelaIIRow> tabelaII(db::Connection &connection, const QDate &data)
         rows[i].liquidado = valiq[i] - vapag[i];
         rows[i].pago = vapag[i];
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const TabelaIIRow &a, const TabelaIIRow &b) {
-        return a.nome < b.nome;
-    });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const TabelaIIRow &a, const TabelaIIRow &b) { return a.nome < b.nome; });
 
     // The commitment numbers of every supplier, in one pass.
     QHash<qint64, QString> listas;
@@ -121,7 +120,10 @@ QList<TabelaIIRow> tabelaII(db::Connection &connection, const QDate &data)
     return rows;
 }
 
-QString licitProcessoFileName() { return QStringLiteral("TCEQJLICITPROCESSO.XML"); }
+QString licitProcessoFileName()
+{
+    return QStringLiteral("TCEQJLICITPROCESSO.XML");
+}
 
 namespace {
 
@@ -143,9 +145,9 @@ MemTable amountsAs(const MemTable &table, FieldKind from, FieldKind to)
 {
     QList<FieldDef> fields = table.fields();
     for (FieldDef &f : fields)
-        if (f.kind == from
-            && (f.name.compare(u"INICIAL", Qt::CaseInsensitive) == 0
-                || f.name.compare(u"ADITIVOS", Qt::CaseInsensitive) == 0))
+        if (f.kind == from &&
+            (f.name.compare(u"INICIAL", Qt::CaseInsensitive) == 0 ||
+             f.name.compare(u"ADITIVOS", Qt::CaseInsensitive) == 0))
             f.kind = to;
     MemTable out(fields);
     out.params = table.params;
@@ -195,9 +197,8 @@ MemTable licitProcessoOrdered(const MemTable &table)
     QList<int> order;
     for (int i = 0; i < table.rowCount(); ++i)
         order.append(i);
-    std::stable_sort(order.begin(), order.end(), [&table](int a, int b) {
-        return table.text(a, u"PROCESSO") < table.text(b, u"PROCESSO");
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&table](int a, int b) { return table.text(a, u"PROCESSO") < table.text(b, u"PROCESSO"); });
     MemTable out(table.fields());
     for (int i : order)
         out.appendRow(table.row(i), table.rowMark(i));
@@ -234,8 +235,8 @@ AnexoExtraResult anexoExtra(db::Connection &connection, const QDate &inicio, con
                                  "DESDIS.PROJATIV, DESPES.ELEMENTO, DESPES.DESDOBRO, DESPES.VINGRUPO, "
                                  "DESPES.VINCODIGO, DESPES.PRODU FROM DESPES "
                                  "INNER JOIN DESDIS ON DESDIS.FICHA=DESPES.FICHA "
-                                 "INNER JOIN DESFOR ON DESFOR.CODIF=DESPES.CODIF WHERE DESPES.DATAE<=?")
-                  + filter);
+                                 "INNER JOIN DESFOR ON DESFOR.CODIF=DESPES.CODIF WHERE DESPES.DATAE<=?") +
+                  filter);
         q.exec({fim});
         while (q.next()) {
             AnexoExtraRow r;
@@ -262,8 +263,8 @@ AnexoExtraResult anexoExtra(db::Connection &connection, const QDate &inicio, con
     db::Query q(connection);
     q.prepare(QStringLiteral("SELECT A.PKEMP, DESPES.NEMPG, A.NUMSUB, A.DATAE, A.VADEM, A.VALIQ, A.VAPAG "
                              "FROM CALCULA_SITUACAO(?) A INNER JOIN DESPES ON DESPES.PKEMP=A.PKEMP "
-                             "INNER JOIN DESDIS ON DESDIS.FICHA=DESPES.FICHA WHERE A.DATAE>=?")
-              + filter + QStringLiteral(" ORDER BY DESPES.NEMPG, A.PKEMP, A.NUMSUB, A.DATAE"));
+                             "INNER JOIN DESDIS ON DESDIS.FICHA=DESPES.FICHA WHERE A.DATAE>=?") +
+              filter + QStringLiteral(" ORDER BY DESPES.NEMPG, A.PKEMP, A.NUMSUB, A.DATAE"));
     q.exec({fim, inicio});
     AnexoExtraResult result;
     QHash<QString, int> index;

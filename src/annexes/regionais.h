@@ -27,7 +27,7 @@ QDate regionalDate(int month, int year);
 // Table 1.
 struct TabelaIRow {
     QString nome, ender, complemento, cepci, uf, cep, insmf, licit, numlic;
-    QString endereco;  // street, " - " complement, " - " city, "/" state, " - " postal code
+    QString endereco; // street, " - " complement, " - " city, "/" state, " - " postal code
     QString licitacao; // "não há" for "DISPENSA", else modality + " " + number
 };
 

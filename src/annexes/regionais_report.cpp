@@ -13,7 +13,10 @@ using report::Align;
 
 namespace {
 
-QVariant moneyValue(Money m) { return QVariant::fromValue(m); }
+QVariant moneyValue(Money m)
+{
+    return QVariant::fromValue(m);
+}
 
 // An amount of the bidding-process file as the page prints it: the Money; a
 // number of the file that no amount holds, as the number it is (not as zero);
@@ -71,7 +74,8 @@ report::Report buildTabelaIReport(const QList<TabelaIRow> &rows)
     report::Band &d = body.detail;
     d.height = 3.8;
     d.addField(QStringLiteral("NOME"), {0, 0, x1 - 1, 3.8}, QStringLiteral("NOME")).size(7);
-    report::Item &end = d.addField(QStringLiteral("cpEndereco"), {x1, 0, x2 - x1 - 1, 3.8}, QStringLiteral("cpEndereco"));
+    report::Item &end =
+        d.addField(QStringLiteral("cpEndereco"), {x1, 0, x2 - x1 - 1, 3.8}, QStringLiteral("cpEndereco"));
     end.size(7);
     end.stretch = true;
     d.addField(QStringLiteral("INSMF"), {x2, 0, x3 - x2 - 1, 3.8}, QStringLiteral("INSMF")).size(7);
@@ -85,9 +89,9 @@ report::Report buildTabelaIIReport(const QList<TabelaIIRow> &rows)
                                        QString(), report::PaperSize::Letter, report::Orientation::Portrait);
     const double w = r.paper.contentWidth();
     report::Section &body = r.main();
-    auto p = std::make_shared<report::ListPipeline>(
-        QStringList{QStringLiteral("NOME"), QStringLiteral("LISTA"), QStringLiteral("EMPENHADO"),
-                    QStringLiteral("LIQUIDADO"), QStringLiteral("PAGO")});
+    auto p = std::make_shared<report::ListPipeline>(QStringList{QStringLiteral("NOME"), QStringLiteral("LISTA"),
+                                                                QStringLiteral("EMPENHADO"),
+                                                                QStringLiteral("LIQUIDADO"), QStringLiteral("PAGO")});
     for (const TabelaIIRow &x : rows)
         p->append({x.nome, x.lista, moneyValue(x.empenhado), moneyValue(x.liquidado), moneyValue(x.pago)});
     body.pipeline = p;
@@ -130,14 +134,14 @@ report::Report buildTabelaIIIReport(const MemTable &processos)
         QStringList{QStringLiteral("PROCESSO"), QStringLiteral("MODALIDADE"), QStringLiteral("PARTICIPANTES"),
                     QStringLiteral("VENCEDORA"), QStringLiteral("INICIAL"), QStringLiteral("ADITIVOS")});
     for (int i = 0; i < t.rowCount(); ++i)
-        p->append({trimRight(t.text(i, u"PROCESSO")), trimRight(t.text(i, u"MODALIDADE")),
-                   t.text(i, u"PARTICIPANTES"), t.text(i, u"VENCEDORA"),
-                   processAmount(t, i, u"INICIAL"), processAmount(t, i, u"ADITIVOS")});
+        p->append({trimRight(t.text(i, u"PROCESSO")), trimRight(t.text(i, u"MODALIDADE")), t.text(i, u"PARTICIPANTES"),
+                   t.text(i, u"VENCEDORA"), processAmount(t, i, u"INICIAL"), processAmount(t, i, u"ADITIVOS")});
     body.pipeline = p;
 
     const double kW = 30, xv = w - 2 * kW;
     const double xs[] = {0, 30, 75, (75 + xv) / 2, xv, xv + kW};
-    const char *const top[] = {"Nº do", "Modalidade", "Empresas", "Empresa (s)", "Valor do Contrato", "Valor de Termos"};
+    const char *const top[] = {"Nº do",       "Modalidade",        "Empresas",
+                               "Empresa (s)", "Valor do Contrato", "Valor de Termos"};
     const char *const bottom[] = {"Processo", "da Licitação", "Participantes", "Vencedora (s)", "Inicial", "Aditivos"};
     const char *const fields[] = {"PROCESSO", "MODALIDADE", "PARTICIPANTES", "VENCEDORA", "INICIAL", "ADITIVOS"};
     report::Band &ch = body.columnHeader;
@@ -169,18 +173,34 @@ report::Report buildAnexoExtraReport(const AnexoExtraResult &result)
                                        report::PaperSize::A4, report::Orientation::Landscape);
     const double w = r.paper.contentWidth();
     report::Section &body = r.main();
-    const QStringList fields{"NEMPG",    "NUMSUB",  "TPEM",      "EMISSAO",  "LIQUIDACAO", "PAGTO",
-                             "INSMF",    "NOME",    "PODER",     "ORGAO",    "FUNCAO",     "SUBFUNCAO",
-                             "PROGRAMA", "PROJATIV", "ELEMENTO", "DESDOBRO", "FONTE",      "V",
-                             "L",        "P",       "PRODU"};
+    const QStringList fields{"NEMPG",    "NUMSUB",   "TPEM",  "EMISSAO", "LIQUIDACAO", "PAGTO",    "INSMF",
+                             "NOME",     "PODER",    "ORGAO", "FUNCAO",  "SUBFUNCAO",  "PROGRAMA", "PROJATIV",
+                             "ELEMENTO", "DESDOBRO", "FONTE", "V",       "L",          "P",        "PRODU"};
     auto p = std::make_shared<report::ListPipeline>(fields);
     const auto dateIf = [](Money m, const QDate &dt) {
         return m.isZero() ? QString() : dt.toString(QStringLiteral("dd/MM/yyyy"));
     };
     for (const AnexoExtraRow &x : result.rows)
-        p->append({x.nempg, x.numsub, x.tpem, dateIf(x.v, x.datae), dateIf(x.l, x.datae), dateIf(x.p, x.datae),
-                   x.insmf, x.nome, x.poder, x.orgao, x.funcao, x.subfuncao, x.programa, x.projativ, x.elemento,
-                   x.desdobro, x.vingrupo + x.vincodigo, moneyValue(x.v), moneyValue(x.l), moneyValue(x.p),
+        p->append({x.nempg,
+                   x.numsub,
+                   x.tpem,
+                   dateIf(x.v, x.datae),
+                   dateIf(x.l, x.datae),
+                   dateIf(x.p, x.datae),
+                   x.insmf,
+                   x.nome,
+                   x.poder,
+                   x.orgao,
+                   x.funcao,
+                   x.subfuncao,
+                   x.programa,
+                   x.projativ,
+                   x.elemento,
+                   x.desdobro,
+                   x.vingrupo + x.vincodigo,
+                   moneyValue(x.v),
+                   moneyValue(x.l),
+                   moneyValue(x.p),
                    x.produ});
     body.pipeline = p;
 
@@ -188,9 +208,9 @@ report::Report buildAnexoExtraReport(const AnexoExtraResult &result)
     // what is left at the right end. The supplier's name and the
     // description wrap in their columns and the row grows to hold them.
     const double widths[] = {10, 6, 7, 14, 17, 14, 25, 32, 7, 7, 8, 6, 9, 9, 8, 9, 10, 17, 17, 17, 0};
-    const char *const heads[] = {"EMP",   "SUB",  "TIPO",  "EMISSÃO", "LIQUIDAÇÃO", "PAGTO", "CPF/CNPJ",
-                                 "NOME",  "ÓRG",  "UNID",  "FUNÇ",    "SUB",        "PROG.", "PROJ.",
-                                 "ELEM",  "DESD", "FONTE", "EMPENHADO", "LIQUIDADO", "PAGO", ""};
+    const char *const heads[] = {"EMP",  "SUB",  "TIPO",  "EMISSÃO",   "LIQUIDAÇÃO", "PAGTO", "CPF/CNPJ",
+                                 "NOME", "ÓRG",  "UNID",  "FUNÇ",      "SUB",        "PROG.", "PROJ.",
+                                 "ELEM", "DESD", "FONTE", "EMPENHADO", "LIQUIDADO",  "PAGO",  ""};
     report::Band &ch = body.columnHeader;
     report::Band &d = body.detail;
     d.height = 3.8;
@@ -205,14 +225,18 @@ report::Report buildAnexoExtraReport(const AnexoExtraResult &result)
         if (money) {
             al::money(d, fields[i], {x, 0, wi - 0.5, 3.8}, fields[i], QStringLiteral("#,##0.00")).size(6);
         } else {
-            report::Item &it = d.addField(fields[i], {i == 20 ? x + 1 : x, 0, wi - (i == 20 ? 1 : 0.5), 3.8}, fields[i]);
+            report::Item &it =
+                d.addField(fields[i], {i == 20 ? x + 1 : x, 0, wi - (i == 20 ? 1 : 0.5), 3.8}, fields[i]);
             it.size(6);
             it.stretch = i == 7 || i == 20;
         }
         x += wi;
     }
-    const struct { const char *name, *text; int from, to; } groups[] = {
-        {"lblEmpenho", "EMPENHO", 0, 2}, {"lblData", "DATA", 3, 5},       {"lblFornecedor", "FORNECEDOR", 6, 7},
+    const struct {
+        const char *name, *text;
+        int from, to;
+    } groups[] = {
+        {"lblEmpenho", "EMPENHO", 0, 2},  {"lblData", "DATA", 3, 5},         {"lblFornecedor", "FORNECEDOR", 6, 7},
         {"lblDotacao", "DOTAÇÃO", 8, 16}, {"lblValores", "VALORES", 17, 19},
     };
     for (const auto &g : groups)

@@ -12,8 +12,8 @@ namespace {
 
 bool isInput(QWidget *w)
 {
-    return qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w)
-        || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w);
+    return qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w) ||
+        qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w);
 }
 
 const char kSaved[] = "divuvFocusPalette";

@@ -3,10 +3,10 @@
 #include "apperror.h"
 #include "dialogs.h"
 #include "dm.h"
+#include "help.h"
 #include "mainvalues.h"
 #include "modalhost.h"
 #include "paths.h"
-#include "help.h"
 #include "startup.h"
 #include "uimg.h"
 
@@ -57,9 +57,9 @@ void runDuplicateTool()
         const QString path = duplicateToolPath();
         if (path.isEmpty()) {
             MessageBox(
-                QStringLiteral("O arquivo Necessário para Execução do Programa não foi Localizado\" !\r\rArquivo: \"")
-                    + kDuplicateTool + QStringLiteral("\"\r\rFaça um Donwload do Arquivo em: \"")
-                    + kDuplicateToolAddress + QStringLiteral("\"!\r\rSalve em: ") + programDir(),
+                QStringLiteral("O arquivo Necessário para Execução do Programa não foi Localizado\" !\r\rArquivo: \"") +
+                    kDuplicateTool + QStringLiteral("\"\r\rFaça um Donwload do Arquivo em: \"") +
+                    kDuplicateToolAddress + QStringLiteral("\"!\r\rSalve em: ") + programDir(),
                 QStringLiteral("Atenção"), MsgIcon::Information);
             return;
         }
@@ -70,9 +70,9 @@ void runDuplicateTool()
     } catch (...) {
     }
     // Why it did not start goes between the box's two lines.
-    MessageBox(QStringLiteral("Houve Algum Problema Com o \"Acerta Cadastros Duplicados\" !\r\r")
-                   + (reason.isEmpty() ? QString() : reason + QStringLiteral("\r\r"))
-                   + QStringLiteral("               Favor Verificar !!!               "),
+    MessageBox(QStringLiteral("Houve Algum Problema Com o \"Acerta Cadastros Duplicados\" !\r\r") +
+                   (reason.isEmpty() ? QString() : reason + QStringLiteral("\r\r")) +
+                   QStringLiteral("               Favor Verificar !!!               "),
                QStringLiteral("Atenção"), MsgIcon::Information);
 }
 
@@ -163,8 +163,7 @@ namespace {
 
 // A command that opens a window of the given class, when it is built.
 TFrmPrincipalQJ2012::Command windowCommand(TFrmPrincipalQJ2012 *main, const QString &caption, const QString &cls,
-                                           TFrmPrincipalQJ2012::Mode mode,
-                                           std::function<void(QWidget *)> prepare = {},
+                                           TFrmPrincipalQJ2012::Mode mode, std::function<void(QWidget *)> prepare = {},
                                            std::function<void()> before = {})
 {
     TFrmPrincipalQJ2012::Command c{caption, cls, mode, {}};
@@ -224,7 +223,8 @@ void TFrmPrincipalQJ2012::buildSideBar()
           windowCommand(this, QStringLiteral("REGI&ONAIS"), QStringLiteral("TfrmQJ_REGIONAIS"), M::Child)}},
         {QStringLiteral("PLANILHA"),
          {windowCommand(this, QStringLiteral("&Planilha"), QStringLiteral("TFrmPlanilhaExecel"), M::Modal)}},
-        {QStringLiteral("LAYOUT COP"), {windowCommand(this, QStringLiteral("&4.320"), QStringLiteral("TfrmCOP"), M::Child)}},
+        {QStringLiteral("LAYOUT COP"),
+         {windowCommand(this, QStringLiteral("&4.320"), QStringLiteral("TfrmCOP"), M::Child)}},
     };
     for (const auto &[group, commands] : groups) {
         auto *page = new QWidget(m_sideBar);
@@ -281,7 +281,8 @@ void TFrmPrincipalQJ2012::buildMenus()
                        QStringLiteral("TFSagreEntidade"), M::Backdrop),
          windowCommand(this, QStringLiteral("Relacionamento dos &Vinculos de Aplicação"),
                        QStringLiteral("TFrmRelacionarFonte"), M::Backdrop),
-         windowCommand(this, QStringLiteral("0&8. Relacionamento Receita Orçamentária"), QStringLiteral("TFM9"), M::Modal,
+         windowCommand(this, QStringLiteral("0&8. Relacionamento Receita Orçamentária"), QStringLiteral("TFM9"),
+                       M::Modal,
                        fm9Tab(QStringLiteral("   08 - Relacionamento da Receita Orçamentária"),
                               QStringLiteral("tabOrcamentaria"))),
          windowCommand(this, QStringLiteral("0&9. Relacionamento Receita Extra"), QStringLiteral("TFM9"), M::Backdrop,
@@ -295,13 +296,13 @@ void TFrmPrincipalQJ2012::buildMenus()
 
     Command dup{QStringLiteral("Acerta Cadastros &Duplicador  (Fornecedores)"), QString(), M::Action, runDuplicateTool};
     addMenu(QStringLiteral("   &Utilitários"),
-            {windowCommand(this, QStringLiteral("Acertar Envio do &Elenco Contábil"), QStringLiteral("TfrmContaContabilVK"),
-                           M::Backdrop),
+            {windowCommand(this, QStringLiteral("Acertar Envio do &Elenco Contábil"),
+                           QStringLiteral("TfrmContaContabilVK"), M::Backdrop),
              windowCommand(this, QStringLiteral("Acertar Envio das &Contas Correntes"),
                            QStringLiteral("TfrmContaCorrenteVK"), M::Backdrop),
              dup,
-             windowCommand(this, QStringLiteral("Acerta &Informações Gerais para Importação"), QStringLiteral("TfrmAcerto"),
-                           M::Backdrop),
+             windowCommand(this, QStringLiteral("Acerta &Informações Gerais para Importação"),
+                           QStringLiteral("TfrmAcerto"), M::Backdrop),
              windowCommand(this,
                            QStringLiteral("&Relatório para Localizar Unidades Orçamentárias com Entidades Diferentes"),
                            QStringLiteral("TfrmRelUnidade"), M::Backdrop),

@@ -40,8 +40,8 @@ QString mainWindowCaption(const QString &programFolder)
     if (!exe.exists())
         return QStringLiteral("Tribunal de Contas do Estado de Morvenda");
     const QString stamp = exe.lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    return QStringLiteral("DRUX 8.0 - MODULO DIV-UV - Atualizado dia ") + stamp + QStringLiteral("   ")
-        + QStringLiteral("Versão : ") + VersaoExecutavel();
+    return QStringLiteral("DRUX 8.0 - MODULO DIV-UV - Atualizado dia ") + stamp + QStringLiteral("   ") +
+        QStringLiteral("Versão : ") + VersaoExecutavel();
 }
 
 void openConnectionWaiting(DataConnection &conn, QWidget *parent)
@@ -84,8 +84,9 @@ void openConnectionWaiting(DataConnection &conn, QWidget *parent)
 ClientRecord readClientRecord(db::Connection &c)
 {
     ClientRecord r;
-    db::Query q(c, QStringLiteral("SELECT TABEMPRESA.TIPO, CADCLI.CLNT1, CADCLI.MEXER FROM CADCLI INNER JOIN TABEMPRESA "
-                                  "ON TABEMPRESA.EMPRESA = CADCLI.EMPRESA"));
+    db::Query q(c,
+                QStringLiteral("SELECT TABEMPRESA.TIPO, CADCLI.CLNT1, CADCLI.MEXER FROM CADCLI INNER JOIN TABEMPRESA "
+                               "ON TABEMPRESA.EMPRESA = CADCLI.EMPRESA"));
     q.exec();
     if (q.next()) {
         r.entidadeTipo2 = q.string(0).trimmed() == QLatin1String("2");
@@ -100,8 +101,8 @@ namespace {
 
 void moveOldCourtCodes(db::Connection &c, const QString &table)
 {
-    const QVariant tot = c.scalar(QStringLiteral("SELECT COUNT(*) AS TOT FROM ") + table
-                                  + QStringLiteral(" WHERE COALESCE(COD_TCE, '') <> ''"));
+    const QVariant tot = c.scalar(QStringLiteral("SELECT COUNT(*) AS TOT FROM ") + table +
+                                  QStringLiteral(" WHERE COALESCE(COD_TCE, '') <> ''"));
     if (tot.toLongLong() != 0)
         return;
     c.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET COD_TCE = BALCO_TCE"));

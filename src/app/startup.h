@@ -32,7 +32,7 @@ QString mainWindowCaption(const QString &programFolder);
 struct ClientRecord {
     bool entidadeTipo2 = false;
     QString exercicio; // CADCLI.MEXER
-    QString nome;      // CADCLI.CLNT1
+    QString nome; // CADCLI.CLNT1
 };
 
 // Opens conn (its trial connection first) on a thread of its own while the

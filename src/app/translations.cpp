@@ -23,8 +23,8 @@ bool installQtTranslations(QCoreApplication &app)
     QLocale::setDefault(brazil);
     for (const QString &folder : qtTranslationFolders()) {
         auto *translator = new QTranslator(&app);
-        if (translator->load(brazil, QStringLiteral("qtbase"), QStringLiteral("_"), folder)
-            && QCoreApplication::installTranslator(translator))
+        if (translator->load(brazil, QStringLiteral("qtbase"), QStringLiteral("_"), folder) &&
+            QCoreApplication::installTranslator(translator))
             return true;
         delete translator;
     }

@@ -15,20 +15,29 @@ TDMImg::TDMImg(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("DMImg"));
     QStyle *s = QApplication::style();
-    const QList<QStyle::StandardPixmap> common = {
-        QStyle::SP_FileDialogNewFolder, QStyle::SP_DialogSaveButton,  QStyle::SP_DialogCancelButton,
-        QStyle::SP_TrashIcon,           QStyle::SP_FileDialogContentsView, QStyle::SP_DialogOkButton,
-        QStyle::SP_ArrowBack,           QStyle::SP_ArrowForward,      QStyle::SP_MediaSkipBackward,
-        QStyle::SP_MediaSkipForward,    QStyle::SP_DialogHelpButton,  QStyle::SP_BrowserReload,
-        QStyle::SP_FileIcon,            QStyle::SP_DirIcon,           QStyle::SP_ComputerIcon,
-        QStyle::SP_DialogCloseButton};
+    const QList<QStyle::StandardPixmap> common = {QStyle::SP_FileDialogNewFolder,
+                                                  QStyle::SP_DialogSaveButton,
+                                                  QStyle::SP_DialogCancelButton,
+                                                  QStyle::SP_TrashIcon,
+                                                  QStyle::SP_FileDialogContentsView,
+                                                  QStyle::SP_DialogOkButton,
+                                                  QStyle::SP_ArrowBack,
+                                                  QStyle::SP_ArrowForward,
+                                                  QStyle::SP_MediaSkipBackward,
+                                                  QStyle::SP_MediaSkipForward,
+                                                  QStyle::SP_DialogHelpButton,
+                                                  QStyle::SP_BrowserReload,
+                                                  QStyle::SP_FileIcon,
+                                                  QStyle::SP_DirIcon,
+                                                  QStyle::SP_ComputerIcon,
+                                                  QStyle::SP_DialogCloseButton};
     QList<QIcon> icons;
     for (QStyle::StandardPixmap p : common)
         icons.append(s->standardIcon(p));
     const std::pair<const char *, int> lists[] = {
-        {"Img16x16", 16},         {"ImgImpressao", 24},     {"Img24x24", 24},     {"ImgCadastro26x26", 24},
-        {"ImgGeral26x26", 24},    {"ImgGeral32x32", 32},    {"ImgCadastro32x32", 32}, {"imgTCE", 32},
-        {"ImgGeral48x48", 48},    {"ImgPopMenu", 16}};
+        {"Img16x16", 16},      {"ImgImpressao", 24},  {"Img24x24", 24},         {"ImgCadastro26x26", 24},
+        {"ImgGeral26x26", 24}, {"ImgGeral32x32", 32}, {"ImgCadastro32x32", 32}, {"imgTCE", 32},
+        {"ImgGeral48x48", 48}, {"ImgPopMenu", 16}};
     for (const auto &[name, px] : lists)
         m_lists.insert(QString::fromLatin1(name), {px, icons});
     DMImg = this;
@@ -85,12 +94,12 @@ QIcon sideBarIcon(const QString &windowClass)
 {
     QStyle *s = QApplication::style();
     static const QHash<QString, QStyle::StandardPixmap> byWindow = {
-        {QStringLiteral("TfrmGeraArquivoTXT"), QStyle::SP_DialogSaveButton},        // files written to a folder
-        {QStringLiteral("TfrmQJ_ANEXOS"), QStyle::SP_FileDialogDetailedView},       // reports
-        {QStringLiteral("TfrmQJ_LC101"), QStyle::SP_FileDialogContentsView},        // the fiscal-law reports
-        {QStringLiteral("TfrmQJ_REGIONAIS"), QStyle::SP_FileDialogInfoView},        // regional reports
-        {QStringLiteral("TFrmPlanilhaExecel"), QStyle::SP_FileDialogListView},      // a spreadsheet
-        {QStringLiteral("TfrmCOP"), QStyle::SP_FileIcon},                           // a layout file
+        {QStringLiteral("TfrmGeraArquivoTXT"), QStyle::SP_DialogSaveButton}, // files written to a folder
+        {QStringLiteral("TfrmQJ_ANEXOS"), QStyle::SP_FileDialogDetailedView}, // reports
+        {QStringLiteral("TfrmQJ_LC101"), QStyle::SP_FileDialogContentsView}, // the fiscal-law reports
+        {QStringLiteral("TfrmQJ_REGIONAIS"), QStyle::SP_FileDialogInfoView}, // regional reports
+        {QStringLiteral("TFrmPlanilhaExecel"), QStyle::SP_FileDialogListView}, // a spreadsheet
+        {QStringLiteral("TfrmCOP"), QStyle::SP_FileIcon}, // a layout file
     };
     return s->standardIcon(byWindow.value(windowClass, QStyle::SP_FileIcon));
 }

@@ -27,9 +27,12 @@ const QHash<QString, Factory> &factories()
 {
     static const QHash<QString, Factory> table = {
         {QStringLiteral("TFrmAgPolitico"), [](QWidget *p) -> QWidget * { return new TFrmAgPolitico(p); }},
-        {QStringLiteral("TFrmAgPoliticoGestorUnidade"), [](QWidget *p) -> QWidget * { return new TFrmAgPoliticoGestorUnidade(p); }},
-        {QStringLiteral("TFrmAgPoliticoOrdenador"), [](QWidget *p) -> QWidget * { return new TFrmAgPoliticoOrdenador(p); }},
-        {QStringLiteral("TFrmTecnicoResponsavel"), [](QWidget *p) -> QWidget * { return new TFrmTecnicoResponsavel(p); }},
+        {QStringLiteral("TFrmAgPoliticoGestorUnidade"),
+         [](QWidget *p) -> QWidget * { return new TFrmAgPoliticoGestorUnidade(p); }},
+        {QStringLiteral("TFrmAgPoliticoOrdenador"),
+         [](QWidget *p) -> QWidget * { return new TFrmAgPoliticoOrdenador(p); }},
+        {QStringLiteral("TFrmTecnicoResponsavel"),
+         [](QWidget *p) -> QWidget * { return new TFrmTecnicoResponsavel(p); }},
         {QStringLiteral("TFrmRelacionarFonte"), [](QWidget *p) -> QWidget * { return new TFrmRelacionarFonte(p); }},
         {QStringLiteral("TFSagreEntidade"), [](QWidget *p) -> QWidget * { return new TFSagreEntidade(p); }},
         {QStringLiteral("TfrmRelUnidade"), [](QWidget *p) -> QWidget * { return new TfrmRelUnidade(p); }},

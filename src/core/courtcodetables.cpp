@@ -120,7 +120,8 @@ MemTable builtInCodeTable(const QString &lista)
 CourtCodeTable::Status CourtCodeTable::load(const QString &folder, const QString &fileName)
 {
     const bool sub = fileName.compare(QString::fromUtf16(kSubElemDespFile), Qt::CaseInsensitive) == 0;
-    m_keyFields = sub ? QStringList{QStringLiteral("ELEMENTO"), QStringLiteral("SUB")} : QStringList{QStringLiteral("CODIGO")};
+    m_keyFields =
+        sub ? QStringList{QStringLiteral("ELEMENTO"), QStringLiteral("SUB")} : QStringList{QStringLiteral("CODIGO")};
     m_path = localPath(QDir(folder).filePath(fileName)); // the name in any case
     m_table = MemTable(sub ? subElementFields() : codeTableFields());
     m_index.clear();
@@ -135,7 +136,8 @@ CourtCodeTable::Status CourtCodeTable::load(const QString &folder, const QString
         return m_status = Unreadable;
     QString why;
     if (!DataPacket::hasFields(loaded, sub ? subElementFields() : codeTableFields(), &why)) {
-        m_error = QStringLiteral("O arquivo \"%1\" não tem os campos da tabela:\n%2").arg(QDir::toNativeSeparators(m_path), why);
+        m_error = QStringLiteral("O arquivo \"%1\" não tem os campos da tabela:\n%2")
+                      .arg(QDir::toNativeSeparators(m_path), why);
         return m_status = Unreadable;
     }
     m_table = std::move(loaded);

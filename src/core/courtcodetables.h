@@ -14,10 +14,10 @@
 namespace divuv {
 
 // File names (the year is part of the name).
-inline constexpr char16_t kReceitaOrcFile[] = u"TCEQJ_RECEITAORC_2012.XML";       // list "11"
-inline constexpr char16_t kReceitaExtFile[] = u"TCEQJ_RECEITAEXT_2012.XML";       // list "08"
-inline constexpr char16_t kDespesaExtFile[] = u"TCEQJ_DESPESAEXT_2012.XML";       // list "03"
-inline constexpr char16_t kFonteRecursoFile[] = u"TCEQJ_FONTE_RECURSO_2012.XML";  // list "01"
+inline constexpr char16_t kReceitaOrcFile[] = u"TCEQJ_RECEITAORC_2012.XML"; // list "11"
+inline constexpr char16_t kReceitaExtFile[] = u"TCEQJ_RECEITAEXT_2012.XML"; // list "08"
+inline constexpr char16_t kDespesaExtFile[] = u"TCEQJ_DESPESAEXT_2012.XML"; // list "03"
+inline constexpr char16_t kFonteRecursoFile[] = u"TCEQJ_FONTE_RECURSO_2012.XML"; // list "01"
 inline constexpr char16_t kElementoDespFile[] = u"TCEQJ_ELEMENTODESP_2012.XML";
 inline constexpr char16_t kSubElemDespFile[] = u"TCEQJ_SUBELEMDESP_2012.XML";
 

@@ -20,7 +20,6 @@
 #include <utility>
 #include <vector>
 
-
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -56,8 +55,7 @@ DbError errorFrom(const FbException &e)
 }
 
 // Runs f, translating Firebird's exception into ours.
-template <typename F>
-auto guarded(F &&f) -> decltype(f())
+template <typename F> auto guarded(F &&f) -> decltype(f())
 {
     try {
         return f();
@@ -68,10 +66,22 @@ auto guarded(F &&f) -> decltype(f())
 
 constexpr int kDateOffset = 2400001; // Julian day of 17 Nov 1858, Firebird's day 0
 
-ISC_DATE encodeDate(const QDate &d) { return ISC_DATE(d.toJulianDay() - kDateOffset); }
-QDate decodeDate(ISC_DATE d) { return QDate::fromJulianDay(qint64(d) + kDateOffset); }
-ISC_TIME encodeTime(const QTime &t) { return ISC_TIME(t.msecsSinceStartOfDay()) * 10; }
-QTime decodeTime(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(int(t / 10)); }
+ISC_DATE encodeDate(const QDate &d)
+{
+    return ISC_DATE(d.toJulianDay() - kDateOffset);
+}
+QDate decodeDate(ISC_DATE d)
+{
+    return QDate::fromJulianDay(qint64(d) + kDateOffset);
+}
+ISC_TIME encodeTime(const QTime &t)
+{
+    return ISC_TIME(t.msecsSinceStartOfDay()) * 10;
+}
+QTime decodeTime(ISC_TIME t)
+{
+    return QTime::fromMSecsSinceStartOfDay(int(t / 10));
+}
 
 QByteArray tpb()
 {
@@ -269,8 +279,7 @@ private:
 
 // guarded() for a call that waits for the server: the watch sees it, and a
 // call whose attachment the watch dropped fails with the reason.
-template <typename F>
-auto serverCall(const ConnectionPrivate *c, F &&f) -> decltype(f())
+template <typename F> auto serverCall(const ConnectionPrivate *c, F &&f) -> decltype(f())
 {
     c->throwIfDropped();
     Waiting waiting(c);
@@ -406,10 +415,7 @@ public:
             throw DbError(QStringLiteral("Campo '%1' não encontrado").arg(name));
         return i;
     }
-    bool nullAt(const Column &c) const
-    {
-        return *reinterpret_cast<const short *>(&outBuf[c.nullOffset]) != 0;
-    }
+    bool nullAt(const Column &c) const { return *reinterpret_cast<const short *>(&outBuf[c.nullOffset]) != 0; }
     QString blobText(const ISC_QUAD &id) const;
     QByteArray blobBytes(const ISC_QUAD &id) const;
     void buildInput(const QVariantList &params, ITransaction *tra, IMessageMetadata *&meta,
@@ -615,8 +621,8 @@ void Connection::open(const ConnectParams &params)
         IXpbBuilder *dpb = makeDpb(params, route.attachTimeout);
         IProvider *prov = master()->getDispatcher();
         try {
-            IAttachment *att = prov->attachDatabase(&st, route.database.constData(), dpb->getBufferLength(&st),
-                                                    dpb->getBuffer(&st));
+            IAttachment *att =
+                prov->attachDatabase(&st, route.database.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
             std::lock_guard lock(d->cancelMutex);
             d->att = att;
         } catch (...) {
@@ -678,8 +684,8 @@ void Connection::createDatabase(const ConnectParams &params, const QString &defa
             dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
             dpb->insertString(&st, isc_dpb_set_db_charset, defaultCharset.toLatin1().constData());
             dpb->insertInt(&st, isc_dpb_force_write, 0);
-            IAttachment *att = prov->createDatabase(&st, route.database.constData(), dpb->getBufferLength(&st),
-                                                    dpb->getBuffer(&st));
+            IAttachment *att =
+                prov->createDatabase(&st, route.database.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
             std::lock_guard lock(d->cancelMutex);
             d->att = att;
         } catch (...) {
@@ -912,8 +918,8 @@ QStringList splitScript(const QString &script)
             term = m.captured(1);
             return;
         }
-        if (s.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0
-            || s.compare(QLatin1String("COMMIT WORK"), Qt::CaseInsensitive) == 0)
+        if (s.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0 ||
+            s.compare(QLatin1String("COMMIT WORK"), Qt::CaseInsensitive) == 0)
             return;
         out.append(s);
     };
@@ -981,7 +987,8 @@ QString Connection::serverVersion() const
 {
     d->requireOpen();
     Connection &self = const_cast<Connection &>(*this);
-    return self.scalar(QStringLiteral("SELECT rdb$get_context('SYSTEM','ENGINE_VERSION') FROM rdb$database")).toString();
+    return self.scalar(QStringLiteral("SELECT rdb$get_context('SYSTEM','ENGINE_VERSION') FROM rdb$database"))
+        .toString();
 }
 
 // ---------------------------------------------------------------------------
@@ -1016,7 +1023,7 @@ namespace {
 
 // How a bound value travels in the input message.
 enum InputKind : unsigned {
-    InNull = 0,     // a null: fits whatever type the message has for it
+    InNull = 0, // a null: fits whatever type the message has for it
     InDeclared = 1, // a null sent with the parameter's declared type
     InMoney,
     InBool,
@@ -1196,7 +1203,9 @@ void QueryPrivate::buildInput(const QVariantList &params, ITransaction *tra, IMe
         }
         *nul = 0;
         switch (inKinds[i] & 0xffu) {
-        case InBool: *p = v.toBool() ? 1 : 0; break;
+        case InBool:
+            *p = v.toBool() ? 1 : 0;
+            break;
         case InMoney: {
             const ISC_INT64 x = v.value<Money>().ticks();
             std::memcpy(p, &x, sizeof x);
@@ -1459,7 +1468,8 @@ namespace {
 // Scales finer than Money's four decimals (rates, quantities) are read as double.
 double scaled(qint64 v, int scale)
 {
-    static const double pow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    static const double pow10[] = {1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                   1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
     const int s = -scale;
     if (s > 0 && s <= 18)
         return double(v) / pow10[s];
@@ -1575,7 +1585,8 @@ QVariant Query::value(int index) const
         return *p != 0;
     case SQL_BLOB: {
         if (null)
-            return c.subType == 1 ? QVariant(QMetaType::fromType<QString>()) : QVariant(QMetaType::fromType<QByteArray>());
+            return c.subType == 1 ? QVariant(QMetaType::fromType<QString>())
+                                  : QVariant(QMetaType::fromType<QByteArray>());
         ISC_QUAD id;
         std::memcpy(&id, p, sizeof id);
         if (!d->cursorTra)

@@ -90,7 +90,6 @@ struct ConnectParams {
 class Query;
 class ConnectionPrivate;
 
-
 class Connection {
 public:
     Connection();

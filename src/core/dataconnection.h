@@ -34,7 +34,7 @@ public:
     // (ConnectionAborted, or any error that goes on to the caller).
     std::function<void(DataConnection &)> beforeConnect;
 
-    void open();  // no-op when open
+    void open(); // no-op when open
     void close(); // closes the dependent queries first; rolls back an open transaction
     bool isOpen() const;
     // The open connection (opening it on first use).

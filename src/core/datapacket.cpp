@@ -107,17 +107,17 @@ bool decodePacketText(const QByteArray &bytes, QString &out, QString &error)
 // namespace declaration).
 bool isNameStartCode(char32_t c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || (c >= 0xC0 && c <= 0xD6)
-           || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D)
-           || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F)
-           || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF)
-           || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || (c >= 0xC0 && c <= 0xD6) ||
+        (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+        (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+        (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+        (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
 }
 
 bool isNameCode(char32_t c)
 {
-    return isNameStartCode(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 0xB7
-           || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+    return isNameStartCode(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 0xB7 ||
+        (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }
 
 // True when name can stand as an attribute name: a column's name in every
@@ -143,8 +143,8 @@ bool isPacketName(QStringView name)
 // The characters XML can carry, raw or as a reference.
 bool isXmlChar(char32_t c)
 {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
-           || (c >= 0x10000 && c <= 0x10FFFF);
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+        (c >= 0x10000 && c <= 0x10FFFF);
 }
 
 // The format reads any numeric character reference, and the writer still
@@ -177,7 +177,11 @@ QString takeBackStandIns(QString value)
     qsizetype at = value.indexOf(QChar(kMark));
     while (at >= 0 && at + 1 < value.size()) {
         const char16_t k = value.at(at + 1).unicode() - 0xE000;
-        const char16_t c = k < 0x20 ? k : k == 0x20 ? 0xFFFE : k == 0x21 ? 0xFFFF : k == 0x22 ? kMark : 0xD800 + (k - 0x100);
+        const char16_t c = k < 0x20 ? k
+            : k == 0x20             ? 0xFFFE
+            : k == 0x21             ? 0xFFFF
+            : k == 0x22             ? kMark
+                                    : 0xD800 + (k - 0x100);
         value.replace(at, 2, QChar(c));
         at = value.indexOf(QChar(kMark), at + 1);
     }
@@ -199,7 +203,8 @@ bool rewriteReferences(const QString &text, QString &out)
         }
         if (c == QLatin1Char('&') && i + 2 < text.size() && text.at(i + 1) == QLatin1Char('#')) {
             const qsizetype semi = text.indexOf(QLatin1Char(';'), i + 2);
-            QStringView digits = semi > 0 && semi - i <= 12 ? QStringView(text).mid(i + 2, semi - i - 2) : QStringView();
+            QStringView digits =
+                semi > 0 && semi - i <= 12 ? QStringView(text).mid(i + 2, semi - i - 2) : QStringView();
             int base = 10;
             const bool upperX = digits.startsWith(u'X');
             if (digits.startsWith(u'x') || upperX) {
@@ -306,8 +311,9 @@ std::unique_ptr<XmlNode> parseXml(const QString &text, bool standIns, QString &e
     }
     if (why.isEmpty() && r.hasError()) {
         if (r.error() == QXmlStreamReader::PrematureEndOfDocumentError)
-            why = open.empty() ? QStringLiteral("o arquivo não contém nenhum elemento")
-                               : QStringLiteral("fim inesperado do arquivo: elemento <%1> não fechado").arg(open.back()->name);
+            why = open.empty()
+                ? QStringLiteral("o arquivo não contém nenhum elemento")
+                : QStringLiteral("fim inesperado do arquivo: elemento <%1> não fechado").arg(open.back()->name);
         else
             why = r.errorString(); // in Portuguese with the toolkit's translations
     }
@@ -389,8 +395,8 @@ bool parseDateTime(QStringView v, QDateTime &dt)
         return true;
     }
     // yyyymmddThh:mm:sssss (seconds * 1000 + milliseconds); two-digit seconds are taken too
-    if ((v.size() != 20 && v.size() != 17) || v.at(8) != QLatin1Char('T') || v.at(11) != QLatin1Char(':')
-        || v.at(14) != QLatin1Char(':'))
+    if ((v.size() != 20 && v.size() != 17) || v.at(8) != QLatin1Char('T') || v.at(11) != QLatin1Char(':') ||
+        v.at(14) != QLatin1Char(':'))
         return false;
     const QStringView hh = v.mid(9, 2), mm = v.mid(12, 2), ss = v.mid(15);
     if (!allDigits(hh) || !allDigits(mm) || !allDigits(ss))
@@ -527,13 +533,26 @@ void appendEscaped(QString &out, QStringView text, PacketEncoding encoding)
     for (qsizetype k = 0; k < text.size(); ++k) {
         const char16_t u = text.at(k).unicode();
         switch (u) {
-        case '<': out += u"&lt;"; continue;
-        case '>': out += u"&gt;"; continue;
-        case '&': out += u"&amp;"; continue;
-        case '"': out += u"&quot;"; continue;
-        case '\'': out += u"&apos;"; continue;
-        case '\\': out += u"&#092;"; continue;
-        default: break;
+        case '<':
+            out += u"&lt;";
+            continue;
+        case '>':
+            out += u"&gt;";
+            continue;
+        case '&':
+            out += u"&amp;";
+            continue;
+        case '"':
+            out += u"&quot;";
+            continue;
+        case '\'':
+            out += u"&apos;";
+            continue;
+        case '\\':
+            out += u"&#092;";
+            continue;
+        default:
+            break;
         }
         if (u < 0x20 || u == 0xFFFE || u == 0xFFFF) {
             appendReference(out, u);
@@ -655,8 +674,9 @@ bool buildTable(const XmlNode &root, MemTable &table, QString &error)
         }
         const QString *sub = fn->attr(u"SUBTYPE");
         if (!kindOf(*type, sub ? *sub : QString(), f.kind)) {
-            error = sub ? QStringLiteral("o campo %1 tem o tipo desconhecido \"%2\" (SUBTYPE \"%3\")").arg(f.name, *type, *sub)
-                        : QStringLiteral("o campo %1 tem o tipo desconhecido \"%2\"").arg(f.name, *type);
+            error = sub
+                ? QStringLiteral("o campo %1 tem o tipo desconhecido \"%2\" (SUBTYPE \"%3\")").arg(f.name, *type, *sub)
+                : QStringLiteral("o campo %1 tem o tipo desconhecido \"%2\"").arg(f.name, *type);
             return false;
         }
         for (auto [attrName, target] : {std::pair{u"WIDTH", &f.width}, std::pair{u"DECIMALS", &f.decimals}}) {
@@ -664,7 +684,8 @@ bool buildTable(const XmlNode &root, MemTable &table, QString &error)
                 bool ok = false;
                 *target = w->toInt(&ok);
                 if (!ok || *target < 0) {
-                    error = QStringLiteral("o campo %1 tem %2 inválido \"%3\"").arg(f.name, QStringView(attrName).toString(), *w);
+                    error = QStringLiteral("o campo %1 tem %2 inválido \"%3\"")
+                                .arg(f.name, QStringView(attrName).toString(), *w);
                     return false;
                 }
             }
@@ -735,7 +756,9 @@ bool buildTable(const XmlNode &root, MemTable &table, QString &error)
                 if (f < 0)
                     continue; // not a column of the table
                 if (!parseValue(fields.at(f), a.second, r.values[f])) {
-                    error = QStringLiteral("valor inválido \"%1\" no campo %2 do registro %3").arg(a.second, a.first).arg(rowNo);
+                    error = QStringLiteral("valor inválido \"%1\" no campo %2 do registro %3")
+                                .arg(a.second, a.first)
+                                .arg(rowNo);
                     return false;
                 }
                 r.present[f] = true;
@@ -869,8 +892,8 @@ QByteArray DataPacket::write(const MemTable &table, PacketEncoding encoding, QSt
         encoding = PacketEncoding::Utf8;
     QString out;
     out += encoding == PacketEncoding::Utf8
-               ? u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\">"
-               : u"<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\">";
+        ? u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\">"
+        : u"<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\">";
     out += u"<METADATA><FIELDS>";
     for (const FieldDef &f : table.fields()) {
         const TypeWord &t = typeWordOf(f.kind);
@@ -887,8 +910,8 @@ QByteArray DataPacket::write(const MemTable &table, PacketEncoding encoding, QSt
             appendAttr(out, u"SUBTYPE", t.subtype, encoding);
         if (f.kind == FieldKind::Fixed)
             out += QStringLiteral(" DECIMALS=\"%1\"").arg(f.decimals);
-        if (f.kind == FieldKind::FixedChar || f.kind == FieldKind::String || f.kind == FieldKind::WideString
-            || f.kind == FieldKind::Fixed)
+        if (f.kind == FieldKind::FixedChar || f.kind == FieldKind::String || f.kind == FieldKind::WideString ||
+            f.kind == FieldKind::Fixed)
             out += QStringLiteral(" WIDTH=\"%1\"").arg(f.width);
         out += u"/>";
     }
@@ -939,7 +962,8 @@ bool DataPacket::load(const QString &path, MemTable &table, QString *error)
     QString why;
     if (!read(bytes, table, &why)) {
         if (error)
-            *error = QStringLiteral("O arquivo \"%1\" não é um arquivo XML de dados válido:\n%2").arg(nativePath(path), why);
+            *error =
+                QStringLiteral("O arquivo \"%1\" não é um arquivo XML de dados válido:\n%2").arg(nativePath(path), why);
         return false;
     }
     return true;
@@ -957,7 +981,8 @@ bool DataPacket::save(const QString &path, const MemTable &table, QString *error
     StagedFile file(path);
     if (!file.writeWhole(bytes)) {
         if (error)
-            *error = QStringLiteral("Não foi possível gravar o arquivo \"%1\":\n%2").arg(nativePath(path), file.errorReason());
+            *error = QStringLiteral("Não foi possível gravar o arquivo \"%1\":\n%2")
+                         .arg(nativePath(path), file.errorReason());
         return false;
     }
     return true;

@@ -86,7 +86,6 @@ bool isTextType(FieldType t)
     return t == FieldType::String || t == FieldType::Memo;
 }
 
-
 FieldType typeOfVariant(const QVariant &v)
 {
     if (v.metaType() == QMetaType::fromType<Money>())
@@ -448,7 +447,8 @@ QVariant DataSet::coerce(int field, const QVariant &value) const
     if (isText && !isTextType(d.type) && value.toString().trimmed().isEmpty())
         return {};
     auto invalid = [&](const char *kind) {
-        return DataSetError(QStringLiteral("'%1' is not a valid %2 value").arg(textOfValue(value), QLatin1String(kind)));
+        return DataSetError(
+            QStringLiteral("'%1' is not a valid %2 value").arg(textOfValue(value), QLatin1String(kind)));
     };
     switch (d.type) {
     case FieldType::String: {
@@ -480,11 +480,12 @@ QVariant DataSet::coerce(int field, const QVariant &value) const
             throw invalid("integer");
         if (d.type == FieldType::Integer) {
             if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-                throw DataSetError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
-                                       .arg(n)
-                                       .arg(d.name)
-                                       .arg(std::numeric_limits<int>::min())
-                                       .arg(std::numeric_limits<int>::max()));
+                throw DataSetError(
+                    QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
+                        .arg(n)
+                        .arg(d.name)
+                        .arg(std::numeric_limits<int>::min())
+                        .arg(std::numeric_limits<int>::max()));
             return int(n);
         }
         return n;
@@ -668,8 +669,8 @@ void DataSet::readQuery(db::Query &q)
     }
     for (Record &r : rows)
         for (int f = 0; f < m_defs.size(); ++f)
-            if (!isNullValue(r.values[f]) && !isTextType(m_defs.at(f).type)
-                && typeOfVariant(r.values[f]) != m_defs.at(f).type)
+            if (!isNullValue(r.values[f]) && !isTextType(m_defs.at(f).type) &&
+                typeOfVariant(r.values[f]) != m_defs.at(f).type)
                 r.values[f] = coerce(f, r.values[f]);
     showRows(std::move(rows));
 }
@@ -1231,8 +1232,7 @@ void DataSet::post()
                 changed = true;
         for (const auto &k : keys)
             if (compareValues(m_defs.at(k.first).type, storedValue(r.values, k.first),
-                              storedValue(m_buffer, k.first))
-                != 0)
+                              storedValue(m_buffer, k.first)) != 0)
                 reorder = true;
         if (changed) {
             if (r.status == UpdateStatus::Unmodified) {

@@ -57,14 +57,14 @@ class RowView;
 struct DataField {
     QString name;
     FieldType type = FieldType::String;
-    int size = 0;          // characters of a String field (0: no limit); longer text is cut
+    int size = 0; // characters of a String field (0: no limit); longer text is cut
     bool required = false; // post refuses a null (or empty text) value
     bool readOnly = false; // not editable, never written back (values of joined tables)
     bool computed = false; // calculated from the other fields by calc; never stored nor written
     std::function<QVariant(const RowView &)> calc;
-    bool inKey = false;    // identifies the row in the WHERE clause of key-only updates
-    bool inWhere = true;   // takes part in the WHERE clause of the all-columns mode
-    QString displayLabel;  // grid title; the name when empty
+    bool inKey = false; // identifies the row in the WHERE clause of key-only updates
+    bool inWhere = true; // takes part in the WHERE clause of the all-columns mode
+    QString displayLabel; // grid title; the name when empty
 
     static DataField text(const QString &name, int size, bool required = false);
     static DataField integer(const QString &name, bool required = false);
@@ -97,15 +97,15 @@ enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
 
 // How the WHERE clause of an update or deletion finds the row.
 enum class WhereMode {
-    KeyOnly,    // the key fields as read
+    KeyOnly, // the key fields as read
     AllColumns, // every field read from the table as read (NULL compared with IS NULL)
-    Changed     // the key fields and the changed fields as read
+    Changed // the key fields and the changed fields as read
 };
 
 // Where and how changes are written back. The SET clause of an update holds the
 // changed columns only, whatever the mode.
 struct UpdateOptions {
-    QString table;        // empty: the first table after FROM in the command text
+    QString table; // empty: the first table after FROM in the command text
     WhereMode where = WhereMode::KeyOnly;
     bool quoteNames = false; // "TABLE"."COLUMN" quoted (upper-case names as stored)
     // Flags for fields derived from the query's columns (added to those of the
@@ -117,7 +117,7 @@ struct UpdateOptions {
 // What the reconcile handler does with a row the database refused.
 enum class ReconcileAction {
     Cancel, // undo the row's change (a refused deletion brings the row back)
-    Keep    // keep the change pending, to be corrected and saved again
+    Keep // keep the change pending, to be corrected and saved again
 };
 
 struct IndexDef {
@@ -224,7 +224,7 @@ public:
     void append(); // a new row at the end, state Insert; runs the new-record handler
     void insert(); // a new row before the current one
     void edit();
-    void post();   // checks required fields; throws DataSetError (after the post-error handler)
+    void post(); // checks required fields; throws DataSetError (after the post-error handler)
     void cancel();
     void remove(); // deletes the current row (logged unless it was inserted since the last merge)
 
@@ -269,8 +269,8 @@ public:
     std::function<ReconcileAction(DataSet &, UpdateStatus kind, const QString &message)> onReconcileError;
 
 signals:
-    void aboutToReset();  // rows, order or structure are about to change
-    void reset();         // ... and have changed
+    void aboutToReset(); // rows, order or structure are about to change
+    void reset(); // ... and have changed
     void rowChanged(int row);
     void currentChanged(int row);
     void stateChanged(divuv::DataSetState state);
@@ -304,7 +304,7 @@ private:
     DataConnection *m_connection = nullptr;
     QString m_commandText;
     QStringList m_paramNames; // in order of appearance in the command text
-    QString m_sql;            // command text with '?' markers
+    QString m_sql; // command text with '?' markers
     QVariantMap m_params;
     UpdateOptions m_update;
     bool m_readOnly = false;

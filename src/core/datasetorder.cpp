@@ -38,8 +38,8 @@ bool OrdenaPelaColuna(DataSet *dataSet, const QString &field)
             CriaIndicesColuna(dataSet, field);
         } else {
             const bool descending = ix->descending;
-            dataSet->setIndexName(QStringLiteral("idx") + field
-                                  + (descending ? QStringLiteral("Asc") : QStringLiteral("Dec")));
+            dataSet->setIndexName(QStringLiteral("idx") + field +
+                                  (descending ? QStringLiteral("Asc") : QStringLiteral("Dec")));
         }
     } else {
         const bool sameField = same(dataSet->indexFieldNames(), field);

@@ -56,12 +56,18 @@ QList<MsgButton> buttonsOf(MsgButtons b)
     const MsgButton abort{mrAbort, QStringLiteral("&Anular")};
     const MsgButton ignore{mrIgnore, QStringLiteral("&Ignorar")};
     switch (b) {
-    case MsgButtons::Ok: return {ok};
-    case MsgButtons::OkCancel: return {ok, cancel};
-    case MsgButtons::YesNo: return {yes, no};
-    case MsgButtons::YesNoCancel: return {yes, no, cancel};
-    case MsgButtons::RetryCancel: return {retry, cancel};
-    case MsgButtons::AbortRetryIgnore: return {abort, retry, ignore};
+    case MsgButtons::Ok:
+        return {ok};
+    case MsgButtons::OkCancel:
+        return {ok, cancel};
+    case MsgButtons::YesNo:
+        return {yes, no};
+    case MsgButtons::YesNoCancel:
+        return {yes, no, cancel};
+    case MsgButtons::RetryCancel:
+        return {retry, cancel};
+    case MsgButtons::AbortRetryIgnore:
+        return {abort, retry, ignore};
     }
     return {ok};
 }
@@ -78,10 +84,14 @@ int defaultResult(const MessageRequest &request)
 int closedResult(MsgButtons b)
 {
     switch (b) {
-    case MsgButtons::Ok: return mrOk;
-    case MsgButtons::YesNo: return mrNo;
-    case MsgButtons::AbortRetryIgnore: return mrAbort;
-    default: return mrCancel;
+    case MsgButtons::Ok:
+        return mrOk;
+    case MsgButtons::YesNo:
+        return mrNo;
+    case MsgButtons::AbortRetryIgnore:
+        return mrAbort;
+    default:
+        return mrCancel;
     }
 }
 
@@ -150,11 +160,21 @@ int MessageDlg(const QString &text, MsgIcon icon, MsgButtons buttons, int defaul
 {
     QString caption;
     switch (icon) {
-    case MsgIcon::Warning: caption = QStringLiteral("Aviso"); break;
-    case MsgIcon::Error: caption = QStringLiteral("Erro"); break;
-    case MsgIcon::Information: caption = QStringLiteral("Informações"); break;
-    case MsgIcon::Question: caption = QStringLiteral("Confirmação"); break;
-    case MsgIcon::None: caption = applicationTitle(); break;
+    case MsgIcon::Warning:
+        caption = QStringLiteral("Aviso");
+        break;
+    case MsgIcon::Error:
+        caption = QStringLiteral("Erro");
+        break;
+    case MsgIcon::Information:
+        caption = QStringLiteral("Informações");
+        break;
+    case MsgIcon::Question:
+        caption = QStringLiteral("Confirmação");
+        break;
+    case MsgIcon::None:
+        caption = applicationTitle();
+        break;
     }
     return Dialogs::instance().message({text, caption, icon, buttons, defaultButton, {}});
 }

@@ -39,8 +39,8 @@ struct FileRequest {
     enum Kind { Open, Save, Directory } kind = Open;
     QString caption;
     QString directory; // start folder
-    QString fileName;  // proposed name (Save)
-    QString filter;    // Qt filter string, e.g. "Texto (*.txt)"
+    QString fileName; // proposed name (Save)
+    QString filter; // Qt filter string, e.g. "Texto (*.txt)"
     // Save: the filter shown chosen (one of filter's, ";;"-separated); when
     // the user accepts, the one left chosen is written back here.
     QString *selectedFilter = nullptr;
@@ -82,7 +82,7 @@ int closedResult(MsgButtons buttons);
 // Records every request and answers from a script (tests).
 class RecordingDialogs : public Dialogs {
 public:
-    RecordingDialogs();  // installs itself
+    RecordingDialogs(); // installs itself
     ~RecordingDialogs() override; // restores the implementation installed before
 
     QList<MessageRequest> messages;

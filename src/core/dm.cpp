@@ -59,23 +59,14 @@ QString druxKey(const QString &key)
 } // namespace
 
 Tdm::Tdm(QObject *parent)
-    : QObject(parent),
-      Conexao(QStringLiteral("Conexao"), this),
-      ConexaoAnt(QStringLiteral("ConexaoAnt"), this),
-      Transacao(Conexao),
-      qrAtualiza(Conexao, QStringLiteral("qrAtualiza"), this),
-      qrAux(Conexao, QStringLiteral("qrAux"), this),
-      qrLANC(Conexao, QStringLiteral("qrLANC"), this),
-      qrDEL_LANC(Conexao, QStringLiteral("qrDEL_LANC"), this),
-      qrCliente(QStringLiteral("qrCliente"), this),
-      CdsEntidade(QStringLiteral("CdsEntidade"), this),
-      cdsAux(QStringLiteral("cdsAux"), this),
-      cdsAuxAnt(QStringLiteral("cdsAuxAnt"), this),
-      cdsXML(QStringLiteral("cdsXML"), this),
-      cdsAGENTE(QStringLiteral("cdsAGENTE"), this),
-      cdsGESTOR(QStringLiteral("cdsGESTOR"), this),
-      cdsORDENADOR(QStringLiteral("cdsORDENADOR"), this),
-      cdsRESPO(QStringLiteral("cdsRESPO"), this),
+    : QObject(parent), Conexao(QStringLiteral("Conexao"), this), ConexaoAnt(QStringLiteral("ConexaoAnt"), this),
+      Transacao(Conexao), qrAtualiza(Conexao, QStringLiteral("qrAtualiza"), this),
+      qrAux(Conexao, QStringLiteral("qrAux"), this), qrLANC(Conexao, QStringLiteral("qrLANC"), this),
+      qrDEL_LANC(Conexao, QStringLiteral("qrDEL_LANC"), this), qrCliente(QStringLiteral("qrCliente"), this),
+      CdsEntidade(QStringLiteral("CdsEntidade"), this), cdsAux(QStringLiteral("cdsAux"), this),
+      cdsAuxAnt(QStringLiteral("cdsAuxAnt"), this), cdsXML(QStringLiteral("cdsXML"), this),
+      cdsAGENTE(QStringLiteral("cdsAGENTE"), this), cdsGESTOR(QStringLiteral("cdsGESTOR"), this),
+      cdsORDENADOR(QStringLiteral("cdsORDENADOR"), this), cdsRESPO(QStringLiteral("cdsRESPO"), this),
       cdsLANC(QStringLiteral("cdsLANC"), this)
 {
     setObjectName(QStringLiteral("dm"));
@@ -169,16 +160,16 @@ void Tdm::ConexaoBeforeConnect(DataConnection &conn)
     // A "drux.ini" that does not say where the database is: said as such,
     // not as a database "ARQ/DRUX.FDB" that does not exist.
     QString reason = druxIniProblem();
-    if (!reason.isEmpty()
-        || !TestaBancoDados(QStringLiteral("DRUX") + ano + QStringLiteral(".FDB"), QStringLiteral("D"), &reason)) {
+    if (!reason.isEmpty() ||
+        !TestaBancoDados(QStringLiteral("DRUX") + ano + QStringLiteral(".FDB"), QStringLiteral("D"), &reason)) {
         // the reason on a line of its own under the message
         const QString text = reason.isEmpty() ? BaseNaoEncontrada : BaseNaoEncontrada + QLatin1Char('\r') + reason;
         MessageBox(text, QStringLiteral("Erro na Base de Dados"), MsgIcon::Error);
         requestApplicationExit();
         throw ConnectionAborted(text);
     }
-    conn.params = druxConnectParams(RetornaDiretorio(QStringLiteral("B")) + QStringLiteral("DRUX") + ano
-                                    + QStringLiteral(".FDB"));
+    conn.params = druxConnectParams(RetornaDiretorio(QStringLiteral("B")) + QStringLiteral("DRUX") + ano +
+                                    QStringLiteral(".FDB"));
 }
 
 void Tdm::ConexaoAntBeforeConnect(DataConnection &conn)

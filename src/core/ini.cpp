@@ -90,8 +90,8 @@ std::optional<QString> sectionOf(const QByteArray &bytes, const Line &l)
 struct KeyLine {
     QString key;
     qsizetype afterEquals = 0; // the byte after '='
-    qsizetype valueStart = 0;  // first byte of the trimmed value
-    qsizetype valueEnd = 0;    // end of the trimmed value
+    qsizetype valueStart = 0; // first byte of the trimmed value
+    qsizetype valueEnd = 0; // end of the trimmed value
 };
 
 std::optional<KeyLine> keyOf(const QByteArray &bytes, const Line &l)
@@ -115,9 +115,9 @@ std::optional<KeyLine> keyOf(const QByteArray &bytes, const Line &l)
 
 // Where a section and a key lie in the file.
 struct Location {
-    int sectionLine = -1;     // header line, -1 when the section is missing
+    int sectionLine = -1; // header line, -1 when the section is missing
     int lastContentLine = -1; // last non-blank line of the section
-    int keyLine = -1;         // -1 when the key is missing
+    int keyLine = -1; // -1 when the key is missing
     KeyLine key;
 };
 
@@ -240,8 +240,8 @@ bool IniFile::WriteString(const QString &section, const QString &key, const QStr
     const QString sec = section.trimmed();
     const QString k = key.trimmed();
     const QString v = value.trimmed();
-    if (sec.isEmpty() || k.isEmpty() || sec.contains(QLatin1Char(']')) || k.contains(QLatin1Char('='))
-        || k.startsWith(QLatin1Char('[')) || hasLineBreak(sec) || hasLineBreak(k) || hasLineBreak(v)) {
+    if (sec.isEmpty() || k.isEmpty() || sec.contains(QLatin1Char(']')) || k.contains(QLatin1Char('=')) ||
+        k.startsWith(QLatin1Char('[')) || hasLineBreak(sec) || hasLineBreak(k) || hasLineBreak(v)) {
         m_error = QStringLiteral("Não é possível gravar a chave \"%1\" da seção \"%2\" no arquivo %3.")
                       .arg(key, section, m_fileName);
         return false;
@@ -254,7 +254,8 @@ bool IniFile::WriteString(const QString &section, const QString &key, const QStr
 
     const auto existing = readAll(m_fileName);
     if (!existing) {
-        m_error = QStringLiteral("Não foi possível ler o arquivo %1: %2.").arg(m_fileName, unreadableReason(m_fileName));
+        m_error =
+            QStringLiteral("Não foi possível ler o arquivo %1: %2.").arg(m_fileName, unreadableReason(m_fileName));
         return false;
     }
     QByteArray bytes = *existing;

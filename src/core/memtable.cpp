@@ -64,8 +64,8 @@ QString MemTable::text(int row, QStringView fieldName) const
 
 QVariant MemTable::stored(int field, const QVariant &value) const
 {
-    if (m_fields.at(field).kind != FieldKind::Money || !value.isValid() || value.isNull()
-        || value.metaType() == QMetaType::fromType<Money>())
+    if (m_fields.at(field).kind != FieldKind::Money || !value.isValid() || value.isNull() ||
+        value.metaType() == QMetaType::fromType<Money>())
         return value;
     bool ok = false;
     Money m;

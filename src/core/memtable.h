@@ -16,19 +16,19 @@ namespace divuv {
 
 // Column kinds of the local table files.
 enum class FieldKind {
-    FixedChar,    // fixed-length text (WIDTH)
-    String,       // text (WIDTH)
-    WideString,   // 16-bit text (WIDTH)
-    Integer,      // 32-bit integer
-    SmallInt,     // 16-bit integer
-    Float,        // floating number
-    Money,        // currency, held as Money (four decimals; see money.h)
-    Fixed,        // fixed decimal (WIDTH = precision, DECIMALS = scale), held as a floating number
-    Memo,         // long text
-    Date,         // QDate
-    DateTime,     // QDateTime (local time)
+    FixedChar, // fixed-length text (WIDTH)
+    String, // text (WIDTH)
+    WideString, // 16-bit text (WIDTH)
+    Integer, // 32-bit integer
+    SmallInt, // 16-bit integer
+    Float, // floating number
+    Money, // currency, held as Money (four decimals; see money.h)
+    Fixed, // fixed decimal (WIDTH = precision, DECIMALS = scale), held as a floating number
+    Memo, // long text
+    Date, // QDate
+    DateTime, // QDateTime (local time)
     SqlTimeStamp, // QDateTime (local time)
-    Boolean,      // bool
+    Boolean, // bool
 };
 
 // True for the kinds whose values are text (QString).
@@ -37,7 +37,7 @@ bool isTextKind(FieldKind kind);
 struct FieldDef {
     QString name;
     FieldKind kind = FieldKind::String;
-    int width = 0;    // characters of a text column; precision of a fixed decimal
+    int width = 0; // characters of a text column; precision of a fixed decimal
     int decimals = 0; // scale of a fixed decimal
     bool required = false;
     bool readOnly = false;

@@ -44,7 +44,12 @@ public:
 
     constexpr Money() = default;
 
-    static constexpr Money fromTicks(qint64 ticks) { Money c; c.m_ticks = ticks; return c; }
+    static constexpr Money fromTicks(qint64 ticks)
+    {
+        Money c;
+        c.m_ticks = ticks;
+        return c;
+    }
     // Whole units (no rounding involved).
     static constexpr Money fromUnits(qint64 units) { return fromTicks(units * Scale); }
     // value / 10^decimals: exact for 0 to 4 decimals, rounded half away from
@@ -87,16 +92,31 @@ public:
     constexpr Money operator+(Money o) const { return fromTicks(m_ticks + o.m_ticks); }
     constexpr Money operator-(Money o) const { return fromTicks(m_ticks - o.m_ticks); }
     constexpr Money operator*(qint64 k) const { return fromTicks(m_ticks * k); }
-    Money &operator+=(Money o) { m_ticks += o.m_ticks; return *this; }
-    Money &operator-=(Money o) { m_ticks -= o.m_ticks; return *this; }
-    Money &operator*=(qint64 k) { m_ticks *= k; return *this; }
+    Money &operator+=(Money o)
+    {
+        m_ticks += o.m_ticks;
+        return *this;
+    }
+    Money &operator-=(Money o)
+    {
+        m_ticks -= o.m_ticks;
+        return *this;
+    }
+    Money &operator*=(qint64 k)
+    {
+        m_ticks *= k;
+        return *this;
+    }
     constexpr auto operator<=>(const Money &) const = default;
 
 private:
     qint64 m_ticks = 0;
 };
 
-constexpr Money operator*(qint64 k, Money c) { return c * k; }
+constexpr Money operator*(qint64 k, Money c)
+{
+    return c * k;
+}
 
 // The text of a value of any type, for code that shows or compares values
 // generically: an amount gives its exact decimals with '.' and no more

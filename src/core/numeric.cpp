@@ -59,8 +59,8 @@ void roundedDigits(double value, int decimals, std::string &intPart, std::string
         }
     }
 
-    const bool zero = intPart.find_first_not_of('0') == std::string::npos
-                      && fracPart.find_first_not_of('0') == std::string::npos;
+    const bool zero =
+        intPart.find_first_not_of('0') == std::string::npos && fracPart.find_first_not_of('0') == std::string::npos;
     negative = std::signbit(value) && !zero;
 }
 

@@ -17,8 +17,7 @@ namespace divuv {
 // called there. An exception thrown by f is thrown again to the caller. The
 // owner's thread must keep its events going meanwhile (a window's thread
 // does; see runInBackground()).
-template <typename F>
-auto onOwnerThread(QObject *owner, F &&f) -> decltype(f())
+template <typename F> auto onOwnerThread(QObject *owner, F &&f) -> decltype(f())
 {
     using Result = decltype(f());
     if (QThread::currentThread() == owner->thread())

@@ -58,8 +58,7 @@ QString resolveBelow(const QString &root, const QString &rest)
     const QStringList parts = rest.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString &part : parts) {
         QString next = join(cur, part);
-        if (!missing && part != QLatin1String(".") && part != QLatin1String("..")
-            && !QFileInfo::exists(next)) {
+        if (!missing && part != QLatin1String(".") && part != QLatin1String("..") && !QFileInfo::exists(next)) {
             const QString found = findEntry(cur, part);
             if (found.isEmpty())
                 missing = true;
@@ -285,8 +284,8 @@ QString localPath(const QString &windowsPath)
 QString connectionPath(const QString &databasePath)
 {
     const qsizetype colon = databasePath.indexOf(QLatin1Char(':'));
-    const bool local = colon < 0 || hasDrive(databasePath) || databasePath.startsWith(QLatin1Char('/'))
-                       || databasePath.startsWith(QLatin1Char('\\'));
+    const bool local = colon < 0 || hasDrive(databasePath) || databasePath.startsWith(QLatin1Char('/')) ||
+        databasePath.startsWith(QLatin1Char('\\'));
     return local ? localPath(databasePath) : databasePath;
 }
 
@@ -453,28 +452,27 @@ QString databaseOpenReason(const QString &connectPath, const QString &errorText,
 {
     // Firebird's codes: network error, file not a database, I/O error, a
     // connection the server refused.
-    constexpr qint64 networkError = 335544721, badDbFormat = 335544323, ioError = 335544344,
-                     connectReject = 335544421;
-    const bool onServer = !connectPath.isEmpty() && !connectPath.startsWith(QLatin1Char('/'))
-                          && connectPath.indexOf(QLatin1Char(':')) > 1;
+    constexpr qint64 networkError = 335544721, badDbFormat = 335544323, ioError = 335544344, connectReject = 335544421;
+    const bool onServer = !connectPath.isEmpty() && !connectPath.startsWith(QLatin1Char('/')) &&
+        connectPath.indexOf(QLatin1Char(':')) > 1;
     const QString text = errorText.simplified();
-    if (gdsCode == networkError || text.contains(QLatin1String("network request"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("connection refused"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("connection timed out"), Qt::CaseInsensitive))
+    if (gdsCode == networkError || text.contains(QLatin1String("network request"), Qt::CaseInsensitive) ||
+        text.contains(QLatin1String("connection refused"), Qt::CaseInsensitive) ||
+        text.contains(QLatin1String("connection timed out"), Qt::CaseInsensitive))
         return QStringLiteral("O servidor da base de dados não responde (%1).").arg(connectPath);
     if (gdsCode == connectReject || text.contains(QLatin1String("connection rejected"), Qt::CaseInsensitive))
         return QStringLiteral("O servidor da base de dados recusou a conexão (%1): no endereço informado não há um "
                               "servidor Firebird que aceite este programa, ou ele exige outra forma de autenticação.")
             .arg(connectPath);
-    if (text.contains(QLatin1String("already opened"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("lock manager"), Qt::CaseInsensitive))
+    if (text.contains(QLatin1String("already opened"), Qt::CaseInsensitive) ||
+        text.contains(QLatin1String("lock manager"), Qt::CaseInsensitive))
         return QStringLiteral("O arquivo %1 está aberto por outro programa. Para que dois programas usem a mesma "
                               "base ao mesmo tempo, ela deve ser aberta por um servidor Firebird.")
             .arg(connectPath);
     if (!onServer && !connectPath.isEmpty() && !QFileInfo::exists(connectPath))
         return QStringLiteral("O arquivo %1 não existe.").arg(connectPath);
-    if (gdsCode == badDbFormat || text.contains(QLatin1String("not a valid database"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("file size is less than expected"), Qt::CaseInsensitive))
+    if (gdsCode == badDbFormat || text.contains(QLatin1String("not a valid database"), Qt::CaseInsensitive) ||
+        text.contains(QLatin1String("file size is less than expected"), Qt::CaseInsensitive))
         return QStringLiteral("O arquivo %1 não é uma base de dados.").arg(connectPath);
     const QString said = databaseErrorText(errorText);
     if (gdsCode == ioError && !onServer && !said.contains(connectPath))

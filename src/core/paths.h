@@ -70,11 +70,11 @@ inline const QString CAMINHO_ANUAIS = QStringLiteral("CAMINHO_ANUAIS");
 struct DruxConfig {
     QString ano;
     QString servidor;
-    QString servidorTabdef;          // default: servidor (key missing)
-    QString soServidor;              // default: "WINDOWS" (key missing)
+    QString servidorTabdef; // default: servidor (key missing)
+    QString soServidor; // default: "WINDOWS" (key missing)
     QString caminhoBaseDados;
     QString diretorioServidor;
-    QString caminhoBaseDadosTabdef;  // default: product root of caminhoBaseDados (key missing)
+    QString caminhoBaseDadosTabdef; // default: product root of caminhoBaseDados (key missing)
     QString diretorioServidorTabdef; // default: diretorioServidor (empty after trimming)
     QString dll;
 

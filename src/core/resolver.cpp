@@ -61,8 +61,8 @@ void appendWhere(const DataSet &ds, int storeIndex, bool forDelete, QStringList 
             use = ds.isKeyField(f) || (ds.isWritable(f) && d.inWhere && d.type != FieldType::Memo);
             break;
         case WhereMode::Changed:
-            use = ds.isKeyField(f)
-                  || (!forDelete && ds.isWritable(f) && d.type != FieldType::Memo && changed(ds, storeIndex, f));
+            use = ds.isKeyField(f) ||
+                (!forDelete && ds.isWritable(f) && d.type != FieldType::Memo && changed(ds, storeIndex, f));
             break;
         }
         if (!use)
@@ -213,8 +213,8 @@ ApplyResult applyUpdates(DataSet &ds, db::Connection &conn, int maxErrors)
                 msg = QString::fromLocal8Bit(e.what());
             ++result.errorCount;
             result.errors.push_back({kind, msg});
-            const ReconcileAction action = ds.onReconcileError ? ds.onReconcileError(ds, kind, msg)
-                                                               : defaultReconcile(ds, kind, msg);
+            const ReconcileAction action =
+                ds.onReconcileError ? ds.onReconcileError(ds, kind, msg) : defaultReconcile(ds, kind, msg);
             if (action == ReconcileAction::Cancel)
                 reverts.push_back(i);
             else

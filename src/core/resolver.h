@@ -47,7 +47,7 @@ struct RowError {
 };
 
 struct ApplyResult {
-    int applied = 0;    // rows written
+    int applied = 0; // rows written
     int errorCount = 0; // rows the database refused
     std::vector<RowError> errors;
     struct Refresh {

@@ -22,7 +22,7 @@ class DataSet;
 
 // How the counted save tells that it saved.
 enum class SavedBox {
-    Plain,    // a plain box under the application title
+    Plain, // a plain box under the application title
     Attention // a box captioned "Atenção" with the information icon
 };
 

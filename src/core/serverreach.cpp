@@ -149,8 +149,9 @@ std::shared_ptr<Lookup> lookUp(const QString &host, int port, Clock::time_point 
 QString numericHost(const addrinfo *a)
 {
     char text[INET6_ADDRSTRLEN] = {};
-    const void *raw = a->ai_family == AF_INET6 ? static_cast<const void *>(&reinterpret_cast<const sockaddr_in6 *>(a->ai_addr)->sin6_addr)
-                                               : static_cast<const void *>(&reinterpret_cast<const sockaddr_in *>(a->ai_addr)->sin_addr);
+    const void *raw = a->ai_family == AF_INET6
+        ? static_cast<const void *>(&reinterpret_cast<const sockaddr_in6 *>(a->ai_addr)->sin6_addr)
+        : static_cast<const void *>(&reinterpret_cast<const sockaddr_in *>(a->ai_addr)->sin_addr);
     if (!inet_ntop(a->ai_family, raw, text, sizeof text))
         return {};
     const QString host = QString::fromLatin1(text);
@@ -300,10 +301,10 @@ bool waitFor(int fd, short events, Clock::time_point deadline)
 QByteArray connectPacket()
 {
     QByteArray packet;
-    for (const qint32 item : {1 /* op_connect */, 19 /* op_attach */, 3 /* CONNECT_VERSION3 */, 1 /* arch_generic */,
-                              0 /* file: empty text */, 1 /* protocols offered */, 0 /* user: empty text */,
-                              10 /* PROTOCOL_VERSION10 */, 1 /* arch_generic */, 2 /* ptype_rpc */,
-                              5 /* ptype_lazy_send */, 1 /* weight */}) {
+    for (const qint32 item :
+         {1 /* op_connect */, 19 /* op_attach */, 3 /* CONNECT_VERSION3 */, 1 /* arch_generic */,
+          0 /* file: empty text */, 1 /* protocols offered */, 0 /* user: empty text */, 10 /* PROTOCOL_VERSION10 */,
+          1 /* arch_generic */, 2 /* ptype_rpc */, 5 /* ptype_lazy_send */, 1 /* weight */}) {
         const quint32 big = qToBigEndian(quint32(item));
         packet.append(reinterpret_cast<const char *>(&big), sizeof big);
     }

@@ -18,18 +18,18 @@ namespace divuv::db::net {
 using Clock = std::chrono::steady_clock;
 
 struct ServerTarget {
-    QString host;    // as written, without the brackets of an IPv6 address
+    QString host; // as written, without the brackets of an IPv6 address
     QString service; // the port as written; empty: the client's default
-    QString path;    // the database path on the server
+    QString path; // the database path on the server
 };
 
 // How a database on a server is to be attached.
 struct Route {
-    QByteArray database;                // what the client library is given
+    QByteArray database; // what the client library is given
     std::optional<ServerTarget> server; // none for a local database
     int port = 0;
-    int attachTimeout = 0;              // isc_dpb_connect_timeout, seconds
-    sockaddr_storage peer{};            // the address that answered
+    int attachTimeout = 0; // isc_dpb_connect_timeout, seconds
+    sockaddr_storage peer{}; // the address that answered
     socklen_t peerLength = 0;
 };
 

@@ -97,7 +97,7 @@ QString fileErrorReason(const QString &path, int errnum)
     const QString target = file.exists() ? path : folder;
     if (const int denied = accessError(target, W_OK | (file.exists() ? 0 : X_OK)))
         return denied == EROFS ? systemErrorReason(EROFS)
-             : file.exists()   ? QStringLiteral("o arquivo é somente leitura ou sem permissão de gravação")
+            : file.exists()    ? QStringLiteral("o arquivo é somente leitura ou sem permissão de gravação")
                                : QStringLiteral("sem permissão de gravação na pasta");
     if (errnum == ENOSPC || errnum == EDQUOT || diskFull(folder))
         return systemErrorReason(errnum == EDQUOT ? EDQUOT : ENOSPC);

@@ -14,8 +14,8 @@ bool digitsOf(const QString &text, QVector<int> &digits)
     for (const QChar ch : text) {
         if (EhDigito(ch))
             digits.append(ch.unicode() - '0');
-        else if (ch != QLatin1Char(' ') && ch != QLatin1Char('-') && ch != QLatin1Char('.') && ch != QLatin1Char('/')
-                 && ch != QLatin1Char('_'))
+        else if (ch != QLatin1Char(' ') && ch != QLatin1Char('-') && ch != QLatin1Char('.') && ch != QLatin1Char('/') &&
+                 ch != QLatin1Char('_'))
             return false;
     }
     return true;
@@ -48,7 +48,8 @@ bool valid(const QString &text, int length, const QVector<int> &weights1, const 
     QVector<int> digits;
     if (!digitsOf(t, digits) || digits.size() != length || allSame(digits))
         return false;
-    return checkDigit(digits, weights1) == digits.at(length - 2) && checkDigit(digits, weights2) == digits.at(length - 1);
+    return checkDigit(digits, weights1) == digits.at(length - 2) &&
+        checkDigit(digits, weights2) == digits.at(length - 1);
 }
 
 } // namespace

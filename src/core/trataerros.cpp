@@ -42,8 +42,8 @@ bool lockCheck(const QString &msg)
     try {
         const QString ano = druxIni().ReadString(drux::Section, drux::Ano);
         db::Connection conn;
-        conn.open(druxConnectParams(RetornaDiretorio(QStringLiteral("B")) + QStringLiteral("DRUX") + ano
-                                    + QStringLiteral(".FDB")));
+        conn.open(druxConnectParams(RetornaDiretorio(QStringLiteral("B")) + QStringLiteral("DRUX") + ano +
+                                    QStringLiteral(".FDB")));
         db::Query q(conn, QStringLiteral("SELECT BLOQBANCO, BLOQNOME, BLOQMSG FROM CADCLI"));
         q.exec();
         if (q.next()) {
@@ -58,8 +58,8 @@ bool lockCheck(const QString &msg)
     }
     if (bloqBanco == QLatin1String("S"))
         errorBox(QStringLiteral("Atenção!!! \r\rOperação não permitida, banco de dados bloqueado para manutenção!\r\r"
-                                "A Operação será cancelada.\r\rUsuário responsável pelo bloqueio: ")
-                 + bloqNome + QStringLiteral("\rMensagem do usuário: ") + bloqMsg + QStringLiteral("\r\rErro:") + msg);
+                                "A Operação será cancelada.\r\rUsuário responsável pelo bloqueio: ") +
+                 bloqNome + QStringLiteral("\rMensagem do usuário: ") + bloqMsg + QStringLiteral("\r\rErro:") + msg);
     else
         errorBox(msg);
     return true;
@@ -115,14 +115,15 @@ QString detailLines(const QStringList &lines)
 
 QString ioErrorText(const QString &text, const QString &details)
 {
-    static const QRegularExpression io(QStringLiteral("I/O error during \"([^\"]*)\" operation(?: for file \"([^\"]*)\")?"),
-                                       QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression io(
+        QStringLiteral("I/O error during \"([^\"]*)\" operation(?: for file \"([^\"]*)\")?"),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = io.match(text);
     const QString operation = m.captured(1).toLower();
     const QString file = m.captured(2);
     QString verb = QStringLiteral("usar");
-    if (operation.contains(QLatin1String("write")) || operation.contains(QLatin1String("flush"))
-        || operation.contains(QLatin1String("sync")) || operation.contains(QLatin1String("extend")))
+    if (operation.contains(QLatin1String("write")) || operation.contains(QLatin1String("flush")) ||
+        operation.contains(QLatin1String("sync")) || operation.contains(QLatin1String("extend")))
         verb = QStringLiteral("gravar");
     else if (operation.contains(QLatin1String("read")))
         verb = QStringLiteral("ler");
@@ -156,8 +157,9 @@ QString databaseErrorText(const QString &engineText)
             static const QRegularExpression lengths(QStringLiteral("expected length (\\d+), actual (\\d+)"));
             const QRegularExpressionMatch m = lengths.match(text);
             return QStringLiteral("Um texto é maior que o campo que o recebe no banco de dados%1.")
-                .arg(m.hasMatch() ? QStringLiteral(" (cabem %1 caracteres, o texto tem %2)").arg(m.captured(1), m.captured(2))
-                                  : QString());
+                .arg(m.hasMatch()
+                         ? QStringLiteral(" (cabem %1 caracteres, o texto tem %2)").arg(m.captured(1), m.captured(2))
+                         : QString());
         }
         if (has("divide by zero"))
             return QStringLiteral("Um cálculo do banco de dados dividiu um valor por zero.");
@@ -176,7 +178,8 @@ QString databaseErrorText(const QString &engineText)
         const QRegularExpressionMatch m = file.match(text);
         return QStringLiteral("%1 está aberto por outro programa. Para que dois programas usem a mesma base ao mesmo "
                               "tempo, ela deve ser aberta por um servidor Firebird.")
-            .arg(m.hasMatch() ? QStringLiteral("O arquivo ") + m.captured(1) : QStringLiteral("O arquivo da base de dados"));
+            .arg(m.hasMatch() ? QStringLiteral("O arquivo ") + m.captured(1)
+                              : QStringLiteral("O arquivo da base de dados"));
     }
     if (first.startsWith(QLatin1String("I/O error during"), Qt::CaseInsensitive))
         return ioErrorText(text, details);
@@ -196,8 +199,8 @@ QString databaseErrorText(const QString &engineText)
         return QStringLiteral("Não foi possível falar com o servidor da base de dados%1 pela rede%2.")
             .arg(m.hasMatch() ? QStringLiteral(" ") + m.captured(1) : QString(), why);
     }
-    if (has("Error reading data from the connection") || has("Error writing data to the connection")
-        || has("connection lost to database") || has("connection shutdown"))
+    if (has("Error reading data from the connection") || has("Error writing data to the connection") ||
+        has("connection lost to database") || has("connection shutdown"))
         return db::connectionLostText();
     if (has("user name and password are not defined"))
         return QStringLiteral("O servidor da base de dados não aceitou o usuário e a senha do programa.");
@@ -224,28 +227,28 @@ bool TrataErroBanco(const QString &Msg)
     if (up.contains(QLatin1String("DEADLOCK"))) {
         showBox(QStringLiteral("Ocorreram Problemas e o sistema será finalizado!\r\rTente novamente! Se persistir o "
                                "problema entre em contato com seu representante ou suporte técnico, informando o "
-                               "problema abaixo.\r\rDescrição do problema: \r")
-                    + Msg,
+                               "problema abaixo.\r\rDescrição do problema: \r") +
+                    Msg,
                 QStringLiteral("Atenção"), MsgIcon::Warning);
         endProgram = true;
         handled = true;
     }
     if ((at = up.indexOf(QLatin1String("VALOR_MENOR_ANULADO"))) >= 0) {
         errorBox(QStringLiteral("Atenção!!! \r\rErro de checagem! Com essa alteração o valor poderá ficar negativo "
-                                "devido já existir uma anulação! \rA Operação será cancelada.\r\r Checagem:")
-                 + excerpt(Msg, at));
+                                "devido já existir uma anulação! \rA Operação será cancelada.\r\r Checagem:") +
+                 excerpt(Msg, at));
         handled = true;
     }
     if ((at = up.indexOf(QLatin1String("FK_"))) >= 0) {
         errorBox(QStringLiteral("Atenção!!! \r\rExistem Registros que dependem do Registro que você está tentando "
-                                "alterar ou excluir...\rA Operação será cancelada.\r\r Erro de chave estrangeira:")
-                 + excerpt(Msg, at));
+                                "alterar ou excluir...\rA Operação será cancelada.\r\r Erro de chave estrangeira:") +
+                 excerpt(Msg, at));
         handled = true;
     }
     if (up.contains(QLatin1String("UNIQUE INDEX")) || up.contains(QLatin1String("PK_"))) {
         errorBox(QStringLiteral("Atenção!!! \r\rViolação de Chave Primária! Registro já Existe...\r\r"
-                                "A Operação será cancelada.\r")
-                 + up);
+                                "A Operação será cancelada.\r") +
+                 up);
         handled = true;
     }
     if (up.contains(QLatin1String("MUST HAVE A VALUE"))) {
@@ -255,12 +258,12 @@ bool TrataErroBanco(const QString &Msg)
     if (up.contains(QLatin1String("COLUMN UNKNOWN"))) {
         errorBox(QStringLiteral("Atenção!!! \r\rCampo não encontrado na Tabela do Banco de Dados...\r"
                                 "Efetuar Atualização do TABDEF...\r\rPode ser Necessário Atualizar o Banco do "
-                                "Exercicio Anterior\r\rErro Campo Não Encontrado:")
-                 + up);
+                                "Exercicio Anterior\r\rErro Campo Não Encontrado:") +
+                 up);
         handled = true;
     }
-    if (up.contains(QStringLiteral("OPERAçãO NãO PERMITIDA, BANCO DE DADOS BLOQUEADO!"))
-        || up.contains(QStringLiteral("FALHA CATASTRóFICA"))) {
+    if (up.contains(QStringLiteral("OPERAçãO NãO PERMITIDA, BANCO DE DADOS BLOQUEADO!")) ||
+        up.contains(QStringLiteral("FALHA CATASTRóFICA"))) {
         if (lockCheck(Msg))
             handled = true;
         else

@@ -35,7 +35,7 @@ QString contaCaixaSagres(qint64 codaudesp)
     if (lastTwo == 0)
         return QString();
     return QStringLiteral("311101") + QString::number(100 - lastTwo).rightJustified(2, QLatin1Char('0')) +
-           QStringLiteral("000000000000");
+        QStringLiteral("000000000000");
 }
 
 } // namespace divuv

@@ -161,10 +161,11 @@ void writeSaldoMensal(CourtFile &file)
     if (!any)
         return;
     file.rowFound();
-    file.write(saldoMensalLayout(), {{n("CONTA"), QStringLiteral("000000000000")},
-                                     {n("VALOR"), QVariant::fromValue(total)},
-                                     {n("BALCO"), QString()},
-                                     {n("CLASSVK"), QStringLiteral("1")}});
+    file.write(saldoMensalLayout(),
+               {{n("CONTA"), QStringLiteral("000000000000")},
+                {n("VALOR"), QVariant::fromValue(total)},
+                {n("BALCO"), QString()},
+                {n("CLASSVK"), QStringLiteral("1")}});
     file.rowDone();
 }
 

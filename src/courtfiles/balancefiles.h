@@ -11,8 +11,8 @@ namespace divuv {
 
 // Record layouts, by file.
 const RecordLayout &conciliacaoBancariaLayout(); // 26
-const RecordLayout &saldoInicialLayout();        // 27
-const RecordLayout &saldoMensalLayout();         // 28 (bank accounts and the cash record)
+const RecordLayout &saldoInicialLayout(); // 27
+const RecordLayout &saldoMensalLayout(); // 28 (bank accounts and the cash record)
 
 // Writers, by file.
 void writeConciliacaoBancaria(CourtFile &file);

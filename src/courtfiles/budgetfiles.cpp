@@ -227,30 +227,30 @@ void writeOrcamento(CourtFile &file)
 
 void writeUnidadeOrcamentaria(CourtFile &file)
 {
-    const QString nameAndCode = QStringLiteral(
-        "   CAST(SUBSTRING(COALESCE(T.NOME,'') FROM 1 FOR 60) AS VARCHAR(60)) AS \"NOME\", "
-        "   CAST(COALESCE(E.CODAUDESP,'0') AS INTEGER) AS \"CODAUDESP\" ");
+    const QString nameAndCode =
+        QStringLiteral("   CAST(SUBSTRING(COALESCE(T.NOME,'') FROM 1 FOR 60) AS VARCHAR(60)) AS \"NOME\", "
+                       "   CAST(COALESCE(E.CODAUDESP,'0') AS INTEGER) AS \"CODAUDESP\" ");
     const BoundSql dt = file.period(QStringLiteral("T.DT_INSERIR"), Period::ReferenceDate);
     BoundSql sql;
     // Units of the budget lines.
     sql += QStringLiteral("SELECT DISTINCT    T.CODLO AS \"UNIDADE\", ") + nameAndCode +
-           QStringLiteral(" FROM TABUNIDADE T "
-                          "   INNER JOIN DESDIS D       ON D.CODLO   = T.CODLO "
-                          "   INNER JOIN TABEMPRESA E   ON E.EMPRESA = D.EMPRESA "
-                          "WHERE "
-                          "    (D.EXTRA = 'N') AND ((NOT T.CODLO IS NULL) AND (T.CODLO <> '')) ");
+        QStringLiteral(" FROM TABUNIDADE T "
+                       "   INNER JOIN DESDIS D       ON D.CODLO   = T.CODLO "
+                       "   INNER JOIN TABEMPRESA E   ON E.EMPRESA = D.EMPRESA "
+                       "WHERE "
+                       "    (D.EXTRA = 'N') AND ((NOT T.CODLO IS NULL) AND (T.CODLO <> '')) ");
     sql += file.EF(QStringLiteral("D"));
     sql += dt;
     sql += " ";
     // Former units of commitments.
     sql += QStringLiteral("UNION SELECT DISTINCT    P.CODLO_ANT AS \"UNIDADE\", ") + nameAndCode +
-           QStringLiteral(" FROM DESPES P "
-                          "   INNER JOIN TABUNIDADE T   ON T.CODLO = P.CODLO_ANT "
-                          "   LEFT JOIN DESDIS D        ON D.FICHA   = P.FICHA "
-                          "   LEFT JOIN TABEMPRESA E    ON E.EMPRESA = D.EMPRESA "
-                          "WHERE "
-                          "    (NOT E.EMPRESA IS NULL) "
-                          "AND ((NOT P.CODLO_ANT IS NULL) AND (P.CODLO_ANT <> '')) ");
+        QStringLiteral(" FROM DESPES P "
+                       "   INNER JOIN TABUNIDADE T   ON T.CODLO = P.CODLO_ANT "
+                       "   LEFT JOIN DESDIS D        ON D.FICHA   = P.FICHA "
+                       "   LEFT JOIN TABEMPRESA E    ON E.EMPRESA = D.EMPRESA "
+                       "WHERE "
+                       "    (NOT E.EMPRESA IS NULL) "
+                       "AND ((NOT P.CODLO_ANT IS NULL) AND (P.CODLO_ANT <> '')) ");
     sql += file.EF(QStringLiteral("D"));
     sql += dt;
     sql += " ";
@@ -297,9 +297,10 @@ void writeUnidadeOrcamentaria(CourtFile &file)
             file.erro(2, tipo, QString(), s("CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL"),
                       QStringLiteral("ALTERE OS EMPENHOS DE RESTOS A PAGAR INFORMANDO UMA UNIDADE EXISTENTE"));
         } else if (vazio(v, QStringLiteral("NOME"))) {
-            file.erro(2, tipo, QStringLiteral("(") + unidade + QStringLiteral(")"),
-                      QStringLiteral("DENOMINACAO DA UNIDADE ORCAMENTARIA INVALIDO"),
-                      QStringLiteral("INFORME OU CADASTRE-A NO MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA DA DESPESA"));
+            file.erro(
+                2, tipo, QStringLiteral("(") + unidade + QStringLiteral(")"),
+                QStringLiteral("DENOMINACAO DA UNIDADE ORCAMENTARIA INVALIDO"),
+                QStringLiteral("INFORME OU CADASTRE-A NO MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA DA DESPESA"));
         }
         return true;
     });
@@ -355,12 +356,12 @@ void writeDotacao(CourtFile &file)
                  "      D.CATEGORIA, D.GRUPO, D.MODALIDADE, D.ELEMENTO, V.VINCODIGO_TCE, ");
     sql += tipoAcaoSql(QStringLiteral("A.TIPO"), QStringLiteral("TIPO_ACAO"));
     sql += ", SUM(COALESCE(D.DOTAC,0)) AS \"VALOR\" "
-                 " FROM DESDIS D "
-                 " INNER JOIN TABUNIDADE T  ON T.CODLO = D.CODLO "
-                 " INNER JOIN TABPROJATIV A ON A.PROJATIV = D.PROJATIV "
-                 " INNER JOIN VINCODIGO V   ON V.VINGRUPO = D.VINGRUPO AND V.VINCODIGO = D.VINCODIGO "
-                 " WHERE "
-                 "    (NOT D.FUNCAO IS NULL) ";
+           " FROM DESDIS D "
+           " INNER JOIN TABUNIDADE T  ON T.CODLO = D.CODLO "
+           " INNER JOIN TABPROJATIV A ON A.PROJATIV = D.PROJATIV "
+           " INNER JOIN VINCODIGO V   ON V.VINGRUPO = D.VINGRUPO AND V.VINCODIGO = D.VINCODIGO "
+           " WHERE "
+           "    (NOT D.FUNCAO IS NULL) ";
     sql += file.EF(QStringLiteral("D"));
     sql += dt;
     sql += " GROUP BY "
@@ -388,7 +389,8 @@ void writeDotacao(CourtFile &file)
 
     // The government functions of the budget lines: a function above 28
     // other than 99 is not in the court's table. Nothing is written.
-    BoundSql funcoes("SELECT DISTINCT D.EMPRESA, D.FICHA, D.FUNCAO, D.DOTAC FROM DESDIS D WHERE (NOT D.FUNCAO IS NULL)");
+    BoundSql funcoes(
+        "SELECT DISTINCT D.EMPRESA, D.FICHA, D.FUNCAO, D.DOTAC FROM DESDIS D WHERE (NOT D.FUNCAO IS NULL)");
     funcoes += file.EF(QStringLiteral("D"));
     funcoes += dt;
     bool invalid = false;
@@ -487,12 +489,13 @@ void writeElencoContas(CourtFile &file)
         v.insert(QStringLiteral("CODIGO"), balco + empresaDoisDigitos(empresa));
         v.insert(QStringLiteral("PAI"), pai.pai);
         v.insert(QStringLiteral("NIVEL"), pai.nivel);
-        v.insert(QStringLiteral("NATUREZA"), dc == QLatin1String("D")   ? QStringLiteral("0")
-                                             : dc == QLatin1String("C") ? QStringLiteral("1")
-                                                                        : QStringLiteral("2"));
+        v.insert(QStringLiteral("NATUREZA"),
+                 dc == QLatin1String("D")       ? QStringLiteral("0")
+                     : dc == QLatin1String("C") ? QStringLiteral("1")
+                                                : QStringLiteral("2"));
         v.insert(QStringLiteral("ESCRITURADA_SN"),
                  texto(v, QStringLiteral("ESCRITURADA")) == QLatin1String("00") ? QStringLiteral("N")
-                                                                                 : QStringLiteral("S"));
+                                                                                : QStringLiteral("S"));
         const bool oneToFour = contabil.size() == 1 && contabil >= QLatin1String("1") && contabil <= QLatin1String("4");
         v.insert(QStringLiteral("CONTABIL_1A4"), oneToFour ? contabil : QStringLiteral("1"));
         return true;
@@ -502,10 +505,11 @@ void writeElencoContas(CourtFile &file)
     // accounts were found; they are no rows of the file for its status.
     if (!file.janeiro() || !file.anyRow())
         return;
-    FileQuery c(file.connection(),
-                BoundSql("SELECT TABEMPRESA.CODAUDESP FROM TABEMPRESA "
-                         " WHERE (NOT TABEMPRESA.CODAUDESP IS NULL AND CAST(TABEMPRESA.CODAUDESP AS VARCHAR(10)) <> '') "
-                         "GROUP BY TABEMPRESA.CODAUDESP ORDER BY TABEMPRESA.CODAUDESP"));
+    FileQuery c(
+        file.connection(),
+        BoundSql("SELECT TABEMPRESA.CODAUDESP FROM TABEMPRESA "
+                 " WHERE (NOT TABEMPRESA.CODAUDESP IS NULL AND CAST(TABEMPRESA.CODAUDESP AS VARCHAR(10)) <> '') "
+                 "GROUP BY TABEMPRESA.CODAUDESP ORDER BY TABEMPRESA.CODAUDESP"));
     while (c.next()) {
         const qint64 code = c.query().integer(0);
         const QString codigo = QString::number(code).rightJustified(6, QLatin1Char('0'), true);
@@ -518,8 +522,9 @@ void writeElencoContas(CourtFile &file)
                         "(DRUX - SAGRES)"));
             continue;
         }
-        file.write(caixaSagresLayout(),
-                   {{QStringLiteral("BALCO"), balco}, {QStringLiteral("NOME"), QStringLiteral("CAIXA SAGRES ") + codigo}});
+        file.write(
+            caixaSagresLayout(),
+            {{QStringLiteral("BALCO"), balco}, {QStringLiteral("NOME"), QStringLiteral("CAIXA SAGRES ") + codigo}});
     }
 }
 

@@ -10,14 +10,14 @@
 namespace divuv {
 
 // Record layouts, by file.
-const RecordLayout &orcamentoLayout();           // 1, one record, no line end
+const RecordLayout &orcamentoLayout(); // 1, one record, no line end
 const RecordLayout &unidadeOrcamentariaLayout(); // 2
-const RecordLayout &programasLayout();           // 3
-const RecordLayout &acaoLayout();                // 4
-const RecordLayout &dotacaoLayout();             // 5, ends with 38 zeros
-const RecordLayout &elencoContasLayout();        // 6, an account
-const RecordLayout &caixaSagresLayout();         // 6, a January cash account
-const RecordLayout &cadastroContasLayout();      // 7
+const RecordLayout &programasLayout(); // 3
+const RecordLayout &acaoLayout(); // 4
+const RecordLayout &dotacaoLayout(); // 5, ends with 38 zeros
+const RecordLayout &elencoContasLayout(); // 6, an account
+const RecordLayout &caixaSagresLayout(); // 6, a January cash account
+const RecordLayout &cadastroContasLayout(); // 7
 
 // Writers, by file.
 void writeOrcamento(CourtFile &file);

@@ -47,7 +47,7 @@ public:
 
     struct Result {
         QString chave; // empty when no key could be given
-        QString erro;  // why, when chave is empty
+        QString erro; // why, when chave is empty
         bool ok() const { return !chave.isEmpty(); }
     };
 
@@ -89,7 +89,7 @@ private:
     qint64 m_empresa;
     QString m_mes;
     QHash<QString, QString> m_chaves; // VINCULO -> CHAVE
-    QHash<QString, QString> m_erros;  // VINCULO -> why it has no key
+    QHash<QString, QString> m_erros; // VINCULO -> why it has no key
 };
 
 } // namespace divuv

@@ -31,37 +31,36 @@ const QString kSemFornecedor = QStringLiteral("EMPENHO SEM FORNECEDOR (CREDOR)")
 
 const RecordLayout &empenhosLayout()
 {
-    static const RecordLayout layout(
-        n("Empenhos.txt"),
-        {
-            field::frame(),
-            field::plain(n("ANO_DATAE"), 4),
-            field::zerosLeft(n("UNIDADE"), 10),
-            field::numeric(n("FUNCAO"), 2),
-            field::numeric(n("SUBFUNCAO"), 3),
-            field::numeric(n("PROGRAMA"), 4),
-            field::numeric(n("PROJATIV"), 6),
-            field::numeric(n("TIPO_ACAO"), 1),
-            field::frame(),
-            field::numeric(n("CATEGORIA"), 1),
-            field::numeric(n("GRUPO"), 1),
-            field::numeric(n("MODALIDADE"), 2),
-            field::numeric(n("ELEMENTO"), 2),
-            field::plain(n("SUBELEMENTO"), 3),
-            field::numeric(n("MODALIDADE_LICITACAO"), 2),
-            commitmentNumberField(n("NEMPG")),
-            field::plain(n("TIPO_EMPENHO"), 1),
-            field::date(n("DATAE")),
-            amountField(n("VADEM")),
-            field::plain(n("HISTORICO"), 510),
-            field::plain(n("DOCUMENTO"), 14),
-            field::plain(n("NUMERO_LICITACAO"), 9),
-            field::plain(n("VINCODIGO_TCE"), 2),
-            field::numeric(n("AG_CPF"), 11, {step::SoNumeros()}),
-            field::numeric(n("ELEMENTO"), 2),
-            field::numeric(n("REFORCO"), 7),
-            field::frame(),
-        });
+    static const RecordLayout layout(n("Empenhos.txt"),
+                                     {
+                                         field::frame(),
+                                         field::plain(n("ANO_DATAE"), 4),
+                                         field::zerosLeft(n("UNIDADE"), 10),
+                                         field::numeric(n("FUNCAO"), 2),
+                                         field::numeric(n("SUBFUNCAO"), 3),
+                                         field::numeric(n("PROGRAMA"), 4),
+                                         field::numeric(n("PROJATIV"), 6),
+                                         field::numeric(n("TIPO_ACAO"), 1),
+                                         field::frame(),
+                                         field::numeric(n("CATEGORIA"), 1),
+                                         field::numeric(n("GRUPO"), 1),
+                                         field::numeric(n("MODALIDADE"), 2),
+                                         field::numeric(n("ELEMENTO"), 2),
+                                         field::plain(n("SUBELEMENTO"), 3),
+                                         field::numeric(n("MODALIDADE_LICITACAO"), 2),
+                                         commitmentNumberField(n("NEMPG")),
+                                         field::plain(n("TIPO_EMPENHO"), 1),
+                                         field::date(n("DATAE")),
+                                         amountField(n("VADEM")),
+                                         field::plain(n("HISTORICO"), 510),
+                                         field::plain(n("DOCUMENTO"), 14),
+                                         field::plain(n("NUMERO_LICITACAO"), 9),
+                                         field::plain(n("VINCODIGO_TCE"), 2),
+                                         field::numeric(n("AG_CPF"), 11, {step::SoNumeros()}),
+                                         field::numeric(n("ELEMENTO"), 2),
+                                         field::numeric(n("REFORCO"), 7),
+                                         field::frame(),
+                                     });
     return layout;
 }
 
@@ -157,30 +156,29 @@ const RecordLayout &retencaoLayout()
 // of the number.
 BoundSql empenhosSql(const CourtFile &file)
 {
-    BoundSql sql(
-        "SELECT DISTINCT "
-        "  B.CODLO AS \"UNIDADE\", B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, B.PROJATIV, "
-        "  A.CATEGORIA, A.GRUPO, A.MODALIDADE, A.ELEMENTO, A.DESDOBRO, A.LICIT, "
-        "  COALESCE(A.PROCLIC,'') AS \"NUMLIC\", "
-        "  A.NEMPG, A.TPEM, A.DATAE, A.VADEM, C.INSMF, O.NUMERO, O.ANO, C.CODIF, V.VINCODIGO_TCE, "
-        "  A.CODIF AS \"FORNECEDOR\", ");
+    BoundSql sql("SELECT DISTINCT "
+                 "  B.CODLO AS \"UNIDADE\", B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, B.PROJATIV, "
+                 "  A.CATEGORIA, A.GRUPO, A.MODALIDADE, A.ELEMENTO, A.DESDOBRO, A.LICIT, "
+                 "  COALESCE(A.PROCLIC,'') AS \"NUMLIC\", "
+                 "  A.NEMPG, A.TPEM, A.DATAE, A.VADEM, C.INSMF, O.NUMERO, O.ANO, C.CODIF, V.VINCODIGO_TCE, "
+                 "  A.CODIF AS \"FORNECEDOR\", ");
     sql += tipoAcaoSql(QStringLiteral("E.TIPO"), QStringLiteral("TIPO_ACAO"));
     sql += ", "
-        "  CASE WHEN A.REFORCO = 'S' "
-        "    THEN (SELECT FIRST 1 R.NEMPG FROM DESPES R WHERE R.PKEMP = A.PKEMPA) "
-        "    ELSE 0 END AS \"REFORCO\", "
-        "  (SELECT FIRST 1 H.PRODU FROM DESPES H WHERE H.NEMPG = A.NEMPG AND H.FICHA = A.FICHA "
-        "    ORDER BY H.PKEMP + 0) AS \"PRODU\", "
-        "  (SELECT FIRST 1 X.CPF FROM TCEVK_AGENTEPOLITICO X "
-        "     INNER JOIN TCEVK_ORDENADOR Z ON X.CODIGO = Z.CODIGO_AG "
-        "    WHERE Z.UNIDADE = B.CODLO ORDER BY Z.CODIGO) AS \"AG_CPF\" "
-        "FROM DESPES A "
-        "  INNER JOIN DESDIS B      ON B.FICHA = A.FICHA "
-        "  LEFT JOIN DESFOR C       ON C.CODIF = A.CODIF "
-        "  INNER JOIN VINCODIGO V   ON V.VINGRUPO = A.VINGRUPO AND V.VINCODIGO = A.VINCODIGO "
-        "  INNER JOIN TABPROJATIV E ON E.PROJATIV = B.PROJATIV "
-        "  LEFT JOIN CADOBRA O      ON O.SEQUENCIAL = A.CODOBRA "
-        "WHERE (A.VADEM > 0) AND (B.EXTRA = 'N') ";
+           "  CASE WHEN A.REFORCO = 'S' "
+           "    THEN (SELECT FIRST 1 R.NEMPG FROM DESPES R WHERE R.PKEMP = A.PKEMPA) "
+           "    ELSE 0 END AS \"REFORCO\", "
+           "  (SELECT FIRST 1 H.PRODU FROM DESPES H WHERE H.NEMPG = A.NEMPG AND H.FICHA = A.FICHA "
+           "    ORDER BY H.PKEMP + 0) AS \"PRODU\", "
+           "  (SELECT FIRST 1 X.CPF FROM TCEVK_AGENTEPOLITICO X "
+           "     INNER JOIN TCEVK_ORDENADOR Z ON X.CODIGO = Z.CODIGO_AG "
+           "    WHERE Z.UNIDADE = B.CODLO ORDER BY Z.CODIGO) AS \"AG_CPF\" "
+           "FROM DESPES A "
+           "  INNER JOIN DESDIS B      ON B.FICHA = A.FICHA "
+           "  LEFT JOIN DESFOR C       ON C.CODIF = A.CODIF "
+           "  INNER JOIN VINCODIGO V   ON V.VINGRUPO = A.VINGRUPO AND V.VINCODIGO = A.VINCODIGO "
+           "  INNER JOIN TABPROJATIV E ON E.PROJATIV = B.PROJATIV "
+           "  LEFT JOIN CADOBRA O      ON O.SEQUENCIAL = A.CODOBRA "
+           "WHERE (A.VADEM > 0) AND (B.EXTRA = 'N') ";
     sql += file.EF(QStringLiteral("B"));
     sql += file.period(QStringLiteral("A.DATAE"));
     sql += "ORDER BY 13";
@@ -208,8 +206,8 @@ void writeEmpenhos(CourtFile &file)
         const QString idEmpenho = QStringLiteral("EMPENHO: ") + nempg;
         const QString elemento = texto(v, QStringLiteral("ELEMENTO"));
         const QString chaveElemento = texto(v, QStringLiteral("CATEGORIA")) + QLatin1Char('.') +
-                                      texto(v, QStringLiteral("GRUPO")) + QLatin1Char('.') +
-                                      texto(v, QStringLiteral("MODALIDADE")) + QLatin1Char('.') + elemento;
+            texto(v, QStringLiteral("GRUPO")) + QLatin1Char('.') + texto(v, QStringLiteral("MODALIDADE")) +
+            QLatin1Char('.') + elemento;
 
         // 1. Bidding-process number.
         QString numeroLic = numeroLicitacao(texto(v, QStringLiteral("NUMLIC")));
@@ -236,15 +234,17 @@ void writeEmpenhos(CourtFile &file)
                 if (file.year() < 2011)
                     documento = QStringLiteral("99999999999999");
                 else if (!semFornecedor)
-                    file.erro(14, tipo, texto(v, QStringLiteral("CODIF")), QStringLiteral("CPF/CNPJ DO CREDOR INVALIDO"),
+                    file.erro(14, tipo, texto(v, QStringLiteral("CODIF")),
+                              QStringLiteral("CPF/CNPJ DO CREDOR INVALIDO"),
                               QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTROS AUXILIARES, 3-FORNECEDORES"));
             }
         }
 
         // 4. Expense authoriser of the unit.
         if (SoNumeros(texto(v, QStringLiteral("AG_CPF"))).trimmed().isEmpty())
-            file.erro(14, tipo, texto(v, QStringLiteral("UNIDADE")), s("UNIDADE ORÇ. SEM ORDENADOR DE DESPESA"),
-                      s("INFORME NESSE MÓDULO NO MENU \"CADASTROS AUXILIARES\"> \"CADASTRO DE ORDENADORES DE DESPESA\""));
+            file.erro(
+                14, tipo, texto(v, QStringLiteral("UNIDADE")), s("UNIDADE ORÇ. SEM ORDENADOR DE DESPESA"),
+                s("INFORME NESSE MÓDULO NO MENU \"CADASTROS AUXILIARES\"> \"CADASTRO DE ORDENADORES DE DESPESA\""));
 
         // 5. Court funding source.
         if (SoNumeros(texto(v, QStringLiteral("VINCODIGO_TCE"))).trimmed().isEmpty())
@@ -270,8 +270,9 @@ void writeEmpenhos(CourtFile &file)
         if (subLoaded && subElements.find(QStringList{elemento, subelemento}) < 0) {
             if (subElements.find(QStringList{elemento, QStringLiteral("999")}) < 0)
                 file.erro(14, tipo, nempg,
-                          QStringLiteral("SUBELEMENTO INFORMADO NO EMPENHO - [") + chaveElemento + QStringLiteral(" (") +
-                              QStringLiteral("0") + desdobro + QStringLiteral(") ] ") + s("NÃO É VÁLIDO"),
+                          QStringLiteral("SUBELEMENTO INFORMADO NO EMPENHO - [") + chaveElemento +
+                              QStringLiteral(" (") + QStringLiteral("0") + desdobro + QStringLiteral(") ] ") +
+                              s("NÃO É VÁLIDO"),
                           kEmpenhosSolucao);
             subelemento = QStringLiteral("999");
         }
@@ -323,9 +324,9 @@ void writeEmpenhoEstorno(CourtFile &file)
         if (!lookedUp) {
             lookedUp = true;
             BoundSql numbers("SELECT DISTINCT N.PKEMP, N.NEMPG FROM DESPES A "
-                       "  INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
-                       "  INNER JOIN DESPES N ON N.PKEMP = A.PKEMPA "
-                       "WHERE (A.VADEM < 0) AND (B.EXTRA = 'N') ");
+                             "  INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
+                             "  INNER JOIN DESPES N ON N.PKEMP = A.PKEMPA "
+                             "WHERE (A.VADEM < 0) AND (B.EXTRA = 'N') ");
             numbers += ef;
             numbers += file.period(QStringLiteral("A.DATAE"));
             FileQuery r(file.connection(), numbers);
@@ -341,15 +342,16 @@ void writeEmpenhoEstorno(CourtFile &file)
         if (pkempa.isNull()) {
             // A reversal that names no commitment: reported, written with
             // seven zeros as the reversed commitment.
-            file.erro(15, QStringLiteral("EMPENHO ESTORNO"), QStringLiteral("EMPENHO: ") + texto(v, QStringLiteral("NEMPG")),
+            file.erro(15, QStringLiteral("EMPENHO ESTORNO"),
+                      QStringLiteral("EMPENHO: ") + texto(v, QStringLiteral("NEMPG")),
                       s("ESTORNO SEM O EMPENHO ESTORNADO"), kEmpenhosSolucao);
         } else {
             numest = numeroEstornado(pkempa.toLongLong());
         }
         const QString produ = texto(v, QStringLiteral("PRODU"));
         v.insert(QStringLiteral("NUMEST"), numest);
-        v.insert(QStringLiteral("HISTORICO"), produ.isEmpty() ? QStringLiteral("NAO INFORMADO")
-                                                              : LimpaTexto(TiraQuebraLinha(produ)).left(510));
+        v.insert(QStringLiteral("HISTORICO"),
+                 produ.isEmpty() ? QStringLiteral("NAO INFORMADO") : LimpaTexto(TiraQuebraLinha(produ)).left(510));
         return true;
     });
 }
@@ -428,7 +430,8 @@ void writePagamentos(CourtFile &file)
         const QString numsub = texto(v, QStringLiteral("NUMSUB"));
 
         if (SoNumeros(texto(v, QStringLiteral("VINCODIGO_TCE"))).trimmed().isEmpty())
-            file.erro(17, tipo, QStringLiteral("EMPENHO: ") + nempg, vinculoSemRelacionamentoErro(), vinculoSemRelacionamentoSolucao());
+            file.erro(17, tipo, QStringLiteral("EMPENHO: ") + nempg, vinculoSemRelacionamentoErro(),
+                      vinculoSemRelacionamentoSolucao());
 
         // Payments of one liquidation are numbered from 0.
         if (unidade == unidadeAnterior && nempg == empenhoAnterior && numsub == parcelaAnterior)
@@ -440,8 +443,9 @@ void writePagamentos(CourtFile &file)
         parcelaAnterior = numsub;
 
         const bool caixa = texto(v, QStringLiteral("BALCO")).startsWith(QLatin1String("3111"));
-        v.insert(QStringLiteral("CONTA_GRAVADA"), caixa ? QStringLiteral("000000000000")
-                                                        : CampoNumerico(texto(v, QStringLiteral("CONTA")).trimmed(), 12));
+        v.insert(QStringLiteral("CONTA_GRAVADA"),
+                 caixa ? QStringLiteral("000000000000")
+                       : CampoNumerico(texto(v, QStringLiteral("CONTA")).trimmed(), 12));
         v.insert(QStringLiteral("SEQUENCIA"), sequencia);
         return true;
     });

@@ -11,11 +11,11 @@
 namespace divuv {
 
 // Record layouts, by file.
-const RecordLayout &empenhosLayout();       // 14
+const RecordLayout &empenhosLayout(); // 14
 const RecordLayout &empenhoEstornoLayout(); // 15
-const RecordLayout &liquidacaoLayout();     // 16
-const RecordLayout &pagamentosLayout();     // 17
-const RecordLayout &retencaoLayout();       // 18
+const RecordLayout &liquidacaoLayout(); // 16
+const RecordLayout &pagamentosLayout(); // 17
+const RecordLayout &retencaoLayout(); // 18
 
 // Writers, by file.
 void writeEmpenhos(CourtFile &file);

@@ -20,7 +20,8 @@ Field amountField(const QString &name)
 
 QString tipoAcaoSql(const QString &column, const QString &alias)
 {
-    return QStringLiteral(" CASE WHEN %1 = '1' THEN '1' WHEN %1 = '2' THEN '2' WHEN %1 IN (3,4) THEN '9' END AS \"%2\" ")
+    return QStringLiteral(
+               " CASE WHEN %1 = '1' THEN '1' WHEN %1 = '2' THEN '2' WHEN %1 IN (3,4) THEN '9' END AS \"%2\" ")
         .arg(column, alias);
 }
 

@@ -64,8 +64,8 @@ bool elementoDePessoal(const QString &chaveElemento);
 // is written "999", and is invalid when the table lacks (element, "999") as
 // well. The code written is always the code that was looked up.
 struct SubElemento {
-    QString codigo;       // three digits, as written
-    QString proprio;      // the commitment's own code, "0" + DESDOBRO, for messages
+    QString codigo; // three digits, as written
+    QString proprio; // the commitment's own code, "0" + DESDOBRO, for messages
     bool invalido = false;
 };
 SubElemento subElemento(const CourtCodeTable *table, const QString &elemento, const QString &desdobro);

@@ -151,23 +151,22 @@ const RecordLayout &receitasLayout()
 
 void writeReceitas(CopContext &ctx)
 {
-    escreveGrupo(ctx, copReceitasSql(ctx.empresa, ctx.inicio, ctx.fim), receitasLayout(),
-                 [](RecordValues &row, int linha) {
-                     valores(row, {QStringLiteral("PREVISAO"), QStringLiteral("ARRECADADO")}, QStringLiteral("R"),
-                             linha);
-                     return true;
-                 });
+    escreveGrupo(
+        ctx, copReceitasSql(ctx.empresa, ctx.inicio, ctx.fim), receitasLayout(), [](RecordValues &row, int linha) {
+            valores(row, {QStringLiteral("PREVISAO"), QStringLiteral("ARRECADADO")}, QStringLiteral("R"), linha);
+            return true;
+        });
 }
 
 // ---- Group 3 "D": expense allocations --------------------------------------
 
 const QStringList &despesasMovimentos()
 {
-    static const QStringList columns{
-        QStringLiteral("SUPLEMENTADO"), QStringLiteral("REDUZIDO"),  QStringLiteral("EMPENHADO"),
-        QStringLiteral("ANULADO"),      QStringLiteral("LIQUIDADO"), QStringLiteral("ESTORNADO"),
-        QStringLiteral("PAGO"),         QStringLiteral("PAGO_ESTORNADO"), QStringLiteral("RETIDO"),
-        QStringLiteral("RETIDO_ESTORNADO")};
+    static const QStringList columns{QStringLiteral("SUPLEMENTADO"), QStringLiteral("REDUZIDO"),
+                                     QStringLiteral("EMPENHADO"),    QStringLiteral("ANULADO"),
+                                     QStringLiteral("LIQUIDADO"),    QStringLiteral("ESTORNADO"),
+                                     QStringLiteral("PAGO"),         QStringLiteral("PAGO_ESTORNADO"),
+                                     QStringLiteral("RETIDO"),       QStringLiteral("RETIDO_ESTORNADO")};
     return columns;
 }
 
@@ -218,17 +217,16 @@ void writeDespesas(CopContext &ctx)
     // January writes every allocation (its budget); other months only those
     // that moved in the period.
     const bool janeiro = ctx.fim.month() == 1;
-    escreveGrupo(ctx, copDespesasLinhas(ctx), despesasLayout(),
-                 [janeiro](RecordValues &row, int linha) {
-                     bool moveu = false;
-                     for (const QString &c : despesasMovimentos())
-                         moveu = moveu || !montante(row, c).isZero();
-                     if (!janeiro && !moveu)
-                         return false;
-                     valores(row, despesasMovimentos(), QStringLiteral("D"), linha);
-                     valores(row, {QStringLiteral("DOTAC")}, QStringLiteral("D"), linha);
-                     return true;
-                 });
+    escreveGrupo(ctx, copDespesasLinhas(ctx), despesasLayout(), [janeiro](RecordValues &row, int linha) {
+        bool moveu = false;
+        for (const QString &c : despesasMovimentos())
+            moveu = moveu || !montante(row, c).isZero();
+        if (!janeiro && !moveu)
+            return false;
+        valores(row, despesasMovimentos(), QStringLiteral("D"), linha);
+        valores(row, {QStringLiteral("DOTAC")}, QStringLiteral("D"), linha);
+        return true;
+    });
 }
 
 // ---- Group 4 "U": totals by ordinary and earmarked resources ---------------
@@ -263,16 +261,15 @@ const RecordLayout &despesasRecursoLayout()
 
 void writeDespesasRecurso(CopContext &ctx)
 {
-    escreveGrupo(ctx, copDespesasRecursoLinhas(ctx), despesasRecursoLayout(),
-                 [](RecordValues &row, int linha) {
-                     bool algum = false;
-                     for (const QString &c : recursoColunas())
-                         algum = algum || !montante(row, c).isZero();
-                     if (!algum)
-                         return false;
-                     valores(row, recursoColunas(), QStringLiteral("U"), linha);
-                     return true;
-                 });
+    escreveGrupo(ctx, copDespesasRecursoLinhas(ctx), despesasRecursoLayout(), [](RecordValues &row, int linha) {
+        bool algum = false;
+        for (const QString &c : recursoColunas())
+            algum = algum || !montante(row, c).isZero();
+        if (!algum)
+            return false;
+        valores(row, recursoColunas(), QStringLiteral("U"), linha);
+        return true;
+    });
 }
 
 // ---- Group 5 "B": chart of accounts ----------------------------------------
@@ -396,8 +393,9 @@ const QList<RecordValues> &movimento(CopContext &ctx)
 void writeMovimento(CopContext &ctx, const RecordLayout &layout, const QString &grupo)
 {
     escreveGrupo(ctx, movimento(ctx), layout, [&grupo](RecordValues &row, int linha) {
-        row.insert(QStringLiteral("NIVEL"),
-                   nivelContaCOP(texto(row, QStringLiteral("BALCO")), row.value(QStringLiteral("EMPRESA")).toLongLong()));
+        row.insert(
+            QStringLiteral("NIVEL"),
+            nivelContaCOP(texto(row, QStringLiteral("BALCO")), row.value(QStringLiteral("EMPRESA")).toLongLong()));
         valores(row, {QStringLiteral("DEBIT"), QStringLiteral("CREDI")}, grupo, linha);
         return true;
     });
@@ -435,12 +433,12 @@ const RecordLayout &orgaoUnidadeLayout()
 
 void writeOrgaoUnidade(CopContext &ctx)
 {
-    escreveGrupo(ctx,
-                 BoundSql(QStringLiteral(
-                     "SELECT T.ORGAO, O.NOME AS NORCAO, T.ORGAO||T.UNIDADE AS UNIDADE, T.NOME AS NUNIDADE "
-                     "FROM TABUNIDADE T INNER JOIN TABORGAO O ON O.PODER = T.PODER AND O.ORGAO = T.ORGAO "
-                     "WHERE NOT T.PODER LIKE '9%' ORDER BY 1, 3")),
-                 orgaoUnidadeLayout());
+    escreveGrupo(
+        ctx,
+        BoundSql(QStringLiteral("SELECT T.ORGAO, O.NOME AS NORCAO, T.ORGAO||T.UNIDADE AS UNIDADE, T.NOME AS NUNIDADE "
+                                "FROM TABUNIDADE T INNER JOIN TABORGAO O ON O.PODER = T.PODER AND O.ORGAO = T.ORGAO "
+                                "WHERE NOT T.PODER LIKE '9%' ORDER BY 1, 3")),
+        orgaoUnidadeLayout());
 }
 
 const RecordLayout &projetosLayout()
@@ -507,10 +505,11 @@ void writeFonteRecursos(CopContext &ctx)
 
 const QStringList &meses()
 {
-    static const QStringList names{QStringLiteral("VJANEIRO"), QStringLiteral("VFEVEREIRO"), QStringLiteral("VMARCO"),
-                                   QStringLiteral("VABRIL"),   QStringLiteral("VMAIO"),      QStringLiteral("VJUNHO"),
-                                   QStringLiteral("VJULHO"),   QStringLiteral("VAGOSTO"),    QStringLiteral("VSETEMBRO"),
-                                   QStringLiteral("VOUTUBRO"), QStringLiteral("VNOVEMBRO"),  QStringLiteral("VDEZEMBRO")};
+    static const QStringList names{
+        QStringLiteral("VJANEIRO"), QStringLiteral("VFEVEREIRO"), QStringLiteral("VMARCO"),
+        QStringLiteral("VABRIL"),   QStringLiteral("VMAIO"),      QStringLiteral("VJUNHO"),
+        QStringLiteral("VJULHO"),   QStringLiteral("VAGOSTO"),    QStringLiteral("VSETEMBRO"),
+        QStringLiteral("VOUTUBRO"), QStringLiteral("VNOVEMBRO"),  QStringLiteral("VDEZEMBRO")};
     return names;
 }
 
@@ -726,9 +725,9 @@ QList<RecordValues> copDespesasRecursoLinhas(CopContext &ctx)
             rows.append(total);
         }
         const QString tipo = texto(a, QStringLiteral("TIPO"));
-        const char *const *colunas = tipo == QLatin1String("R") ? ordinarios
-                                     : (tipo == QLatin1String("U") || tipo == QLatin1String("O")) ? vinculados
-                                                                                                  : nullptr;
+        const char *const *colunas = tipo == QLatin1String("R")          ? ordinarios
+            : (tipo == QLatin1String("U") || tipo == QLatin1String("O")) ? vinculados
+                                                                         : nullptr;
         if (!colunas)
             continue;
         const CopMovimentosFicha m = somas.value(a.value(QStringLiteral("FICHA")).toLongLong());
@@ -763,8 +762,7 @@ BoundSql copPlanoContasSql(qint64 empresa, const QDate &inicio, const QDate &fim
         sql += QStringLiteral("UNION SELECT DISTINCT CONPLA.BALCO, CONPLA.TITCO, CONPLA.D_C, "
                               "CASE WHEN SUBSTRING(CONPLA.BALCO FROM 5 FOR 2) = '00' THEN 'S' ELSE 'A' END "
                               "AS NIVEL, ") +
-               sistemaSql(QStringLiteral("CONPLA.BALCO")) +
-               QStringLiteral(" FROM  CONPLA WHERE CONPLA.BALCO LIKE '%00' ");
+            sistemaSql(QStringLiteral("CONPLA.BALCO")) + QStringLiteral(" FROM  CONPLA WHERE CONPLA.BALCO LIKE '%00' ");
     sql += QStringLiteral("ORDER BY 1, 4");
     return sql;
 }
@@ -843,10 +841,11 @@ QList<RecordValues> copMovimentoContabilLinhas(db::Connection &connection, qint6
     std::vector<std::unique_ptr<Grupo>> grupos;
     std::map<const Grupo *, Grupo *, decltype(menor)> porChave(menor);
 
-    FileQuery q(connection, BoundSql(QStringLiteral("SELECT C.BALCO, C.TITCO, C.EMPRESA, C.DEBIT, C.CREDI "
-                                                    "FROM CONDIA C WHERE C.EMPRESA = ? "
-                                                    "AND (NOT C.BALCO IS NULL) AND (C.DATAE>= ? AND C.DATAE <= ?)"),
-                                     {empresa, inicio, fim}));
+    FileQuery q(connection,
+                BoundSql(QStringLiteral("SELECT C.BALCO, C.TITCO, C.EMPRESA, C.DEBIT, C.CREDI "
+                                        "FROM CONDIA C WHERE C.EMPRESA = ? "
+                                        "AND (NOT C.BALCO IS NULL) AND (C.DATAE>= ? AND C.DATAE <= ?)"),
+                         {empresa, inicio, fim}));
     const db::Query &r = q.query();
     // The group of each exact (account, title, entity) seen, so that most
     // lines find theirs without the database's comparison.
@@ -936,12 +935,10 @@ BoundSql copRestosPagarSql(const QDate &inicio, const QDate &fim)
 const QList<CopGroupDef> &copGroups()
 {
     static const QList<CopGroupDef> groups{
-        {s(" "), s("Identificação da Entidade"), s("Tabela de Identificação da Entidade"), true,
-         &identificacaoLayout(), 113, writeIdentificacao},
-        {s("R"), s("R - Registro de Receitas"), s("Registro de Receitas"), true, &receitasLayout(), 160,
-         writeReceitas},
-        {s("D"), s("D - Registro de Despesas"), s("Registro de Despesas"), true, &despesasLayout(), 431,
-         writeDespesas},
+        {s(" "), s("Identificação da Entidade"), s("Tabela de Identificação da Entidade"), true, &identificacaoLayout(),
+         113, writeIdentificacao},
+        {s("R"), s("R - Registro de Receitas"), s("Registro de Receitas"), true, &receitasLayout(), 160, writeReceitas},
+        {s("D"), s("D - Registro de Despesas"), s("Registro de Despesas"), true, &despesasLayout(), 431, writeDespesas},
         {s("U"), s("U - Despesas - Total por Recurso Ordinário/Vinculado"),
          s("Despesas - Total por Recurso Ordinário/Vinculado"), true, &despesasRecursoLayout(), 141,
          writeDespesasRecurso},

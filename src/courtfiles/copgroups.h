@@ -36,9 +36,9 @@ struct CopContext {
     db::Connection &connection;
     FileFrame *frame = nullptr; // the group being written
     qint64 empresa = 0;
-    QString mexer;   // exercise year, as text
-    QDate inicio;    // first day of the period
-    QDate fim;       // last day of the period
+    QString mexer; // exercise year, as text
+    QDate inicio; // first day of the period
+    QDate fim; // last day of the period
     // The journal's movements of the period, read once for the groups "C",
     // "T" and "M".
     std::optional<QList<RecordValues>> movimento;
@@ -54,8 +54,8 @@ struct CopContext {
 // A record group: its type character, the name on its status line, the
 // caption shown while it is written, its layout and its writer.
 struct CopGroupDef {
-    QString tipo;        // " " for the identification group
-    QString statusName;  // type character + suffix (the first group: the suffix only)
+    QString tipo; // " " for the identification group
+    QString statusName; // type character + suffix (the first group: the suffix only)
     QString caption;
     bool entityFilter = true;
     const RecordLayout *layout = nullptr;

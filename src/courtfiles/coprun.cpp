@@ -39,7 +39,8 @@ bool entidadeCadastrada(db::Connection &connection, qint64 empresa)
 {
     if (empresa > std::numeric_limits<qint32>::max())
         return false; // EMPRESA is a 32-bit integer
-    const QVariant n = connection.scalar(QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA WHERE EMPRESA = ?"), {empresa});
+    const QVariant n =
+        connection.scalar(QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA WHERE EMPRESA = ?"), {empresa});
     return n.toLongLong() > 0;
 }
 
@@ -75,9 +76,9 @@ QString CopSettings::readError(const QString &fileName)
 bool CopSettings::write(IniFile &ini, QString *error) const
 {
     const bool ok = ini.WriteString(Secao, QStringLiteral("EMPRESA"), empresa) &&
-                    ini.WriteString(Secao, QStringLiteral("NOME"), nome) &&
-                    ini.WriteString(Secao, QStringLiteral("REFERENCIA"), referencia) &&
-                    ini.WriteString(Secao, QStringLiteral("CAMINHO"), caminho);
+        ini.WriteString(Secao, QStringLiteral("NOME"), nome) &&
+        ini.WriteString(Secao, QStringLiteral("REFERENCIA"), referencia) &&
+        ini.WriteString(Secao, QStringLiteral("CAMINHO"), caminho);
     if (!ok && error)
         *error = ini.errorString();
     return ok;
@@ -87,10 +88,10 @@ CopRun::CopRun(std::function<db::Connection &()> connection) : m_connection(std:
 
 QStringList CopRun::mesesReferencia()
 {
-    return {QStringLiteral("01 - Janeiro"),  QStringLiteral("02 - Fevereiro"), QStringLiteral("03 - Março"),
-            QStringLiteral("04 - Abril"),    QStringLiteral("05 - Maio"),      QStringLiteral("06 - Junho"),
-            QStringLiteral("07 - Julho"),    QStringLiteral("08 - Agosto"),    QStringLiteral("09 - Setembro"),
-            QStringLiteral("10 - Outubro"),  QStringLiteral("11 - Novembro"),  QStringLiteral("12 - Dezembro")};
+    return {QStringLiteral("01 - Janeiro"), QStringLiteral("02 - Fevereiro"), QStringLiteral("03 - Março"),
+            QStringLiteral("04 - Abril"),   QStringLiteral("05 - Maio"),      QStringLiteral("06 - Junho"),
+            QStringLiteral("07 - Julho"),   QStringLiteral("08 - Agosto"),    QStringLiteral("09 - Setembro"),
+            QStringLiteral("10 - Outubro"), QStringLiteral("11 - Novembro"),  QStringLiteral("12 - Dezembro")};
 }
 
 QString CopRun::legenda(int estado)
@@ -191,8 +192,9 @@ void CopRun::writeSettings(const CopParams &params)
     // The settings only remember the last choices: a failed write does not
     // stop the run, its end message says why they were not kept.
     if (!s.write(ini, &error))
-        m_settingsError = error + QStringLiteral("\rA entidade e o arquivo escolhidos não serão lembrados na próxima "
-                                                 "vez.");
+        m_settingsError = error +
+            QStringLiteral("\rA entidade e o arquivo escolhidos não serão lembrados na próxima "
+                           "vez.");
 }
 
 void CopRun::cancel()
@@ -282,7 +284,8 @@ CopRun::Outcome CopRun::run(const CopParams &params)
         }
         writeSettings(params);
         if (!out.open())
-            throw AppError(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(params.caminho, out.errorReason()));
+            throw AppError(
+                QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(params.caminho, out.errorReason()));
         QFile &file = out.file();
         CopContext ctx{*connection, nullptr, empresa, params.mexer.trimmed(), inicio, fim, std::nullopt, std::nullopt};
         for (int i = 0; i < total; ++i) {
@@ -326,7 +329,8 @@ CopRun::Outcome CopRun::run(const CopParams &params)
         }
         throwIfCancelled();
         if (!out.commit())
-            throw AppError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(params.caminho, out.errorReason()));
+            throw AppError(
+                QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(params.caminho, out.errorReason()));
     } catch (const Cancelado &) {
         return cancelled(out, params, detach);
     } catch (const std::exception &e) {

@@ -32,14 +32,14 @@ class StagedFile;
 
 // What the window's controls hold when "Gerar Arquivos" is pressed.
 struct CopParams {
-    QString empresa;    // text of the entity box
-    QString nome;       // the entity's name (caption under the box)
+    QString empresa; // text of the entity box
+    QString nome; // the entity's name (caption under the box)
     QString referencia; // text of the month combo
-    int mes = 0;        // month chosen in the combo (1-12), 0 when none
-    QDate dataIni;      // the period's date boxes; null when empty
+    int mes = 0; // month chosen in the combo (1-12), 0 when none
+    QDate dataIni; // the period's date boxes; null when empty
     QDate dataFim;
-    QString caminho;    // the output file
-    QString mexer;      // the exercise year
+    QString caminho; // the output file
+    QString mexer; // the exercise year
 };
 
 // The keys of "COP4320.ini", section "COP".
@@ -61,10 +61,10 @@ struct CopSettings {
 struct CopStatusLine {
     enum Estado { DadosIncorretos = 0, Sucesso = 1, SendoPreenchido = 2, NenhumaInformacao = 3 };
 
-    QString arquivo;     // the group's status name
-    QString linhas;      // rows read; empty until the group ends with rows
-    QString data;        // the day the group was written (short date)
-    QString erros;       // "0" for a group written
+    QString arquivo; // the group's status name
+    QString linhas; // rows read; empty until the group ends with rows
+    QString data; // the day the group was written (short date)
+    QString erros; // "0" for a group written
     int estado = SendoPreenchido;
     // For measuring: bytes written and time taken by the group.
     qint64 bytes = 0;
@@ -89,7 +89,11 @@ public:
     virtual void partRange(int) {}
     virtual void partProgress(int) {}
     // Groups done of the maximum (14).
-    virtual void groupsProgress(int done, int max) { Q_UNUSED(done); Q_UNUSED(max); }
+    virtual void groupsProgress(int done, int max)
+    {
+        Q_UNUSED(done);
+        Q_UNUSED(max);
+    }
     // The message loop may run (between groups).
     virtual void processEvents() {}
     // The run ended (always): gauges to 0, caption emptied.
@@ -100,9 +104,9 @@ class CopRun {
 public:
     enum class Outcome {
         CheckFailed, // a check failed: nothing written, settings untouched
-        Completed,   // every group written, the file in place
-        Failed,      // a database or file error: the previous file kept
-        Cancelled,   // cancel() during the run: the previous file kept
+        Completed, // every group written, the file in place
+        Failed, // a database or file error: the previous file kept
+        Cancelled, // cancel() during the run: the previous file kept
     };
 
     // connection: the exercise year's database.

@@ -1,7 +1,7 @@
 #include "courtfile.h"
 
-#include "paths.h"
 #include "dates.h"
+#include "paths.h"
 
 #include <QDir>
 

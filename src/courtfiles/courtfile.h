@@ -57,13 +57,13 @@ class Connection;
 // What the user chose in the window, frozen when the run starts.
 
 struct GeraArquivoParams {
-    int mes = 0;             // reference month 1 to 12; 0 when none is chosen
-    QString empresa;         // entity code as typed
-    QString unidade;         // court code of the sending unit (digits)
-    QString caminho;         // output folder text, ending with "\" (or "/")
+    int mes = 0; // reference month 1 to 12; 0 when none is chosen
+    QString empresa; // entity code as typed
+    QString unidade; // court code of the sending unit (digits)
+    QString caminho; // output folder text, ending with "\" (or "/")
     bool naoExportarIniciais = false; // skip files 1, 11 and 27
-    bool exportarElenco = true;       // write file 6
-    bool somentePrefeitura = true;    // an entity of type 1: only that entity
+    bool exportarElenco = true; // write file 6
+    bool somentePrefeitura = true; // an entity of type 1: only that entity
 };
 
 // The entity filter of a run: " AND (TABEMPRESA.EMPRESA IN (0,?,...)) " with
@@ -94,7 +94,7 @@ MonthPeriod monthPeriod(int year, int month);
 
 // Which dates a period condition looks at.
 enum class Period {
-    Month,         // the month, in every month
+    Month, // the month, in every month
     ReferenceDate, // a row's reference date (DT_INSERIR): the month, none in January
 };
 // How a period condition joins the query: " AND (...)" after conditions of
@@ -114,13 +114,13 @@ struct IssuedEntryKeys {
 struct RunState {
     std::function<db::Connection &()> connection;
     GeraArquivoParams params;
-    QString ano;           // exercise year, four digits (AnoExercicio / ANO)
-    QDate dtIni, dtFim;    // first and last day of the reference month
-    QString tipoNEMPG;     // commitment-number format of the client ("P" when null)
+    QString ano; // exercise year, four digits (AnoExercicio / ANO)
+    QDate dtIni, dtFim; // first and last day of the reference month
+    QString tipoNEMPG; // commitment-number format of the client ("P" when null)
     EntityFilter entityFilter;
-    QString prefix;        // ZerosEsquerda(unit, 6) + MM + YYYY
-    QString folderText;    // output folder as typed (with its final separator)
-    QString folder;        // the same as a local path, no final separator
+    QString prefix; // ZerosEsquerda(unit, 6) + MM + YYYY
+    QString folderText; // output folder as typed (with its final separator)
+    QString folder; // the same as a local path, no final separator
     const MemTable *elementTable = nullptr; // court expense elements; nullptr when missing
     ErrorList *errors = nullptr;
     const std::atomic<bool> *cancel = nullptr;
@@ -156,10 +156,10 @@ struct CourtFileDef {
     enum Skip {
         Never,
         Iniciais, // skipped when "Não Exportar Arquivos Iniciais" is ticked (1, 11, 27)
-        Elenco,   // written only when "Exportar Elenco Contábil" is ticked (6)
+        Elenco, // written only when "Exportar Elenco Contábil" is ticked (6)
     };
     int number = 0;
-    QString name{};    // file name after the prefix: "Orcamento.txt"
+    QString name{}; // file name after the prefix: "Orcamento.txt"
     QString caption{}; // shown while the file is written: "1. ORCAMENTO"
     Skip skip = Never;
     QList<FileLayout> layouts{};
@@ -167,8 +167,8 @@ struct CourtFileDef {
     // and rebuilds the entity filter: the first file of a group of files
     // that starts from the registers as they are then.
     bool rereadYearAndEntities = false;
-    CourtFileGate gate{};    // empty: nothing can stop the run here
-    CourtFileStep before{};  // empty: nothing to do first
+    CourtFileGate gate{}; // empty: nothing can stop the run here
+    CourtFileStep before{}; // empty: nothing to do first
     CourtFileWriter write{}; // empty: the file is not part of this build yet
 };
 

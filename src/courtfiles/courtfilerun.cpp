@@ -4,12 +4,12 @@
 #include "courtfileregistry.h"
 #include "database.h"
 #include "datapacket.h"
+#include "dates.h"
 #include "encoders.h"
+#include "numbers.h"
 #include "paths.h"
 #include "syserror.h"
 #include "trataerros.h"
-#include "dates.h"
-#include "numbers.h"
 
 #include <QDir>
 #include <QFile>
@@ -201,20 +201,21 @@ GeraArquivoRun::Outcome GeraArquivoRun::run(const GeraArquivoParams &params)
             outcome = Outcome::Cancelled;
             cancelled();
         } else if (e.isConnectionLost()) { // nothing more can be read: say so, and where
-            observer().message({RunMessage::Kind::Error,
-                                db::connectionLostText()
-                                    + (m_currentFile.isEmpty() ? QString()
-                                                               : QStringLiteral("\rArquivo em geração: ") + m_currentFile)
-                                    + QStringLiteral("\rOs arquivos que já estavam na pasta foram mantidos.\r\r")
-                                    + e.message(),
-                                {}, RunMessage::Icon::Information});
+            observer().message(
+                {RunMessage::Kind::Error,
+                 db::connectionLostText() +
+                     (m_currentFile.isEmpty() ? QString() : QStringLiteral("\rArquivo em geração: ") + m_currentFile) +
+                     QStringLiteral("\rOs arquivos que já estavam na pasta foram mantidos.\r\r") + e.message(),
+                 {},
+                 RunMessage::Icon::Information});
             outcome = Outcome::Failed;
         } else { // said in Portuguese where its meaning is known, with the file being written
-            observer().message({RunMessage::Kind::DatabaseError,
-                                databaseErrorText(e.message())
-                                    + (m_currentFile.isEmpty() ? QString()
-                                                               : QStringLiteral("\rArquivo em geração: ") + m_currentFile),
-                                {}, RunMessage::Icon::Information});
+            observer().message(
+                {RunMessage::Kind::DatabaseError,
+                 databaseErrorText(e.message()) +
+                     (m_currentFile.isEmpty() ? QString() : QStringLiteral("\rArquivo em geração: ") + m_currentFile),
+                 {},
+                 RunMessage::Icon::Information});
             outcome = Outcome::Failed;
         }
     } catch (const AppError &e) {
@@ -356,11 +357,12 @@ void GeraArquivoRun::loadElementTable()
     // A table that cannot be read, or that lacks the code column, is corrupt:
     // the expense elements are then not checked, and the run says so.
     QString error;
-    const bool loaded = DataPacket::load(file, m_elements, &error)
-                     && DataPacket::hasFields(m_elements, {FieldDef::string(QStringLiteral("CODIGO"), 1)}, &error);
+    const bool loaded = DataPacket::load(file, m_elements, &error) &&
+        DataPacket::hasFields(m_elements, {FieldDef::string(QStringLiteral("CODIGO"), 1)}, &error);
     if (!loaded) {
         m_elements = MemTable();
-        box(QStringLiteral("O arquivo %1 está corrompido: %2").arg(elementTableName(), error), QStringLiteral("ATENÇÃO"));
+        box(QStringLiteral("O arquivo %1 está corrompido: %2").arg(elementTableName(), error),
+            QStringLiteral("ATENÇÃO"));
         m_notDone.append({QStringLiteral("A CONFERÊNCIA DOS ELEMENTOS DE DESPESA NÃO FOI FEITA: O ARQUIVO %1 ESTÁ "
                                          "CORROMPIDO (%2)")
                               .arg(elementTableName(), error),
@@ -431,8 +433,8 @@ void GeraArquivoRun::setUp()
     // 7. The settings; a file that cannot be written does not stop the run,
     // which ends saying the folder and unit were not kept.
     IniFile ini = tceqjParamIni();
-    if (!ini.WriteString(tceqj::Section, tceqj::CAMINHO, m_state.params.caminho)
-        || !ini.WriteString(tceqj::Section, tceqj::UNIDADE, m_state.params.unidade))
+    if (!ini.WriteString(tceqj::Section, tceqj::CAMINHO, m_state.params.caminho) ||
+        !ini.WriteString(tceqj::Section, tceqj::UNIDADE, m_state.params.unidade))
         m_notDone.append({QStringLiteral("A PASTA E A UNIDADE NÃO FORAM GRAVADAS EM %1: %2")
                               .arg(QFileInfo(ini.fileName()).fileName(), fileErrorReason(ini.fileName()).toUpper()),
                           QStringLiteral("PERMITA A GRAVAÇÃO DO ARQUIVO %1").arg(ini.fileName())});
@@ -500,8 +502,8 @@ GeraArquivoRun::Step GeraArquivoRun::runFile(const CourtFileDef &def)
     if (!def.write) {
         m_status.setCurrentNote(QStringLiteral("Arquivo não disponível nesta versão"));
     } else {
-        const bool skipped = (def.skip == CourtFileDef::Iniciais && m_state.params.naoExportarIniciais)
-                          || (def.skip == CourtFileDef::Elenco && !m_state.params.exportarElenco);
+        const bool skipped = (def.skip == CourtFileDef::Iniciais && m_state.params.naoExportarIniciais) ||
+            (def.skip == CourtFileDef::Elenco && !m_state.params.exportarElenco);
         if (!skipped) {
             if (def.before)
                 def.before(m_state);

@@ -43,10 +43,10 @@ namespace divuv {
 // A message of the run for the user, in the order the run gives them.
 struct RunMessage {
     enum class Kind {
-        Box,           // a box with `caption` and `icon`
-        Notice,        // a plain message under the program's title
+        Box, // a box with `caption` and `icon`
+        Notice, // a plain message under the program's title
         DatabaseError, // a database error's text, for the database error handler
-        Error,         // any other error that ended the run, for the error box
+        Error, // any other error that ended the run, for the error box
     };
     enum class Icon { Information, Warning };
 
@@ -114,10 +114,10 @@ class GeraArquivoRun : public QObject {
 public:
     enum class Outcome {
         CheckFailed, // a check failed: nothing changed
-        Completed,   // every file written, end message given
-        Stopped,     // a file's gate stopped the run
-        Cancelled,   // "Operação Cancelada!!"
-        Failed,      // a database or file error ended the run
+        Completed, // every file written, end message given
+        Stopped, // a file's gate stopped the run
+        Cancelled, // "Operação Cancelada!!"
+        Failed, // a database or file error ended the run
     };
 
     // connection: the exercise year's database (opened on first use).

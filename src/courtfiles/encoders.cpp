@@ -139,23 +139,93 @@ QString TiraAcentos(const QString &texto)
     QString out = texto;
     for (QChar &c : out) {
         switch (c.unicode()) {
-        case u'á': case u'â': case u'ã': case u'à': case u'ä': case u'å': c = u'a'; break;
-        case u'Á': case u'Â': case u'Ã': case u'À': case u'Ä': case u'Å': c = u'A'; break;
-        case u'é': case u'ê': case u'è': case u'ë': c = u'e'; break;
-        case u'É': case u'Ê': case u'È': case u'Ë': c = u'E'; break;
-        case u'í': case u'î': case u'ì': case u'ï': c = u'i'; break;
-        case u'Í': case u'Î': case u'Ì': case u'Ï': c = u'I'; break;
-        case u'ó': case u'ô': case u'õ': case u'ò': case u'ö': c = u'o'; break;
-        case u'Ó': case u'Ô': case u'Õ': case u'Ò': case u'Ö': c = u'O'; break;
-        case u'ú': case u'û': case u'ù': case u'ü': c = u'u'; break;
-        case u'Ú': case u'Û': case u'Ù': case u'Ü': c = u'U'; break;
-        case u'ç': c = u'c'; break;
-        case u'Ç': c = u'C'; break;
-        case u'ñ': c = u'n'; break;
-        case u'Ñ': c = u'N'; break;
-        case u'ý': case u'ÿ': c = u'y'; break;
-        case u'Ý': c = u'Y'; break;
-        default: break;
+        case u'á':
+        case u'â':
+        case u'ã':
+        case u'à':
+        case u'ä':
+        case u'å':
+            c = u'a';
+            break;
+        case u'Á':
+        case u'Â':
+        case u'Ã':
+        case u'À':
+        case u'Ä':
+        case u'Å':
+            c = u'A';
+            break;
+        case u'é':
+        case u'ê':
+        case u'è':
+        case u'ë':
+            c = u'e';
+            break;
+        case u'É':
+        case u'Ê':
+        case u'È':
+        case u'Ë':
+            c = u'E';
+            break;
+        case u'í':
+        case u'î':
+        case u'ì':
+        case u'ï':
+            c = u'i';
+            break;
+        case u'Í':
+        case u'Î':
+        case u'Ì':
+        case u'Ï':
+            c = u'I';
+            break;
+        case u'ó':
+        case u'ô':
+        case u'õ':
+        case u'ò':
+        case u'ö':
+            c = u'o';
+            break;
+        case u'Ó':
+        case u'Ô':
+        case u'Õ':
+        case u'Ò':
+        case u'Ö':
+            c = u'O';
+            break;
+        case u'ú':
+        case u'û':
+        case u'ù':
+        case u'ü':
+            c = u'u';
+            break;
+        case u'Ú':
+        case u'Û':
+        case u'Ù':
+        case u'Ü':
+            c = u'U';
+            break;
+        case u'ç':
+            c = u'c';
+            break;
+        case u'Ç':
+            c = u'C';
+            break;
+        case u'ñ':
+            c = u'n';
+            break;
+        case u'Ñ':
+            c = u'N';
+            break;
+        case u'ý':
+        case u'ÿ':
+            c = u'y';
+            break;
+        case u'Ý':
+            c = u'Y';
+            break;
+        default:
+            break;
         }
     }
     return out;

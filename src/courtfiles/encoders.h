@@ -10,8 +10,8 @@
 #include <QString>
 #include <QVariant>
 
-#include "text.h" // SoNumeros: the one routine shared with the rest of the program
 #include "money.h"
+#include "text.h" // SoNumeros: the one routine shared with the rest of the program
 
 namespace divuv {
 

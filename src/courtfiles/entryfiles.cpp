@@ -50,10 +50,10 @@ BoundSql movimentoSql(const CourtFile &file, const QString &conta, const QString
                  QStringLiteral(" AS BALCO, COALESCE(A.EMPRESA,0) AS EMPRESA, E.CODAUDESP, "
                                 "SUM(A.CREDI-A.DEBIT) AS VALOR "));
     sql += lancamentosDoMes(file);
-    sql += QStringLiteral(" AND NOT A.BALCO LIKE '3111%' GROUP BY A.IE, A.IMP, A.BALCO, A.EMPRESA, E.CODAUDESP ") +
-           having;
+    sql +=
+        QStringLiteral(" AND NOT A.BALCO LIKE '3111%' GROUP BY A.IE, A.IMP, A.BALCO, A.EMPRESA, E.CODAUDESP ") + having;
     sql += QStringLiteral(" UNION SELECT DISTINCT A.IE, A.IMP, ") + caixa +
-           QStringLiteral(", COALESCE(A.EMPRESA,0) AS EMPRESA, E.CODAUDESP, SUM(A.CREDI-A.DEBIT) AS VALOR ");
+        QStringLiteral(", COALESCE(A.EMPRESA,0) AS EMPRESA, E.CODAUDESP, SUM(A.CREDI-A.DEBIT) AS VALOR ");
     sql += lancamentosDoMes(file);
     sql += QStringLiteral(" AND A.BALCO LIKE '3111%' GROUP BY A.IE, A.IMP, A.EMPRESA, E.CODAUDESP ") + having;
     return sql;
@@ -130,8 +130,7 @@ void writeLancamentoContabil(CourtFile &file)
     QSet<Lancamento> comConta;
     QHash<qint64, QString> contasDoNumero;
     {
-        BoundSql contas =
-            movimentoSql(file, QStringLiteral("A.BALCO"), QStringLiteral("CAST('000000' AS VARCHAR(6))"));
+        BoundSql contas = movimentoSql(file, QStringLiteral("A.BALCO"), QStringLiteral("CAST('000000' AS VARCHAR(6))"));
         contas += QStringLiteral(" ORDER BY 1, 2, 3, 4");
         FileQuery c(file.connection(), contas);
         db::Query &row = c.query();
@@ -143,8 +142,8 @@ void writeLancamentoContabil(CourtFile &file)
             QString &lista = contasDoNumero[imp];
             if (lista.isEmpty())
                 lista = QStringLiteral("CONTAS: ");
-            lista += balco == QLatin1String("000000") ? CaixaNaLista
-                                                      : CampoNumerico(balco + empresaDoisDigitos(empresa), 8);
+            lista +=
+                balco == QLatin1String("000000") ? CaixaNaLista : CampoNumerico(balco + empresaDoisDigitos(empresa), 8);
             lista += QStringLiteral(", ");
         }
     }
@@ -208,16 +207,14 @@ void writeLancamentoContabilItem(CourtFile &file)
     const QString mes = ChaveLancamento::mesTexto(file.mes());
     // The keys of this run's headers; the registry's when file 29 has not run.
     const IssuedEntryKeys &emitidas = *file.run().entryKeys;
-    const QHash<QString, QString> chaves = emitidas.issued
-                                               ? emitidas.keys
-                                               : ChaveLancamento(file.connection(), empresaDigitada(file.run()), mes)
-                                                     .chaves();
+    const QHash<QString, QString> chaves =
+        emitidas.issued ? emitidas.keys : ChaveLancamento(file.connection(), empresaDigitada(file.run()), mes).chaves();
 
     // The non-cash account: ledger code, entity as two digits, twelve zeros;
     // the cash account of the court code is completed below.
-    BoundSql sql = movimentoSql(
-        file, QStringLiteral("CAST(A.BALCO||LPAD(A.EMPRESA, 2, '0')||'000000000000' AS VARCHAR(20))"),
-        QStringLiteral("CAST('' AS VARCHAR(20))"));
+    BoundSql sql =
+        movimentoSql(file, QStringLiteral("CAST(A.BALCO||LPAD(A.EMPRESA, 2, '0')||'000000000000' AS VARCHAR(20))"),
+                     QStringLiteral("CAST('' AS VARCHAR(20))"));
     sql += QStringLiteral(" ORDER BY 1, 2, 4, 3");
     FileQuery q(file.connection(), sql);
     while (q.next()) {

@@ -24,8 +24,9 @@ ErrorList::ErrorList() : m_table(fieldDefs()), m_fileName(defaultFileName()) {}
 
 QList<FieldDef> ErrorList::fieldDefs()
 {
-    return {FieldDef::of(fSEQ, FieldKind::Integer), FieldDef::fixedChar(fSTATUS, 1), FieldDef::fixedChar(fTIPO, 60),
-            FieldDef::fixedChar(fID, 60),           FieldDef::fixedChar(fERRO, 256), FieldDef::of(fSOLUCAO, FieldKind::Memo)};
+    return {FieldDef::of(fSEQ, FieldKind::Integer), FieldDef::fixedChar(fSTATUS, 1),
+            FieldDef::fixedChar(fTIPO, 60),         FieldDef::fixedChar(fID, 60),
+            FieldDef::fixedChar(fERRO, 256),        FieldDef::of(fSOLUCAO, FieldKind::Memo)};
 }
 
 QString ErrorList::defaultFileName()
@@ -97,8 +98,8 @@ bool ErrorList::ESCREVE_ERRO(int SEQ, const QString &TIPO, const QString &ID, co
     const QString tipoKey = trimRight(tipo);
     const QString idKey = trimRight(id);
     for (int r = 0; r < m_table.rowCount(); ++r) {
-        if (trimRight(m_table.text(r, fTIPO)).compare(tipoKey, Qt::CaseInsensitive) == 0
-            && trimRight(m_table.text(r, fID)).compare(idKey, Qt::CaseInsensitive) == 0)
+        if (trimRight(m_table.text(r, fTIPO)).compare(tipoKey, Qt::CaseInsensitive) == 0 &&
+            trimRight(m_table.text(r, fID)).compare(idKey, Qt::CaseInsensitive) == 0)
             return false;
     }
     m_table.appendRow({SEQ, QStringLiteral("E"), tipo, id, Erro.left(256), Solucao});

@@ -25,10 +25,10 @@ public:
     // One row as it is kept.
     struct Row {
         int seq = 0;
-        QString status;  // "E"
-        QString tipo;    // up to 60 characters
-        QString id;      // up to 60 characters
-        QString erro;    // up to 256 characters
+        QString status; // "E"
+        QString tipo; // up to 60 characters
+        QString id; // up to 60 characters
+        QString erro; // up to 256 characters
         QString solucao; // whole
     };
 
@@ -71,8 +71,7 @@ public:
     // ESCREVE_ERRO: a row with the same TIPO and ID (letter case ignored) is
     // kept and nothing changes (false); otherwise the row is appended with
     // STATUS "E" (true).
-    bool ESCREVE_ERRO(int SEQ, const QString &TIPO, const QString &ID, const QString &Erro,
-                      const QString &Solucao);
+    bool ESCREVE_ERRO(int SEQ, const QString &TIPO, const QString &ID, const QString &Erro, const QString &Solucao);
 
     const MemTable &table() const { return m_table; }
     int count() const { return m_table.rowCount(); }

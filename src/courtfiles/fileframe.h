@@ -26,7 +26,8 @@ class FileFrame {
 public:
     // name: the file as messages name it. errors: where erro() goes (none
     // when null). cancel: the flag a cancel request sets (none when null).
-    FileFrame(QIODevice *device, const QString &name, ErrorList *errors = nullptr, const std::atomic<bool> *cancel = nullptr);
+    FileFrame(QIODevice *device, const QString &name, ErrorList *errors = nullptr,
+              const std::atomic<bool> *cancel = nullptr);
     FileFrame(const FileFrame &) = delete;
     FileFrame &operator=(const FileFrame &) = delete;
     virtual ~FileFrame() = default;

@@ -163,8 +163,9 @@ void writeNormaAtualizacao(CourtFile &file)
     sql.values << file.dtIni() << file.dtFim();
     writeRows(file, sql, normaAtualizacaoLayout(), [&](RecordValues &v) {
         if (vazio(v, n("LEI")))
-            file.erro(13, QStringLiteral("DECRETOS"), texto(v, n("DECRETO")), QStringLiteral("NUMERO DA LEI INVALIDO"),
-                      QStringLiteral("INFORME NO MODULO CONTAS MENU DESPESA, 6-MONUTENCAO DE DOTACAO, 1-SUPLEMENTACAO"));
+            file.erro(
+                13, QStringLiteral("DECRETOS"), texto(v, n("DECRETO")), QStringLiteral("NUMERO DA LEI INVALIDO"),
+                QStringLiteral("INFORME NO MODULO CONTAS MENU DESPESA, 6-MONUTENCAO DE DOTACAO, 1-SUPLEMENTACAO"));
         return true;
     });
 }

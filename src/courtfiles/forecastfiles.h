@@ -10,9 +10,9 @@
 namespace divuv {
 
 // Record layouts, by file.
-const RecordLayout &previsaoReceitaLayout();         // 11
+const RecordLayout &previsaoReceitaLayout(); // 11
 const RecordLayout &atualizacaoOrcamentariaLayout(); // 12
-const RecordLayout &normaAtualizacaoLayout();        // 13
+const RecordLayout &normaAtualizacaoLayout(); // 13
 
 // Writers, by file.
 void writePrevisaoReceita(CourtFile &file);

@@ -59,8 +59,14 @@ QString shortestDecimal(double value)
 bool isInteger(const QVariant &v)
 {
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
         return true;
     default:
         return false;
@@ -186,10 +192,18 @@ bool RecordWriter::encodeField(const Field &field, const RecordValues &values, Q
 
     for (const EncoderStep &s : field.steps) {
         switch (s.kind) {
-        case EncoderKind::LimpaTexto: asText() = LimpaTexto(asText()); break;
-        case EncoderKind::TiraAcentos: asText() = TiraAcentos(asText()); break;
-        case EncoderKind::TiraQuebraLinha: asText() = TiraQuebraLinha(asText()); break;
-        case EncoderKind::SoNumeros: asText() = SoNumeros(asText()); break;
+        case EncoderKind::LimpaTexto:
+            asText() = LimpaTexto(asText());
+            break;
+        case EncoderKind::TiraAcentos:
+            asText() = TiraAcentos(asText());
+            break;
+        case EncoderKind::TiraQuebraLinha:
+            asText() = TiraQuebraLinha(asText());
+            break;
+        case EncoderKind::SoNumeros:
+            asText() = SoNumeros(asText());
+            break;
         case EncoderKind::Trim: {
             QString &t = asText();
             qsizetype b = 0, e = t.size();
@@ -200,13 +214,27 @@ bool RecordWriter::encodeField(const Field &field, const RecordValues &values, Q
             t = t.mid(b, e - b);
             break;
         }
-        case EncoderKind::Left: asText() = asText().left(qMax(0, s.n)); break;
-        case EncoderKind::CampoNumerico: asText() = CampoNumerico(asText(), s.n); break;
-        case EncoderKind::CampoNumericoSinal: asText() = CampoNumericoSinal(asText(), s.n); break;
-        case EncoderKind::CampoZerosEsquerda: asText() = CampoZerosEsquerda(asText(), s.n); break;
-        case EncoderKind::CampoZerosDireita: asText() = CampoZerosDireita(asText(), s.n); break;
-        case EncoderKind::ZerosEsquerda: asText() = ZerosEsquerda(asText(), s.n); break;
-        case EncoderKind::CampoTexto: asText() = CampoTexto(s.n, asText()); break;
+        case EncoderKind::Left:
+            asText() = asText().left(qMax(0, s.n));
+            break;
+        case EncoderKind::CampoNumerico:
+            asText() = CampoNumerico(asText(), s.n);
+            break;
+        case EncoderKind::CampoNumericoSinal:
+            asText() = CampoNumericoSinal(asText(), s.n);
+            break;
+        case EncoderKind::CampoZerosEsquerda:
+            asText() = CampoZerosEsquerda(asText(), s.n);
+            break;
+        case EncoderKind::CampoZerosDireita:
+            asText() = CampoZerosDireita(asText(), s.n);
+            break;
+        case EncoderKind::ZerosEsquerda:
+            asText() = ZerosEsquerda(asText(), s.n);
+            break;
+        case EncoderKind::CampoTexto:
+            asText() = CampoTexto(s.n, asText());
+            break;
         case EncoderKind::ValorTexto:
         case EncoderKind::Absolute: {
             Money amount;
@@ -239,7 +267,9 @@ bool RecordWriter::encodeField(const Field &field, const RecordValues &values, Q
             asText() = FormataEmpenho(asText(), format);
             break;
         }
-        case EncoderKind::ClasseConta: asText() = ClasseConta(asText()); break;
+        case EncoderKind::ClasseConta:
+            asText() = ClasseConta(asText());
+            break;
         case EncoderKind::ClasseContaBancaria: {
             QString classe;
             if (!named(s.name, &classe)) {
@@ -321,8 +351,8 @@ bool RecordWriter::write(const RecordLayout &layout, const RecordValues &values)
         // a file says why in the user's words (a full disk, no permission)
         const int err = errno;
         const auto *file = qobject_cast<QFileDevice *>(m_device);
-        m_error = QStringLiteral("%1: %2").arg(layout.name, file ? fileErrorReason(file->fileName(), err)
-                                                                 : m_device->errorString());
+        m_error = QStringLiteral("%1: %2").arg(layout.name,
+                                               file ? fileErrorReason(file->fileName(), err) : m_device->errorString());
         return false;
     }
     ++m_records;

@@ -35,23 +35,23 @@ enum class EncoderKind {
     TiraAcentos,
     TiraQuebraLinha,
     SoNumeros,
-    Trim,                // spaces and control characters off both ends
-    Left,                // first n characters
-    CampoNumerico,       // n
-    CampoNumericoSinal,  // n
-    CampoZerosEsquerda,  // n
-    CampoZerosDireita,   // n
-    ZerosEsquerda,       // n
-    CampoTexto,          // n (a fit narrower than the field)
-    ValorTexto,          // n decimals; the value as a number
-    Absolute,            // the value as a number, sign dropped
-    DataDDMMAAAA,        // the value as a date
-    FormataEmpenho,      // format taken from the value named `name`
+    Trim, // spaces and control characters off both ends
+    Left, // first n characters
+    CampoNumerico, // n
+    CampoNumericoSinal, // n
+    CampoZerosEsquerda, // n
+    CampoZerosDireita, // n
+    ZerosEsquerda, // n
+    CampoTexto, // n (a fit narrower than the field)
+    ValorTexto, // n decimals; the value as a number
+    Absolute, // the value as a number, sign dropped
+    DataDDMMAAAA, // the value as a date
+    FormataEmpenho, // format taken from the value named `name`
     ClasseConta,
     ClasseContaBancaria, // the account's class taken from the value named `name`
-    Append,              // the text of the value named `name` appended
-    NumberAndYear,       // a law or decree number; the exercise year taken from the value named `name`
-    IfEmpty,             // an empty text replaced by `text`
+    Append, // the text of the value named `name` appended
+    NumberAndYear, // a law or decree number; the exercise year taken from the value named `name`
+    IfEmpty, // an empty text replaced by `text`
 };
 
 struct EncoderStep {
@@ -61,36 +61,101 @@ struct EncoderStep {
     QString text;
 
     EncoderStep(EncoderKind kind, int n = 0, const QString &name = {}, const QString &text = {})
-        : kind(kind), n(n), name(name), text(text) {}
+        : kind(kind), n(n), name(name), text(text)
+    {
+    }
 };
 
 // Step factories, named as the encoders they apply.
 namespace step {
-inline EncoderStep LimpaTexto() { return {EncoderKind::LimpaTexto}; }
-inline EncoderStep TiraAcentos() { return {EncoderKind::TiraAcentos}; }
-inline EncoderStep TiraQuebraLinha() { return {EncoderKind::TiraQuebraLinha}; }
-inline EncoderStep SoNumeros() { return {EncoderKind::SoNumeros}; }
-inline EncoderStep Trim() { return {EncoderKind::Trim}; }
-inline EncoderStep Left(int n) { return {EncoderKind::Left, n}; }
-inline EncoderStep CampoNumerico(int n) { return {EncoderKind::CampoNumerico, n}; }
-inline EncoderStep CampoNumericoSinal(int n) { return {EncoderKind::CampoNumericoSinal, n}; }
-inline EncoderStep CampoZerosEsquerda(int n) { return {EncoderKind::CampoZerosEsquerda, n}; }
-inline EncoderStep CampoZerosDireita(int n) { return {EncoderKind::CampoZerosDireita, n}; }
-inline EncoderStep ZerosEsquerda(int n) { return {EncoderKind::ZerosEsquerda, n}; }
-inline EncoderStep CampoTexto(int n) { return {EncoderKind::CampoTexto, n}; }
-inline EncoderStep ValorTexto(int casas) { return {EncoderKind::ValorTexto, casas}; }
-inline EncoderStep Absolute() { return {EncoderKind::Absolute}; }
-inline EncoderStep DataDDMMAAAA() { return {EncoderKind::DataDDMMAAAA}; }
-inline EncoderStep FormataEmpenho(const QString &formatValue) { return {EncoderKind::FormataEmpenho, 0, formatValue}; }
-inline EncoderStep ClasseConta() { return {EncoderKind::ClasseConta}; }
-inline EncoderStep ClasseContaBancaria(const QString &classValue) { return {EncoderKind::ClasseContaBancaria, 0, classValue}; }
-inline EncoderStep Append(const QString &valueName) { return {EncoderKind::Append, 0, valueName}; }
-inline EncoderStep NumberAndYear(const QString &yearValue) { return {EncoderKind::NumberAndYear, 0, yearValue}; }
-inline EncoderStep IfEmpty(const QString &replacement) { return {EncoderKind::IfEmpty, 0, {}, replacement}; }
+inline EncoderStep LimpaTexto()
+{
+    return {EncoderKind::LimpaTexto};
+}
+inline EncoderStep TiraAcentos()
+{
+    return {EncoderKind::TiraAcentos};
+}
+inline EncoderStep TiraQuebraLinha()
+{
+    return {EncoderKind::TiraQuebraLinha};
+}
+inline EncoderStep SoNumeros()
+{
+    return {EncoderKind::SoNumeros};
+}
+inline EncoderStep Trim()
+{
+    return {EncoderKind::Trim};
+}
+inline EncoderStep Left(int n)
+{
+    return {EncoderKind::Left, n};
+}
+inline EncoderStep CampoNumerico(int n)
+{
+    return {EncoderKind::CampoNumerico, n};
+}
+inline EncoderStep CampoNumericoSinal(int n)
+{
+    return {EncoderKind::CampoNumericoSinal, n};
+}
+inline EncoderStep CampoZerosEsquerda(int n)
+{
+    return {EncoderKind::CampoZerosEsquerda, n};
+}
+inline EncoderStep CampoZerosDireita(int n)
+{
+    return {EncoderKind::CampoZerosDireita, n};
+}
+inline EncoderStep ZerosEsquerda(int n)
+{
+    return {EncoderKind::ZerosEsquerda, n};
+}
+inline EncoderStep CampoTexto(int n)
+{
+    return {EncoderKind::CampoTexto, n};
+}
+inline EncoderStep ValorTexto(int casas)
+{
+    return {EncoderKind::ValorTexto, casas};
+}
+inline EncoderStep Absolute()
+{
+    return {EncoderKind::Absolute};
+}
+inline EncoderStep DataDDMMAAAA()
+{
+    return {EncoderKind::DataDDMMAAAA};
+}
+inline EncoderStep FormataEmpenho(const QString &formatValue)
+{
+    return {EncoderKind::FormataEmpenho, 0, formatValue};
+}
+inline EncoderStep ClasseConta()
+{
+    return {EncoderKind::ClasseConta};
+}
+inline EncoderStep ClasseContaBancaria(const QString &classValue)
+{
+    return {EncoderKind::ClasseContaBancaria, 0, classValue};
+}
+inline EncoderStep Append(const QString &valueName)
+{
+    return {EncoderKind::Append, 0, valueName};
+}
+inline EncoderStep NumberAndYear(const QString &yearValue)
+{
+    return {EncoderKind::NumberAndYear, 0, yearValue};
+}
+inline EncoderStep IfEmpty(const QString &replacement)
+{
+    return {EncoderKind::IfEmpty, 0, {}, replacement};
+}
 } // namespace step
 
 struct Field {
-    QString name;   // the named value the field is made from; empty for a constant
+    QString name; // the named value the field is made from; empty for a constant
     int width = 0;
     QString constantText; // the text of a constant field
     QList<EncoderStep> steps;
@@ -102,7 +167,7 @@ struct Field {
 };
 
 struct RecordLayout {
-    QString name;            // for messages: the file and record it describes
+    QString name; // for messages: the file and record it describes
     QList<Field> fields;
     QByteArray lineEnd = "\r\n"; // empty: no line end
 
@@ -124,9 +189,9 @@ QString recordValueText(const QVariant &value);
 // loses its last digits (its cents first).
 struct FieldOverflow {
     int field = 0; // position in the record, from 1
-    QString name;  // the value the field is made from
+    QString name; // the value the field is made from
     int width = 0;
-    QString text;  // the amount as it was before the cut
+    QString text; // the amount as it was before the cut
 };
 
 // Writes records to a device as Windows-1252 bytes, one record per call.

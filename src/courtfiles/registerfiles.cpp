@@ -77,9 +77,9 @@ BoundSql termosDoMes(const CourtFile &file, const QString &table, const QString 
                    .arg(table, t, unidade);
     };
     const auto doMes = [&](BoundSql &sql) {
-        sql.add(QStringLiteral(" AND ((EXTRACT(MONTH FROM %1.DTINI) = ?) OR (EXTRACT(MONTH FROM %1.DTFIM) = ?)) ")
-                    .arg(t),
-                {mes, mes});
+        sql.add(
+            QStringLiteral(" AND ((EXTRACT(MONTH FROM %1.DTINI) = ?) OR (EXTRACT(MONTH FROM %1.DTFIM) = ?)) ").arg(t),
+            {mes, mes});
         sql += file.EF(QStringLiteral("D"));
     };
     const QString unidadeAnterior = porUnidadeAnterior ? QStringLiteral("P.CODLO_ANT") : QStringLiteral("T.CODLO");

@@ -11,9 +11,9 @@
 namespace divuv {
 
 // Record layouts, by file.
-const RecordLayout &agentePoliticoLayout();     // 38
-const RecordLayout &ordenadorLayout();          // 39
-const RecordLayout &gestorLayout();             // 40
+const RecordLayout &agentePoliticoLayout(); // 38
+const RecordLayout &ordenadorLayout(); // 39
+const RecordLayout &gestorLayout(); // 40
 const RecordLayout &tecnicoResponsavelLayout(); // 41
 
 // Writers, by file.

@@ -25,15 +25,16 @@ bool anyRow(const RunState &run, const BoundSql &count)
 
 QString mensagemRelacionamento(const QString &first, const QString &menu)
 {
-    const QStringList lines = {first,
-                               QString(),
-                               QStringLiteral("Caso tenha Efetuado o Relacionamento Anteriormente basta acessar o Menu >>"),
-                               QStringLiteral("Relacionamento das Tabelas >>"),
-                               menu,
-                               QStringLiteral("então Será Exibido a Mensagem: "),
-                               QStringLiteral("        Informações Salvas Com Sucesso!"),
-                               QString(),
-                               QStringLiteral("Caso não tenha Relacionado Ainda Será Necessário Relacionar...")};
+    const QStringList lines = {
+        first,
+        QString(),
+        QStringLiteral("Caso tenha Efetuado o Relacionamento Anteriormente basta acessar o Menu >>"),
+        QStringLiteral("Relacionamento das Tabelas >>"),
+        menu,
+        QStringLiteral("então Será Exibido a Mensagem: "),
+        QStringLiteral("        Informações Salvas Com Sucesso!"),
+        QString(),
+        QStringLiteral("Caso não tenha Relacionado Ainda Será Necessário Relacionar...")};
     return lines.join(QLatin1Char('\r'));
 }
 
@@ -83,12 +84,13 @@ namespace {
 // An extra-budgetary account and the court code it is related to.
 RecordLayout extraLayout(const QString &name)
 {
-    return RecordLayout(name, {
-                                  field::frame(),
-                                  field::zerosRight(n("BALCO"), 20, {step::Append(n("EMPRESA2"))}),
-                                  field::numeric(n("COD_TCE"), 8),
-                                  field::frame(),
-                              });
+    return RecordLayout(name,
+                        {
+                            field::frame(),
+                            field::zerosRight(n("BALCO"), 20, {step::Append(n("EMPRESA2"))}),
+                            field::numeric(n("COD_TCE"), 8),
+                            field::frame(),
+                        });
 }
 
 } // namespace
@@ -155,14 +157,15 @@ const QString kSemEntidade = QStringLiteral("ENTIDADE CONTABIL NAO INFORMADA");
 
 void writeRelacionamentoReceitaOrcamentaria(CourtFile &file)
 {
-    BoundSql sql("SELECT     DISTINCT SUBSTRING(COALESCE(A.N6,'') FROM 1 FOR 10) AS N6, "
-                 "    SUBSTRING(COALESCE(R.COD_TCE,'') FROM 1 FOR 10) AS COD_TCE, "
-                 "    ('111'||SUBSTRING(COALESCE(A.N6,'') FROM 1 FOR 1)||'0'||SUBSTRING(COALESCE(A.N6,'') FROM 2 FOR 1)) "
-                 "AS CONTAB, "
-                 "     SUM(A.ORCADA_INICIAL) AS ORCADA_INICIAL, "
-                 "     SUM(A.MES) AS MES, "
-                 "     R.EXP_TCE, "
-                 "    R.EMPRESA ");
+    BoundSql sql(
+        "SELECT     DISTINCT SUBSTRING(COALESCE(A.N6,'') FROM 1 FOR 10) AS N6, "
+        "    SUBSTRING(COALESCE(R.COD_TCE,'') FROM 1 FOR 10) AS COD_TCE, "
+        "    ('111'||SUBSTRING(COALESCE(A.N6,'') FROM 1 FOR 1)||'0'||SUBSTRING(COALESCE(A.N6,'') FROM 2 FOR 1)) "
+        "AS CONTAB, "
+        "     SUM(A.ORCADA_INICIAL) AS ORCADA_INICIAL, "
+        "     SUM(A.MES) AS MES, "
+        "     R.EXP_TCE, "
+        "    R.EMPRESA ");
     sql.add(QStringLiteral(" FROM RECEITA_NIVEL(?,?) A "), {file.dtIni(), file.dtFim()});
     sql += " INNER JOIN RECDIS R ON R.FICHA = A.FICHA "
            " LEFT JOIN DESALD S ON S.FICHA = R.FICHA "
@@ -210,7 +213,8 @@ void writeRelacionamentoReceitaOrcamentaria(CourtFile &file)
             file.erro(8, tipo, n6, QStringLiteral("CODIGO DA RECEITA INVALIDO"), solucao);
         else if (comTabela && !tabela.contains(SoNumeros(codTce)))
             file.erro(8, tipo, n6, QStringLiteral("CODIGO RELACIONADO DA RECEITA INVALIDO"),
-                      QStringLiteral("INFORME NO MODULO ATUAL MENU CADASTRO AUXILIARES, 09. RELACIONAMENTO DE RECEITA EXTRA"));
+                      QStringLiteral(
+                          "INFORME NO MODULO ATUAL MENU CADASTRO AUXILIARES, 09. RELACIONAMENTO DE RECEITA EXTRA"));
         if (!entidade(v))
             file.erro(8, tipo, n6, kSemEntidade,
                       QString::fromUtf8("INFORME NO MODULO \"ORÇAMENTO\" MENU \"RECEITA\" A ENTIDADE DA FICHA"));
@@ -232,8 +236,8 @@ struct ExtraChecks {
     int seq;
     QString tipo;
     QString solucao;
-    QString semCodigo;   // no court code
-    QString codigoFora;  // a court code not in the court's table
+    QString semCodigo; // no court code
+    QString codigoFora; // a court code not in the court's table
 };
 
 // Files 9 and 10: one record per account and entity marked for export,

@@ -16,16 +16,16 @@ namespace divuv {
 // The gates of the three files: the stop message when rows lack their court
 // code, otherwise an empty text.
 QString relacionamentoReceitaOrcamentaria(const RunState &run); // 8
-QString relacionamentoReceitaExtra(const RunState &run);        // 9
-QString relacionamentoDespesaExtra(const RunState &run);        // 10
+QString relacionamentoReceitaExtra(const RunState &run); // 9
+QString relacionamentoDespesaExtra(const RunState &run); // 10
 
 // The stop message of a file: `first` line and the `menu` item to open.
 QString mensagemRelacionamento(const QString &first, const QString &menu);
 
 // Record layouts, by file.
 const RecordLayout &relacionamentoReceitaOrcamentariaLayout(); // 8
-const RecordLayout &relacionamentoReceitaExtraLayout();        // 9
-const RecordLayout &relacionamentoDespesaExtraLayout();        // 10
+const RecordLayout &relacionamentoReceitaExtraLayout(); // 9
+const RecordLayout &relacionamentoDespesaExtraLayout(); // 10
 
 // Writers, by file.
 void writeRelacionamentoReceitaOrcamentaria(CourtFile &file);

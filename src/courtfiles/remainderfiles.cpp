@@ -162,24 +162,24 @@ void writeRestosInscritos(CourtFile &file)
     // commitment, history, authoriser of the unit) over the groups. The
     // history's order on "PKEMP + 0" sorts the rows of the number rather than
     // walking the key index for every group.
-    BoundSql sql(QStringLiteral("SELECT R.*, "
-                                "  CASE WHEN R.REFORCO = 'S' "
-                                "    THEN (SELECT FIRST 1 X.NEMPG FROM DESPES X WHERE X.PKEMP = R.PKEMPA ORDER BY X.PKEMP) "
-                                "    ELSE 0 END AS \"EMP_REFORCO\", "
-                                "  (SELECT FIRST 1 H.PRODU FROM DESPES H WHERE H.NEMPG = R.NEMPG AND H.CODLO_ANT = R.UNIDADE "
-                                "    ORDER BY H.PKEMP + 0) AS \"PRODU\", "
-                                "  (SELECT FIRST 1 G.CPF FROM TCEVK_AGENTEPOLITICO G "
-                                "     INNER JOIN TCEVK_ORDENADOR Z ON G.CODIGO = Z.CODIGO_AG "
-                                "    WHERE Z.UNIDADE = R.UNIDADE ORDER BY Z.CODIGO) AS \"AG_CPF\" "
-                                "FROM (SELECT D.CODLO_ANT AS \"UNIDADE\", B.EMPRESA, ") +
-                 cfpro(1, 2) + QStringLiteral(" AS \"FUNCAO\", ") + cfpro(4, 3) + QStringLiteral(" AS \"SUBFUNCAO\", ") +
-                 cfpro(8, 4) + QStringLiteral(" AS \"PROGRAMA\", ") + cfpro(13, 4) +
-                 QStringLiteral(" AS \"PROJATIV\", E.PROJATIV AS \"PROJATIV_VALID\", ") + catec(1, 1) +
-                 QStringLiteral(" AS \"CATEGORIA\", ") + catec(3, 1) + QStringLiteral(" AS \"GRUPO\", ") + catec(5, 2) +
-                 QStringLiteral(" AS \"MODALIDADE\", ") + catec(8, 2) + QStringLiteral(" AS \"ELEMENTO\", ") +
-                 catec(11, 2) +
-                 QStringLiteral(" AS \"DESDOBRO\", D.LICIT, COALESCE(D.PROCLIC, '') AS \"NUMLIC\", D.NEMPG, D.TPEM, "
-                                "D.DATAE, F.INSMF, F.CODIF, V.VINCODIGO_TCE, D.REFORCO, D.PKEMPA, "));
+    BoundSql sql(
+        QStringLiteral("SELECT R.*, "
+                       "  CASE WHEN R.REFORCO = 'S' "
+                       "    THEN (SELECT FIRST 1 X.NEMPG FROM DESPES X WHERE X.PKEMP = R.PKEMPA ORDER BY X.PKEMP) "
+                       "    ELSE 0 END AS \"EMP_REFORCO\", "
+                       "  (SELECT FIRST 1 H.PRODU FROM DESPES H WHERE H.NEMPG = R.NEMPG AND H.CODLO_ANT = R.UNIDADE "
+                       "    ORDER BY H.PKEMP + 0) AS \"PRODU\", "
+                       "  (SELECT FIRST 1 G.CPF FROM TCEVK_AGENTEPOLITICO G "
+                       "     INNER JOIN TCEVK_ORDENADOR Z ON G.CODIGO = Z.CODIGO_AG "
+                       "    WHERE Z.UNIDADE = R.UNIDADE ORDER BY Z.CODIGO) AS \"AG_CPF\" "
+                       "FROM (SELECT D.CODLO_ANT AS \"UNIDADE\", B.EMPRESA, ") +
+        cfpro(1, 2) + QStringLiteral(" AS \"FUNCAO\", ") + cfpro(4, 3) + QStringLiteral(" AS \"SUBFUNCAO\", ") +
+        cfpro(8, 4) + QStringLiteral(" AS \"PROGRAMA\", ") + cfpro(13, 4) +
+        QStringLiteral(" AS \"PROJATIV\", E.PROJATIV AS \"PROJATIV_VALID\", ") + catec(1, 1) +
+        QStringLiteral(" AS \"CATEGORIA\", ") + catec(3, 1) + QStringLiteral(" AS \"GRUPO\", ") + catec(5, 2) +
+        QStringLiteral(" AS \"MODALIDADE\", ") + catec(8, 2) + QStringLiteral(" AS \"ELEMENTO\", ") + catec(11, 2) +
+        QStringLiteral(" AS \"DESDOBRO\", D.LICIT, COALESCE(D.PROCLIC, '') AS \"NUMLIC\", D.NEMPG, D.TPEM, "
+                       "D.DATAE, F.INSMF, F.CODIF, V.VINCODIGO_TCE, D.REFORCO, D.PKEMPA, "));
     sql += tipoAcaoSql(QStringLiteral("E.TIPO"), QStringLiteral("TIPO_ACAO"));
     sql += ", SUM(D.VADEM) AS \"VADEM\", SUM(A.PROCESSADO) AS \"PROCESSADO\", SUM(A.NPROCESSADO) AS \"NPROCESSADO\" ";
     sql.add(QStringLiteral("FROM CALCULA_APAGAR(?) A "), {file.dtIni()});
@@ -188,7 +188,7 @@ void writeRestosInscritos(CourtFile &file)
                           "  INNER JOIN DESFOR F    ON F.CODIF = A.CODIF "
                           "  INNER JOIN VINCODIGO V ON V.VINGRUPO = B.VINGRUPO AND V.VINCODIGO = B.VINCODIGO "
                           "  LEFT JOIN TABPROJATIV E ON E.PROJATIV = ") +
-           cfpro(13, 4) + QStringLiteral(" WHERE (B.BALCO LIKE '3211%') AND (A.VADEM > 0) ");
+        cfpro(13, 4) + QStringLiteral(" WHERE (B.BALCO LIKE '3211%') AND (A.VADEM > 0) ");
     sql += file.EF(QStringLiteral("B"));
     sql += " GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23) R "
            "ORDER BY R.NEMPG, R.UNIDADE, R.EMPRESA, R.DATAE";
@@ -213,10 +213,11 @@ void writeRestosInscritos(CourtFile &file)
         }
         const QString nempg = texto(v, n("NEMPG"));
         const QString unidade = texto(v, n("UNIDADE"));
-        const QString id = QStringLiteral("EMPENHO: ") + nempg + QStringLiteral("  - ENTIDADE: ") + texto(v, n("EMPRESA"));
+        const QString id =
+            QStringLiteral("EMPENHO: ") + nempg + QStringLiteral("  - ENTIDADE: ") + texto(v, n("EMPRESA"));
         const QString elemento = texto(v, n("ELEMENTO"));
         const QString chaveElemento = texto(v, n("CATEGORIA")) + QLatin1Char('.') + texto(v, n("GRUPO")) +
-                                      QLatin1Char('.') + texto(v, n("MODALIDADE")) + QLatin1Char('.') + elemento;
+            QLatin1Char('.') + texto(v, n("MODALIDADE")) + QLatin1Char('.') + elemento;
 
         // 1. The unit's expense authoriser.
         const QString cpf = SoNumeros(texto(v, n("AG_CPF")));
@@ -257,12 +258,15 @@ void writeRestosInscritos(CourtFile &file)
         if (!unidade99) {
             // 7. Expense authoriser.
             if (LimpaTexto(ordenador).trimmed().isEmpty())
-                file.erro(22, tipo, unidade, s("UNIDADE ORÇ. SEM ORDENADOR DE DESPESA"),
-                          s("INFORME NESSE MÓDULO NO MENU \"CADASTROS AUXILIARES\"> \"CADASTRO DE ORDENADORES DE DESPESA"));
+                file.erro(
+                    22, tipo, unidade, s("UNIDADE ORÇ. SEM ORDENADOR DE DESPESA"),
+                    s("INFORME NESSE MÓDULO NO MENU \"CADASTROS AUXILIARES\"> \"CADASTRO DE ORDENADORES DE DESPESA"));
             // 8. Programme.
             const QString projativ = texto(v, n("PROJATIV"));
-            if (vazio(v, n("FUNCAO")) || vazio(v, n("SUBFUNCAO")) || vazio(v, n("PROGRAMA")) || projativ.trimmed().isEmpty())
-                file.erro(22, tipo, id, QStringLiteral("EMPENHO - FUNCAO, SUB, PROG,PROJATIV IVALIDO"), kEmpenhosSolucao);
+            if (vazio(v, n("FUNCAO")) || vazio(v, n("SUBFUNCAO")) || vazio(v, n("PROGRAMA")) ||
+                projativ.trimmed().isEmpty())
+                file.erro(22, tipo, id, QStringLiteral("EMPENHO - FUNCAO, SUB, PROG,PROJATIV IVALIDO"),
+                          kEmpenhosSolucao);
             // 9. Action.
             if (vazio(v, n("PROJATIV_VALID")))
                 file.erro(22, tipo, id,
@@ -288,16 +292,15 @@ void writeRestosInscritos(CourtFile &file)
 
         // 13. History.
         const QString historico = historicoEmpenho(texto(v, n("PRODU")), QString());
-        const QString historicoSolucao =
-            QStringLiteral("INFORME NO MODULO CONTAS MENU DESPESA > \"EMPENHOS\", ALTERE E CORRIJA O HISTORICO DE DESPESA");
+        const QString historicoSolucao = QStringLiteral(
+            "INFORME NO MODULO CONTAS MENU DESPESA > \"EMPENHOS\", ALTERE E CORRIJA O HISTORICO DE DESPESA");
         if (historico.trimmed().isEmpty())
             file.erro(22, tipo, id, s("HISTÓRICO É DE PREENCHIMENTO OBRIGATÓRIO"), historicoSolucao);
         else if (historico.trimmed().size() < 50)
             file.erro(22, tipo, id, s("HISTÓRIO MENOR QUE 50 CARACTERES"), historicoSolucao);
 
         // 14. Sub-element: the code looked up is the code written.
-        const SubElemento sub =
-            subElemento(subLoaded ? &subElements : nullptr, elemento, texto(v, n("DESDOBRO")));
+        const SubElemento sub = subElemento(subLoaded ? &subElements : nullptr, elemento, texto(v, n("DESDOBRO")));
         if (sub.invalido)
             file.erro(22, tipo, nempg,
                       QStringLiteral("SUBELEMENTO INFORMADO NO EMPENHO - [") + chaveElemento + QStringLiteral(" (") +
@@ -336,8 +339,8 @@ void writeEstornoRestos(CourtFile &file)
     writeRows(file, sql, estornoRestosLayout(), [](RecordValues &v) {
         const QString produ = texto(v, n("PRODU"));
         v.insert(n("ANO_DATAE"), anoDe(v.value(n("DATAE"))));
-        v.insert(n("HISTORICO"), produ.isEmpty() ? QStringLiteral("NAO INFORMADO")
-                                                 : LimpaTexto(TiraQuebraLinha(produ)).left(120));
+        v.insert(n("HISTORICO"),
+                 produ.isEmpty() ? QStringLiteral("NAO INFORMADO") : LimpaTexto(TiraQuebraLinha(produ)).left(120));
         return true;
     });
 }

@@ -12,10 +12,10 @@
 namespace divuv {
 
 // Record layouts, by file.
-const RecordLayout &restosInscritosLayout();   // 22
-const RecordLayout &estornoRestosLayout();     // 23
-const RecordLayout &pagamentosRestosLayout();  // 24
-const RecordLayout &retencaoRestosLayout();    // 25
+const RecordLayout &restosInscritosLayout(); // 22
+const RecordLayout &estornoRestosLayout(); // 23
+const RecordLayout &pagamentosRestosLayout(); // 24
+const RecordLayout &retencaoRestosLayout(); // 25
 
 // Writers, by file.
 void writeRestosInscritos(CourtFile &file);

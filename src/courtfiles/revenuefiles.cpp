@@ -12,14 +12,15 @@ namespace {
 // the amount and the entity's court code.
 RecordLayout extraLayout(const QString &name, const QString &amount)
 {
-    return RecordLayout(name, {
-                                  field::frame(),
-                                  field::zerosRight(n("BALCO"), 20, {step::Append(n("EMPRESA2"))}),
-                                  field::plain(n("SINAL"), 1),
-                                  field::money(amount, 16, {step::Absolute()}),
-                                  field::numeric(n("CODAUDESP"), 6),
-                                  field::frame(),
-                              });
+    return RecordLayout(name,
+                        {
+                            field::frame(),
+                            field::zerosRight(n("BALCO"), 20, {step::Append(n("EMPRESA2"))}),
+                            field::plain(n("SINAL"), 1),
+                            field::money(amount, 16, {step::Absolute()}),
+                            field::numeric(n("CODAUDESP"), 6),
+                            field::frame(),
+                        });
 }
 
 QString sinal(Money valor)

@@ -11,8 +11,8 @@ namespace divuv {
 
 // Record layouts, by file.
 const RecordLayout &receitaOrcamentariaLayout(); // 19
-const RecordLayout &receitaExtraLayout();        // 20
-const RecordLayout &despesaExtraLayout();        // 21
+const RecordLayout &receitaExtraLayout(); // 20
+const RecordLayout &despesaExtraLayout(); // 21
 
 // Writers, by file.
 void writeReceitaOrcamentaria(CourtFile &file);

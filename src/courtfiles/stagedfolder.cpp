@@ -80,8 +80,7 @@ struct Owner {
 
     static Owner self()
     {
-        return {QSysInfo::machineHostName(), userName(), bootId(), qint64(::getpid()),
-                QDateTime::currentDateTime()};
+        return {QSysInfo::machineHostName(), userName(), bootId(), qint64(::getpid()), QDateTime::currentDateTime()};
     }
     QByteArray text() const
     {
@@ -193,7 +192,7 @@ struct StagedFolder::Claim {
 // What is found in the folder's place for a staging folder.
 struct StagedFolder::Look {
     enum State { Free, Held, Stale } state = Free;
-    int fd = -1;     // DONO of a stale claim, locked by us when the lock works
+    int fd = -1; // DONO of a stale claim, locked by us when the lock works
     QByteArray text; // DONO's contents
     ~Look()
     {
@@ -327,8 +326,9 @@ StagedFolder::Take StagedFolder::take(QString *error)
     // renamed into place: that fails while another run's is there.
     const QString fresh = QDir(m_folder).filePath(kStaging + QLatin1Char('-') + randomPart());
     const auto failed = [&](int err) {
-        setError(error, QStringLiteral("Não foi possível criar a pasta ") + stagingPath() + QStringLiteral(": ") +
-                            fileErrorReason(fresh, err));
+        setError(error,
+                 QStringLiteral("Não foi possível criar a pasta ") + stagingPath() + QStringLiteral(": ") +
+                     fileErrorReason(fresh, err));
         QDir(fresh).removeRecursively();
         return Take::Failed;
     };
@@ -421,8 +421,9 @@ bool StagedFolder::finishMove(const QString &from, const QStringList &names, int
         const QString to = QDir(m_folder).filePath(name);
         // rename() replaces the old file in one step.
         if (std::rename(encoded(source).constData(), encoded(to).constData()) != 0) {
-            setError(error, QStringLiteral("Não foi possível mover o arquivo ") + name + QStringLiteral(" para ") +
-                                m_folder + QStringLiteral(": ") + systemErrorReason(errno));
+            setError(error,
+                     QStringLiteral("Não foi possível mover o arquivo ") + name + QStringLiteral(" para ") + m_folder +
+                         QStringLiteral(": ") + systemErrorReason(errno));
             return false;
         }
         ++*moved;
@@ -436,8 +437,9 @@ bool StagedFolder::commit(QString *error)
         QStringLiteral("\rNenhum arquivo foi movido para a pasta: os arquivos que já estavam nela foram mantidos.");
     // Still this run's folder, and the set whole.
     if (!ownsStaging()) {
-        setError(error, QStringLiteral("A pasta de geração ") + stagingPath() +
-                            QStringLiteral(" não pertence mais a esta geração.") + notMoved);
+        setError(error,
+                 QStringLiteral("A pasta de geração ") + stagingPath() +
+                     QStringLiteral(" não pertence mais a esta geração.") + notMoved);
         return false;
     }
     QStringList missing;
@@ -456,8 +458,9 @@ bool StagedFolder::commit(QString *error)
 
     StagedFile marker(markerPath());
     if (!marker.writeWhole(m_names.join(QLatin1Char('\n')).toUtf8() + '\n')) {
-        setError(error, QStringLiteral("Não foi possível gravar o arquivo ") + markerPath() + QStringLiteral(": ") +
-                            marker.errorReason());
+        setError(error,
+                 QStringLiteral("Não foi possível gravar o arquivo ") + markerPath() + QStringLiteral(": ") +
+                     marker.errorReason());
         return false;
     }
     int moved = 0;
@@ -482,8 +485,8 @@ bool StagedFolder::ownsStaging() const
     struct stat mine {};
     struct stat there {};
     return m_claim && ::fstat(m_claim->fd, &mine) == 0 &&
-           ::stat(encoded(QDir(stagingPath()).filePath(kOwner)).constData(), &there) == 0 &&
-           mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
+        ::stat(encoded(QDir(stagingPath()).filePath(kOwner)).constData(), &there) == 0 && mine.st_dev == there.st_dev &&
+        mine.st_ino == there.st_ino;
 }
 
 void StagedFolder::release(bool removeStaging)

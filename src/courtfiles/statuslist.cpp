@@ -1,14 +1,14 @@
 #include "statuslist.h"
 
 #include "apperror.h"
+#include "numbers.h"
 #include "paths.h"
 #include "syserror.h"
-#include "numbers.h"
 
-#include <cerrno>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace divuv {
 

@@ -17,13 +17,13 @@ public:
     enum Estado { DadosIncorretos = 0, Sucesso = 1, SendoPreenchido = 2, NenhumaInformacao = 3 };
 
     struct Line {
-        QString arquivo;  // prefix + file name
-        QString linhas;   // line count (empty until the file ends with rows)
-        QString data;     // today's date, dd/MM/yyyy
-        QString tamanho;  // "1,5 Kb"
-        QString caminho;  // output folder text + arquivo
+        QString arquivo; // prefix + file name
+        QString linhas; // line count (empty until the file ends with rows)
+        QString data; // today's date, dd/MM/yyyy
+        QString tamanho; // "1,5 Kb"
+        QString caminho; // output folder text + arquivo
         int estado = SendoPreenchido;
-        QString nota;     // a remark shown as the line's tool tip
+        QString nota; // a remark shown as the line's tool tip
     };
 
     // The output folder as typed; the files are folder text + ARQ.

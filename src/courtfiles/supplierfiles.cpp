@@ -14,7 +14,8 @@ QString s(const char *text)
     return QString::fromUtf8(text);
 }
 
-const QString kFornecedoresSolucao = QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTROS AUXILIARES, 3-FORNECEDORES");
+const QString kFornecedoresSolucao =
+    QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTROS AUXILIARES, 3-FORNECEDORES");
 
 // The year of a date as four digits; empty for a null date.
 QString anoDe(const QVariant &value)
@@ -26,17 +27,18 @@ QString anoDe(const QVariant &value)
 // Files 34 and 35 share one record; each has its own name for messages.
 RecordLayout estornoLayout(const QString &name, const QString &amount)
 {
-    return RecordLayout(name, {
-                                  field::frame(),
-                                  field::plain(n("ANO_EMPENHO"), 4),
-                                  field::zerosLeft(n("UNIDADE"), 10),
-                                  commitmentNumberField(n("NEMPG")),
-                                  field::numeric(n("NUMSUB"), 7),
-                                  field::date(n("DATA")),
-                                  Field::value(amount, 16, {step::ValorTexto(2), step::CampoNumerico(16)}),
-                                  Field::constant(QStringLiteral("NADA INFORMADO"), 150),
-                                  field::frame(),
-                              });
+    return RecordLayout(name,
+                        {
+                            field::frame(),
+                            field::plain(n("ANO_EMPENHO"), 4),
+                            field::zerosLeft(n("UNIDADE"), 10),
+                            commitmentNumberField(n("NEMPG")),
+                            field::numeric(n("NUMSUB"), 7),
+                            field::date(n("DATA")),
+                            Field::value(amount, 16, {step::ValorTexto(2), step::CampoNumerico(16)}),
+                            Field::constant(QStringLiteral("NADA INFORMADO"), 150),
+                            field::frame(),
+                        });
 }
 
 } // namespace

@@ -11,9 +11,9 @@
 namespace divuv {
 
 // Record layouts, by file.
-const RecordLayout &fornecedoresLayout();          // 31
-const RecordLayout &pagamentoEstornoLayout();      // 34
-const RecordLayout &liquidacaoEstornoLayout();     // 35
+const RecordLayout &fornecedoresLayout(); // 31
+const RecordLayout &pagamentoEstornoLayout(); // 34
+const RecordLayout &liquidacaoEstornoLayout(); // 35
 const RecordLayout &pagamentoRestoEstornoLayout(); // 37
 
 // Writers, by file.
@@ -25,8 +25,8 @@ void writePagamentoRestoEstorno(CourtFile &file);
 // The document of a supplier as file 31 checks it.
 struct SupplierDocument {
     enum Outcome {
-        Valid,     // the document is written
-        Invalid,   // written with the error "CPF/CNPJ DO FORNECEDOR INVALIDO"
+        Valid, // the document is written
+        Invalid, // written with the error "CPF/CNPJ DO FORNECEDOR INVALIDO"
         Malformed, // the supplier is left out with "CNPJ/CPF NÃO FORMATADO CORRETAMENTE"
     };
     Outcome outcome = Malformed;

@@ -9,14 +9,15 @@ namespace {
 
 RecordLayout transferenciaLayout(const QString &name, const QString &first, const QString &second)
 {
-    return RecordLayout(name, {
-                                  field::frame(),
-                                  field::numeric(first, 6),
-                                  field::numeric(second, 6),
-                                  field::plain(n("TIPO"), 1),
-                                  field::money(n("VALOR"), 16), // without sign
-                                  field::frame(),
-                              });
+    return RecordLayout(name,
+                        {
+                            field::frame(),
+                            field::numeric(first, 6),
+                            field::numeric(second, 6),
+                            field::plain(n("TIPO"), 1),
+                            field::money(n("VALOR"), 16), // without sign
+                            field::frame(),
+                        });
 }
 
 // The month's transfers to (recebidas) or from the entity of court code
@@ -51,7 +52,8 @@ void writeTransferencias(CourtFile &file, const QString &unidade, bool recebidas
 
 const RecordLayout &transferenciaRecebidaLayout()
 {
-    static const RecordLayout layout = transferenciaLayout(n("TransferenciaRecebida.txt"), n("ENT_BENEF"), n("ENT_TRANSF"));
+    static const RecordLayout layout =
+        transferenciaLayout(n("TransferenciaRecebida.txt"), n("ENT_BENEF"), n("ENT_TRANSF"));
     return layout;
 }
 

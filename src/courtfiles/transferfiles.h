@@ -9,7 +9,7 @@
 namespace divuv {
 
 // Record layouts, by file.
-const RecordLayout &transferenciaRecebidaLayout();  // 42
+const RecordLayout &transferenciaRecebidaLayout(); // 42
 const RecordLayout &transferenciaConcedidaLayout(); // 43
 
 // Writers, by file: the sending unit is the run's court unit code.

@@ -16,9 +16,12 @@ namespace divuv {
 
 QStringList tiposAgenteTextos()
 {
-    return {QStringLiteral("PREFEITO"),           QStringLiteral("VICE-PREFEITO"),
-            QStringLiteral("VEREADOR"),           QStringLiteral("VEREADOR-PRESIDENTE"),
-            QStringLiteral("SECRETÁRIO MUNICIPAL"), QStringLiteral("OUTROS")};
+    return {QStringLiteral("PREFEITO"),
+            QStringLiteral("VICE-PREFEITO"),
+            QStringLiteral("VEREADOR"),
+            QStringLiteral("VEREADOR-PRESIDENTE"),
+            QStringLiteral("SECRETÁRIO MUNICIPAL"),
+            QStringLiteral("OUTROS")};
 }
 
 QStringList tiposAgenteValores()
@@ -29,7 +32,8 @@ QStringList tiposAgenteValores()
 
 TFrmAgPolitico::TFrmAgPolitico(QWidget *parent) : TFrmAgPolitico(*dm, parent) {}
 
-TFrmAgPolitico::TFrmAgPolitico(Tdm &d, QWidget *parent) : PersonRegisterWindow(d, d.cdsAGENTE, CPFAgenteInvalido, parent)
+TFrmAgPolitico::TFrmAgPolitico(Tdm &d, QWidget *parent)
+    : PersonRegisterWindow(d, d.cdsAGENTE, CPFAgenteInvalido, parent)
 {
     setObjectName(QStringLiteral("FrmAgPolitico"));
     setWindowTitle(QStringLiteral("Cadastro de Agente Político"));
@@ -103,8 +107,8 @@ TFrmAgPolitico::TFrmAgPolitico(Tdm &d, QWidget *parent) : PersonRegisterWindow(d
 
 BoundSql TFrmAgPolitico::listSql(const BoundSql &condition) const
 {
-    return {QStringLiteral("SELECT CODIGO, CPF, NOME, ") + tipoAgenteSql()
-                + QStringLiteral(" FROM TCEVK_AGENTEPOLITICO") + condition.sql + QStringLiteral(" ORDER BY CODIGO"),
+    return {QStringLiteral("SELECT CODIGO, CPF, NOME, ") + tipoAgenteSql() +
+                QStringLiteral(" FROM TCEVK_AGENTEPOLITICO") + condition.sql + QStringLiteral(" ORDER BY CODIGO"),
             condition.values};
 }
 
@@ -118,8 +122,7 @@ void TFrmAgPolitico::Excluir()
         return;
     }
     if (MessageBox(QStringLiteral("Deseja Realmente Excluir o Agente Político?"), QStringLiteral("DIV-UV"),
-                   MsgIcon::Question, MsgButtons::YesNo)
-        == mrYes)
+                   MsgIcon::Question, MsgButtons::YesNo) == mrYes)
         deleteShown();
     browseMode();
 }

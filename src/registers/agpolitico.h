@@ -28,15 +28,15 @@ public:
     explicit TFrmAgPolitico(QWidget *parent = nullptr);
     explicit TFrmAgPolitico(Tdm &data, QWidget *parent = nullptr);
 
-    QLineEdit *DBEdit1;          // CODIGO, shown only
-    DateBox *JwDBDateEdit1;      // DATA
-    QLineEdit *DBEdit3;          // RG
-    QLineEdit *DBEdit4;          // ORGAO
-    QLineEdit *DBEdit2;          // NOME
-    QLineEdit *DBEdit10;         // MUNICIPIO
-    QLineEdit *DBEdit5;          // UF
-    QLineEdit *DBEdit6;          // EMAIL
-    QComboBox *RzDBComboBox1;    // TIPO
+    QLineEdit *DBEdit1; // CODIGO, shown only
+    DateBox *JwDBDateEdit1; // DATA
+    QLineEdit *DBEdit3; // RG
+    QLineEdit *DBEdit4; // ORGAO
+    QLineEdit *DBEdit2; // NOME
+    QLineEdit *DBEdit10; // MUNICIPIO
+    QLineEdit *DBEdit5; // UF
+    QLineEdit *DBEdit6; // EMAIL
+    QComboBox *RzDBComboBox1; // TIPO
 
     void Excluir() override;
 

@@ -83,8 +83,7 @@ bool editingRow(const DataSet &ds)
 
 } // namespace
 
-UnitAgentWindow::UnitAgentWindow(Tdm &d, DataSet &rec, const UnitAgentTexts &t,
-                                                   QWidget *parent)
+UnitAgentWindow::UnitAgentWindow(Tdm &d, DataSet &rec, const UnitAgentTexts &t, QWidget *parent)
     : RegisterWindow(d, rec, parent), texts(t)
 {
     setWindowTitle(texts.caption);
@@ -105,7 +104,8 @@ UnitAgentWindow::UnitAgentWindow(Tdm &d, DataSet &rec, const UnitAgentTexts &t,
     JwDBDateEdit2 = new DateBox(this);
     JwDBDateEdit2->setObjectName(QStringLiteral("JwDBDateEdit2"));
     btnPasta2 = button(this, QStringLiteral("btnPasta2"), texts.allUnitsButton, true);
-    BitExcluirTodos = button(this, QStringLiteral("BitExcluirTodos"), QStringLiteral("Excluir &Todos"), false); // Alt+E is "&Excluir"'s
+    BitExcluirTodos = button(this, QStringLiteral("BitExcluirTodos"), QStringLiteral("Excluir &Todos"),
+                             false); // Alt+E is "&Excluir"'s
     lblAviso = new QLabel(texts.notice, this);
 
     binder->bind(DBEdit1, kCodigoAg);
@@ -167,11 +167,11 @@ QWidget *UnitAgentWindow::firstInput() const
 BoundSql UnitAgentWindow::listSql(const BoundSql &condition) const
 {
     return {QStringLiteral("SELECT DISTINCT X.CODIGO, X.CODIGO_AG, A.CPF, A.NOME, X.UNIDADE, T.NOME AS NOME_UNIDADE, "
-                           "X.DTINI, X.DTFIM FROM ")
-                + texts.table
-                + QStringLiteral(" X INNER JOIN TCEVK_AGENTEPOLITICO A ON A.CODIGO = X.CODIGO_AG "
-                                 "LEFT JOIN TABUNIDADE T ON T.CODLO = X.UNIDADE")
-                + condition.sql,
+                           "X.DTINI, X.DTFIM FROM ") +
+                texts.table +
+                QStringLiteral(" X INNER JOIN TCEVK_AGENTEPOLITICO A ON A.CODIGO = X.CODIGO_AG "
+                               "LEFT JOIN TABUNIDADE T ON T.CODLO = X.UNIDADE") +
+                condition.sql,
             condition.values};
 }
 

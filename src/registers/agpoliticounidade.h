@@ -41,16 +41,16 @@ public:
 
     const UnitAgentTexts texts;
 
-    QLineEdit *DBEdit1;        // CODIGO_AG, the agent code box
-    QLineEdit *DBEdit3;        // the agent's CPF, shown only
-    QLineEdit *DBEdit4;        // the agent's name, shown only
-    QPushButton *btnPasta;     // agent lookup
-    QLineEdit *DBEdit2;        // UNIDADE, the whole unit code
-    QLineEdit *DBEdit5;        // the unit's name, shown only
-    QPushButton *btnPasta1;    // unit lookup
-    DateBox *JwDBDateEdit1;    // DTINI
-    DateBox *JwDBDateEdit2;    // DTFIM
-    QPushButton *btnPasta2;    // register for all units
+    QLineEdit *DBEdit1; // CODIGO_AG, the agent code box
+    QLineEdit *DBEdit3; // the agent's CPF, shown only
+    QLineEdit *DBEdit4; // the agent's name, shown only
+    QPushButton *btnPasta; // agent lookup
+    QLineEdit *DBEdit2; // UNIDADE, the whole unit code
+    QLineEdit *DBEdit5; // the unit's name, shown only
+    QPushButton *btnPasta1; // unit lookup
+    DateBox *JwDBDateEdit1; // DTINI
+    DateBox *JwDBDateEdit2; // DTFIM
+    QPushButton *btnPasta2; // register for all units
     QPushButton *BitExcluirTodos;
     QLabel *lblAviso;
 

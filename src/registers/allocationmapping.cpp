@@ -25,8 +25,8 @@ const QString kExpenseSelect =
 QString balcoEmp(const RowView &r)
 {
     const QVariant empresa = r.value(QStringLiteral("EMPRESA"));
-    return r.string(QStringLiteral("BALCO"))
-           + (empresa.isNull() ? QString() : QStringLiteral("%1").arg(empresa.toLongLong(), 2, 10, QLatin1Char('0')));
+    return r.string(QStringLiteral("BALCO")) +
+        (empresa.isNull() ? QString() : QStringLiteral("%1").arg(empresa.toLongLong(), 2, 10, QLatin1Char('0')));
 }
 
 QString trimmedRight(QString s)
@@ -45,7 +45,8 @@ QStringList entityItems(Tdm &data)
     e.close();
     e.open();
     for (e.first(); !e.eof(); e.next())
-        items << QStringLiteral("%1 - %2").arg(e.integer(QStringLiteral("EMPRESA")), 2, 10, QLatin1Char('0'))
+        items << QStringLiteral("%1 - %2")
+                     .arg(e.integer(QStringLiteral("EMPRESA")), 2, 10, QLatin1Char('0'))
                      .arg(e.string(QStringLiteral("NOME")));
     e.first();
     return items;
@@ -183,7 +184,7 @@ BoundSql AllocationMapping::listSql(int empresa, const QString &prefix) const
         if (empresa > 0)
             q.add(QStringLiteral(" AND RECDIS.EMPRESA = ?"), {empresa});
         q += m_kind == AllocationKind::BudgetRevenue && empresa < 0 ? QStringLiteral(" ORDER BY RECDIS.CODRE")
-                                                                   : QStringLiteral(" ORDER BY RECDIS.BALCO");
+                                                                    : QStringLiteral(" ORDER BY RECDIS.BALCO");
     } else {
         q = BoundSql(kExpenseSelect);
         if (!prefix.isEmpty())
@@ -277,8 +278,8 @@ bool AllocationMapping::filter(const QString &entityItem, const QString &revenue
         return false;
     }
     const QString prefix = m_kind == AllocationKind::BudgetRevenue ? QString()
-                           : m_kind == AllocationKind::ExtraRevenue ? revenuePrefix.trimmed()
-                                                                    : expensePrefix.trimmed();
+        : m_kind == AllocationKind::ExtraRevenue                   ? revenuePrefix.trimmed()
+                                                                   : expensePrefix.trimmed();
     const BoundSql sql = listSql(empresa, prefix);
     read(sql);
     if (m_kind == AllocationKind::BudgetRevenue) {
@@ -360,8 +361,8 @@ QString AllocationMapping::pickerStatus(int row) const
 {
     const QString code = revenue() ? QStringLiteral("CODRE") : QStringLiteral("CODLO");
     const QString name = revenue() ? QStringLiteral("NOMRE") : QStringLiteral("NOME");
-    return list.valueAt(row, list.fieldIndex(code)).toString() + QStringLiteral(" - ")
-           + list.valueAt(row, list.fieldIndex(name)).toString();
+    return list.valueAt(row, list.fieldIndex(code)).toString() + QStringLiteral(" - ") +
+        list.valueAt(row, list.fieldIndex(name)).toString();
 }
 
 bool AllocationMapping::codeFlagged(int row) const

@@ -22,8 +22,8 @@ class Tdm;
 
 enum class AllocationKind {
     BudgetRevenue, // RECDIS with EXTRA = 'N', court list "11"
-    ExtraRevenue,  // RECDIS with EXTRA = 'S', court list "08"
-    ExtraExpense   // DESDIS with EXTRA = 'S', court list "03"
+    ExtraRevenue, // RECDIS with EXTRA = 'S', court list "08"
+    ExtraExpense // DESDIS with EXTRA = 'S', court list "03"
 };
 
 // The entity box: "00 - CONSOLIDADO" and then one item per entity.

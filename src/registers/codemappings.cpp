@@ -96,8 +96,8 @@ QString LinkMapping::descriptionStrip(int row) const
 
 QString LinkMapping::pickerStatus(int row) const
 {
-    return cdsFonte.valueAt(row, cdsFonte.fieldIndex(QStringLiteral("CODIGO"))).toString() + QStringLiteral(" - ")
-           + cdsFonte.valueAt(row, cdsFonte.fieldIndex(QStringLiteral("DESCRICAO"))).toString();
+    return cdsFonte.valueAt(row, cdsFonte.fieldIndex(QStringLiteral("CODIGO"))).toString() + QStringLiteral(" - ") +
+        cdsFonte.valueAt(row, cdsFonte.fieldIndex(QStringLiteral("DESCRICAO"))).toString();
 }
 
 bool LinkMapping::codeFlagged(int row) const

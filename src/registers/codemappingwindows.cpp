@@ -134,7 +134,8 @@ TFrmRelacionarFonte::TFrmRelacionarFonte(Tdm &data, const QString &tablesFolder,
     lblTitulo2->setObjectName(QStringLiteral("lblTitulo2"));
     strip->addWidget(lblTitulo2, 1);
     l->addLayout(strip);
-    l->addLayout(footer(this, {QStringLiteral("F2 - para Localizar Vinculo"), QStringLiteral("Setas de Direção = Navegação")},
+    l->addLayout(footer(this,
+                        {QStringLiteral("F2 - para Localizar Vinculo"), QStringLiteral("Setas de Direção = Navegação")},
                         spHelp, btnOK, QStringLiteral("&Salvar"), btncancelar));
     connect(grid, &QTableView::clicked, this, [this] { updateStrip(); });
     connect(btnOK, &QPushButton::clicked, this, [this] { Salvar(); });
@@ -202,8 +203,7 @@ void TFrmRelacionarFonte::updateStrip()
 
 bool TFrmRelacionarFonte::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == grid && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
+    if (watched == grid && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
         EscolherCodigo();
         return true;
     }

@@ -50,7 +50,8 @@ void CodePicker::load()
         }
         QString why;
         if (!DataPacket::hasFields(loaded, codeTableFields(), &why)) {
-            notify(QStringLiteral("O arquivo \"%1\" não tem os campos da tabela:\n%2").arg(QDir::toNativeSeparators(path), why),
+            notify(QStringLiteral("O arquivo \"%1\" não tem os campos da tabela:\n%2")
+                       .arg(QDir::toNativeSeparators(path), why),
                    {}, int(MsgIcon::Error));
             return;
         }

@@ -63,7 +63,7 @@ private:
     MemTable m_table;
     QList<int> m_rows; // table rows that pass the filter
     int m_current = -1;
-    QSet<QString> m_shown;      // boxes already shown
+    QSet<QString> m_shown; // boxes already shown
     QSet<QString> m_unwritable; // files this picker failed to write
 };
 

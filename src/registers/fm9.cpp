@@ -68,9 +68,9 @@ protected:
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override
     {
-        if (index.column() == 0
-            && (event->type() == QEvent::MouseButtonRelease
-                || (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space))) {
+        if (index.column() == 0 &&
+            (event->type() == QEvent::MouseButtonRelease ||
+             (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space))) {
             const bool on = index.data().toString() == QLatin1String("S");
             return model->setData(index, on ? QStringLiteral("N") : QStringLiteral("S"), Qt::EditRole);
         }
@@ -225,8 +225,8 @@ void TFM9::setUpGrid(QWidget *page, const QStringList &fields, const QStringList
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setStretchLastSection(true);
-    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                          | QAbstractItemView::AnyKeyPressed);
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
     grid->installEventFilter(this);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
@@ -374,8 +374,7 @@ void TFM9::updateStrip()
 
 bool TFM9::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == grid && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
+    if (watched == grid && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
         EscolherCodigo();
         return true;
     }

@@ -1,17 +1,17 @@
 #include "lookups.h"
 
 #include "backgroundwork.h"
+#include "checklistfilter.h"
 #include "database.h"
 #include "dataconnection.h"
 #include "datasetmodel.h"
-#include "checklistfilter.h"
 #include "dialogs.h"
 #include "gridsorting.h"
+#include "money.h"
 #include "numeric.h"
 #include "registerbase.h"
 #include "sqlfilters.h"
 #include "text.h"
-#include "money.h"
 
 #include <QBrush>
 #include <QColor>
@@ -28,7 +28,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
 
 namespace divuv {
 namespace {
@@ -180,7 +179,8 @@ QList<VinculoGroup> buildVinculoTree(DataSet &ds)
             previous = groupText;
         }
         const QString codigo = text(row, c);
-        groups.last().leaves.append({grupo, codigo, grupo + QLatin1Char(' ') + codigo + QStringLiteral("   ") + text(row, cn)});
+        groups.last().leaves.append(
+            {grupo, codigo, grupo + QLatin1Char(' ') + codigo + QStringLiteral("   ") + text(row, cn)});
     }
     return groups;
 }
@@ -268,7 +268,8 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(DataConnection &connection, QWidget *pa
     resize(600, 400);
     cdsLocEmpresa.setConnection(&connection);
     cdsLocEmpresa.setReadOnly(true);
-    cdsLocEmpresa.setCommandText(QStringLiteral("select EMPRESA, NOME, CODAUDESP \r\nfrom TABEMPRESA \r\norder by EMPRESA"));
+    cdsLocEmpresa.setCommandText(
+        QStringLiteral("select EMPRESA, NOME, CODAUDESP \r\nfrom TABEMPRESA \r\norder by EMPRESA"));
     grid = new QTableView(this);
     makeGrid(grid, cdsLocEmpresa, {"EMPRESA", "NOME", "CODAUDESP"},
              {QStringLiteral("EMPRESA"), QStringLiteral("NOME"), QStringLiteral("SAGRES")}, registerListColours());
@@ -337,9 +338,10 @@ TFrmPesquisaVinculo::~TFrmPesquisaVinculo()
 void TFrmPesquisaVinculo::CARREGA()
 {
     m_loading = true;
-    openWithValues(cdsLocVinculo, m_conn,
-                   QStringLiteral("SELECT VINCODIGO.*,VINGRUPO.VINGRUPONOME FROM VINCODIGO LEFT JOIN VINGRUPO ON "
-                                  "VINGRUPO.VINGRUPO=VINCODIGO.VINGRUPO ORDER BY VINCODIGO.VINGRUPO,VINCODIGO.VINCODIGO"));
+    openWithValues(
+        cdsLocVinculo, m_conn,
+        QStringLiteral("SELECT VINCODIGO.*,VINGRUPO.VINGRUPONOME FROM VINCODIGO LEFT JOIN VINGRUPO ON "
+                       "VINGRUPO.VINGRUPO=VINCODIGO.VINGRUPO ORDER BY VINCODIGO.VINGRUPO,VINCODIGO.VINCODIGO"));
     cdsLocVinculo.setIndexFieldNames(QStringLiteral("VINGRUPO;VINCODIGO"));
     TreeView1->clear();
     QFont groupFont(QStringLiteral("Arial"));
@@ -499,7 +501,7 @@ TFrmpesqconta::TFrmpesqconta(DataConnection &connection, QWidget *parent)
 
 ContaSearch TFrmpesqconta::search() const
 {
-    ContaSearch s{EDITCONTA->text(), editRECUR->text(), editbanco->text(), {},
+    ContaSearch s{EDITCONTA->text(),  editRECUR->text(),   editbanco->text(), {},
                   edVingrupo->text(), edVinCodigo->text(), edbalco->text()};
     for (int i = 0; i < ENS->count(); ++i)
         if (ENS->item(i)->checkState() == Qt::Checked)
@@ -580,8 +582,8 @@ void TFrmpesqconta::edVinCodigoExit()
     sql += QStringLiteral(" and ");
     sql += likePrefix(QStringLiteral("VINCODIGO"), codigo, false);
     if (!anyRow(m_conn, sql)) {
-        MessageBox(QStringLiteral("Não existem vinculos iniciando com grupo \"") + grupo
-                       + QStringLiteral("\" and subgrupo iniciando com \"") + codigo + QStringLiteral("\""),
+        MessageBox(QStringLiteral("Não existem vinculos iniciando com grupo \"") + grupo +
+                       QStringLiteral("\" and subgrupo iniciando com \"") + codigo + QStringLiteral("\""),
                    QStringLiteral("Atenção"));
         abreVinculos();
     }

@@ -62,13 +62,13 @@ QList<VinculoGroup> buildVinculoTree(DataSet &ds);
 // Account search
 
 struct ContaSearch {
-    QString conta;     // EDITCONTA
-    QString recur;     // editRECUR
-    QString banco;     // editbanco
+    QString conta; // EDITCONTA
+    QString recur; // editRECUR
+    QString banco; // editbanco
     QStringList tipos; // ticked items of ENS
-    QString vingrupo;  // edVingrupo
+    QString vingrupo; // edVingrupo
     QString vincodigo; // edVinCodigo
-    QString balco;     // edbalco
+    QString balco; // edbalco
 };
 
 // The command text of the search and its bound values. A field counts when

@@ -62,11 +62,10 @@ bool saveTransferParams(const TransferParams &p)
         }
     }
     IniFile ini = tceqjParamIni();
-    const bool ok = ini.WriteString(tceqj::Section, tceqj::ENTE_TRANS, p.ente.trimmed())
-                    && ini.WriteString(tceqj::Section, tceqj::CAM_REC_EXTRA, p.receita.trimmed())
-                    && ini.WriteString(tceqj::Section, tceqj::CAM_DEP_EXTRA, p.despesa.trimmed())
-                    && ini.WriteString(tceqj::Section, tceqj::LICITACAO,
-                                       p.licitacao ? QStringLiteral("1") : QStringLiteral("0"));
+    const bool ok = ini.WriteString(tceqj::Section, tceqj::ENTE_TRANS, p.ente.trimmed()) &&
+        ini.WriteString(tceqj::Section, tceqj::CAM_REC_EXTRA, p.receita.trimmed()) &&
+        ini.WriteString(tceqj::Section, tceqj::CAM_DEP_EXTRA, p.despesa.trimmed()) &&
+        ini.WriteString(tceqj::Section, tceqj::LICITACAO, p.licitacao ? QStringLiteral("1") : QStringLiteral("0"));
     if (!ok) {
         ShowMessage(ini.errorString());
         return false;

@@ -21,9 +21,9 @@ QString readEditorPath();
 bool saveEditorPath(const QString &path);
 
 struct TransferParams {
-    QString ente;     // ENTE_TRANS: court code of the transferring entity
-    QString receita;  // CAM_REC_EXTRA: plan-code prefix of the chamber revenue
-    QString despesa;  // CAM_DEP_EXTRA: plan-code prefix of the chamber expense
+    QString ente; // ENTE_TRANS: court code of the transferring entity
+    QString receita; // CAM_REC_EXTRA: plan-code prefix of the chamber revenue
+    QString despesa; // CAM_DEP_EXTRA: plan-code prefix of the chamber expense
     bool licitacao = false; // LICITACAO "1"
 };
 

@@ -115,13 +115,13 @@ TFrmEnte::TFrmEnte(QWidget *parent) : QDialog(parent)
 
     auto *g2 = new QGroupBox(QStringLiteral("..:: Codificação das Transferências Recebidas e Concedidas  ::.."), this);
     auto *l2 = new QVBoxLayout(g2);
-    l2->addWidget(note(
-        QStringLiteral("Obs: Informe o Códido de Receita e Despesa Extra-Orçamentária usado\rpara fazer "
-                       "Transferências para a Câmara.\r\rA Orientação do TCE é que seja informado no Arquivo de "
-                       "Transferências \rRecebidas e ou Concedidas Somente as Transferências Relacionadas com \ra "
-                       "Câmara Municipal, as Demais devem ser Relacionadas em Receita e ou\rDespesa "
-                       "Extra-Orçamentária.\r\rPreencha os Campos abaixo com suas Respectivas Codificações:"),
-        g2));
+    l2->addWidget(
+        note(QStringLiteral("Obs: Informe o Códido de Receita e Despesa Extra-Orçamentária usado\rpara fazer "
+                            "Transferências para a Câmara.\r\rA Orientação do TCE é que seja informado no Arquivo de "
+                            "Transferências \rRecebidas e ou Concedidas Somente as Transferências Relacionadas com \ra "
+                            "Câmara Municipal, as Demais devem ser Relacionadas em Receita e ou\rDespesa "
+                            "Extra-Orçamentária.\r\rPreencha os Campos abaixo com suas Respectivas Codificações:"),
+             g2));
     auto *codes = new QHBoxLayout;
     codes->addWidget(new QLabel(QStringLiteral("Código da Receita Extra"), g2));
     edReceita = new QLineEdit(g2);

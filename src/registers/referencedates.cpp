@@ -118,8 +118,8 @@ bool setReference(db::Connection &conn, ReferenceTarget target, const QString &r
         key = ficha;
     }
     try {
-        const QVariant found = conn.scalar(
-            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(t.table, t.key), {key});
+        const QVariant found =
+            conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(t.table, t.key), {key});
         if (found.toLongLong() == 0) {
             box(t.notFound);
             return false;
@@ -147,8 +147,8 @@ AccountReferences::AccountReferences(Tdm &data, Kind kind)
         DataField conta = DataField::text(QStringLiteral("CONTA"), 18);
         conta.computed = true;
         conta.calc = [](const RowView &r) {
-            return QVariant(r.string(QStringLiteral("BALCO"))
-                            + QStringLiteral("%1").arg(r.integer(QStringLiteral("EMPRESA")), 2, 10, QLatin1Char('0')));
+            return QVariant(r.string(QStringLiteral("BALCO")) +
+                            QStringLiteral("%1").arg(r.integer(QStringLiteral("EMPRESA")), 2, 10, QLatin1Char('0')));
         };
         defs << empresa << balco << DataField::text(QStringLiteral("TITCO"), 50)
              << DataField::text(QStringLiteral("D_C"), 1) << DataField::date(QStringLiteral("DT_INSERIR")) << conta;

@@ -34,8 +34,8 @@ QDate referenceDate(const QString &item);
 enum class ReferenceTarget { Programa, Acao, Unidade, Ficha };
 
 struct ReferenceLookup {
-    QString filtro;    // the lookup's SELECT
-    QString campo;     // the head of its search condition
+    QString filtro; // the lookup's SELECT
+    QString campo; // the head of its search condition
     QString keyColumn; // the column read back into the code edit
 };
 ReferenceLookup referenceLookup(ReferenceTarget target);

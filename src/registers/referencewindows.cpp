@@ -8,8 +8,8 @@
 #include "help.h"
 #include "lookups.h"
 #include "modalhost.h"
-#include "registerbase.h"
 #include "referencedates.h"
+#include "registerbase.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -229,8 +229,7 @@ AccountReferenceWindow::AccountReferenceWindow(Tdm &data, AccountReferences::Kin
         m_model->setReadOnlyColumns({"CONTA", "BANCO", "AGENCIA", "RECUR", "BALCO", "EMPRESA", "NOME"});
     }
     m_model->connectView(grid);
-    grid->setItemDelegate(
-        new ColourDelegate([this](int r, int c, bool s) { return cellColour(r, c, s); }, grid));
+    grid->setItemDelegate(new ColourDelegate([this](int r, int c, bool s) { return cellColour(r, c, s); }, grid));
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setStretchLastSection(true);
     connect(m_model, &DataSetModel::editFailed, this, [](const QString &m) { ShowMessage(m); });
@@ -245,8 +244,8 @@ AccountReferenceWindow::AccountReferenceWindow(Tdm &data, AccountReferences::Kin
     bottom->addWidget(btnOK);
     bottom->addWidget(btncancelar);
     l->addLayout(bottom);
-    const QString topic =
-        kind == AccountReferences::Chart ? QStringLiteral("::/IDH_Topic120.htm") : QStringLiteral("::/IDH_Topic130.htm");
+    const QString topic = kind == AccountReferences::Chart ? QStringLiteral("::/IDH_Topic120.htm")
+                                                           : QStringLiteral("::/IDH_Topic130.htm");
     connect(help, &QPushButton::clicked, this, [topic] { AbreAjuda(topic); });
     connect(btnOK, &QPushButton::clicked, this, [this] { Salvar(); });
     connect(btncancelar, &QPushButton::clicked, this, [this] { reject(); });

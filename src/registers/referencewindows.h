@@ -50,7 +50,7 @@ public:
     QLineEdit *edConta = nullptr; // chart only
     DateBox *JwDateFiltro = nullptr; // chart only
     QPushButton *btnFiltrar = nullptr; // chart only
-    DateBox *edData;              // the date of "Alterar Todas"
+    DateBox *edData; // the date of "Alterar Todas"
     QPushButton *btnAlterarTodas;
     QTableView *grid;
     QPushButton *btnOK;
@@ -58,9 +58,9 @@ public:
 
     void Mostrar();
     bool AlterarTodas();
-    void Filtrar();  // chart
+    void Filtrar(); // chart
     void CorrigirDatas(); // chart
-    bool Aplicar();  // bank accounts: the chosen entity
+    bool Aplicar(); // bank accounts: the chosen entity
     bool Salvar();
     void reject() override;
     QColor cellColour(int row, int column, bool selected) const;

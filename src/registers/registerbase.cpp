@@ -56,9 +56,8 @@ void FieldBinder::bind(QLineEdit *edit, const QString &field)
     if (f >= 0 && m_ds.fieldDef(f).type == FieldType::String && m_ds.fieldDef(f).size > 0)
         edit->setMaxLength(m_ds.fieldDef(f).size);
     m_bindings.append({edit, field, {}, {}});
-    connect(edit, &QLineEdit::textChanged, this, [this, edit](const QString &text) {
-        write(edit, text.isEmpty() ? QVariant() : QVariant(text));
-    });
+    connect(edit, &QLineEdit::textChanged, this,
+            [this, edit](const QString &text) { write(edit, text.isEmpty() ? QVariant() : QVariant(text)); });
 }
 
 void FieldBinder::bindDocument(QLineEdit *edit, const QString &field, const QString &label)
@@ -142,9 +141,8 @@ void FieldBinder::bind(QCheckBox *box, const QString &field, const QString &chec
 {
     box->setProperty("dataField", field);
     m_bindings.append({box, field, {checkedValue, uncheckedValue}, {}});
-    connect(box, &QCheckBox::toggled, this, [this, box, checkedValue, uncheckedValue](bool on) {
-        write(box, on ? checkedValue : uncheckedValue);
-    });
+    connect(box, &QCheckBox::toggled, this,
+            [this, box, checkedValue, uncheckedValue](bool on) { write(box, on ? checkedValue : uncheckedValue); });
 }
 
 void FieldBinder::write(QWidget *widget, const QVariant &value)
@@ -344,8 +342,8 @@ void RegisterWindow::createSearch()
 QHBoxLayout *RegisterWindow::commandBar(const QList<QWidget *> &extra)
 {
     auto *row = new QHBoxLayout;
-    for (QWidget *w : {static_cast<QWidget *>(spFirst), static_cast<QWidget *>(spPrior),
-                       static_cast<QWidget *>(spNext), static_cast<QWidget *>(spLast)})
+    for (QWidget *w : {static_cast<QWidget *>(spFirst), static_cast<QWidget *>(spPrior), static_cast<QWidget *>(spNext),
+                       static_cast<QWidget *>(spLast)})
         row->addWidget(w);
     row->addSpacing(12);
     for (QPushButton *b : {BitInsirir, BitAlterar, BitExcluir, BitOk, BitCancelar})
@@ -455,8 +453,8 @@ void RegisterWindow::searchList(const BoundSql &condition)
 void RegisterWindow::listShown()
 {
     fitColumns(DBGrid1);
-    pnMsg->setText(QStringLiteral(".: ") + QString::number(cdsLista.recordCount())
-                   + QStringLiteral(" Registros encontrados."));
+    pnMsg->setText(QStringLiteral(".: ") + QString::number(cdsLista.recordCount()) +
+                   QStringLiteral(" Registros encontrados."));
 }
 
 void RegisterWindow::Mostrar()
@@ -535,8 +533,8 @@ bool RegisterWindow::validate()
     }
     for (const Mandatory &m : std::as_const(mandatory)) {
         const QVariant v = record.value(m.field);
-        const bool empty = v.isNull() || (v.typeId() == QMetaType::QDate ? !v.toDate().isValid()
-                                                                          : textOfValue(v).trimmed().isEmpty());
+        const bool empty =
+            v.isNull() || (v.typeId() == QMetaType::QDate ? !v.toDate().isValid() : textOfValue(v).trimmed().isEmpty());
         if (empty) {
             ShowMessage(campoObrigatorio(m.label));
             focusInput(m.widget);

@@ -9,8 +9,8 @@
 // it; the buttons only call them.
 
 #include "boundsql.h"
-#include "datebox.h"
 #include "dataset.h"
+#include "datebox.h"
 #include "stripedrows.h"
 
 #include <QDate>
@@ -77,8 +77,8 @@ private:
         QWidget *widget;
         QString field;
         QStringList values; // combo box: stored values; check box: checked, unchecked
-        QString label;      // document and number boxes: the name in the messages
-        int digits = 0;     // document and number boxes: the column's width (0: other boxes)
+        QString label; // document and number boxes: the name in the messages
+        int digits = 0; // document and number boxes: the column's width (0: other boxes)
     };
     void bindDigitsOf(QLineEdit *edit, const QString &field, const QString &label);
     const Binding *bindingOf(QWidget *widget) const;
@@ -124,7 +124,7 @@ public:
     ~RegisterWindow() override;
 
     Tdm &data;
-    DataSet &record;  // the row being shown or edited (the data module's)
+    DataSet &record; // the row being shown or edited (the data module's)
     DataSet cdsLista; // the list, read-only
 
     QPushButton *BitInsirir;

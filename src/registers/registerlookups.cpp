@@ -35,27 +35,27 @@ BoundSql unidadesSql(int year, const BoundSql &condition, bool joinUnitInLastPar
     f.sql = QStringLiteral("SELECT DISTINCT T.PODER, T.CODLO, T.NOME FROM TABUNIDADE T "
                            "INNER JOIN DESDIS D ON D.CODLO = T.CODLO "
                            "INNER JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA "
-                           "WHERE D.EXTRA = 'N' AND T.CODLO IS NOT NULL AND T.CODLO <> ''")
-            + condition.sql;
+                           "WHERE D.EXTRA = 'N' AND T.CODLO IS NOT NULL AND T.CODLO <> ''") +
+        condition.sql;
     f.values << condition.values;
     f.sql += QStringLiteral(" UNION "
                             "SELECT SUBSTRING(P.CODLO_ANT FROM 1 FOR 2), P.CODLO_ANT, T.NOME FROM DESPES P "
                             "INNER JOIN TABUNIDADE T ON T.CODLO = P.CODLO_ANT "
                             "LEFT JOIN DESDIS D ON D.FICHA = P.FICHA "
                             "LEFT JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA "
-                            "WHERE P.CODLO_ANT IS NOT NULL AND P.CODLO_ANT <> ''")
-             + condition.sql;
+                            "WHERE P.CODLO_ANT IS NOT NULL AND P.CODLO_ANT <> ''") +
+        condition.sql;
     f.values << condition.values;
     f.sql += QStringLiteral(" UNION "
                             "SELECT SUBSTRING(P.CODLO_ANT FROM 1 FOR 2), P.CODLO_ANT, T.NOME FROM CALCULA_APAGAR(?) C "
                             "INNER JOIN DESDIS D ON D.FICHA = C.FICHA "
-                            "INNER JOIN DESPES P ON P.PKEMP = C.PKEMP ")
-             + (joinUnitInLastPart ? QStringLiteral("INNER") : QStringLiteral("LEFT"))
-             + QStringLiteral(" JOIN TABUNIDADE T ON T.CODLO = P.CODLO_ANT "
-                              "LEFT JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA "
-                              "WHERE D.BALCO LIKE '3211%' AND C.VADEM > 0 AND P.CODLO_ANT IS NOT NULL "
-                              "AND P.CODLO_ANT <> ''")
-             + condition.sql + QStringLiteral(" ORDER BY 1");
+                            "INNER JOIN DESPES P ON P.PKEMP = C.PKEMP ") +
+        (joinUnitInLastPart ? QStringLiteral("INNER") : QStringLiteral("LEFT")) +
+        QStringLiteral(" JOIN TABUNIDADE T ON T.CODLO = P.CODLO_ANT "
+                       "LEFT JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA "
+                       "WHERE D.BALCO LIKE '3211%' AND C.VADEM > 0 AND P.CODLO_ANT IS NOT NULL "
+                       "AND P.CODLO_ANT <> ''") +
+        condition.sql + QStringLiteral(" ORDER BY 1");
     f.values << QDate(year, 1, 1);
     f.values << condition.values;
     return f;
@@ -151,8 +151,8 @@ void PesquisaDialog::updateStatus()
 {
     const int row = cdsPesquisa.isActive() ? cdsPesquisa.recNo() + 1 : 0;
     const int count = cdsPesquisa.isActive() ? cdsPesquisa.recordCount() : 0;
-    StatusBar1->setText(QStringLiteral(" Registro ") + QString::number(row) + QStringLiteral(" de ")
-                        + QString::number(count));
+    StatusBar1->setText(QStringLiteral(" Registro ") + QString::number(row) + QStringLiteral(" de ") +
+                        QString::number(count));
 }
 
 bool PesquisaDialog::Pesquisar()
@@ -212,9 +212,9 @@ TFrmPesqAgentePublico::TFrmPesqAgentePublico(Tdm &data, QWidget *parent)
 
 BoundSql TFrmPesqAgentePublico::searchSql(Opcao opcao, const QString &text, bool &refused) const
 {
-    BoundSql f{QStringLiteral("SELECT CODIGO, CPF, NOME, ") + tipoAgenteSql()
-                    + QStringLiteral(" FROM TCEVK_AGENTEPOLITICO"),
-                {}};
+    BoundSql f{QStringLiteral("SELECT CODIGO, CPF, NOME, ") + tipoAgenteSql() +
+                   QStringLiteral(" FROM TCEVK_AGENTEPOLITICO"),
+               {}};
     if (!text.trimmed().isEmpty()) {
         BoundSql condition;
         if (opcao == Opcao::Codigo) {

@@ -46,14 +46,14 @@ public:
     DataSet cdsPesquisa;
 
     QGroupBox *RadioGroup1;
-    QRadioButton *rbCodigo;   // "&1- Código"
-    QRadioButton *rbComeca;   // "&2- Começa com"
-    QRadioButton *rbContem;   // "&3- Contém"
+    QRadioButton *rbCodigo; // "&1- Código"
+    QRadioButton *rbComeca; // "&2- Começa com"
+    QRadioButton *rbContem; // "&3- Contém"
     QLineEdit *MaskEdit1;
-    QPushButton *BitBtn3;     // "&Pesquisar"
+    QPushButton *BitBtn3; // "&Pesquisar"
     QTableView *DBGrid1;
-    QPushButton *BitBtn1;     // "&OK"
-    QPushButton *BitBtn2;     // "&Voltar"
+    QPushButton *BitBtn1; // "&OK"
+    QPushButton *BitBtn2; // "&Voltar"
     QToolButton *spFirst;
     QToolButton *spPrior;
     QToolButton *spNext;

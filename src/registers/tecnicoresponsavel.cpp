@@ -16,7 +16,8 @@ namespace divuv {
 
 TFrmTecnicoResponsavel::TFrmTecnicoResponsavel(QWidget *parent) : TFrmTecnicoResponsavel(*dm, parent) {}
 
-TFrmTecnicoResponsavel::TFrmTecnicoResponsavel(Tdm &d, QWidget *parent) : PersonRegisterWindow(d, d.cdsRESPO, CPFResponsavelInvalido, parent)
+TFrmTecnicoResponsavel::TFrmTecnicoResponsavel(Tdm &d, QWidget *parent)
+    : PersonRegisterWindow(d, d.cdsRESPO, CPFResponsavelInvalido, parent)
 {
     setObjectName(QStringLiteral("FrmTecnicoResponsavel"));
     setWindowTitle(QStringLiteral("Cadastro do Técnico Responsável pelo Envio"));
@@ -103,8 +104,8 @@ QWidget *TFrmTecnicoResponsavel::firstInput() const
 BoundSql TFrmTecnicoResponsavel::listSql(const BoundSql &condition) const
 {
     return {QStringLiteral("SELECT   CODIGO, CPF, NOME,   CASE TIPO     WHEN '1' THEN 'CONTADOR'     WHEN '2' THEN "
-                           "'TÉCNICO DE CONTABILIDADE'   END AS TIPO FROM TCEVK_RESPOSANVEL ")
-                + condition.sql + QStringLiteral(" ORDER BY CODIGO"),
+                           "'TÉCNICO DE CONTABILIDADE'   END AS TIPO FROM TCEVK_RESPOSANVEL ") +
+                condition.sql + QStringLiteral(" ORDER BY CODIGO"),
             condition.values};
 }
 
@@ -113,8 +114,7 @@ void TFrmTecnicoResponsavel::Excluir()
     if (isEditing())
         return;
     if (MessageBox(QStringLiteral("Deseja Realmente Excluir o Técnico Responsável?"), QStringLiteral("DIV-UV"),
-                   MsgIcon::Question, MsgButtons::YesNo)
-        != mrYes)
+                   MsgIcon::Question, MsgButtons::YesNo) != mrYes)
         return;
     if (recordShown())
         deleteShown();

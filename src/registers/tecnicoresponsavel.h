@@ -26,23 +26,23 @@ public:
     explicit TFrmTecnicoResponsavel(QWidget *parent = nullptr);
     explicit TFrmTecnicoResponsavel(Tdm &data, QWidget *parent = nullptr);
 
-    QLineEdit *DBEdit1;       // CODIGO, shown only
-    QLineEdit *DBEdit3;       // CRC
-    QLineEdit *DBEdit2;       // NOME
+    QLineEdit *DBEdit1; // CODIGO, shown only
+    QLineEdit *DBEdit3; // CRC
+    QLineEdit *DBEdit2; // NOME
     QComboBox *RzDBComboBox1; // TIPO
-    QLineEdit *DBEdit4;       // RAZAO
-    QLineEdit *DBEdit7;       // CNPJ
-    QLineEdit *DBEdit8;       // DDDFONE
-    QLineEdit *DBEdit11;      // FONE
-    QLineEdit *DBEdit12;      // CELULAR
-    QLineEdit *DBEdit6;       // EMAIL
-    QLineEdit *DBEdit13;      // ENDERECO
-    QLineEdit *DBEdit14;      // NUMERO
-    QLineEdit *DBEdit15;      // COMPLEMENTO
-    QLineEdit *DBEdit16;      // BAIRRO
-    QLineEdit *DBEdit10;      // MUNICIPIO
-    QLineEdit *DBEdit5;       // ESTADO
-    QLineEdit *DBEdit17;      // CEP
+    QLineEdit *DBEdit4; // RAZAO
+    QLineEdit *DBEdit7; // CNPJ
+    QLineEdit *DBEdit8; // DDDFONE
+    QLineEdit *DBEdit11; // FONE
+    QLineEdit *DBEdit12; // CELULAR
+    QLineEdit *DBEdit6; // EMAIL
+    QLineEdit *DBEdit13; // ENDERECO
+    QLineEdit *DBEdit14; // NUMERO
+    QLineEdit *DBEdit15; // COMPLEMENTO
+    QLineEdit *DBEdit16; // BAIRRO
+    QLineEdit *DBEdit10; // MUNICIPIO
+    QLineEdit *DBEdit5; // ESTADO
+    QLineEdit *DBEdit17; // CEP
     QCheckBox *RzDBCheckBox1; // ATIVO
 
     void Excluir() override;

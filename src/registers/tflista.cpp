@@ -66,8 +66,7 @@ private:
 
 TFLista::TFLista(QWidget *parent) : TFLista(auxiliaryTablesFolder(), parent) {}
 
-TFLista::TFLista(const QString &folder, QWidget *parent)
-    : QDialog(parent), m_picker(folder)
+TFLista::TFLista(const QString &folder, QWidget *parent) : QDialog(parent), m_picker(folder)
 {
     setWindowTitle(QStringLiteral("LISTA"));
     resize(640, 480);
@@ -122,7 +121,8 @@ TFLista::TFLista(const QString &folder, QWidget *parent)
     QFont statusFont = lblStatus->font();
     statusFont.setBold(true);
     lblStatus->setFont(statusFont);
-    lblStatus->setStyleSheet(QStringLiteral("QLabel { background-color: rgb(0, 64, 64); color: yellow; padding: 3px; }"));
+    lblStatus->setStyleSheet(
+        QStringLiteral("QLabel { background-color: rgb(0, 64, 64); color: yellow; padding: 3px; }"));
 
     btnOK = new QPushButton(QStringLiteral("&OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));

@@ -6,14 +6,14 @@
 
 namespace divuv::report {
 
-std::unique_ptr<PageExporter> makePdfExporter();       // pdfexporter.cpp
-std::unique_ptr<PageExporter> makeHtmlExporter();      // htmlexporter.cpp
-std::unique_ptr<PageExporter> makeXhtmlExporter();     // htmlexporter.cpp
-std::unique_ptr<PageExporter> makeRtfExporter();       // rtfexporter.cpp
-std::unique_ptr<PageExporter> makeXlsxExporter();      // xlsxexporter.cpp
-std::unique_ptr<PageExporter> makePngExporter();       // pngexporter.cpp
-std::unique_ptr<PageExporter> makeTextExporter();      // textexporter.cpp
-std::unique_ptr<PageExporter> makeLotusExporter();     // worksheetexporter.cpp
-std::unique_ptr<PageExporter> makeQuattroExporter();   // worksheetexporter.cpp
+std::unique_ptr<PageExporter> makePdfExporter(); // pdfexporter.cpp
+std::unique_ptr<PageExporter> makeHtmlExporter(); // htmlexporter.cpp
+std::unique_ptr<PageExporter> makeXhtmlExporter(); // htmlexporter.cpp
+std::unique_ptr<PageExporter> makeRtfExporter(); // rtfexporter.cpp
+std::unique_ptr<PageExporter> makeXlsxExporter(); // xlsxexporter.cpp
+std::unique_ptr<PageExporter> makePngExporter(); // pngexporter.cpp
+std::unique_ptr<PageExporter> makeTextExporter(); // textexporter.cpp
+std::unique_ptr<PageExporter> makeLotusExporter(); // worksheetexporter.cpp
+std::unique_ptr<PageExporter> makeQuattroExporter(); // worksheetexporter.cpp
 
 } // namespace divuv::report

@@ -36,17 +36,18 @@ protected:
         } else {
             head += "<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\" />\n";
         }
-        head += "<title>" + escaped(title()) + "</title>\n"
-                "<style type=\"text/css\">\n"
-                "body { font-family: Arial, Helvetica, sans-serif; }\n"
-                "div.pagina { page-break-after: always; margin-bottom: 10mm; }\n"
-                "table { border-collapse: collapse; table-layout: fixed; }\n"
-                "td { padding: 0; vertical-align: top; white-space: pre; font-size: 8pt; }\n"
-                "td.d { text-align: right; }\n"
-                "td.c { text-align: center; }\n"
-                "td.n { font-weight: bold; }\n"
-                "td.i { font-style: italic; }\n"
-                "</style>\n</head>\n<body>\n";
+        head += "<title>" + escaped(title()) +
+            "</title>\n"
+            "<style type=\"text/css\">\n"
+            "body { font-family: Arial, Helvetica, sans-serif; }\n"
+            "div.pagina { page-break-after: always; margin-bottom: 10mm; }\n"
+            "table { border-collapse: collapse; table-layout: fixed; }\n"
+            "td { padding: 0; vertical-align: top; white-space: pre; font-size: 8pt; }\n"
+            "td.d { text-align: right; }\n"
+            "td.c { text-align: center; }\n"
+            "td.n { font-weight: bold; }\n"
+            "td.i { font-style: italic; }\n"
+            "</style>\n</head>\n<body>\n";
         out().write(head);
         return true;
     }

@@ -55,8 +55,8 @@ const ExportFormatInfo *formatOfFilter(const QString &filter)
 
 QString PageExporter::cannotWrite(const QString &target, const QString &reason)
 {
-    return QStringLiteral("Não foi possível gravar o arquivo ") + QDir::toNativeSeparators(target)
-           + QStringLiteral(": ") + reason;
+    return QStringLiteral("Não foi possível gravar o arquivo ") + QDir::toNativeSeparators(target) +
+        QStringLiteral(": ") + reason;
 }
 
 bool PageExporter::fail(const QString &message)
@@ -116,15 +116,24 @@ void StagedExporter::discard()
 std::unique_ptr<PageExporter> makeExporter(ExportFormat format)
 {
     switch (format) {
-    case ExportFormat::Pdf: return makePdfExporter();
-    case ExportFormat::Html: return makeHtmlExporter();
-    case ExportFormat::Xhtml: return makeXhtmlExporter();
-    case ExportFormat::Rtf: return makeRtfExporter();
-    case ExportFormat::Xlsx: return makeXlsxExporter();
-    case ExportFormat::Png: return makePngExporter();
-    case ExportFormat::Text: return makeTextExporter();
-    case ExportFormat::Lotus: return makeLotusExporter();
-    case ExportFormat::Quattro: return makeQuattroExporter();
+    case ExportFormat::Pdf:
+        return makePdfExporter();
+    case ExportFormat::Html:
+        return makeHtmlExporter();
+    case ExportFormat::Xhtml:
+        return makeXhtmlExporter();
+    case ExportFormat::Rtf:
+        return makeRtfExporter();
+    case ExportFormat::Xlsx:
+        return makeXlsxExporter();
+    case ExportFormat::Png:
+        return makePngExporter();
+    case ExportFormat::Text:
+        return makeTextExporter();
+    case ExportFormat::Lotus:
+        return makeLotusExporter();
+    case ExportFormat::Quattro:
+        return makeQuattroExporter();
     }
     return makePdfExporter();
 }

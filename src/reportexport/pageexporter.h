@@ -35,7 +35,7 @@ enum class ExportFormat { Pdf, Html, Xhtml, Rtf, Xlsx, Png, Text, Lotus, Quattro
 
 struct ExportFormatInfo {
     ExportFormat format;
-    QString name;   // shown in the save dialog's list of types
+    QString name; // shown in the save dialog's list of types
     QString suffix; // without the dot
     // The save dialog's filter, "name (*.suffix)".
     QString filter() const;
@@ -111,7 +111,7 @@ std::unique_ptr<PageExporter> makeExporter(ExportFormat format);
 
 struct ExportResult {
     bool ok = false;
-    QString error;     // for the user, when not ok
+    QString error; // for the user, when not ok
     QStringList files; // written, when ok
 };
 

@@ -74,15 +74,14 @@ PageGrid gridOf(const Page &page)
         return c;
     };
 
-    std::stable_sort(lines.begin(), lines.end(), [](const TextLine &a, const TextLine &b) {
-        return a.rect.top() < b.rect.top();
-    });
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const TextLine &a, const TextLine &b) { return a.rect.top() < b.rect.top(); });
     for (const TextLine &l : lines) {
         // The same row while its top is within 40 % of a line's height of the
         // row's first top (texts of one band in different fonts).
         const double h = std::max(l.rect.height(), 0.1);
-        if (grid.rows.isEmpty()
-            || l.rect.top() - grid.rows.last().top >= 0.4 * std::min(h, std::max(grid.rows.last().height, 0.1))) {
+        if (grid.rows.isEmpty() ||
+            l.rect.top() - grid.rows.last().top >= 0.4 * std::min(h, std::max(grid.rows.last().height, 0.1))) {
             GridRow row;
             row.top = l.rect.top();
             grid.rows << row;
@@ -90,7 +89,8 @@ PageGrid gridOf(const Page &page)
         GridRow &row = grid.rows.last();
         row.height = std::max(row.height, l.rect.height());
         const int col = columnOf(l.rect.left());
-        auto at = std::find_if(row.cells.begin(), row.cells.end(), [col](const GridCell &c) { return c.column >= col; });
+        auto at =
+            std::find_if(row.cells.begin(), row.cells.end(), [col](const GridCell &c) { return c.column >= col; });
         if (at != row.cells.end() && at->column == col) {
             // two lines in one cell: joined in their order on the line
             if (l.rect.left() < at->line.rect.left())
@@ -105,8 +105,8 @@ PageGrid gridOf(const Page &page)
         for (int i = 0; i < row.cells.size(); ++i) {
             GridCell &cell = row.cells[i];
             const int next = i + 1 < row.cells.size() ? row.cells.at(i + 1).column : int(grid.columns.size());
-            while (cell.column + cell.span < next
-                   && grid.columns.at(cell.column + cell.span) < cell.line.rect.right() - kColumnTolerance)
+            while (cell.column + cell.span < next &&
+                   grid.columns.at(cell.column + cell.span) < cell.line.rect.right() - kColumnTolerance)
                 ++cell.span;
         }
     }

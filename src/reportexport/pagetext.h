@@ -39,14 +39,14 @@ struct GridCell {
 };
 
 struct GridRow {
-    double top = 0;    // mm
+    double top = 0; // mm
     double height = 0; // mm: the tallest line of the row
     QList<GridCell> cells; // by column; at most one per column
 };
 
 struct PageGrid {
     QList<double> columns; // left edges in mm, ascending
-    QList<GridRow> rows;   // top to bottom
+    QList<GridRow> rows; // top to bottom
 
     // Width of column c in mm, up to the next column or to rightEdge.
     double columnWidth(int c, double rightEdge) const;

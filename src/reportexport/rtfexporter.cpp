@@ -48,10 +48,10 @@ protected:
         const QSizeF size = p.sizeMm();
         QByteArray head = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n"
                           "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\n"
-                          "{\\info{\\title "
-                          + rtfText(title()) + "}}\n";
-        head += "\\paperw" + twips(size.width()) + "\\paperh" + twips(size.height()) + "\\margl" + twips(p.left)
-                + "\\margr" + twips(p.right) + "\\margt" + twips(p.top) + "\\margb" + twips(p.bottom);
+                          "{\\info{\\title " +
+            rtfText(title()) + "}}\n";
+        head += "\\paperw" + twips(size.width()) + "\\paperh" + twips(size.height()) + "\\margl" + twips(p.left) +
+            "\\margr" + twips(p.right) + "\\margt" + twips(p.top) + "\\margb" + twips(p.bottom);
         if (p.orientation == Orientation::Landscape)
             head += "\\landscape";
         head += "\n";

@@ -44,9 +44,15 @@ protected:
                 const QString t = l.text.trimmed();
                 qsizetype start = 0;
                 switch (l.align) {
-                case Align::Left: start = std::lround((l.rect.left() - left) / kColumnMm); break;
-                case Align::Right: start = std::lround((l.rect.right() - left) / kColumnMm) - t.size(); break;
-                case Align::Center: start = std::lround((l.rect.center().x() - left) / kColumnMm) - t.size() / 2; break;
+                case Align::Left:
+                    start = std::lround((l.rect.left() - left) / kColumnMm);
+                    break;
+                case Align::Right:
+                    start = std::lround((l.rect.right() - left) / kColumnMm) - t.size();
+                    break;
+                case Align::Center:
+                    start = std::lround((l.rect.center().x() - left) / kColumnMm) - t.size() / 2;
+                    break;
                 }
                 start = std::max<qsizetype>(start, printed.isEmpty() ? 0 : printed.size() + kGap);
                 printed += QString(start - printed.size(), u' ') + t;

@@ -61,15 +61,20 @@ protected:
         }
         for (const GridRow &row : grid.rows) {
             if (m_row >= kMaxRows)
-                return fail(cannotWrite(target(), QStringLiteral("o relatório passa das %1 linhas que uma planilha do %2 comporta")
-                                                      .arg(QStringLiteral("8.192"), m_program)));
+                return fail(
+                    cannotWrite(target(),
+                                QStringLiteral("o relatório passa das %1 linhas que uma planilha do %2 comporta")
+                                    .arg(QStringLiteral("8.192"), m_program)));
             for (const GridCell &cell : row.cells) {
                 const QByteArray bytes = toCp850(cell.line.text);
                 int col = cell.column;
                 for (qsizetype at = 0; at < bytes.size(); at += kMaxLabel, ++col) {
                     if (col >= kMaxColumns)
-                        return fail(cannotWrite(target(), QStringLiteral("o relatório passa das %1 colunas que uma planilha do %2 comporta")
-                                                              .arg(kMaxColumns).arg(m_program)));
+                        return fail(cannotWrite(
+                            target(),
+                            QStringLiteral("o relatório passa das %1 colunas que uma planilha do %2 comporta")
+                                .arg(kMaxColumns)
+                                .arg(m_program)));
                     label(col, cell.line.align, bytes.mid(at, kMaxLabel));
                     m_lastColumn = std::max(m_lastColumn, col);
                 }

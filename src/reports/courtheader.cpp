@@ -20,10 +20,12 @@ double addCourtHeader(Report &report, const CourtHeader &h)
     const QImage picture = h.coatOfArms.isNull() ? shippedCoatOfArms() : h.coatOfArms;
     b.addImage(kCoatOfArmsItem, QRectF(0, 0, 9.5, 10.5), picture);
     const double textLeft = 11;
-    b.addText(QStringLiteral("Tribunal"), QRectF(textLeft, 0, w - textLeft - side, 5), QStringLiteral("TRIBUNAL DE CONTAS"))
+    b.addText(QStringLiteral("Tribunal"), QRectF(textLeft, 0, w - textLeft - side, 5),
+              QStringLiteral("TRIBUNAL DE CONTAS"))
         .bold()
         .size(10);
-    b.addText(QStringLiteral("Estado"), QRectF(textLeft, 5, w - textLeft - side, 4.5), QStringLiteral("ESTADO DE MORVENDA"))
+    b.addText(QStringLiteral("Estado"), QRectF(textLeft, 5, w - textLeft - side, 4.5),
+              QStringLiteral("ESTADO DE MORVENDA"))
         .bold()
         .size(9);
     b.addText(QStringLiteral("Anexo"), QRectF(w - side, 0, side, 5.5), h.annexLabel, Align::Right).bold().size(11);
@@ -53,8 +55,7 @@ QList<Signatory> twoSignatures(const Signatories &s)
     };
 }
 
-double addSignatureBlock(Band &band, double y, double width, const QList<Signatory> &sigs, int columns,
-                         int firstColumn)
+double addSignatureBlock(Band &band, double y, double width, const QList<Signatory> &sigs, int columns, int firstColumn)
 {
     const int n = columns > 0 ? columns : int(sigs.size());
     if (n <= 0)

@@ -15,10 +15,10 @@ namespace divuv::report {
 
 struct CourtHeader {
     QString annexLabel; // "ANEXO TC-02"
-    QString title;      // item "Titulo"
-    QString entity;     // item "Nome" (the client's CLNT1)
-    QString period;     // item "MesRef"
-    QImage coatOfArms;  // item "Brasao"; none: the picture shipped with the program
+    QString title; // item "Titulo"
+    QString entity; // item "Nome" (the client's CLNT1)
+    QString period; // item "MesRef"
+    QImage coatOfArms; // item "Brasao"; none: the picture shipped with the program
 };
 
 // Fills report.pageHeader with the court header over the paper's content
@@ -29,14 +29,14 @@ double addCourtHeader(Report &report, const CourtHeader &header);
 struct Signatory {
     QString name;
     QString title;
-    QString nameItem;  // "nome2"
+    QString nameItem; // "nome2"
     QString titleItem; // "cargo2"
 };
 
 // The client's three signatories (PREN/PRE, TESN/TES, CONN/CON).
 struct Signatories {
-    QString head, headTitle;             // PREN, PRE
-    QString treasurer, treasurerTitle;   // TESN, TES
+    QString head, headTitle; // PREN, PRE
+    QString treasurer, treasurerTitle; // TESN, TES
     QString accountant, accountantTitle; // CONN, CON
 };
 
@@ -50,8 +50,8 @@ inline const QString kSignatureRule = QStringLiteral("__________________________
 // Puts the signatures in equal columns across width, starting at y in band
 // (from column firstColumn of `columns`; columns 0 means one per signatory).
 // Grows the band to hold them and returns the y below the block.
-double addSignatureBlock(Band &band, double y, double width, const QList<Signatory> &signatories,
-                         int columns = 0, int firstColumn = 0);
+double addSignatureBlock(Band &band, double y, double width, const QList<Signatory> &signatories, int columns = 0,
+                         int firstColumn = 0);
 // City ("cidade") and date ("nomedata") in the left column, then the
 // signatories in the columns to its right.
 double addCityDateSignatures(Band &band, double y, double width, const QString &city, const QString &date,

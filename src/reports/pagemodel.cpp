@@ -42,8 +42,7 @@ QMutex g_measureLock;
 
 QStringList wrapLines(const QFontMetricsF &fm, const QString &text, double widthMm);
 
-template<typename F>
-auto withMetrics(const FontSpec &font, F &&use)
+template <typename F> auto withMetrics(const FontSpec &font, F &&use)
 {
     static auto *const cache = new std::vector<FontMeasure>;
     QMutexLocker lock(&g_measureLock);

@@ -47,14 +47,14 @@ enum class Align { Left, Center, Right };
 struct DrawOp {
     enum Kind { Text, Line, Rect, Image };
     Kind kind = Text;
-    QString name;      // the item that produced it (may be empty)
-    QRectF rect;       // mm; a line runs from rect.topLeft() to rect.bottomRight()
-    QString text;      // Text: its lines joined by '\n', already wrapped
+    QString name; // the item that produced it (may be empty)
+    QRectF rect; // mm; a line runs from rect.topLeft() to rect.bottomRight()
+    QString text; // Text: its lines joined by '\n', already wrapped
     FontSpec font;
     Align align = Align::Left;
     double lineHeight = 0; // mm between the tops of two text lines
     QColor color = Qt::black;
-    QColor fill;       // Rect (and a text background) when valid
+    QColor fill; // Rect (and a text background) when valid
     double penWidth = 0; // mm; Line and Rect border (0: no border)
     QImage image;
     bool keepAspect = true;

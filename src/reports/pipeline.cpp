@@ -4,8 +4,7 @@
 
 namespace divuv::report {
 
-ListPipeline::ListPipeline(const QStringList &fields, const QList<QVariantList> &rows)
-    : m_fields(fields), m_rows(rows)
+ListPipeline::ListPipeline(const QStringList &fields, const QList<QVariantList> &rows) : m_fields(fields), m_rows(rows)
 {
 }
 

@@ -45,13 +45,13 @@ inline const QString kMoney = QStringLiteral("#,0.00;-#,0.00");
 inline const QString kMoneyParens = QStringLiteral("#,0.00;(#,0.00)");
 
 enum class ItemKind {
-    Text,       // static text (text)
-    Field,      // value of a field of the current row (field)
+    Text, // static text (text)
+    Field, // value of a field of the current row (field)
     Expression, // value computed by a callback (expression)
-    Calc,       // sum / count / last value of a field or expression, with a reset scope
+    Calc, // sum / count / last value of a field or expression, with a reset scope
     PageNumber, // text with {n} (this page) and {m} (page count)
     Image,
-    Line,       // from rect.topLeft() to rect.bottomRight()
+    Line, // from rect.topLeft() to rect.bottomRight()
     Rect,
 };
 
@@ -73,14 +73,14 @@ struct Item {
     QString name;
     QRectF rect;
 
-    QString text;          // Text; PageNumber pattern
-    QString field;         // Field; source of a Calc
+    QString text; // Text; PageNumber pattern
+    QString field; // Field; source of a Calc
     Expression expression; // Expression; source of a Calc without a field
     CalcKind calc = CalcKind::Sum;
     ResetScope reset = ResetScope::Report;
-    QString resetGroup;    // the group whose header resets a ResetScope::Group calc
+    QString resetGroup; // the group whose header resets a ResetScope::Group calc
 
-    QString format;        // number or date mask (reportformat.h)
+    QString format; // number or date mask (reportformat.h)
     bool blankWhenZero = false;
     // Text wraps at the item's width and the item grows downwards to show all
     // of it; items below it in the band move down and the band grows with it.
@@ -90,22 +90,34 @@ struct Item {
     FontSpec font;
     Align align = Align::Left;
     QColor color = Qt::black;
-    QColor fill;           // Rect fill, text background
+    QColor fill; // Rect fill, text background
     double penWidth = 0.2; // Line; Rect border (0: none)
     QImage image;
     bool keepAspect = true;
     bool fitBandHeight = false; // Line/Rect: reaches the bottom of the band as printed
 
-    Item &bold(bool on = true) { font.bold = on; return *this; }
-    Item &size(double points) { font.size = points; return *this; }
-    Item &blank(bool on = true) { blankWhenZero = on; return *this; }
+    Item &bold(bool on = true)
+    {
+        font.bold = on;
+        return *this;
+    }
+    Item &size(double points)
+    {
+        font.size = points;
+        return *this;
+    }
+    Item &blank(bool on = true)
+    {
+        blankWhenZero = on;
+        return *this;
+    }
 };
 
 struct Section;
 
 struct SubReport {
     QString name;
-    double x = 0;     // left edge within the band
+    double x = 0; // left edge within the band
     double width = 0; // column width
     std::shared_ptr<Section> section;
 };
@@ -127,8 +139,8 @@ struct Band {
     Item &addExpression(const QString &name, const QRectF &r, Expression e, const QString &format = QString(),
                         Align a = Align::Left);
     Item &addCalc(const QString &name, const QRectF &r, CalcKind kind, const QString &field,
-                  const QString &format = QString(), Align a = Align::Right,
-                  ResetScope reset = ResetScope::Report, const QString &resetGroup = QString());
+                  const QString &format = QString(), Align a = Align::Right, ResetScope reset = ResetScope::Report,
+                  const QString &resetGroup = QString());
     // Sum of field, reset by the group's header when resetGroup is given.
     Item &addSum(const QString &name, const QRectF &r, const QString &field, const QString &format = kMoney,
                  Align a = Align::Right, const QString &resetGroup = QString());
@@ -145,19 +157,19 @@ struct Band {
 
 struct Group {
     QString name;
-    QString field;    // a new group starts when this field's value changes
-    Expression key;   // or when this value changes (used when field is empty)
+    QString field; // a new group starts when this field's value changes
+    Expression key; // or when this value changes (used when field is empty)
     Band header;
     Band footer;
-    bool newPage = false;      // each group starts on a new page
+    bool newPage = false; // each group starts on a new page
     bool keepTogether = false; // move the whole group to the next page when it does not fit
 };
 
 struct Section {
     QString name;
     std::shared_ptr<Pipeline> pipeline; // none: a single row without fields
-    bool newPage = false;               // start on a new page
-    Band title;        // once, at the start of the section
+    bool newPage = false; // start on a new page
+    Band title; // once, at the start of the section
     Band columnHeader; // at the start and at the top of each further page
     Band detail;
     QList<Group> groups; // outermost first
@@ -173,7 +185,7 @@ class Report {
 public:
     Report();
 
-    QString name;  // window name; the template override file is "TCEQJ_" + name + ".RTM"
+    QString name; // window name; the template override file is "TCEQJ_" + name + ".RTM"
     QString title; // document title (PDF metadata, preview caption)
     Paper paper;
     Band pageHeader;
@@ -207,10 +219,10 @@ public:
     // Current value of the Calc item called name in this section (or in the
     // page header/footer): a Money for sums, an int for counts.
     virtual QVariant calc(const QString &name) const = 0;
-    virtual int page() const = 0;      // 1-based
+    virtual int page() const = 0; // 1-based
     virtual int pageCount() const = 0; // 0 during the first pass
     virtual int recordNumber() const = 0; // rows read so far in this section
-    virtual int pass() const = 0;      // 1 or 2
+    virtual int pass() const = 0; // 1 or 2
     Money money(const QString &field) const { return Money::fromVariant(value(field)); }
 };
 

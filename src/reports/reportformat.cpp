@@ -14,11 +14,11 @@ namespace {
 
 // One section of a number mask, parsed.
 struct NumberSection {
-    QString prefix;       // literal text before the first placeholder
-    QString suffix;       // literal text after the last placeholder
-    int minInt = 0;       // '0' placeholders before the decimal point
-    int minDec = 0;       // '0' placeholders after it
-    int maxDec = 0;       // all placeholders after it
+    QString prefix; // literal text before the first placeholder
+    QString suffix; // literal text after the last placeholder
+    int minInt = 0; // '0' placeholders before the decimal point
+    int minDec = 0; // '0' placeholders after it
+    int maxDec = 0; // all placeholders after it
     bool grouping = false;
     bool hasPlaceholder = false;
 };
@@ -186,12 +186,12 @@ Amount amountOf(const QVariant &v)
     return a;
 }
 
-const char *const kMonths[] = {"janeiro", "fevereiro", "março", "abril", "maio", "junho",
-                               "julho", "agosto", "setembro", "outubro", "novembro", "dezembro"};
+const char *const kMonths[] = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
+                               "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
 const char *const kMonthsShort[] = {"jan", "fev", "mar", "abr", "mai", "jun", "jul", "ago", "set", "out", "nov", "dez"};
 // Qt's dayOfWeek: 1 = Monday.
 const char *const kDays[] = {"segunda-feira", "terça-feira", "quarta-feira", "quinta-feira",
-                             "sexta-feira", "sábado", "domingo"};
+                             "sexta-feira",   "sábado",      "domingo"};
 const char *const kDaysShort[] = {"seg", "ter", "qua", "qui", "sex", "sáb", "dom"};
 
 } // namespace
@@ -249,8 +249,8 @@ QString formatNumber(const QVariant &value, const QString &mask)
         return QString();
     if (value.metaType() == QMetaType::fromType<Money>())
         return formatNumber(value.value<Money>(), mask);
-    if (mask.isEmpty() && isNumeric(value) && value.metaType().id() != QMetaType::Double
-        && value.metaType().id() != QMetaType::Float)
+    if (mask.isEmpty() && isNumeric(value) && value.metaType().id() != QMetaType::Double &&
+        value.metaType().id() != QMetaType::Float)
         return QString::number(value.toLongLong());
     return formatNumber(value.toDouble(), mask);
 }
@@ -288,12 +288,24 @@ QString formatDate(const QDate &date, const QString &maskIn)
         if (lc == u'd') {
             const int len = run(u'd');
             switch (len) {
-            case 1: out += QString::number(date.day()); break;
-            case 2: out += QStringLiteral("%1").arg(date.day(), 2, 10, QChar(u'0')); break;
-            case 3: out += QString::fromUtf8(kDaysShort[date.dayOfWeek() - 1]); break;
-            case 4: out += QString::fromUtf8(kDays[date.dayOfWeek() - 1]); break;
-            case 5: out += formatDate(date, QStringLiteral("dd/mm/yyyy")); break;
-            default: out += longDate(date); break;
+            case 1:
+                out += QString::number(date.day());
+                break;
+            case 2:
+                out += QStringLiteral("%1").arg(date.day(), 2, 10, QChar(u'0'));
+                break;
+            case 3:
+                out += QString::fromUtf8(kDaysShort[date.dayOfWeek() - 1]);
+                break;
+            case 4:
+                out += QString::fromUtf8(kDays[date.dayOfWeek() - 1]);
+                break;
+            case 5:
+                out += formatDate(date, QStringLiteral("dd/mm/yyyy"));
+                break;
+            default:
+                out += longDate(date);
+                break;
             }
             i += len;
             continue;
@@ -301,10 +313,18 @@ QString formatDate(const QDate &date, const QString &maskIn)
         if (lc == u'm') {
             const int len = run(u'm');
             switch (len) {
-            case 1: out += QString::number(date.month()); break;
-            case 2: out += QStringLiteral("%1").arg(date.month(), 2, 10, QChar(u'0')); break;
-            case 3: out += QString::fromUtf8(kMonthsShort[date.month() - 1]); break;
-            default: out += monthNameLower(date.month()); break;
+            case 1:
+                out += QString::number(date.month());
+                break;
+            case 2:
+                out += QStringLiteral("%1").arg(date.month(), 2, 10, QChar(u'0'));
+                break;
+            case 3:
+                out += QString::fromUtf8(kMonthsShort[date.month() - 1]);
+                break;
+            default:
+                out += monthNameLower(date.month());
+                break;
             }
             i += len;
             continue;
@@ -328,8 +348,8 @@ QString longDate(const QDate &date)
 {
     if (!date.isValid())
         return QString();
-    return QString::fromUtf8(kDays[date.dayOfWeek() - 1]) + QStringLiteral(", ") + QString::number(date.day())
-        + QStringLiteral(" de ") + monthNameLower(date.month()) + QStringLiteral(" de ") + QString::number(date.year());
+    return QString::fromUtf8(kDays[date.dayOfWeek() - 1]) + QStringLiteral(", ") + QString::number(date.day()) +
+        QStringLiteral(" de ") + monthNameLower(date.month()) + QStringLiteral(" de ") + QString::number(date.year());
 }
 
 QString formatValue(const QVariant &value, const QString &mask, bool blankWhenZero)

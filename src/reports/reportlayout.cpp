@@ -55,9 +55,12 @@ struct Acc {
     QVariant value(CalcKind kind) const
     {
         switch (kind) {
-        case CalcKind::Sum: return QVariant::fromValue(sum);
-        case CalcKind::Count: return QVariant::fromValue(count);
-        case CalcKind::Last: return last;
+        case CalcKind::Sum:
+            return QVariant::fromValue(sum);
+        case CalcKind::Count:
+            return QVariant::fromValue(count);
+        case CalcKind::Last:
+            return last;
         }
         return {};
     }
@@ -135,10 +138,7 @@ public:
     {
     }
 
-    QVariant value(const QString &field) const override
-    {
-        return m_row ? fieldOf(*m_row, field) : QVariant();
-    }
+    QVariant value(const QString &field) const override { return m_row ? fieldOf(*m_row, field) : QVariant(); }
     bool hasField(const QString &field) const override { return m_row && m_row->contains(field.toUpper()); }
     QVariant calc(const QString &name) const override;
     int page() const override { return m_page + 1; }
@@ -460,8 +460,8 @@ void Engine::emitInst(const BandInst &inst, double x, double y, int page)
         ContextImpl ctx(this, nullptr, &inst.row, page, nullptr, nullptr);
         for (int i = 0; i < m_pageSlots.size(); ++i) {
             const Item &it = m_pageSlots.at(i).item;
-            const QVariant v = it.field.isEmpty() ? (it.expression ? it.expression(ctx) : QVariant())
-                                                  : fieldOf(inst.row, it.field);
+            const QVariant v =
+                it.field.isEmpty() ? (it.expression ? it.expression(ctx) : QVariant()) : fieldOf(inst.row, it.field);
             ps.pageAcc[i].add(it.calc, v);
         }
     }

@@ -1,8 +1,8 @@
 #include "reportrender.h"
 
+#include "dialogs.h"
 #include "report.h"
 #include "reportlayout.h"
-#include "dialogs.h"
 #include "stagedfile.h"
 
 #include <QPageLayout>
@@ -25,9 +25,12 @@ namespace {
 Qt::Alignment qtAlign(Align a)
 {
     switch (a) {
-    case Align::Center: return Qt::AlignHCenter;
-    case Align::Right: return Qt::AlignRight;
-    default: return Qt::AlignLeft;
+    case Align::Center:
+        return Qt::AlignHCenter;
+    case Align::Right:
+        return Qt::AlignRight;
+    default:
+        return Qt::AlignLeft;
     }
 }
 

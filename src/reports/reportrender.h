@@ -3,8 +3,8 @@
 // the print preview are windows: reportpreview.h.)
 
 #include "pagemodel.h"
-#include "stagedfile.h"
 #include "reportlayout.h"
+#include "stagedfile.h"
 
 #include <QPageLayout>
 #include <QPainter>

@@ -16,8 +16,8 @@ class Report;
 
 enum class TemplateResult {
     NotFound, // no such file: built-in layout
-    Applied,  // the override was applied
-    Ignored,  // a file that is not ours (or unreadable): built-in layout
+    Applied, // the override was applied
+    Ignored, // a file that is not ours (or unreadable): built-in layout
 };
 
 // "TCEQJ_" + windowName + ".RTM".

@@ -61,19 +61,19 @@ bool readUnitCheck(db::Connection &conn, const QString &typed, UnitCheck &out)
     }
     out.sagres = sagres.toInt();
 
-    BoundSql q(QStringLiteral("SELECT ") + kColumns + kManagerCpf
-               + QStringLiteral(" AS CPF FROM CALCULA_APAGAR(?) C INNER JOIN DESDIS D ON D.FICHA = C.FICHA "
-                                "INNER JOIN DESPES P ON P.PKEMP = C.PKEMP "
-                                "LEFT JOIN TABUNIDADE T ON T.CODLO = P.CODLO_ANT "
-                                "LEFT JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA "
-                                "WHERE D.BALCO LIKE '3211%' AND C.VADEM > 0 AND COALESCE(P.CODLO_ANT, '') = ? "
-                                "AND COALESCE(E.CODAUDESP, 0) <> ?"),
+    BoundSql q(QStringLiteral("SELECT ") + kColumns + kManagerCpf +
+                   QStringLiteral(" AS CPF FROM CALCULA_APAGAR(?) C INNER JOIN DESDIS D ON D.FICHA = C.FICHA "
+                                  "INNER JOIN DESPES P ON P.PKEMP = C.PKEMP "
+                                  "LEFT JOIN TABUNIDADE T ON T.CODLO = P.CODLO_ANT "
+                                  "LEFT JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA "
+                                  "WHERE D.BALCO LIKE '3211%' AND C.VADEM > 0 AND COALESCE(P.CODLO_ANT, '') = ? "
+                                  "AND COALESCE(E.CODAUDESP, 0) <> ?"),
                {QDate(exerciseYear(conn), 1, 1), unit, out.sagres});
-    q += QStringLiteral(" UNION SELECT ") + kColumns + kManagerCpf
-         + QStringLiteral(" AS CPF FROM DESPES P INNER JOIN TABUNIDADE T ON T.CODLO = P.CODLO_ANT "
-                          "LEFT JOIN DESDIS D ON D.FICHA = P.FICHA LEFT JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA "
-                          "WHERE E.EMPRESA IS NOT NULL AND COALESCE(P.CODLO_ANT, '') = ? "
-                          "AND COALESCE(E.CODAUDESP, 0) <> ?");
+    q += QStringLiteral(" UNION SELECT ") + kColumns + kManagerCpf +
+        QStringLiteral(" AS CPF FROM DESPES P INNER JOIN TABUNIDADE T ON T.CODLO = P.CODLO_ANT "
+                       "LEFT JOIN DESDIS D ON D.FICHA = P.FICHA LEFT JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA "
+                       "WHERE E.EMPRESA IS NOT NULL AND COALESCE(P.CODLO_ANT, '') = ? "
+                       "AND COALESCE(E.CODAUDESP, 0) <> ?");
     q.values << unit << out.sagres;
     q += QStringLiteral(" ORDER BY 1, 2");
 
@@ -103,9 +103,9 @@ void buildUnitCheckReport(Report &r, const UnitCheck &check)
     head.addPageNumber(QStringLiteral("Pagina"), {140, 2, 50, 5});
     head.addHLine(QStringLiteral("Linha"), 0, 9, 190);
     const QList<std::pair<QString, QRectF>> columns = {
-        {QStringLiteral("Entidadae"), {0, 10, 16, 5}},     {QStringLiteral("Empenho"), {17, 10, 18, 5}},
-        {QStringLiteral("Poder"), {36, 10, 10, 5}},        {QStringLiteral("Unidade Orc."), {47, 10, 20, 5}},
-        {QStringLiteral("SAGRES"), {68, 10, 16, 5}},       {QStringLiteral("Descrição"), {85, 10, 75, 5}},
+        {QStringLiteral("Entidadae"), {0, 10, 16, 5}},   {QStringLiteral("Empenho"), {17, 10, 18, 5}},
+        {QStringLiteral("Poder"), {36, 10, 10, 5}},      {QStringLiteral("Unidade Orc."), {47, 10, 20, 5}},
+        {QStringLiteral("SAGRES"), {68, 10, 16, 5}},     {QStringLiteral("Descrição"), {85, 10, 75, 5}},
         {QStringLiteral("CPF Agente"), {161, 10, 29, 5}}};
     for (const auto &[title, rect] : columns)
         head.addText(QStringLiteral("T_") + title, rect, title).bold();

@@ -20,8 +20,8 @@ namespace divuv::report {
 QStringList unitCheckFields();
 
 struct UnitCheck {
-    int sagres = 0;            // the unit's entity court code (0 when null)
-    QList<QVariantList> rows;  // ENTIDADE, EMPENHO, PODER, UNI_ORC, SAGRES, NOME, CPF
+    int sagres = 0; // the unit's entity court code (0 when null)
+    QList<QVariantList> rows; // ENTIDADE, EMPENHO, PODER, UNI_ORC, SAGRES, NOME, CPF
 };
 
 // The exercise year (CADCLI.MEXER; the current year when none is recorded).

@@ -77,8 +77,8 @@ void browseGreyEditWhite(QWidget *w, Mode mode)
 bool isInnerPart(const QWidget *w)
 {
     for (const QObject *p = w->parent(); p; p = p->parent()) {
-        if (qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractSpinBox *>(p)
-            || qobject_cast<const QTabBar *>(p) || qobject_cast<const QAbstractItemView *>(p))
+        if (qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractSpinBox *>(p) ||
+            qobject_cast<const QTabBar *>(p) || qobject_cast<const QAbstractItemView *>(p))
             return true;
         if (p->isWidgetType() && static_cast<const QWidget *>(p)->isWindow())
             break;
@@ -88,17 +88,17 @@ bool isInnerPart(const QWidget *w)
 
 bool isEditOnlyButtonName(const QString &name)
 {
-    static const QStringList names = {QStringLiteral("BTNOK"),      QStringLiteral("BTNCANCELAR"),
-                                      QStringLiteral("BTNPASTA"),   QStringLiteral("BTNPASTA1"),
-                                      QStringLiteral("BTNPASTA2"),  QStringLiteral("BTNPASTA3")};
+    static const QStringList names = {QStringLiteral("BTNOK"),     QStringLiteral("BTNCANCELAR"),
+                                      QStringLiteral("BTNPASTA"),  QStringLiteral("BTNPASTA1"),
+                                      QStringLiteral("BTNPASTA2"), QStringLiteral("BTNPASTA3")};
     return names.contains(upperAscii(name));
 }
 
 void applyToControl(QWidget *w, Mode mode)
 {
     const bool browse = mode == Mode::Browse;
-    if (qobject_cast<QLineEdit *>(w) || qobject_cast<QDateEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)
-        || qobject_cast<QTextEdit *>(w) || qobject_cast<QCheckBox *>(w) || qobject_cast<QComboBox *>(w))
+    if (qobject_cast<QLineEdit *>(w) || qobject_cast<QDateEdit *>(w) || qobject_cast<QPlainTextEdit *>(w) ||
+        qobject_cast<QTextEdit *>(w) || qobject_cast<QCheckBox *>(w) || qobject_cast<QComboBox *>(w))
         keepReadable(w);
     if (auto *e = qobject_cast<QLineEdit *>(w)) {
         browseGreyEditWhite(e, mode);

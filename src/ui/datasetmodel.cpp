@@ -73,16 +73,15 @@ void DataSetModel::connectView(QAbstractItemView *view)
         if (row >= 0 && view->currentIndex().row() != row)
             view->setCurrentIndex(index(row, std::max(0, view->currentIndex().column())));
     };
-    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) {
-                if (!m_ds || !m_ds->isActive() || !current.isValid() || current.row() == m_ds->recNo())
-                    return;
-                try {
-                    m_ds->setRecNo(current.row());
-                } catch (const DataSetError &e) {
-                    emit editFailed(e.message());
-                }
-            });
+    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        if (!m_ds || !m_ds->isActive() || !current.isValid() || current.row() == m_ds->recNo())
+            return;
+        try {
+            m_ds->setRecNo(current.row());
+        } catch (const DataSetError &e) {
+            emit editFailed(e.message());
+        }
+    });
     connect(m_ds, &DataSet::currentChanged, view, sync);
     connect(m_ds, &DataSet::reset, view, sync);
 }

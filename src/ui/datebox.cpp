@@ -73,7 +73,8 @@ DateBox::DateBox(const QDate &emptyDate, const QString &emptyText, QWidget *pare
     setMinimumDate(m_empty);
     setSpecialValueText(emptyText);
     setDate(m_empty);
-    connect(this, &QDateEdit::dateChanged, this, [this](const QDate &d) { emit valueChanged(d == m_empty ? QDate() : d); });
+    connect(this, &QDateEdit::dateChanged, this,
+            [this](const QDate &d) { emit valueChanged(d == m_empty ? QDate() : d); });
 }
 
 bool DateBox::isNull() const
@@ -226,8 +227,8 @@ void DateBox::keyPressEvent(QKeyEvent *event)
     const bool plain = !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
     const bool dateChar = plain && text.size() == 1 && isDateChar(text.at(0));
     if (m_typing) {
-        if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
-            || key == Qt::Key_AltGr) {
+        if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+            key == Qt::Key_AltGr) {
             event->accept(); // a modifier alone changes nothing yet
             return;
         }
@@ -249,9 +250,8 @@ void DateBox::keyPressEvent(QKeyEvent *event)
         }
         // Selecting and moving inside the text being typed (or shown as
         // invalid), so that what is typed next replaces the selection.
-        const bool moving = plain
-                            && (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home
-                                || key == Qt::Key_End);
+        const bool moving =
+            plain && (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End);
         if (moving || event->matches(QKeySequence::SelectAll)) {
             if (lineEdit()->text() != m_typed)
                 showTyped();
@@ -264,7 +264,8 @@ void DateBox::keyPressEvent(QKeyEvent *event)
             return;
         }
         commitTyped();
-        if (m_invalid && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
+        if (m_invalid &&
+            (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
             event->accept(); // nothing to step from
             return;
         }

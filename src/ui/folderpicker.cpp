@@ -26,8 +26,7 @@ bool endsWithSeparator(const QString &path)
 
 } // namespace
 
-TfrmOpenDiretorio::TfrmOpenDiretorio(QWidget *parent)
-    : QDialog(parent)
+TfrmOpenDiretorio::TfrmOpenDiretorio(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmOpenDiretorio"));
     setWindowTitle(QStringLiteral("Selecione o Diretório"));

@@ -42,8 +42,8 @@ bool desktopOpener(const QUrl &url)
         const QString type = QMimeDatabase().mimeTypeForFile(url.toLocalFile()).name();
         QProcess p;
         p.start(query, {QStringLiteral("query"), QStringLiteral("default"), type});
-        if (p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0
-            && p.readAllStandardOutput().trimmed().isEmpty())
+        if (p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 &&
+            p.readAllStandardOutput().trimmed().isEmpty())
             return false;
     }
     return QDesktopServices::openUrl(url);

@@ -2,10 +2,10 @@
 
 #include "dialogs.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
-#include <QApplication>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
@@ -59,9 +59,7 @@ QWidget *TFrmFundo::owner() const
 }
 
 TFrmFundo::TFrmFundo(int level)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
-    , m_level(level)
-    , m_timer(new QTimer(this))
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_level(level), m_timer(new QTimer(this))
 {
     setObjectName(level == 1 ? QStringLiteral("FrmFundo") : QStringLiteral("FrmFundo%1").arg(level));
     QPalette p = palette();

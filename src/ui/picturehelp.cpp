@@ -52,8 +52,7 @@ QPixmap cashAccountPicture()
     return pm;
 }
 
-TFrmHelp::TFrmHelp(QWidget *parent)
-    : QDialog(parent)
+TFrmHelp::TFrmHelp(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmHelp"));
     setWindowTitle(QStringLiteral("HELP"));

@@ -3,9 +3,9 @@
 #include "backgroundwork.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,10 +18,14 @@ QMessageBox::ButtonRole roleOf(int result)
 {
     switch (result) {
     case mrCancel:
-    case mrAbort: return QMessageBox::RejectRole;
-    case mrYes: return QMessageBox::YesRole;
-    case mrNo: return QMessageBox::NoRole;
-    default: return QMessageBox::AcceptRole; // OK, Retry, Ignore
+    case mrAbort:
+        return QMessageBox::RejectRole;
+    case mrYes:
+        return QMessageBox::YesRole;
+    case mrNo:
+        return QMessageBox::NoRole;
+    default:
+        return QMessageBox::AcceptRole; // OK, Retry, Ignore
     }
 }
 
@@ -58,11 +62,21 @@ int QtDialogs::message(const MessageRequest &r)
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     box.setText(shown);
     switch (r.icon) {
-    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
-    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case MsgIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MsgIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MsgIcon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MsgIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
     }
     QList<std::pair<QAbstractButton *, int>> map;
     const auto defs = buttonsOf(r.buttons);
@@ -123,7 +137,8 @@ bool QtDialogs::inputText(const QString &caption, const QString &prompt, QString
         return result;
     }
     bool ok = false;
-    const QString v = QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, value, &ok);
+    const QString v =
+        QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, value, &ok);
     if (ok)
         value = v;
     return ok;

@@ -68,8 +68,7 @@ void centreOnScreen(QWidget *window)
 
 // ---------------------------------------------------------------------------
 
-BarGauge::BarGauge(QWidget *parent)
-    : QWidget(parent)
+BarGauge::BarGauge(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

@@ -34,8 +34,8 @@ bool WindowFit::eventFilter(QObject *watched, QEvent *event)
             fitColumns(grid);
     } else if (event->type() == QEvent::Show) {
         auto *dialog = qobject_cast<QDialog *>(watched);
-        if (dialog && dialog->isWindow() && !qobject_cast<QMessageBox *>(dialog)
-            && !(dialog->windowFlags() & Qt::FramelessWindowHint) && !dialog->windowTitle().isEmpty()) {
+        if (dialog && dialog->isWindow() && !qobject_cast<QMessageBox *>(dialog) &&
+            !(dialog->windowFlags() & Qt::FramelessWindowHint) && !dialog->windowTitle().isEmpty()) {
             const int need = titleWidth(dialog);
             if (dialog->minimumWidth() < need)
                 dialog->setMinimumWidth(qMin(need, dialog->maximumWidth()));

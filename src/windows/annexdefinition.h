@@ -18,8 +18,8 @@ namespace divuv {
 
 struct AnnexDefinition {
     QString windowClass; // "TFrmAnexo_II"
-    QString name;        // "FrmAnexo_II"
-    QString caption;     // "ANEXO TC-02"
+    QString name; // "FrmAnexo_II"
+    QString caption; // "ANEXO TC-02"
     AnnexBuilder build;
 };
 

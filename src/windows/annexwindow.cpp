@@ -106,8 +106,9 @@ void AnnexWindow::printReport(report::Report &r, const std::function<void(report
     }
     const QString folder = reportTemplateFolder();
     QString ignored;
-    if (!folder.isEmpty() && report::applyTemplateOverride(r, folder, objectName(), &ignored, pipelines.get()) ==
-                                 report::TemplateResult::Ignored)
+    if (!folder.isEmpty() &&
+        report::applyTemplateOverride(r, folder, objectName(), &ignored, pipelines.get()) ==
+            report::TemplateResult::Ignored)
         MessageDlg(QStringLiteral("O modelo de relatório \"%1\" não está no formato do DIV-UV e foi ignorado.\n"
                                   "O relatório será impresso com o leiaute padrão.")
                        .arg(QDir::toNativeSeparators(ignored)),

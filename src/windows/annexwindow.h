@@ -51,10 +51,10 @@ class RunAttachment;
 // What the selector hands to an annex window: plain values, so no window
 // reads the selector's controls.
 struct AnnexRequest {
-    int month = 0;              // the month box's index (0: none)
-    QString monthText;          // the month box's text ("03 - Março"), empty without a month
-    int tag = 0;                // the window's Tag: month, bimester or 0
-    QString dtaInicio, dtaFim;  // "dd.mm.yyyy" (empty for windows that take only Tag)
+    int month = 0; // the month box's index (0: none)
+    QString monthText; // the month box's text ("03 - Março"), empty without a month
+    int tag = 0; // the window's Tag: month, bimester or 0
+    QString dtaInicio, dtaFim; // "dd.mm.yyyy" (empty for windows that take only Tag)
     QDate shownStart, shownEnd; // the dates as the date boxes show them (bank statement)
     QString vinGrupo, vinCodigo; // link filter (empty: no filter)
 };

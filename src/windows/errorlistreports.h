@@ -10,8 +10,8 @@ namespace divuv {
 
 // Values of the printed reports' header.
 struct ErrorReportHeader {
-    QString exercicio;  // "Exercício: 2012"
-    QString titulo;     // client's name
+    QString exercicio; // "Exercício: 2012"
+    QString titulo; // client's name
     QString endereco;
     QString cgc;
     QString referencia; // "Referência: 03 - Março"

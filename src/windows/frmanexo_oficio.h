@@ -20,7 +20,7 @@ public:
     explicit TFrmAnexo_Oficio(QWidget *parent = nullptr);
 
     QLabel *pnlTitulo;
-    QLineEdit *Edit2;     // "Nº do Ofício"
+    QLineEdit *Edit2; // "Nº do Ofício"
     QLineEdit *MaskEdit1; // "Data", dd/mm/yyyy
     QPlainTextEdit *Memo1;
     QCheckBox *CheckBox1; // "Imprimir em Papel Timbrado"

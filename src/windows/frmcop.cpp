@@ -175,8 +175,8 @@ void TfrmCOP::build()
     lstStatus = new QTreeWidget(this);
     lstStatus->setObjectName(QStringLiteral("lstStatus"));
     lstStatus->setRootIsDecorated(false);
-    lstStatus->setHeaderLabels({QStringLiteral("Arquivo Gerado"), QStringLiteral("Linhas"), QStringLiteral("Data"),
-                                QStringLiteral("Erros")});
+    lstStatus->setHeaderLabels(
+        {QStringLiteral("Arquivo Gerado"), QStringLiteral("Linhas"), QStringLiteral("Data"), QStringLiteral("Erros")});
     lstStatus->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     top->addWidget(lstStatus, 1);
 

@@ -13,8 +13,8 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,8 +85,8 @@ TFrmextrato::TFrmextrato(QWidget *parent) : AnnexWindow(parent)
     connect(editbanco, &QLineEdit::editingFinished, this, &TFrmextrato::editbancoExit);
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmextrato::BitBtn1Click);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    for (QWidget *w : std::initializer_list<QWidget *>{DataInicial, DataFinal, checkconta, checkbanco, editconta,
-                                                       editbanco})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{DataInicial, DataFinal, checkconta, checkbanco, editconta, editbanco})
         w->installEventFilter(this);
     execConta = [](TFrmpesqconta &d) { return d.exec(); };
     execBancos = [](TFRMBancos &d) { return d.exec(); };
@@ -231,10 +231,9 @@ void TFrmextrato::editbancoExit()
         const bool known = !dm->Conexao.db()
                                 .scalar(QStringLiteral("SELECT NOME FROM BANCOS WHERE BANCO = ?"), {editbanco->text()})
                                 .isNull();
-        if (!known
-            && MessageBox(QStringLiteral("Banco não cadastrado! Deseja cadastrar?"), QStringLiteral("Atenção"),
-                          MsgIcon::Question, MsgButtons::YesNo, mrNo)
-                   == mrYes)
+        if (!known &&
+            MessageBox(QStringLiteral("Banco não cadastrado! Deseja cadastrar?"), QStringLiteral("Atenção"),
+                       MsgIcon::Question, MsgButtons::YesNo, mrNo) == mrYes)
             btnconsultabancosClick();
     } catch (const std::exception &e) {
         reportError(e);

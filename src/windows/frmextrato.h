@@ -36,9 +36,9 @@ public:
     QRadioButton *checkbanco;
     QLineEdit *editbanco;
     QPushButton *btnconsultabancos;
-    QComboBox *chordem;      // "Cheque", "Valor"
-    QCheckBox *chpage;       // a new page per account
-    QCheckBox *CHCAIXA;      // without cash/treasury accounts
+    QComboBox *chordem; // "Cheque", "Valor"
+    QCheckBox *chpage; // a new page per account
+    QCheckBox *CHCAIXA; // without cash/treasury accounts
     QCheckBox *checkdesconto; // without discount entries of the cash accounts
     QPushButton *BitBtn1;
     QPushButton *btnCancelar;

@@ -135,8 +135,8 @@ void TImpAnexo10::SpeedButton1Click()
         DtpResult result;
         if (!computeOnAttachment(
                 [&](db::Connection &conn) {
-                    result = Lc101Dtp(conn, prev.conn, month, client.exerciseYear, client.entity, second, folder)
-                                 .compute();
+                    result =
+                        Lc101Dtp(conn, prev.conn, month, client.exerciseYear, client.entity, second, folder).compute();
                 },
                 {prev.conn}))
             return;

@@ -7,18 +7,18 @@
 #include "dialogs.h"
 #include "dm.h"
 #include "folderpicker.h"
+#include "help.h"
 #include "lookups.h"
 #include "mainvalues.h"
 #include "modalhost.h"
 #include "paths.h"
-#include "runmessagebox.h"
-#include "statuslegend.h"
-#include "texteditor.h"
-#include "stagedfile.h"
 #include "picturehelp.h"
-#include "help.h"
-#include "text.h"
 #include "reportpreview.h"
+#include "runmessagebox.h"
+#include "stagedfile.h"
+#include "statuslegend.h"
+#include "text.h"
+#include "texteditor.h"
 #include "trataerros.h"
 #include "waitwindows.h"
 
@@ -230,8 +230,8 @@ void TfrmGeraArquivoTXT::build()
     DBGridLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridLog->verticalHeader()->hide();
     const QColor sel = ErrorListModel::corSelecao();
-    DBGridLog->setStyleSheet(QStringLiteral("QTableView { selection-background-color: %1; selection-color: black; }")
-                                 .arg(sel.name()));
+    DBGridLog->setStyleSheet(
+        QStringLiteral("QTableView { selection-background-color: %1; selection-color: black; }").arg(sel.name()));
     DBGridLog->setColumnWidth(ErrorListModel::ColStatus, 30);
     DBGridLog->setColumnWidth(ErrorListModel::ColSeq, 50);
     DBGridLog->setColumnWidth(ErrorListModel::ColTipo, 220);
@@ -463,9 +463,9 @@ GeraArquivoParams TfrmGeraArquivoTXT::params() const
 
 void TfrmGeraArquivoTXT::setInputsEnabled(bool enabled)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{cboMesSAGRES, edCaminho, btnAbrir, edUnidade, edEmpresa,
-                                                       chINICIAL, chElenco, rzChEmpresa, BitVerificacao, btnGeraArq,
-                                                       btnVisualizar, spHelp})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{cboMesSAGRES, edCaminho, btnAbrir, edUnidade, edEmpresa, chINICIAL, chElenco,
+                                          rzChEmpresa, BitVerificacao, btnGeraArq, btnVisualizar, spHelp})
         w->setEnabled(enabled);
     btnEntidade->setEnabled(enabled && bool(m_entityLookup));
 }
@@ -488,7 +488,8 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
     setInputsEnabled(true);
     BitParar->setEnabled(true);
     if (!m_ano.isEmpty() || !m_run->state().ano.isEmpty())
-        pTitulo->setText(QStringLiteral("S A G R E S  -  ") + (m_run->state().ano.isEmpty() ? m_ano : m_run->state().ano));
+        pTitulo->setText(QStringLiteral("S A G R E S  -  ") +
+                         (m_run->state().ano.isEmpty() ? m_ano : m_run->state().ano));
 }
 
 void TfrmGeraArquivoTXT::BitPararClick()

@@ -7,11 +7,11 @@
 // its inputs are disabled meanwhile and the window refuses to close.
 
 #include "courtfilerun.h"
+#include "database.h"
 #include "errorlistmodel.h"
+#include "errorlistreports.h"
 #include "runattachment.h"
 #include "runmessagebox.h"
-#include "database.h"
-#include "errorlistreports.h"
 #include "statuslistmodel.h"
 
 #include <QWidget>
@@ -136,8 +136,8 @@ private:
     struct Progress {
         bool newFile = false;
         QString caption;
-        int partMax = -1;  // -1: unchanged
-        int partPos = -1;  // -1: unchanged
+        int partMax = -1; // -1: unchanged
+        int partPos = -1; // -1: unchanged
         int filesDone = -1; // -1: unchanged
         int filesMax = 0;
     };

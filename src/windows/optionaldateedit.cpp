@@ -2,8 +2,7 @@
 
 namespace divuv {
 
-OptionalDateEdit::OptionalDateEdit(QWidget *parent)
-    : DateBox(QDate(1900, 1, 1), QStringLiteral("00/00/0000"), parent)
+OptionalDateEdit::OptionalDateEdit(QWidget *parent) : DateBox(QDate(1900, 1, 1), QStringLiteral("00/00/0000"), parent)
 {
     setCalendarPopup(true);
 }

@@ -25,8 +25,7 @@
 
 namespace divuv {
 
-const QString AnexoIndisponivel =
-    QStringLiteral("Este relatório ainda não está disponível nesta versão do sistema.");
+const QString AnexoIndisponivel = QStringLiteral("Este relatório ainda não está disponível nesta versão do sistema.");
 
 namespace {
 
@@ -172,10 +171,10 @@ void TfrmQJ_ANEXOS::markRow(int row)
 void TfrmQJ_ANEXOS::ListView1Click()
 {
     const int month = cbMesRef->currentIndex() < 0 ? 0 : cbMesRef->currentIndex();
-    OptionalDateEdit *missing = month != 0           ? nullptr
-                                : jwDTINI->isEmpty() ? jwDTINI
-                                : jwDTFIM->isEmpty() ? jwDTFIM
-                                                     : nullptr;
+    OptionalDateEdit *missing = month != 0 ? nullptr
+        : jwDTINI->isEmpty()               ? jwDTINI
+        : jwDTFIM->isEmpty()               ? jwDTFIM
+                                           : nullptr;
     if (missing) {
         MessageBox(QStringLiteral("Especifique um Periodo ou Escolha o Mês de Referência!"), kAtencao,
                    MsgIcon::Information);

@@ -138,7 +138,8 @@ TTabela::TTabela(Which which, QWidget *parent) : AnnexWindow(parent), m_which(wh
     setObjectName(one ? QStringLiteral("Tabela_I") : QStringLiteral("Tabela_II"));
     setWindowTitle(one ? QStringLiteral("Tabela I") : QStringLiteral("Tabela II"));
     auto *v = new QVBoxLayout(this);
-    v->addWidget(titlePanel(one ? QStringLiteral("Informações Gerais") : QStringLiteral("Relatório de Empenhos"), this));
+    v->addWidget(
+        titlePanel(one ? QStringLiteral("Informações Gerais") : QStringLiteral("Relatório de Empenhos"), this));
     auto *text = new QLabel(
         one ? QStringLiteral("Este relatório relaciona também as empresas que participaram de processos licitatórios "
                              "sem vencê-los. O empenho sem processo licitatório mostra \"não há\".")
@@ -207,9 +208,11 @@ TTabela_III::TTabela_III(QWidget *parent, const QString &folder) : AnnexWindow(p
     auto *v = new QVBoxLayout(this);
     v->addWidget(titlePanel(QStringLiteral("Processo Licitatório"), this));
     wwDBGrid1 = new QTableWidget(0, 6, this);
-    const QStringList titles{QStringLiteral("Nº do Processo"), QStringLiteral("Modalidade da Lic."),
+    const QStringList titles{QStringLiteral("Nº do Processo"),
+                             QStringLiteral("Modalidade da Lic."),
                              QStringLiteral("Empresas Participantes (F2)"),
-                             QStringLiteral("Empresa(s) Vencedora (s) (F2)"), QStringLiteral("Valor Contrato Inicial"),
+                             QStringLiteral("Empresa(s) Vencedora (s) (F2)"),
+                             QStringLiteral("Valor Contrato Inicial"),
                              QStringLiteral("Valor de Termos Aditivos")};
     wwDBGrid1->setHorizontalHeaderLabels(titles); // the columns fit their titles and contents (WindowFit)
     wwDBGrid1->setWordWrap(true);
@@ -298,10 +301,10 @@ bool TTabela_III::openTable()
         wwDBGrid1->insertRow(i);
         for (int c = 0; c < 6; ++c) {
             const QVariant value = ordered.value(i, c);
-            const QString text = c < 2                    ? trimRight(value.toString())
-                                 : c >= FirstAmountColumn && value.metaType() == QMetaType::fromType<Money>()
-                                     ? amountText(value.value<Money>())
-                                     : textOfValue(value);
+            const QString text = c < 2 ? trimRight(value.toString())
+                : c >= FirstAmountColumn && value.metaType() == QMetaType::fromType<Money>()
+                ? amountText(value.value<Money>())
+                : textOfValue(value);
             wwDBGrid1->setItem(i, c, new QTableWidgetItem(value.isNull() ? QString() : text));
         }
     }

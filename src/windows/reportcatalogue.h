@@ -33,17 +33,17 @@ class Connection;
 
 // One month's run, as the selectors hand it to their windows.
 struct CatalogueRun {
-    db::Connection *connection = nullptr;   // the exercise's database
+    db::Connection *connection = nullptr; // the exercise's database
     db::Connection *previousYear = nullptr; // the previous exercise's; nullptr when it is missing
     ClientInfo client;
-    int month = 0;         // 1 to 12
-    QString dataFolder;    // the local data folder (LC 101 line models, table 3's processes)
+    int month = 0; // 1 to 12
+    QString dataFolder; // the local data folder (LC 101 line models, table 3's processes)
 };
 
 struct CatalogueEntry {
-    QString selector;    // "ANEXOS", "LC101" or "REGIONAIS"
+    QString selector; // "ANEXOS", "LC101" or "REGIONAIS"
     QString windowClass; // the window that prints it ("TFrmAnexo_I")
-    QString variant;     // the variant or option ("Funcao"), empty when the window has one report
+    QString variant; // the variant or option ("Funcao"), empty when the window has one report
     std::function<AnnexReport(const CatalogueRun &)> build;
 
     // "TFrmAnexo_I Funcao"

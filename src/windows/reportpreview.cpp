@@ -111,8 +111,7 @@ void previewDocument(const Document &doc, QWidget *parent)
     printer.setDocName(doc.title);
     QPrintPreviewDialog dlg(&printer, parent);
     dlg.setWindowTitle(doc.title.isEmpty() ? applicationTitle() : doc.title);
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
-                     [&doc](QPrinter *p) { printDocument(doc, *p); });
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&doc](QPrinter *p) { printDocument(doc, *p); });
     if (auto *bar = dlg.findChild<QToolBar *>()) {
         bar->addSeparator();
         QAction *save = bar->addAction(QStringLiteral("Salvar"));

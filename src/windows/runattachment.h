@@ -47,8 +47,7 @@ std::function<db::Connection &()> runConnectionFor(std::function<db::Connection 
                                                    std::unique_ptr<RunAttachment> &attachment);
 
 // Runs work (on the run's thread) and closes the attachment however it ends.
-template <typename F>
-void withRunAttachment(RunAttachment *attachment, F &&work)
+template <typename F> void withRunAttachment(RunAttachment *attachment, F &&work)
 {
     struct Close {
         RunAttachment *a;

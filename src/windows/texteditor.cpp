@@ -27,8 +27,7 @@ bool AbreArquivoNoEditor(const QString &filePath)
         const QString path = filePath.trimmed();
         if (path.isEmpty() || !QFileInfo::exists(localPath(path)))
             return false;
-        const QString editor =
-            druxIni().ReadString(drux::ModuleSection, drux::BLOCO_NOTAS).trimmed();
+        const QString editor = druxIni().ReadString(drux::ModuleSection, drux::BLOCO_NOTAS).trimmed();
         if (editor.isEmpty() || !QFileInfo(localPath(editor)).isFile())
             return false;
         const QString commandLine = editor + QStringLiteral(" \"") + path + QStringLiteral("\"");

@@ -28,9 +28,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -166,9 +166,8 @@ WorkbookRun WorkbookExportRunner::run(const WorkbookExport &e, db::Connection &c
             try {
                 result = e.write(connection, target, [this](qint64 rows) {
                     if ((rows & 255) == 0)
-                        postToWindowThread(m_bar, [bar = m_bar, rows] {
-                            bar->setFormat(QStringLiteral("%1 registros").arg(rows));
-                        });
+                        postToWindowThread(
+                            m_bar, [bar = m_bar, rows] { bar->setFormat(QStringLiteral("%1 registros").arg(rows)); });
                     return !m_cancel.load();
                 });
             } catch (const db::DbError &error) {
@@ -237,10 +236,10 @@ TFRMANEXO_ANUAIS::TFRMANEXO_ANUAIS(int list, QWidget *parent) : QDialog(parent),
     }
     auto *v = new QVBoxLayout;
     outer->addLayout(v);
-    auto *title = new QLabel(list == 1 ? QStringLiteral("Escolha o Tipo dos Empenhos")
-                                       : (list == 2 ? QStringLiteral("Relação da Receita")
-                                                    : QStringLiteral("Relação da Despesa")),
-                             this);
+    auto *title = new QLabel(
+        list == 1 ? QStringLiteral("Escolha o Tipo dos Empenhos")
+                  : (list == 2 ? QStringLiteral("Relação da Receita") : QStringLiteral("Relação da Despesa")),
+        this);
     QFont f = title->font();
     f.setBold(true);
     title->setFont(f);
@@ -399,7 +398,7 @@ void TFRMANEXO_ANUAIS::btnAbrirClick()
     if (chosen.isEmpty())
         return;
     edCaminho->setText(chosen.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) ? chosen
-                                                                                     : chosen + QStringLiteral(".xlsx"));
+                                                                                    : chosen + QStringLiteral(".xlsx"));
 }
 
 QString TFRMANEXO_ANUAIS::typedCategory() const
@@ -591,9 +590,10 @@ void TFrmPlanilhaExecel::BitPlanilhaClick()
     }
     s.paymentsOnly = chPagamentos->isChecked();
     s.withRemainders = chRestos->isChecked();
-    const QString path = QDir(outputFolder)
-                             .filePath(QStringLiteral("Planilha_TCE_%1.xlsx")
-                                           .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"))));
+    const QString path =
+        QDir(outputFolder)
+            .filePath(QStringLiteral("Planilha_TCE_%1.xlsx")
+                          .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"))));
     BitPlanilha->setEnabled(false);
     // The entity picker queries through the connection the export holds.
     btnEntidade->setEnabled(false);
@@ -627,10 +627,9 @@ void TFrmPlanilhaExecel::workbookNotOpened(const QString &path)
 {
     const QString where = QDir::toNativeSeparators(path);
     if (MessageBox(QStringLiteral("A planilha foi gerada, mas nenhum programa deste computador abriu o arquivo.\r\r"
-                                  "Ela está em:\r")
-                       + where + QStringLiteral("\r\rDeseja salvá-la em outra pasta?"),
-                   Atencao, MsgIcon::Warning, MsgButtons::YesNo, mrYes)
-        != mrYes)
+                                  "Ela está em:\r") +
+                       where + QStringLiteral("\r\rDeseja salvá-la em outra pasta?"),
+                   Atencao, MsgIcon::Warning, MsgButtons::YesNo, mrYes) != mrYes)
         return;
     FileRequest r;
     r.kind = FileRequest::Save;
@@ -647,8 +646,8 @@ void TFrmPlanilhaExecel::workbookNotOpened(const QString &path)
     StagedFile copy(target);
     if (!source.open(QIODevice::ReadOnly) || !copy.writeWhole(source.readAll())) {
         const QString why = source.isOpen() ? copy.errorReason() : source.errorString();
-        MessageBox(QStringLiteral("A planilha não foi salva em ") + QDir::toNativeSeparators(target) + QStringLiteral(": ")
-                       + why + QStringLiteral("\r\rEla continua em:\r") + where,
+        MessageBox(QStringLiteral("A planilha não foi salva em ") + QDir::toNativeSeparators(target) +
+                       QStringLiteral(": ") + why + QStringLiteral("\r\rEla continua em:\r") + where,
                    Atencao, MsgIcon::Warning);
         return;
     }
@@ -673,11 +672,13 @@ TfrmQJ_REGIONAIS::TfrmQJ_REGIONAIS(QWidget *parent) : QWidget(parent)
     ListView3->setHeaderLabels({QStringLiteral("ANEXOS"), QStringLiteral("DEMONSTRATIVO")});
     ListView3->setRootIsDecorated(false);
     ListView3->setSelectionBehavior(QAbstractItemView::SelectRows);
-    const QList<QStringList> rows = {
-        {"TABELA I", "Informações Gerais"}, {"TABELA II", "Relatório de Empenhos"},
-        {"TABELA III", "Processo Licitatório"}, {"ANEXO ", "Empenhos/Liquidações/Pagamentos"},
-        {"ANUAIS", "Empenhos/Liquidações/Pagamentos"}, {"ANUAIS II", "Relação da Receita"},
-        {"ANUAIS III", "Relação da Despesa"}};
+    const QList<QStringList> rows = {{"TABELA I", "Informações Gerais"},
+                                     {"TABELA II", "Relatório de Empenhos"},
+                                     {"TABELA III", "Processo Licitatório"},
+                                     {"ANEXO ", "Empenhos/Liquidações/Pagamentos"},
+                                     {"ANUAIS", "Empenhos/Liquidações/Pagamentos"},
+                                     {"ANUAIS II", "Relação da Receita"},
+                                     {"ANUAIS III", "Relação da Despesa"}};
     for (const QStringList &r : rows)
         new QTreeWidgetItem(ListView3, r);
     v->addWidget(ListView3, 1);

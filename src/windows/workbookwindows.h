@@ -54,7 +54,6 @@ private:
     std::atomic<bool> m_cancel{false};
 };
 
-
 // The three annual lists: 1 commitments, 2 revenue, 3 expense.
 class TFRMANEXO_ANUAIS : public QDialog {
     Q_OBJECT
@@ -67,7 +66,7 @@ public:
     QLineEdit *edCaminho;
     QPushButton *btnAbrir;
     QLineEdit *editcategoria = nullptr; // commitment list only
-    QList<QRadioButton *> rd;           // commitment list only
+    QList<QRadioButton *> rd; // commitment list only
     QPushButton *btnGerar;
     QPushButton *btnFechar;
     QLabel *lblAguarde;

@@ -24,19 +24,19 @@ BoundSql AnnualCommitmentList::query() const
     // The movements of the day per commitment and sub-commitment, then the
     // commitment's own data; of its payments the first one gives the cheque
     // and the bank account.
-    BoundSql q(QStringLiteral(
-                   "SELECT S.PKEMP, S.NEMPG, S.NUMSUB, S.DATAE, S.V, S.L, S.P, "
-                   "P.TPEM, F.INSMF, F.NOME, D.PODER, D.ORGAO, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV, "
-                   "P.ELEMENTO, P.DESDOBRO, P.VINGRUPO, P.VINCODIGO, "
-                   "CAST(SUBSTRING(P.PRODU FROM 1 FOR 255) AS VARCHAR(255)) AS PRODU, "
-                   "P.PROCLIC AS NUMLIC, P.CONTRATO, RP.CHEQN, DC.BANCO, DC.AGENCIA, DC.CONTA, DC.CONTAC "
-                   "FROM (SELECT A.PKEMP, DESPES.NEMPG, A.NUMSUB, A.DATAE, "
-                   "SUM(A.VADEM) V, SUM(A.VALIQ) L, SUM(A.VAPAG) P "
-                   "FROM CALCULA_SITUACAO(?) A "
-                   "INNER JOIN DESPES ON DESPES.PKEMP = A.PKEMP "
-                   "INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA "
-                   "WHERE A.DATAE >= ?"),
-               {end, start});
+    BoundSql q(
+        QStringLiteral("SELECT S.PKEMP, S.NEMPG, S.NUMSUB, S.DATAE, S.V, S.L, S.P, "
+                       "P.TPEM, F.INSMF, F.NOME, D.PODER, D.ORGAO, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV, "
+                       "P.ELEMENTO, P.DESDOBRO, P.VINGRUPO, P.VINCODIGO, "
+                       "CAST(SUBSTRING(P.PRODU FROM 1 FOR 255) AS VARCHAR(255)) AS PRODU, "
+                       "P.PROCLIC AS NUMLIC, P.CONTRATO, RP.CHEQN, DC.BANCO, DC.AGENCIA, DC.CONTA, DC.CONTAC "
+                       "FROM (SELECT A.PKEMP, DESPES.NEMPG, A.NUMSUB, A.DATAE, "
+                       "SUM(A.VADEM) V, SUM(A.VALIQ) L, SUM(A.VAPAG) P "
+                       "FROM CALCULA_SITUACAO(?) A "
+                       "INNER JOIN DESPES ON DESPES.PKEMP = A.PKEMP "
+                       "INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA "
+                       "WHERE A.DATAE >= ?"),
+        {end, start});
     q += commitmentKindFilter(kind);
     if (!SoNumeros(category).isEmpty()) {
         // Each position keeps its place: a blank one matches any character
@@ -47,26 +47,26 @@ BoundSql AnnualCommitmentList::query() const
         q.add(QStringLiteral(" AND COALESCE(DESPES.CATEC, DESPES.CATEC_ANT) LIKE CAST(? AS VARCHAR(40))"),
               {TrocaEspacoPorSublinhado(typed) + u'%'});
     }
-    q += QStringLiteral(
-        " GROUP BY A.PKEMP, DESPES.NEMPG, A.NUMSUB, A.DATAE) S "
-        "INNER JOIN DESPES P ON P.PKEMP = S.PKEMP "
-        "INNER JOIN DESDIS D ON D.FICHA = P.FICHA "
-        "LEFT JOIN DESFOR F ON F.CODIF = P.CODIF "
-        "LEFT JOIN (SELECT R.PKEMP, MIN(R.PK_ID) AS PK_ID FROM RATEIO_PAGAMENTO R GROUP BY R.PKEMP) FP "
-        "ON FP.PKEMP = P.PKEMP "
-        "LEFT JOIN RATEIO_PAGAMENTO RP ON RP.PK_ID = FP.PK_ID "
-        "LEFT JOIN DESCON DC ON DC.CONTA = RP.CONTA "
-        "ORDER BY S.NEMPG, S.PKEMP, S.NUMSUB, S.DATAE");
+    q += QStringLiteral(" GROUP BY A.PKEMP, DESPES.NEMPG, A.NUMSUB, A.DATAE) S "
+                        "INNER JOIN DESPES P ON P.PKEMP = S.PKEMP "
+                        "INNER JOIN DESDIS D ON D.FICHA = P.FICHA "
+                        "LEFT JOIN DESFOR F ON F.CODIF = P.CODIF "
+                        "LEFT JOIN (SELECT R.PKEMP, MIN(R.PK_ID) AS PK_ID FROM RATEIO_PAGAMENTO R GROUP BY R.PKEMP) FP "
+                        "ON FP.PKEMP = P.PKEMP "
+                        "LEFT JOIN RATEIO_PAGAMENTO RP ON RP.PK_ID = FP.PK_ID "
+                        "LEFT JOIN DESCON DC ON DC.CONTA = RP.CONTA "
+                        "ORDER BY S.NEMPG, S.PKEMP, S.NUMSUB, S.DATAE");
     return q;
 }
 
 QList<WorkbookExport::Column> AnnualCommitmentList::columns() const
 {
     QList<Column> cols;
-    for (const char *h : {"EMPENHO", "SUB", "TIPO", "EMISSAO", "LIQUIDACAO", "PAGTO", "CNPJ/CPF", "NOME", "ORGAO",
-                          "UNIDADE", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "PROJETO", "ELEMENTO", "SUBELEMENTO", "FONTE",
-                          "", "EMPENHADO", "LIQUIDADO", "PAGO", "LICITACAO", "CONTRATO", "CHEQUE", "BANCO", "AGENCIA",
-                          "CONTA", "CONTA_COMPLETO", "HISTORICO"})
+    for (const char *h :
+         {"EMPENHO", "SUB",     "TIPO",      "EMISSAO",        "LIQUIDACAO", "PAGTO",     "CNPJ/CPF", "NOME",
+          "ORGAO",   "UNIDADE", "FUNCAO",    "SUBFUNCAO",      "PROGRAMA",   "PROJETO",   "ELEMENTO", "SUBELEMENTO",
+          "FONTE",   "",        "EMPENHADO", "LIQUIDADO",      "PAGO",       "LICITACAO", "CONTRATO", "CHEQUE",
+          "BANCO",   "AGENCIA", "CONTA",     "CONTA_COMPLETO", "HISTORICO"})
         cols.append({QString::fromLatin1(h)});
     return cols;
 }

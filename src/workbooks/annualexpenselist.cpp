@@ -20,24 +20,25 @@ QString produ(const char *alias)
 BoundSql AnnualExpenseList::query() const
 {
     const QString sql =
-        QStringLiteral("SELECT C.NEMPG, C.NUMSUB, C.DATAE, C.LANC, C.TPEM, "
-                       "DF.NOME, DF.INSMF, DF.ENDER, DF.NUMERO, DF.BAIRRO, DF.COMPL, DF.CEP, DF.CEPCI, DF.UF, "
-                       "CASE WHEN C.LANC = 'LIQUIDACAO' THEN (SELECT FIRST 1 %1 FROM VIEWLIQ V WHERE V.PKEMP = C.PKEMP) "
-                       "WHEN C.LANC = 'PAGAMENTO' THEN (SELECT FIRST 1 %2 FROM ORDPAG O WHERE O.ORDPG = "
-                       "(SELECT FIRST 1 S.ORDPG FROM SUBORD S WHERE S.PKEMP = C.PKEMP)) "
-                       "WHEN C.LANC = 'EMPENHO' OR C.LANC STARTING WITH 'ANULA' THEN "
-                       "(SELECT FIRST 1 %3 FROM DESPES D WHERE D.PKEMP = C.PKEMP) ELSE NULL END AS PRODU, "
-                       "DD.CODLO, DD.CFPRO, DD.CATEC, C.VADEM, C.VALIQ, C.VAPAG, "
-                       "%4 AS VLR_IRRF, %5 AS VLR_ISSQN, %6 AS VLR_INSS, %7 AS VLR_PREV, %8 AS VLR_OUTROS, "
-                       "CASE WHEN C.LANC = 'PAGAMENTO' THEN C.VAPAG - (SELECT COALESCE(SUM(Z.VALOR), 0) FROM DESCSUB Z "
-                       "WHERE Z.PKEMP = C.PKEMP AND Z.NUMSUB = C.NUMSUB AND Z.COMP = 'S') ELSE NULL END AS VLR_LIQPG, "
-                       "DD.EMPRESA "
-                       "FROM CALCULA_SITUACAO(?) C "
-                       "LEFT JOIN DESFOR DF ON C.CODIF = DF.CODIF "
-                       "LEFT JOIN DESPES DP ON C.PKEMP = DP.PKEMP "
-                       "LEFT JOIN DESDIS DD ON C.FICHA = DD.FICHA "
-                       "WHERE DP.DATAE >= ? AND C.TPEM <> 'EX' "
-                       "ORDER BY DD.EMPRESA, C.NEMPG, C.FICHA, C.NUMSUB, C.TPEM, C.CODIF, C.DATAE, C.LANC")
+        QStringLiteral(
+            "SELECT C.NEMPG, C.NUMSUB, C.DATAE, C.LANC, C.TPEM, "
+            "DF.NOME, DF.INSMF, DF.ENDER, DF.NUMERO, DF.BAIRRO, DF.COMPL, DF.CEP, DF.CEPCI, DF.UF, "
+            "CASE WHEN C.LANC = 'LIQUIDACAO' THEN (SELECT FIRST 1 %1 FROM VIEWLIQ V WHERE V.PKEMP = C.PKEMP) "
+            "WHEN C.LANC = 'PAGAMENTO' THEN (SELECT FIRST 1 %2 FROM ORDPAG O WHERE O.ORDPG = "
+            "(SELECT FIRST 1 S.ORDPG FROM SUBORD S WHERE S.PKEMP = C.PKEMP)) "
+            "WHEN C.LANC = 'EMPENHO' OR C.LANC STARTING WITH 'ANULA' THEN "
+            "(SELECT FIRST 1 %3 FROM DESPES D WHERE D.PKEMP = C.PKEMP) ELSE NULL END AS PRODU, "
+            "DD.CODLO, DD.CFPRO, DD.CATEC, C.VADEM, C.VALIQ, C.VAPAG, "
+            "%4 AS VLR_IRRF, %5 AS VLR_ISSQN, %6 AS VLR_INSS, %7 AS VLR_PREV, %8 AS VLR_OUTROS, "
+            "CASE WHEN C.LANC = 'PAGAMENTO' THEN C.VAPAG - (SELECT COALESCE(SUM(Z.VALOR), 0) FROM DESCSUB Z "
+            "WHERE Z.PKEMP = C.PKEMP AND Z.NUMSUB = C.NUMSUB AND Z.COMP = 'S') ELSE NULL END AS VLR_LIQPG, "
+            "DD.EMPRESA "
+            "FROM CALCULA_SITUACAO(?) C "
+            "LEFT JOIN DESFOR DF ON C.CODIF = DF.CODIF "
+            "LEFT JOIN DESPES DP ON C.PKEMP = DP.PKEMP "
+            "LEFT JOIN DESDIS DD ON C.FICHA = DD.FICHA "
+            "WHERE DP.DATAE >= ? AND C.TPEM <> 'EX' "
+            "ORDER BY DD.EMPRESA, C.NEMPG, C.FICHA, C.NUMSUB, C.TPEM, C.CODIF, C.DATAE, C.LANC")
             .arg(produ("V"), produ("O"), produ("D"), discounts("R.IRRF = 'S'"), discounts("R.ISSQN = 'S'"),
                  discounts("R.INSS = 'S'"), discounts("R.PREV = 'S'"),
                  discounts("COALESCE(R.IRRF, '') <> 'S' AND COALESCE(R.ISSQN, '') <> 'S' "
@@ -48,11 +49,31 @@ BoundSql AnnualExpenseList::query() const
 QList<WorkbookExport::Column> AnnualExpenseList::columns() const
 {
     QList<Column> cols;
-    for (const char *h : {"EMPENHO", "SUBEMPENHO", "DATA_EMPENHO", "DATA_LIQUIDACAO", "DATA_PAGTO", "DATA_ANULADO",
-                          "TIPO_EMPENHO", "FORNECEDOR_NOME", "CNPJ/CPF", "FORNECEDOR_ENDERECO", "HISTORICO",
-                          "CODIGO_LOCAL", "FUNCIONAL_PROGRAMATICA", "CATEGORIA_ECONOMICA", "VALOR_EMPENHO",
-                          "VALOR_LIQUIDADO", "VALOR_PAGTO", "VALOR_ANULADO", "IRRF", "ISSQN", "INSS", "RPPS", "OUTROS",
-                          "VALOR_LIQ_PAGO", "ENTIDADE"})
+    for (const char *h : {"EMPENHO",
+                          "SUBEMPENHO",
+                          "DATA_EMPENHO",
+                          "DATA_LIQUIDACAO",
+                          "DATA_PAGTO",
+                          "DATA_ANULADO",
+                          "TIPO_EMPENHO",
+                          "FORNECEDOR_NOME",
+                          "CNPJ/CPF",
+                          "FORNECEDOR_ENDERECO",
+                          "HISTORICO",
+                          "CODIGO_LOCAL",
+                          "FUNCIONAL_PROGRAMATICA",
+                          "CATEGORIA_ECONOMICA",
+                          "VALOR_EMPENHO",
+                          "VALOR_LIQUIDADO",
+                          "VALOR_PAGTO",
+                          "VALOR_ANULADO",
+                          "IRRF",
+                          "ISSQN",
+                          "INSS",
+                          "RPPS",
+                          "OUTROS",
+                          "VALOR_LIQ_PAGO",
+                          "ENTIDADE"})
         cols.append({QString::fromLatin1(h)});
     return cols;
 }

@@ -42,11 +42,11 @@ namespace {
 // VOUTROS, VLIQUIDO.
 struct PartShape {
     int ordem;
-    const char *x;       // commitment alias
-    const char *y;       // allocation alias
-    const char *f;       // supplier alias
-    const char *sub;     // SUB
-    const char *dates;   // the four dates
+    const char *x; // commitment alias
+    const char *y; // allocation alias
+    const char *f; // supplier alias
+    const char *sub; // SUB
+    const char *dates; // the four dates
     const char *payment; // ORD_PAG, CONTA_BANCARIA
     const char *amounts; // VEMP .. VLIQUIDO
     const char *from;
@@ -104,10 +104,9 @@ BoundSql CourtSpreadsheet::part(int number) const
         sub = QStringLiteral("A.NUMSUB");
         dates = QStringList{nd, nd, dl, nd}.join(u',');
         payment = QStringLiteral("CAST(A.ORDPG AS VARCHAR(12)), CAST(A.CONTA AS VARCHAR(12))");
-        amountList = number == 3
-                         ? amounts(z, z, z, z, QStringLiteral("COALESCE(A.DESCO, 0)"), z)
-                         : amounts(z, z, QStringLiteral("A.VALOR"), z, z,
-                                   QStringLiteral("A.VALOR - COALESCE(A.ANULA, 0) - COALESCE(A.DESCO, 0)"));
+        amountList = number == 3 ? amounts(z, z, z, z, QStringLiteral("COALESCE(A.DESCO, 0)"), z)
+                                 : amounts(z, z, QStringLiteral("A.VALOR"), z, z,
+                                           QStringLiteral("A.VALOR - COALESCE(A.ANULA, 0) - COALESCE(A.DESCO, 0)"));
         from = QStringLiteral("RATEIO_PAGAMENTO A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
                               "INNER JOIN DESFOR D ON D.CODIF = B.CODIF "
                               "INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
@@ -117,15 +116,14 @@ BoundSql CourtSpreadsheet::part(int number) const
         break;
     }
     const QString sql =
-        QStringLiteral(
-            "SELECT DISTINCT E.EMPRESA, %1.NEMPG, %3 AS SUB, %4 AS ORDEM, %5, "
-            "CASE %1.TPEM WHEN 'ES' THEN 'E' WHEN 'GL' THEN 'G' WHEN 'OR' THEN 'O' WHEN 'AN' THEN 'A' "
-            "ELSE CASE WHEN %2.EXTRA = 'S' THEN 'R' ELSE NULL END END AS TIPO, "
-            "%6.NOME, %6.INSMF, %6.ENDER, %6.NUMERO, %6.BAIRRO, %6.CEPCI, %6.UF, "
-            "CAST(SUBSTRING(%1.PRODU FROM 1 FOR 200) AS VARCHAR(200)) AS PRODU, "
-            "COALESCE(%1.CODLO_ANT, %2.CODLO) AS CODLO, %2.FUNCAO, %2.SUBFUNCAO, "
-            "COALESCE(%1.CFPRO_ANT, %2.CFPRO) AS FUNCIONAL, COALESCE(%1.CATEC_ANT, %2.CATEC) AS CATEC, "
-            "E.NOME AS ENTIDADE, %1.PROCLIC, %7, %8 FROM %9 WHERE ")
+        QStringLiteral("SELECT DISTINCT E.EMPRESA, %1.NEMPG, %3 AS SUB, %4 AS ORDEM, %5, "
+                       "CASE %1.TPEM WHEN 'ES' THEN 'E' WHEN 'GL' THEN 'G' WHEN 'OR' THEN 'O' WHEN 'AN' THEN 'A' "
+                       "ELSE CASE WHEN %2.EXTRA = 'S' THEN 'R' ELSE NULL END END AS TIPO, "
+                       "%6.NOME, %6.INSMF, %6.ENDER, %6.NUMERO, %6.BAIRRO, %6.CEPCI, %6.UF, "
+                       "CAST(SUBSTRING(%1.PRODU FROM 1 FOR 200) AS VARCHAR(200)) AS PRODU, "
+                       "COALESCE(%1.CODLO_ANT, %2.CODLO) AS CODLO, %2.FUNCAO, %2.SUBFUNCAO, "
+                       "COALESCE(%1.CFPRO_ANT, %2.CFPRO) AS FUNCIONAL, COALESCE(%1.CATEC_ANT, %2.CATEC) AS CATEC, "
+                       "E.NOME AS ENTIDADE, %1.PROCLIC, %7, %8 FROM %9 WHERE ")
             .arg(x, y, sub, QString::number(number), dates, f, payment, amountList, from);
     BoundSql q(sql + where, {start, end});
     // The kind of commitment: budgetary, with or without the payables of
@@ -164,14 +162,38 @@ QList<WorkbookExport::Column> CourtSpreadsheet::columns() const
         const char *header;
         double width;
     } table[] = {
-        {"EMPENHO", 10}, {"SUB", 8}, {"DATA EMPENHO", 18}, {"DATA LIQUIDAÇÃO", 18}, {"DATA PAGAMENTO", 18},
-        {"DATA ANULAÇÃO", 18}, {"TIPO", 5}, {"NOME/RAZÃO SOCIAL DO CREDOR", 52}, {"CPF/CNPJ DO CREDOR", 20},
-        {"ENDEREÇO", 26}, {"NUMERO", 9}, {"BAIRRO", 20}, {"CIDADE", 30}, {"UF", 3}, {"HISTÓRICO", 70},
-        {"CLAS. INSTITUCIONAL", 20}, {"CLAS. FUNCIONAL", 20}, {"CLAS. PROGRAMÁTICA", 20},
-        {"NATUREZA DA DESPESA", 21}, {"VALOR DO EMPENHO", 20}, {"VALOR LIQUIDAÇÃO", 20}, {"VALOR BRUTO PAGO", 20},
-        {"VALOR ANULADO", 20}, {"IR NA FONTE", 15}, {"ISS NA FONTE", 15}, {"INSS NA FONTE", 15},
-        {"RPPS NA FONTE", 15}, {"OUTROS DESCONTOS NA FONTE", 30}, {"VALOR LIQUÍDO PAGO", 20}, {"LICITAÇÃO", 15},
-        {"Nº PAGAMENTO", 15}, {"CONTA BANCÁRIA", 30},
+        {"EMPENHO", 10},
+        {"SUB", 8},
+        {"DATA EMPENHO", 18},
+        {"DATA LIQUIDAÇÃO", 18},
+        {"DATA PAGAMENTO", 18},
+        {"DATA ANULAÇÃO", 18},
+        {"TIPO", 5},
+        {"NOME/RAZÃO SOCIAL DO CREDOR", 52},
+        {"CPF/CNPJ DO CREDOR", 20},
+        {"ENDEREÇO", 26},
+        {"NUMERO", 9},
+        {"BAIRRO", 20},
+        {"CIDADE", 30},
+        {"UF", 3},
+        {"HISTÓRICO", 70},
+        {"CLAS. INSTITUCIONAL", 20},
+        {"CLAS. FUNCIONAL", 20},
+        {"CLAS. PROGRAMÁTICA", 20},
+        {"NATUREZA DA DESPESA", 21},
+        {"VALOR DO EMPENHO", 20},
+        {"VALOR LIQUIDAÇÃO", 20},
+        {"VALOR BRUTO PAGO", 20},
+        {"VALOR ANULADO", 20},
+        {"IR NA FONTE", 15},
+        {"ISS NA FONTE", 15},
+        {"INSS NA FONTE", 15},
+        {"RPPS NA FONTE", 15},
+        {"OUTROS DESCONTOS NA FONTE", 30},
+        {"VALOR LIQUÍDO PAGO", 20},
+        {"LICITAÇÃO", 15},
+        {"Nº PAGAMENTO", 15},
+        {"CONTA BANCÁRIA", 30},
     };
     QList<Column> cols;
     for (const auto &c : table)

@@ -33,8 +33,7 @@ public:
     // The period of a run: a typed period (both dates valid) wins; otherwise
     // the month (1-12, 0 none) of the year, from day 1 to its last day.
     // False when there is neither.
-    static bool period(int month, int year, const QDate &typedStart, const QDate &typedEnd, QDate *start,
-                       QDate *end);
+    static bool period(int month, int year, const QDate &typedStart, const QDate &typedEnd, QDate *start, QDate *end);
 
 protected:
     QList<Column> columns() const override;

@@ -419,7 +419,7 @@ private:
         m_cells.append(n > 0 && (blank(p[0]) || blank(p[n - 1])) ? "<t xml:space=\"preserve\">" : "<t>");
         const auto plain = [](char16_t ch) {
             return (ch >= 0x20 && ch < 0x80 && ch != u'&' && ch != u'<' && ch != u'>' && ch != u'_') || ch == u'\t' ||
-                   ch == u'\n';
+                ch == u'\n';
         };
         for (qsizetype i = 0; i < n; ++i) {
             const char16_t ch = p[i];
@@ -531,10 +531,10 @@ private:
     };
 
     ZipWriter m_zip;
-    std::string m_xml;                // sheet XML not yet in the zip
-    std::string m_cells;              // the current row's cells
-    std::vector<Segment> m_segments;  // each cell's place in m_cells
-    bool m_ordered = true;            // columns so far ascending, none twice
+    std::string m_xml; // sheet XML not yet in the zip
+    std::string m_cells; // the current row's cells
+    std::vector<Segment> m_segments; // each cell's place in m_cells
+    bool m_ordered = true; // columns so far ascending, none twice
     int m_row = -1;
     bool m_started = false;
     bool m_overflow = false;
@@ -560,7 +560,8 @@ XlsxSheet::~XlsxSheet()
 
 QString XlsxSheet::cannotWrite(const QString &target, const QString &reason)
 {
-    return QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.").arg(QDir::toNativeSeparators(target), reason);
+    return QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
+        .arg(QDir::toNativeSeparators(target), reason);
 }
 
 bool XlsxSheet::open(const QString &target, QString *error)
@@ -575,8 +576,9 @@ bool XlsxSheet::open(const QString &target, QString *error)
     const QDir folder = info.absoluteDir();
     if (!folder.exists()) {
         if (error)
-            *error = cannotWrite(target, QStringLiteral("a pasta \"%1\" não existe")
-                                             .arg(QDir::toNativeSeparators(folder.absolutePath())));
+            *error = cannotWrite(
+                target,
+                QStringLiteral("a pasta \"%1\" não existe").arg(QDir::toNativeSeparators(folder.absolutePath())));
         return false;
     }
     if (info.isDir()) {
@@ -672,9 +674,10 @@ bool XlsxSheet::commit(QString *error)
     if (code != 0 || overflow) {
         m_staged.discard();
         if (error)
-            *error = cannotWrite(m_target, overflow ? QStringLiteral("a planilha passa de 1.048.576 linhas, o máximo "
-                                                                     "que ela comporta")
-                                                    : fileErrorReason(m_target, code));
+            *error = cannotWrite(m_target,
+                                 overflow ? QStringLiteral("a planilha passa de 1.048.576 linhas, o máximo "
+                                                           "que ela comporta")
+                                          : fileErrorReason(m_target, code));
         return false;
     }
     // The workbook replaces the target in one step.

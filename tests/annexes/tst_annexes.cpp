@@ -5,12 +5,12 @@
 #include "accounttotals.h"
 #include "anexo_i.h"
 #include "anexo_i_report.h"
-#include "frmanexo_i.h"
 #include "annexperiod.h"
 #include "annexwindow.h"
 #include "dbgen.h"
 #include "dialogs.h"
 #include "dm.h"
+#include "frmanexo_i.h"
 #include "paths.h"
 #include "productfixture.h"
 #include "reportformat.h"
@@ -29,7 +29,10 @@ using namespace divuv;
 
 namespace {
 
-QDate d(int y, int m, int day) { return QDate(y, m, day); }
+QDate d(int y, int m, int day)
+{
+    return QDate(y, m, day);
+}
 
 // The rows TC-01 reads, on top of the tiny product: every journal line,
 // cash-book line, revenue entry, commitment and payment of the product is
@@ -45,22 +48,22 @@ void seedTc01(db::Connection &c)
     const QList<QVariantList> journal = {
         {10, "221101", d(2012, 3, 10), 0.0, 1000.0},
         {10, "221101", d(2012, 3, 12), 100.0, 0.0},
-        {10, "221107", d(2012, 3, 15), null, 500.0},   // credit only
-        {36, "221107", d(2012, 3, 16), 0.0, 9999.0},   // kind 36: not movement
+        {10, "221107", d(2012, 3, 15), null, 500.0}, // credit only
+        {36, "221107", d(2012, 3, 16), 0.0, 9999.0}, // kind 36: not movement
         {10, "221201", d(2012, 3, 20), 0.0, 300.0},
-        {10, "221101", d(2012, 2, 28), 0.0, 7777.0},   // before the period
+        {10, "221101", d(2012, 2, 28), 0.0, 7777.0}, // before the period
         {10, "243001", d(2012, 3, 5), 50.0, 200.0},
         {10, "233001", d(2012, 3, 6), 80.0, 10.0},
         {10, "241001", d(2012, 3, 7), 100.0, 400.0},
         {10, "231001", d(2012, 3, 8), 250.0, 0.0},
         {10, "211101", d(2012, 3, 9), 600.0, 0.0},
         {10, "211110", d(2012, 3, 10), 400.0, 50.0},
-        {10, "251101", d(2012, 1, 1), 5000.0, 0.0},    // opening balance
+        {10, "251101", d(2012, 1, 1), 5000.0, 0.0}, // opening balance
         {10, "251101", d(2012, 3, 10), 1000.0, 0.0},
         {10, "251101", d(2012, 3, 20), 0.0, 700.0},
-        {10, "251101", d(2012, 4, 1), 9999.0, 0.0},    // after the period
+        {10, "251101", d(2012, 4, 1), 9999.0, 0.0}, // after the period
         {10, "251102", d(2012, 3, 31), 100.0, 0.0},
-        {36, "251105", d(2012, 2, 15), 40.0, 0.0},     // kind 36 still counts in a balance
+        {36, "251105", d(2012, 2, 15), 40.0, 0.0}, // kind 36 still counts in a balance
     };
     int id = 900000;
     for (const QVariantList &j : journal)
@@ -68,11 +71,14 @@ void seedTc01(db::Connection &c)
                                  "VALUES (?, ?, 1, ?, ?, ?, ?, ?)"),
                   {++id, j[0], empresa, j[1], j[2], j[3], j[4]});
 
-    c.execute(QStringLiteral("UPDATE OR INSERT INTO TABFUNCAO (FUNCAO, NOME) VALUES ('10', 'SAÚDE') MATCHING (FUNCAO)"));
-    c.execute(QStringLiteral("UPDATE OR INSERT INTO TABFUNCAO (FUNCAO, NOME) VALUES ('12', 'EDUCAÇÃO') MATCHING (FUNCAO)"));
+    c.execute(
+        QStringLiteral("UPDATE OR INSERT INTO TABFUNCAO (FUNCAO, NOME) VALUES ('10', 'SAÚDE') MATCHING (FUNCAO)"));
+    c.execute(
+        QStringLiteral("UPDATE OR INSERT INTO TABFUNCAO (FUNCAO, NOME) VALUES ('12', 'EDUCAÇÃO') MATCHING (FUNCAO)"));
     c.execute(QStringLiteral("UPDATE OR INSERT INTO TABGRUPO (GRUPO, NOME) VALUES ('3', 'OUTRAS DESPESAS CORRENTES') "
                              "MATCHING (GRUPO)"));
-    c.execute(QStringLiteral("UPDATE OR INSERT INTO TABGRUPO (GRUPO, NOME) VALUES ('4', 'INVESTIMENTOS') MATCHING (GRUPO)"));
+    c.execute(
+        QStringLiteral("UPDATE OR INSERT INTO TABGRUPO (GRUPO, NOME) VALUES ('4', 'INVESTIMENTOS') MATCHING (GRUPO)"));
     // Names longer than the 40 characters a title holds.
     c.execute(QStringLiteral("UPDATE OR INSERT INTO TABFUNCAO (FUNCAO, NOME) VALUES ('28', "
                              "'ENCARGOS ESPECIAIS DA ADMINISTRAÇÃO DIRETA E INDIRETA') MATCHING (FUNCAO)"));
@@ -102,10 +108,12 @@ void seedTc01(db::Connection &c)
         c.execute(QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM, SUBEM, VAPAG, DTPAG) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                   {p[0], p[0], p[1], p[2], p[3], p[4], p[5], p[6]});
-    c.execute(QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM, DTPAG, VAPAG) VALUES (?, 1, ?, ?, ?, ?)"),
-              {900002, d(2012, 3, 10), 500.0, d(2012, 3, 25), 200.0});
-    c.execute(QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM, DTPAG, VAPAG) VALUES (?, 1, ?, ?, ?, ?)"),
-              {900004, d(2012, 1, 20), 150.0, d(2012, 3, 5), 150.0});
+    c.execute(
+        QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM, DTPAG, VAPAG) VALUES (?, 1, ?, ?, ?, ?)"),
+        {900002, d(2012, 3, 10), 500.0, d(2012, 3, 25), 200.0});
+    c.execute(
+        QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM, DTPAG, VAPAG) VALUES (?, 1, ?, ?, ?, ?)"),
+        {900004, d(2012, 1, 20), 150.0, d(2012, 3, 5), 150.0});
 
     // Revenue: FICHA, CODRE, EXTRA, then entries (DTLAN, VAREC).
     c.execute(QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('99990001', 'RETENÇÃO INSS TESTE')"));
@@ -138,12 +146,13 @@ void seedTc01(db::Connection &c)
         {"TST02", QDateTime(d(2012, 1, 1), QTime(0, 0)), null, 2000.0},
         {"TST02", QDateTime(d(2012, 3, 31), QTime(14, 30)), null, 50.0}, // during the last day
         {"TST03", QDateTime(d(2012, 3, 5), QTime(0, 0)), null, 10.0},
-        {"TST04", QDateTime(d(2012, 2, 1), QTime(0, 0)), null, 99.0},   // account without a plan code
+        {"TST04", QDateTime(d(2012, 2, 1), QTime(0, 0)), null, 99.0}, // account without a plan code
     };
     int reg = 900000;
     for (const QVariantList &m : cash)
-        c.execute(QStringLiteral("INSERT INTO ORDCAI (REG, CONTA, DTLAN, NOME, DEBIT, CREDI) VALUES (?, ?, ?, 'T', ?, ?)"),
-                  {++reg, m[0], m[1], m[2], m[3]});
+        c.execute(
+            QStringLiteral("INSERT INTO ORDCAI (REG, CONTA, DTLAN, NOME, DEBIT, CREDI) VALUES (?, ?, ?, 'T', ?, ?)"),
+            {++reg, m[0], m[1], m[2], m[3]});
 }
 
 // "R 242 2 900" : side (R receipts, D expenditure), code, column, amount.
@@ -233,20 +242,25 @@ private slots:
         QTest::addColumn<QString>("inicio");
         QTest::addColumn<QString>("fim");
 
-        QTest::newRow("January 2012") << 1 << QDate() << QDate() << d(2012, 1, 1) << d(2012, 1, 31)
-                                      << "02.01.2012" << "31.01.2012";
-        QTest::newRow("February of a leap year") << 2 << QDate() << QDate() << d(2012, 2, 1) << d(2012, 2, 29)
-                                                 << "01.02.2012" << "29.02.2012";
+        QTest::newRow("January 2012") << 1 << QDate() << QDate() << d(2012, 1, 1) << d(2012, 1, 31) << "02.01.2012"
+                                      << "31.01.2012";
+        QTest::newRow("February of a leap year")
+            << 2 << QDate() << QDate() << d(2012, 2, 1) << d(2012, 2, 29) << "01.02.2012"
+            << "29.02.2012";
         QTest::newRow("December") << 12 << QDate() << QDate() << d(2012, 12, 1) << d(2012, 12, 31) << "01.12.2012"
                                   << "31.12.2012";
-        QTest::newRow("typed from January") << 0 << d(2012, 1, 15) << d(2012, 3, 10) << d(2012, 1, 15)
-                                            << d(2012, 3, 10) << "02.01.2012" << "10.03.2012";
+        QTest::newRow("typed from January")
+            << 0 << d(2012, 1, 15) << d(2012, 3, 10) << d(2012, 1, 15) << d(2012, 3, 10) << "02.01.2012"
+            << "10.03.2012";
         QTest::newRow("typed 1 January") << 0 << d(2012, 1, 1) << d(2012, 1, 31) << d(2012, 1, 1) << d(2012, 1, 31)
-                                         << "02.01.2012" << "31.01.2012";
-        QTest::newRow("typed other month") << 0 << d(2012, 4, 15) << d(2012, 5, 3) << d(2012, 4, 15) << d(2012, 5, 3)
-                                           << "15.04.2012" << "03.05.2012";
-        QTest::newRow("a month wins over typed dates") << 3 << d(2012, 1, 15) << d(2012, 6, 10) << d(2012, 3, 1)
-                                                       << d(2012, 3, 31) << "01.03.2012" << "31.03.2012";
+                                         << "02.01.2012"
+                                         << "31.01.2012";
+        QTest::newRow("typed other month")
+            << 0 << d(2012, 4, 15) << d(2012, 5, 3) << d(2012, 4, 15) << d(2012, 5, 3) << "15.04.2012"
+            << "03.05.2012";
+        QTest::newRow("a month wins over typed dates")
+            << 3 << d(2012, 1, 15) << d(2012, 6, 10) << d(2012, 3, 1) << d(2012, 3, 31) << "01.03.2012"
+            << "31.03.2012";
     }
 
     void periodRule()
@@ -281,17 +295,28 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<bool>("match");
-        QTest::newRow("exact") << "221101" << "221101" << true;
-        QTest::newRow("exact is not a prefix") << "2211011" << "221101" << false;
-        QTest::newRow("prefix") << "221101" << "2211%" << true;
-        QTest::newRow("prefix, other group") << "221201" << "2211%" << false;
-        QTest::newRow("percent matches nothing") << "2211" << "2211%" << true;
-        QTest::newRow("underscore is one character") << "221" << "22_" << true;
-        QTest::newRow("underscore needs a character") << "22" << "22_" << false;
-        QTest::newRow("inner percent backtracks") << "2311231" << "%231" << true;
-        QTest::newRow("two percents") << "251103" << "2%1%3" << true;
-        QTest::newRow("empty value") << "" << "%" << true;
-        QTest::newRow("empty pattern") << "1" << "" << false;
+        QTest::newRow("exact") << "221101"
+                               << "221101" << true;
+        QTest::newRow("exact is not a prefix") << "2211011"
+                                               << "221101" << false;
+        QTest::newRow("prefix") << "221101"
+                                << "2211%" << true;
+        QTest::newRow("prefix, other group") << "221201"
+                                             << "2211%" << false;
+        QTest::newRow("percent matches nothing") << "2211"
+                                                 << "2211%" << true;
+        QTest::newRow("underscore is one character") << "221"
+                                                     << "22_" << true;
+        QTest::newRow("underscore needs a character") << "22"
+                                                      << "22_" << false;
+        QTest::newRow("inner percent backtracks") << "2311231"
+                                                  << "%231" << true;
+        QTest::newRow("two percents") << "251103"
+                                      << "2%1%3" << true;
+        QTest::newRow("empty value") << ""
+                                     << "%" << true;
+        QTest::newRow("empty pattern") << "1"
+                                       << "" << false;
     }
 
     void accountPatterns()
@@ -310,9 +335,9 @@ private slots:
         const BoundSql period{QStringLiteral("(datae >= ?) and (datae <= ?) and (ie <> ?)"),
                               {d(2012, 2, 1), d(2012, 4, 30), 36}};
         const AccountTotals totals = AccountTotals::read(c, period);
-        const QList<QStringList> sets = {{"2%"},      {"21%"},          {"211101"}, {"218%"},
-                                         {"218101", "218103"}, {"3%", "4%"}, {"_1_101"}, {"%1"},
-                                         {"9%"},      {"%"},            {"21"}};
+        const QList<QStringList> sets = {{"2%"},       {"21%"},    {"211101"}, {"218%"}, {"218101", "218103"},
+                                         {"3%", "4%"}, {"_1_101"}, {"%1"},     {"9%"},   {"%"},
+                                         {"21"}};
         int nonZero = 0;
         for (const QStringList &patterns : sets) {
             QStringList likes;
@@ -353,32 +378,49 @@ private slots:
 
         const QStringList common = {
             // credit minus debit; credit only (debit null); kind 36 left out; before the period left out
-            "R 221101 1 900", "R 221107 1 500", "R 2211 2 1400", "R 2212 2 300", "R 22 3 1700",
-            "R 221102 1 0", "R 2219 2 0",
+            "R 221101 1 900",
+            "R 221107 1 500",
+            "R 2211 2 1400",
+            "R 2212 2 300",
+            "R 22 3 1700",
+            "R 221102 1 0",
+            "R 2219 2 0",
             "R 241 2 300",
             "R 243 2 210", // credit alone over its own and the expenditure deposits
             "R 244 2 0",
             // balance brought forward (kind 36 counts in it)
-            "R 25 3 5040", "R 251 2 5040", "R 251101 1 5000", "R 251102 1 0", "R 251105 1 40",
-            "D 211101 1 600", "D 211110 1 350", "D 211102 1 0", "D 21 3 950",
+            "R 25 3 5040",
+            "R 251 2 5040",
+            "R 251101 1 5000",
+            "R 251102 1 0",
+            "R 251105 1 40",
+            "D 211101 1 600",
+            "D 211110 1 350",
+            "D 211102 1 0",
+            "D 21 3 950",
             "D 231 2 250",
             "D 233 2 130", // debit alone
             // balance carried to the end of the period
-            "D 25 3 5440", "D 251 2 5440", "D 251101 1 5300", "D 251102 1 100", "D 251105 1 40",
+            "D 25 3 5440",
+            "D 251 2 5440",
+            "D 251101 1 5300",
+            "D 251102 1 100",
+            "D 251105 1 40",
         };
         QTest::newRow("March") << d(2012, 3, 1) << d(2012, 3, 31) << 3
                                << (common + QStringList{"R 242 2 900", "R 24 3 1410", "D 232 2 450", "D 23 3 830"})
-                               << "8150" << "7220";
-        QTest::newRow("period without a month") << d(2012, 3, 1) << d(2012, 3, 31) << 0
-                                                << (common + QStringList{"R 242 2 0", "R 24 3 510", "D 232 2 0",
-                                                                         "D 23 3 380"})
-                                                << "7250" << "6770";
+                               << "8150"
+                               << "7220";
+        QTest::newRow("period without a month")
+            << d(2012, 3, 1) << d(2012, 3, 31) << 0
+            << (common + QStringList{"R 242 2 0", "R 24 3 510", "D 232 2 0", "D 23 3 380"}) << "7250"
+            << "6770";
         QTest::newRow("January from the 2nd")
             << d(2012, 1, 2) << d(2012, 1, 31) << 1
-            << QStringList{"R 22 3 0",      "R 221101 1 0", "R 242 2 150",    "R 24 3 150",
-                           "R 25 3 5000",   "R 251101 1 5000", "D 232 2 0",   "D 23 3 0",
-                           "D 25 3 5000",   "D 251101 1 5000"}
-            << "5150" << "5000";
+            << QStringList{"R 22 3 0",        "R 221101 1 0", "R 242 2 150", "R 24 3 150",  "R 25 3 5000",
+                           "R 251101 1 5000", "D 232 2 0",    "D 23 3 0",    "D 25 3 5000", "D 251101 1 5000"}
+            << "5150"
+            << "5000";
     }
 
     void tc01Orcamentario()
@@ -408,19 +450,37 @@ private slots:
         QTest::addColumn<QString>("longCode");
         QTest::addColumn<QString>("longTitle");
         const QStringList receipts = {
-            "R 1 3 1050", "R 11 2 800", "R 12 2 50", "R 17 2 200", "R 13 2 0", "R 2 3 300", "R 22 2 300",
-            "R 97 3 -40", "R 99 3 120", "R 999 2 120",
+            "R 1 3 1050",
+            "R 11 2 800",
+            "R 12 2 50",
+            "R 17 2 200",
+            "R 13 2 0",
+            "R 2 3 300",
+            "R 22 2 300",
+            "R 97 3 -40",
+            "R 99 3 120",
+            "R 999 2 120",
             // balance before the period; credits only count too
-            "R 31 3 3000", "R 311101 2 1000", "R 311102 2 2000", "R 312101 2 0",
-            "D 0000 3 1050", "D 99 3 99", "D 9900 2 99",
+            "R 31 3 3000",
+            "R 311101 2 1000",
+            "R 311102 2 2000",
+            "R 312101 2 0",
+            "D 0000 3 1050",
+            "D 99 3 99",
+            "D 9900 2 99",
             // balance at the end of the last day
-            "D 31 3 2760", "D 311101 2 700", "D 311102 2 2050", "D 312101 2 10",
+            "D 31 3 2760",
+            "D 311101 2 700",
+            "D 311102 2 2050",
+            "D 312101 2 10",
         };
         // A title is cut at 40 characters, its indentation included.
         QTest::newRow("function") << QChar(u'F') << (receipts + QStringList{"D 000010 2 600", "D 000012 2 450"}) << 1
-                                  << "000028" << "  ENCARGOS ESPECIAIS DA ADMINISTRAÇÃO DI";
+                                  << "000028"
+                                  << "  ENCARGOS ESPECIAIS DA ADMINISTRAÇÃO DI";
         QTest::newRow("group") << QChar(u'G') << (receipts + QStringList{"D 00003 2 600", "D 00004 2 450"}) << 10
-                               << "00005" << "  INVERSÕES FINANCEIRAS EM EMPRESAS E FU";
+                               << "00005"
+                               << "  INVERSÕES FINANCEIRAS EM EMPRESAS E FU";
     }
 
     void tc01FuncaoGrupo()
@@ -466,16 +526,20 @@ private slots:
         QTest::addColumn<QString>("extra");
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("extra-budgetary code beginning with 2 (a deposit under its liability)")
-            << "21880101" << "S"
-            << QStringList{"R 2 3 300", "R 21 2 0", "R 22 2 300", "R 1 3 1050", "R 99 3 620"};
+            << "21880101"
+            << "S" << QStringList{"R 2 3 300", "R 21 2 0", "R 22 2 300", "R 1 3 1050", "R 99 3 620"};
         QTest::newRow("extra-budgetary code beginning with 1")
-            << "11130501" << "S" << QStringList{"R 1 3 1050", "R 11 2 800", "R 2 3 300", "R 99 3 620"};
-        QTest::newRow("extra-budgetary code beginning with 7") << "72100001" << "S"
-                                                               << QStringList{"R 1 3 1050", "R 12 2 50", "R 99 3 620"};
+            << "11130501"
+            << "S" << QStringList{"R 1 3 1050", "R 11 2 800", "R 2 3 300", "R 99 3 620"};
+        QTest::newRow("extra-budgetary code beginning with 7")
+            << "72100001"
+            << "S" << QStringList{"R 1 3 1050", "R 12 2 50", "R 99 3 620"};
         QTest::newRow("extra-budgetary code beginning with 97")
-            << "97110001" << "S" << QStringList{"R 97 3 -40", "R 1 3 1050", "R 99 3 620"};
+            << "97110001"
+            << "S" << QStringList{"R 97 3 -40", "R 1 3 1050", "R 99 3 620"};
         QTest::newRow("budget revenue beginning with 2 is capital revenue")
-            << "24710000" << "N" << QStringList{"R 2 3 800", "R 24 2 500", "R 22 2 300", "R 99 3 120"};
+            << "24710000"
+            << "N" << QStringList{"R 2 3 800", "R 24 2 500", "R 22 2 300", "R 99 3 120"};
     }
 
     void tc01BudgetReceiptsTakeBudgetRevenue()
@@ -507,8 +571,15 @@ private slots:
         TFrmAnexo_I w;
         report::Document doc;
         w.previewer = [&](report::Report &r) { doc = report::layoutReport(r); };
-        w.receive({3, QStringLiteral("03 - Março"), 3, QStringLiteral("01.03.2012"), QStringLiteral("31.03.2012"),
-                   d(2012, 3, 1), d(2012, 3, 31), {}, {}});
+        w.receive({3,
+                   QStringLiteral("03 - Março"),
+                   3,
+                   QStringLiteral("01.03.2012"),
+                   QStringLiteral("31.03.2012"),
+                   d(2012, 3, 1),
+                   d(2012, 3, 31),
+                   {},
+                   {}});
         w.btnprintClick();
         QVERIFY2(dlg.messages.isEmpty(), qPrintable(dlg.texts().join(u'|')));
         QVERIFY(doc.pageCount() >= 1);
@@ -546,7 +617,8 @@ private slots:
         }
         // Every titled row is printed (a blank line draws nothing).
         const auto titled = [](const QList<AnexoIRow> &rows) {
-            return int(std::count_if(rows.begin(), rows.end(), [](const AnexoIRow &r) { return !r.nomeConta.isEmpty(); }));
+            return int(
+                std::count_if(rows.begin(), rows.end(), [](const AnexoIRow &r) { return !r.nomeConta.isEmpty(); }));
         };
         QCOMPARE(recRows, titled(w.lastResult().receita));
         QCOMPARE(desRows, titled(w.lastResult().despesa));
@@ -559,7 +631,8 @@ private slots:
         const report::Page &last = doc.pages.last();
         QCOMPARE(last.find(QStringLiteral("ppLabel14"))->text, QStringLiteral("8.150,00"));
         QCOMPARE(last.find(QStringLiteral("ppLabel15"))->text, QStringLiteral("7.220,00"));
-        QVERIFY(last.find(QStringLiteral("ppLabel15"))->rect.left() > last.find(QStringLiteral("ppLabel14"))->rect.right());
+        QVERIFY(last.find(QStringLiteral("ppLabel15"))->rect.left() >
+                last.find(QStringLiteral("ppLabel14"))->rect.right());
         QCOMPARE(last.find(QStringLiteral("nome2"))->text, QStringLiteral("ANA PREFEITA"));
         QCOMPARE(last.find(QStringLiteral("cargo3"))->text, QStringLiteral("TESOUREIRO"));
         QCOMPARE(last.find(QStringLiteral("nome1"))->text, QStringLiteral("LUÍSA CONTADORA"));
@@ -569,7 +642,8 @@ private slots:
         // The function variant: its title, and no heads over the first columns.
         w.setVariant(1);
         w.btnprintClick();
-        QCOMPARE(doc.pages.first().find(QStringLiteral("Titulo"))->text, QStringLiteral("BALANCETE FINANCEIRO POR FUNÇÃO"));
+        QCOMPARE(doc.pages.first().find(QStringLiteral("Titulo"))->text,
+                 QStringLiteral("BALANCETE FINANCEIRO POR FUNÇÃO"));
         QVERIFY(!doc.pages.first().find(QStringLiteral("ppLabel3")));
         QVERIFY(!doc.pages.first().find(QStringLiteral("ppLabel7")));
         QVERIFY(doc.pages.first().find(QStringLiteral("ppLabel4")));
@@ -584,8 +658,15 @@ private slots:
         TFrmAnexo_I w;
         report::Document doc;
         w.previewer = [&](report::Report &r) { doc = report::layoutReport(r); };
-        w.receive({3, QStringLiteral("03 - Março"), 3, QStringLiteral("01.03.2012"), QStringLiteral("31.03.2012"),
-                   d(2012, 3, 1), d(2012, 3, 31), {}, {}});
+        w.receive({3,
+                   QStringLiteral("03 - Março"),
+                   3,
+                   QStringLiteral("01.03.2012"),
+                   QStringLiteral("31.03.2012"),
+                   d(2012, 3, 1),
+                   d(2012, 3, 31),
+                   {},
+                   {}});
 
         w.btnprintClick();
         const QRectF builtIn = doc.pages.last().find(QStringLiteral("ppLabel14"))->rect;

@@ -203,8 +203,9 @@ private slots:
         // The entity of each budget line of the year (remainders to pay
         // are files 24 and 37).
         QHash<int, qint64> entityOfLine;
-        db::Query lines(product.db(), QStringLiteral("SELECT FICHA, EMPRESA FROM DESDIS WHERE EXTRA = 'N' "
-                                                     "AND (NOT BALCO LIKE '3211%' OR BALCO IS NULL)"));
+        db::Query lines(product.db(),
+                        QStringLiteral("SELECT FICHA, EMPRESA FROM DESDIS WHERE EXTRA = 'N' "
+                                       "AND (NOT BALCO LIKE '3211%' OR BALCO IS NULL)"));
         lines.exec();
         while (lines.next())
             entityOfLine.insert(int(lines.integer(0)), lines.integer(1));
@@ -263,8 +264,9 @@ private slots:
             QHash<QString, Money> file;
             const auto out = product.run(writeSaldoMensal, 28, mes);
             for (const QByteArray &line : out.lines())
-                file.insert(QString::fromLatin1(line.mid(contaAt, 12)),
-                            Money::fromVariant(QString::fromLatin1(line.mid(valorAt, 16)).trimmed().replace(u',', u'.')));
+                file.insert(
+                    QString::fromLatin1(line.mid(contaAt, 12)),
+                    Money::fromVariant(QString::fromLatin1(line.mid(valorAt, 16)).trimmed().replace(u',', u'.')));
             return file;
         };
         const auto written = [](const QString &conta) { return SoNumeros(conta).rightJustified(12, u'0').right(12); };
@@ -333,7 +335,7 @@ private slots:
                 QVERIFY2(std::any_of(ops.cbegin(), ops.cend(),
                                      [&](const report::DrawOp &op) {
                                          return op.text.contains(m_client.entity) ||
-                                                op.text == m_client.signatories.head;
+                                             op.text == m_client.signatories.head;
                                      }),
                          qPrintable(name));
                 const QString path = out.filePath(name + QStringLiteral("-tiny.pdf"));

@@ -60,10 +60,10 @@ private slots:
         Money debit, credit;
         for (const ExtratoConta &c : r.contas) {
             QCOMPARE((c.saldoAnterior + c.credit - c.debit).toPlainString(), c.saldoAtual.toPlainString());
-            const Money ate = Money::fromVariant(m_fx->db().scalar(
-                QStringLiteral("SELECT CAST(SUM(CREDI) - SUM(DEBIT) AS NUMERIC(18, 2)) FROM ORDCAI "
-                               "WHERE CONTA = ? AND CAST(DTLAN AS DATE) <= ?"),
-                {c.conta, fim}));
+            const Money ate = Money::fromVariant(
+                m_fx->db().scalar(QStringLiteral("SELECT CAST(SUM(CREDI) - SUM(DEBIT) AS NUMERIC(18, 2)) FROM ORDCAI "
+                                                 "WHERE CONTA = ? AND CAST(DTLAN AS DATE) <= ?"),
+                                  {c.conta, fim}));
             QCOMPARE(c.saldoAtual.toPlainString(), ate.toPlainString());
             debit += c.debit;
             credit += c.credit;

@@ -58,8 +58,8 @@ private slots:
         QCOMPARE(doc.pages.size(), 1);
         const report::Page &p = doc.pages.first();
         QCOMPARE(p.find(QStringLiteral("Tit2"))->text, tit2);
-        QVERIFY(p.find(QStringLiteral("ppMemo2"))->text.endsWith(
-            QStringLiteral("referentes ao mês de Março do ano em curso.")));
+        QVERIFY(p.find(QStringLiteral("ppMemo2"))
+                    ->text.endsWith(QStringLiteral("referentes ao mês de Março do ano em curso.")));
         QCOMPARE(p.find(QStringLiteral("ppLabel5"))->text, QStringLiteral("QJ, domingo, 15 de abril de 2012"));
         QCOMPARE(p.find(QStringLiteral("nome2"))->text, QStringLiteral("ANA PREFEITA"));
         QVERIFY(p.find(QStringLiteral("ppMemo3"))->text.startsWith(QStringLiteral("DO: Presidente")));
@@ -78,7 +78,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("no month") << 0 << "15/04/2012"
                                   << "É Necessário Escolher o Mês de Referência para Esse Relatório!";
-        QTest::newRow("invalid date") << 3 << "31/02/2012" << "'31/02/2012' não é uma data válida.";
+        QTest::newRow("invalid date") << 3 << "31/02/2012"
+                                      << "'31/02/2012' não é uma data válida.";
     }
     void refused()
     {

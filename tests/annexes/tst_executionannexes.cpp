@@ -12,7 +12,6 @@
 #include "courtfilefixture.h"
 #include "dialogs.h"
 #include "dm.h"
-#include "annexdefinition.h"
 #include "productfixture.h"
 #include "reportformat.h"
 #include "reportlayout.h"
@@ -25,8 +24,14 @@ using namespace divuv;
 
 namespace {
 
-QDate d(int y, int m, int day) { return QDate(y, m, day); }
-Money m(const char *text) { return Money::fromVariant(QString::fromLatin1(text)); }
+QDate d(int y, int m, int day)
+{
+    return QDate(y, m, day);
+}
+Money m(const char *text)
+{
+    return Money::fromVariant(QString::fromLatin1(text));
+}
 
 QString amounts(const QList<Money> &values)
 {
@@ -55,8 +60,7 @@ QString amounts(const QList<Money> &values)
 //   5 91001 5 Jan 2000, paid 20 Jan
 void seedExecution(db::Connection &c)
 {
-    for (const char *t : {"RATEIO_PAGAMENTO", "DESCSUB", "DESSUB", "DESPES", "DESALD", "DESDIS",
-                          "PARAMORC"})
+    for (const char *t : {"RATEIO_PAGAMENTO", "DESCSUB", "DESSUB", "DESPES", "DESALD", "DESDIS", "PARAMORC"})
         c.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     const QVariant null;
     c.execute(QStringLiteral("INSERT INTO PARAMORC (LEI, DTLEI) VALUES ('123/2011', '2011-12-20 00:00')"));
@@ -76,7 +80,8 @@ void seedExecution(db::Connection &c)
     c.execute(QStringLiteral("UPDATE OR INSERT INTO TABCATEC (CATEC, NOME) VALUES ('3.3.90.30.00', 'MATERIAL') "
                              "MATCHING (CATEC)"));
     c.execute(QStringLiteral("UPDATE OR INSERT INTO DESFOR (CODIF, NOME) VALUES (9001, 'PAPELARIA') MATCHING (CODIF)"));
-    c.execute(QStringLiteral("UPDATE OR INSERT INTO DESFOR (CODIF, NOME) VALUES (9002, 'SERVIDORES') MATCHING (CODIF)"));
+    c.execute(
+        QStringLiteral("UPDATE OR INSERT INTO DESFOR (CODIF, NOME) VALUES (9002, 'SERVIDORES') MATCHING (CODIF)"));
     const QString a = QStringLiteral("04.122.0001.9001.0000"), b = QStringLiteral("04.122.0001.9001.0001"),
                   e = QStringLiteral("10.301.0002.9001.0000");
     const QString pessoal = QStringLiteral("3.1.90.11.00"), material = QStringLiteral("3.3.90.30.00");
@@ -114,10 +119,13 @@ void seedExecution(db::Connection &c)
         c.execute(QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, SUBEM, VAPAG, DTPAG, "
                                  "PROC, VENCI) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, 'PROC-' || ?, ?)"),
                   {x[0], x[1], x[2], x[3], x[4], x[5], x[6], x[7], x[1], x[7]});
-    c.execute(QStringLiteral("INSERT INTO ORDPAG (ORDPG, CODIF, PRODU) VALUES (95001, 9001, 'MATERIAL DE EXPEDIENTE')"));
+    c.execute(
+        QStringLiteral("INSERT INTO ORDPAG (ORDPG, CODIF, PRODU) VALUES (95001, 9001, 'MATERIAL DE EXPEDIENTE')"));
     c.execute(QStringLiteral("INSERT INTO ORDPAG (ORDPG, CODIF, PRODU) VALUES (95002, 9002, 'FOLHA')"));
-    c.execute(QStringLiteral("INSERT INTO CHEQORD (CHEQORD, ORDPG, CONTA, CHEQN) VALUES (95002, 95001, '67890', '000124')"));
-    c.execute(QStringLiteral("INSERT INTO CHEQORD (CHEQORD, ORDPG, CONTA, CHEQN) VALUES (95001, 95001, '12345', '000123')"));
+    c.execute(
+        QStringLiteral("INSERT INTO CHEQORD (CHEQORD, ORDPG, CONTA, CHEQN) VALUES (95002, 95001, '67890', '000124')"));
+    c.execute(
+        QStringLiteral("INSERT INTO CHEQORD (CHEQORD, ORDPG, CONTA, CHEQN) VALUES (95001, 95001, '12345', '000123')"));
     // PK_ID, ORDPG, PKEMP, NEMPG, DTLAN, VALOR, CONTA, CHEQN
     const QList<QVariantList> payments = {
         {1, 95001, 930001, 1, d(2012, 3, 15), 600.0, "12345", "000123"},
@@ -159,7 +167,7 @@ private slots:
 
     // TC-09 up to a date: lines with a functional programme only (neither
     // null nor empty); alterations of the whole last day count.
-    void tc09_data() 
+    void tc09_data()
     {
         QTest::addColumn<QDate>("data");
         QTest::addColumn<QStringList>("rows");
@@ -182,8 +190,8 @@ private slots:
         const AnexoIXResult r = AnexoIX(dm->Conexao.db(), data).compute();
         QStringList got;
         for (const AnexoIXRow &x : r.rows)
-            got << QString::number(x.ficha) + u' '
-                       + amounts({x.orcamentario(), x.extraorcamentario(), x.total(), x.realizada, x.diferenca()});
+            got << QString::number(x.ficha) + u' ' +
+                    amounts({x.orcamentario(), x.extraorcamentario(), x.total(), x.realizada, x.diferenca()});
         QCOMPARE(got, rows);
         QCOMPARE(amounts({r.orcamentario, r.extraorcamentario, r.total, r.realizada, r.diferenca}), totals);
         QCOMPARE(r.rows.first().tituloFuncional(), QStringLiteral("ATIVIDADE TESTE")); // ...0000: the activity
@@ -200,8 +208,7 @@ private slots:
         QTest::addColumn<QString>("totals");
         // FICHA SuplePosPer SupleNegPer SuplePosAtu SupleNegAtu
         QTest::newRow("February") << 2 << QStringList{"91001 1000 0 1000 0"} << "1000 0 1000 0";
-        QTest::newRow("March") << 3
-                               << QStringList{"91001 400 300 1400 300", "91002 200 0 200 0", "91003 1000 0 1000 0"}
+        QTest::newRow("March") << 3 << QStringList{"91001 400 300 1400 300", "91002 200 0 200 0", "91003 1000 0 1000 0"}
                                << "1600 300 2600 300";
     }
     void tc10()
@@ -212,8 +219,8 @@ private slots:
         const AnexoXResult r = AnexoX(dm->Conexao.db(), mes).compute();
         QStringList got;
         for (const AnexoXRow &x : r.rows)
-            got << QString::number(x.ficha) + u' '
-                       + amounts({x.suplePosPer, x.supleNegPer, x.suplePosAtu, x.supleNegAtu});
+            got << QString::number(x.ficha) + u' ' +
+                    amounts({x.suplePosPer, x.supleNegPer, x.suplePosAtu, x.supleNegAtu});
         QCOMPARE(got, rows);
         QCOMPARE(amounts({r.suplePosPer, r.supleNegPer, r.suplePosAtu, r.supleNegAtu}), totals);
         QCOMPARE(r.rows.first().nomeUnidade, QStringLiteral("UNIDADE A"));
@@ -266,9 +273,10 @@ private slots:
                        .arg(x.dia)
                        .arg(x.nempg, x.proc, x.catec, x.conta, x.dtpag.toString(u"dd/MM"), x.credor,
                             x.vapag.toPlainString());
-        QCOMPARE(got, (QStringList{"15 1 PROC-1 3.1.90.11.00 12345 15/03 PAPELARIA 1000",
-                                   "15 4 PROC-4 3.1.90.11.00 12345 15/03 SERVIDORES 250",
-                                   "20 2 PROC-2 3.3.90.30.00  20/03 SERVIDORES 500"}));
+        QCOMPARE(got,
+                 (QStringList{"15 1 PROC-1 3.1.90.11.00 12345 15/03 PAPELARIA 1000",
+                              "15 4 PROC-4 3.1.90.11.00 12345 15/03 SERVIDORES 250",
+                              "20 2 PROC-2 3.3.90.30.00  20/03 SERVIDORES 500"}));
         QCOMPARE(xii.total, m("1750"));
 
         const AnexoXIIIResult xiii = AnexoXIII(dm->Conexao.db(), d(2012, 3, 1), d(2012, 3, 31)).compute();
@@ -321,9 +329,10 @@ private slots:
                        .arg(x.mes)
                        .arg(anexoXVIFonte(x.ie), x.lei, x.dtlan.toString(u"dd/MM"), x.valor.toPlainString(),
                             x.suplementar.toPlainString(), x.especial.toPlainString());
-        QCOMPARE(got, (QStringList{"2 Excesso 123/2011 10/02 1000 1000 0", "3 Anulação 123/2011 15/03 200 200 0",
-                                   "3 Superávit Financeiro 123/2011 20/03 1000 0 1000",
-                                   "3 Anulação 123/2011 25/03 400 400 0"}));
+        QCOMPARE(
+            got,
+            (QStringList{"2 Excesso 123/2011 10/02 1000 1000 0", "3 Anulação 123/2011 15/03 200 200 0",
+                         "3 Superávit Financeiro 123/2011 20/03 1000 0 1000", "3 Anulação 123/2011 25/03 400 400 0"}));
         QCOMPARE(amounts({r.valor, r.suplementar, r.especial}), QStringLiteral("2600 1600 1000"));
         QVERIFY(AnexoXVI(dm->Conexao.db(), 1).compute().lines.isEmpty());
         QCOMPARE(anexoXVIFonte(4), QStringLiteral("Operação Crédito"));
@@ -339,14 +348,30 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("mesRef");
-        QTest::newRow("TC-09") << "IX" << 3 << "TotDiferenca" << "10.750,00" << "Março/2012";
-        QTest::newRow("TC-10") << "X" << 3 << "TotSupleNegAtu" << "300,00" << "Março/2012";
-        QTest::newRow("TC-11") << "XI" << 3 << "TotRestosPagar" << "2.250,00" << "Março/2012";
-        QTest::newRow("TC-12") << "XII" << 3 << "TotVAPAG" << "1.750,00" << "01/03/2012 até 31/03/2012";
-        QTest::newRow("TC-13") << "XIII" << 3 << "TotVAPAG" << "1.750,00" << "01/03/2012 até 31/03/2012";
-        QTest::newRow("TC-14") << "XIV" << 3 << "TotEMP_ATE_MES" << "5.250,00" << "Março/2012";
-        QTest::newRow("TC-16") << "XVI" << 3 << "TotESPECIAL" << "1.000,00" << "Março/2012";
-        QTest::newRow("TC-16 empty") << "XVI" << 1 << "ppVariable2" << "Sem Movimento no Período" << "Janeiro/2012";
+        QTest::newRow("TC-09") << "IX" << 3 << "TotDiferenca"
+                               << "10.750,00"
+                               << "Março/2012";
+        QTest::newRow("TC-10") << "X" << 3 << "TotSupleNegAtu"
+                               << "300,00"
+                               << "Março/2012";
+        QTest::newRow("TC-11") << "XI" << 3 << "TotRestosPagar"
+                               << "2.250,00"
+                               << "Março/2012";
+        QTest::newRow("TC-12") << "XII" << 3 << "TotVAPAG"
+                               << "1.750,00"
+                               << "01/03/2012 até 31/03/2012";
+        QTest::newRow("TC-13") << "XIII" << 3 << "TotVAPAG"
+                               << "1.750,00"
+                               << "01/03/2012 até 31/03/2012";
+        QTest::newRow("TC-14") << "XIV" << 3 << "TotEMP_ATE_MES"
+                               << "5.250,00"
+                               << "Março/2012";
+        QTest::newRow("TC-16") << "XVI" << 3 << "TotESPECIAL"
+                               << "1.000,00"
+                               << "Março/2012";
+        QTest::newRow("TC-16 empty") << "XVI" << 1 << "ppVariable2"
+                                     << "Sem Movimento no Período"
+                                     << "Janeiro/2012";
     }
     void reports()
     {
@@ -356,7 +381,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, mesRef);
         const QHash<QString, QString> windows{
-            {"IX", "TFrmAnexo_IX"},   {"X", "TFrmAnexo_X"},     {"XI", "TFrmAnexo_XI"}, {"XII", "TFrmAnexo_XII"},
+            {"IX", "TFrmAnexo_IX"},     {"X", "TFrmAnexo_X"},     {"XI", "TFrmAnexo_XI"},   {"XII", "TFrmAnexo_XII"},
             {"XIII", "TFrmAnexo_XIII"}, {"XIV", "TfrmAnexo_XIV"}, {"XVI", "TFrmAnexo_XVI"},
         };
         RecordingDialogs dlg;

@@ -9,13 +9,13 @@
 #include "anexo_xii_report.h"
 #include "anexo_xiv_report.h"
 #include "annexregistry.h"
+#include "commitmentfiles.h"
+#include "courtfile.h"
+#include "courtfilefixture.h"
 #include "extrato_report.h"
 #include "funprev_report.h"
 #include "reportlayout.h"
 #include "reportrender.h"
-#include "commitmentfiles.h"
-#include "courtfile.h"
-#include "courtfilefixture.h"
 #include "supplierfiles.h"
 
 #include <QtTest>
@@ -28,10 +28,7 @@ class TstExecutionAnnexesTiny : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        m_fx = std::make_unique<test::CourtFileFixture>(test::CourtFileFixture::Data::Tiny);
-    }
+    void initTestCase() { m_fx = std::make_unique<test::CourtFileFixture>(test::CourtFileFixture::Data::Tiny); }
     void cleanupTestCase() { m_fx.reset(); }
 
     void sameAsFile17_data()
@@ -132,9 +129,9 @@ private slots:
             return out;
         };
         const QList<std::pair<QString, AnnexBuilder>> annexes = {
-            {"tc09", &anexoIXAnnex},      {"tc10", &anexoXAnnex},         {"tc11", &anexoXIAnnex},
-            {"tc12", &anexoXIIAnnex},     {"tc13", &anexoXIIIAnnex},      {"tc14", &anexoXIVAnnex},
-            {"tc16", &anexoXVIAnnex},     {"funprev1", &funPrevIAnnex},  {"funprev2", &funPrevIIAnnex},
+            {"tc09", &anexoIXAnnex},  {"tc10", &anexoXAnnex},       {"tc11", &anexoXIAnnex},
+            {"tc12", &anexoXIIAnnex}, {"tc13", &anexoXIIIAnnex},    {"tc14", &anexoXIVAnnex},
+            {"tc16", &anexoXVIAnnex}, {"funprev1", &funPrevIAnnex}, {"funprev2", &funPrevIIAnnex},
             {"extrato", extrato},
         };
         const QDir out(QCoreApplication::applicationDirPath());

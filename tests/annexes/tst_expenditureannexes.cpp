@@ -7,8 +7,8 @@
 #include "annexdefinition.h"
 #include "dialogs.h"
 #include "dm.h"
-#include "paths.h"
 #include "frmanexo_xvii.h"
+#include "paths.h"
 #include "productfixture.h"
 #include "reportlayout.h"
 
@@ -20,8 +20,14 @@ using namespace divuv;
 
 namespace {
 
-QDate d(int y, int m, int day) { return QDate(y, m, day); }
-Money m(const char *text) { return Money::fromVariant(QString::fromLatin1(text)); }
+QDate d(int y, int m, int day)
+{
+    return QDate(y, m, day);
+}
+Money m(const char *text)
+{
+    return Money::fromVariant(QString::fromLatin1(text));
+}
 
 // Allocations (every allocation, commitment and change of the tiny product
 // is removed first), all of programme/activity 9001:
@@ -61,8 +67,8 @@ void seedExpenditure(db::Connection &c)
     c.execute(QStringLiteral("DELETE FROM TABCATEC WHERE CATEC = '33903900'"));
     const QString a = QStringLiteral("04.122.0001.9001"), b = QStringLiteral("10.301.0002.9001");
     const QList<QVariantList> allocations = {
-        {91001, "N", "U9001", "01", a, "33903000", 10000.0}, {91002, "N", "U9001", "01", a, "33903000", 5000.0},
-        {91003, "N", "U9001", "01", a, "33903900", 2000.0},  {91004, "N", "U9002", "02", b, "33903000", 1000.0},
+        {91001, "N", "U9001", "01", a, "33903000", 10000.0},  {91002, "N", "U9001", "01", a, "33903000", 5000.0},
+        {91003, "N", "U9001", "01", a, "33903900", 2000.0},   {91004, "N", "U9002", "02", b, "33903000", 1000.0},
         {91005, "S", "U9002", "02", null, "33903000", 777.0},
     };
     for (const QVariantList &x : allocations)
@@ -70,7 +76,7 @@ void seedExpenditure(db::Connection &c)
                                  "PROJATIV, CATEC, DOTAC) VALUES (?, ?, ?, 'P9', 'O91', ?, ?, ?, '9001', ?, ?)"),
                   {x[0], empresa, x[1], x[2], x[3], x[4], x[5], x[6]});
     const QList<QVariantList> changes = {
-        {91001, d(2012, 2, 10), 1000.0}, {91001, d(2012, 3, 5), -300.0}, {91001, d(2012, 3, 20), 200.0},
+        {91001, d(2012, 2, 10), 1000.0}, {91001, d(2012, 3, 5), -300.0},  {91001, d(2012, 3, 20), 200.0},
         {91001, d(2012, 4, 1), 9999.0},  {91002, d(2012, 1, 15), -500.0},
     };
     int id = 910000;
@@ -95,7 +101,8 @@ void seedExpenditure(db::Connection &c)
                                  "DTPAG, DTLIQ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                   {x[0], x[1], x[2], catec, x[3], x[4], x[5], x[6], x[7], x[8], x[9]});
     }
-    c.execute(QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM, DTPAG, VAPAG) VALUES (930002, 1, ?, 800, ?, 800)"),
+    c.execute(QStringLiteral(
+                  "INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM, DTPAG, VAPAG) VALUES (930002, 1, ?, 800, ?, 800)"),
               {d(2012, 2, 20), d(2012, 3, 3)});
     c.execute(QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM) VALUES (930002, 2, ?, 700)"),
               {d(2012, 3, 12)});
@@ -136,8 +143,8 @@ private slots:
             rows << QStringLiteral("%1 %2 [%3] %4 %5 %6 %7 %8 %9")
                         .arg(x.codlo, x.catec, x.nomeCatec, x.dotacaoAtu().toPlainString(), x.empMes.toPlainString(),
                              x.pagosMes().toPlainString(), x.empAcu.toPlainString(), x.pagosAcu().toPlainString(),
-                             x.saldoDisponivel().toPlainString())
-                 + QLatin1Char(' ') + x.empReserva.toPlainString();
+                             x.saldoDisponivel().toPlainString()) +
+                    QLatin1Char(' ') + x.empReserva.toPlainString();
         const QStringList expected{
             "U9001 33903000 [MATERIAL DE CONSUMO] 15400 2950 1800 4950 1800 10450 400",
             "U9001 33903900 [] 2000 0 0 900 900 1100 0",
@@ -168,15 +175,17 @@ private slots:
         QTest::addColumn<bool>("sameEntity");
         QTest::addColumn<QString>("empMes"); // U9001 33903000 in March (2950 without the commitment)
         QTest::addColumn<QString>("empAcu"); // 4950 without it
-        QTest::newRow("a number shared with last year's remainder") << d(2011, 12, 10) << true << "3020" << "5020";
+        QTest::newRow("a number shared with last year's remainder") << d(2011, 12, 10) << true << "3020"
+                                                                    << "5020";
         QTest::newRow("a number shared with a remainder of two years ago") << d(2010, 5, 21) << true << "3020"
-                                                                            << "5020";
+                                                                           << "5020";
         QTest::newRow("a number shared with another entity's reservation of the year")
-            << d(2012, 2, 1) << false << "3020" << "5020";
-        QTest::newRow("a number shared with the entity's reservation of the year")
-            << d(2012, 2, 1) << true << "2950" << "4950";
-        QTest::newRow("the entity's reservation of the year dated after the month")
-            << d(2012, 6, 1) << true << "2950" << "4950";
+            << d(2012, 2, 1) << false << "3020"
+            << "5020";
+        QTest::newRow("a number shared with the entity's reservation of the year") << d(2012, 2, 1) << true << "2950"
+                                                                                   << "4950";
+        QTest::newRow("the entity's reservation of the year dated after the month") << d(2012, 6, 1) << true << "2950"
+                                                                                    << "4950";
     }
 
     void tc05ReservationNumbers()
@@ -244,8 +253,9 @@ private slots:
         QStringList totals;
         for (const Money &t : r.totals)
             totals << t.toPlainString();
-        QCOMPARE(totals.join(u' '), QStringLiteral("18000 4350 7250 200 3700 5400 -300 -50 -50 18400 2050 2950 11200 "
-                                                   "1900 4250"));
+        QCOMPARE(totals.join(u' '),
+                 QStringLiteral("18000 4350 7250 200 3700 5400 -300 -50 -50 18400 2050 2950 11200 "
+                                "1900 4250"));
     }
 
     // The rule of what is left to pay: annulments subtract whatever their sign.

@@ -19,7 +19,10 @@ using namespace divuv;
 
 namespace {
 
-QDate d(int y, int m, int day) { return QDate(y, m, day); }
+QDate d(int y, int m, int day)
+{
+    return QDate(y, m, day);
+}
 
 // The journal (every line of the tiny product is removed first); the period
 // is March 2012. BALCO, TITCO, EMPRESA, DATAE, DEBIT, CREDI:
@@ -74,8 +77,7 @@ QStringList xviiRows(const AnexoXVIIResult &r)
 
 QStringList xviiTotals(const AnexoXVIIResult &r)
 {
-    return {r.anterior.toPlainString(), r.inscricao.toPlainString(), r.baixa.toPlainString(),
-            r.atual.toPlainString()};
+    return {r.anterior.toPlainString(), r.inscricao.toPlainString(), r.baixa.toPlainString(), r.atual.toPlainString()};
 }
 
 } // namespace
@@ -131,7 +133,7 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("option");
-        QTest::addColumn<QStringList>("rows");   // balco/entity anterior inscricao baixa atual
+        QTest::addColumn<QStringList>("rows"); // balco/entity anterior inscricao baixa atual
         QTest::addColumn<QStringList>("totals");
         // Receipts: one row per account and entity (no entity reads 0).
         QTest::newRow("TC-17, entries and settlements")
@@ -156,9 +158,9 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(int, option);
-        const AnexoXVIIResult r = AnexoXVII(dm->Conexao.db(), d(2012, 3, 1), d(2012, 3, 31),
-                                            AnexoXVIIKind(kind), AnexoXVIIOption(option))
-                                      .compute();
+        const AnexoXVIIResult r =
+            AnexoXVII(dm->Conexao.db(), d(2012, 3, 1), d(2012, 3, 31), AnexoXVIIKind(kind), AnexoXVIIOption(option))
+                .compute();
         QTEST(xviiRows(r), "rows");
         QTEST(xviiTotals(r), "totals");
     }
@@ -169,8 +171,15 @@ private slots:
         DefinedAnnexWindow w(annexDefinition(QStringLiteral("TFrmAnexo_IV")));
         report::Document doc;
         w.previewer = [&](report::Report &r) { doc = report::layoutReport(r); };
-        w.receive({3, QStringLiteral("03 - Março"), 3, QStringLiteral("01.03.2012"), QStringLiteral("31.03.2012"), {},
-                   {}, {}, {}});
+        w.receive({3,
+                   QStringLiteral("03 - Março"),
+                   3,
+                   QStringLiteral("01.03.2012"),
+                   QStringLiteral("31.03.2012"),
+                   {},
+                   {},
+                   {},
+                   {}});
         w.SpeedButton1Click();
         QVERIFY2(dlg.messages.isEmpty(), qPrintable(dlg.texts().join(u'|')));
         const report::Page &p = doc.pages.first();
@@ -193,8 +202,15 @@ private slots:
         QCOMPARE(w.option(), AnexoXVIIOption::InscricaoEBaixa);
         report::Document doc;
         w.previewer = [&](report::Report &r) { doc = report::layoutReport(r); };
-        w.receive({3, QStringLiteral("03 - Março"), 3, QStringLiteral("01.03.2012"), QStringLiteral("31.03.2012"), {},
-                   {}, {}, {}});
+        w.receive({3,
+                   QStringLiteral("03 - Março"),
+                   3,
+                   QStringLiteral("01.03.2012"),
+                   QStringLiteral("31.03.2012"),
+                   {},
+                   {},
+                   {},
+                   {}});
         w.setOption(AnexoXVIIOption::SoInscricao);
         w.BitImprimirClick();
         QVERIFY2(dlg.messages.isEmpty(), qPrintable(dlg.texts().join(u'|')));
@@ -223,7 +239,8 @@ private slots:
         report::Report r = buildAnexoXVIIReport(empty, AnexoXVIIKind::Receita);
         fillAnexoXVIIReport(r, empty, AnexoXVIIOption::InscricaoEBaixa, {}, QStringLiteral("x"), d(2012, 3, 31));
         const report::Document doc = report::layoutReport(r);
-        QCOMPARE(doc.pages.last().find(QStringLiteral("ppVariable1"))->text, QStringLiteral("Sem Movimento no Período"));
+        QCOMPARE(doc.pages.last().find(QStringLiteral("ppVariable1"))->text,
+                 QStringLiteral("Sem Movimento no Período"));
         QCOMPARE(doc.pages.last().find(QStringLiteral("TotAtual"))->text, QStringLiteral("0,00"));
     }
 

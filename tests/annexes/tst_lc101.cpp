@@ -17,7 +17,10 @@ using namespace divuv;
 
 namespace {
 
-Money m(const char *text) { return Money::fromVariant(QString::fromLatin1(text)); }
+Money m(const char *text)
+{
+    return Money::fromVariant(QString::fromLatin1(text));
+}
 
 // The same chart in both years.
 // Revenue allocations:
@@ -65,14 +68,17 @@ void seed(db::Connection &c, int year)
 
     QList<QVariantList> receipts, expenses; // {ficha, month, day, amount}
     if (year == 2012) {
-        receipts = {{70001, 1, 10, 100.0}, {70001, 3, 10, 300.0}, {70001, 5, 10, 1000.0}, {70002, 2, 10, 50.0},
-                    {70003, 1, 5, 10.0},   {70003, 4, 5, 40.0},   {70003, 6, 5, 7.0},     {70004, 1, 20, 200.0},
+        receipts = {{70001, 1, 10, 100.0}, {70001, 3, 10, 300.0},  {70001, 5, 10, 1000.0}, {70002, 2, 10, 50.0},
+                    {70003, 1, 5, 10.0},   {70003, 4, 5, 40.0},    {70003, 6, 5, 7.0},     {70004, 1, 20, 200.0},
                     {70004, 3, 20, 500.0}, {70005, 1, 20, -300.0}, {70005, 3, 20, -300.0}, {70006, 3, 25, 25.0}};
-        expenses = {{71001, 1, 10, 1000.0}, {71001, 4, 10, 200.0}, {71002, 2, 10, 700.0}, {71003, 3, 10, 300.0},
+        expenses = {{71001, 1, 10, 1000.0},
+                    {71001, 4, 10, 200.0},
+                    {71002, 2, 10, 700.0},
+                    {71003, 3, 10, 300.0},
                     {71004, 3, 15, 60.0}};
     } else {
-        receipts = {{70001, 2, 10, 999.0}, {70001, 3, 10, 11.0},  {70001, 12, 10, 1000.0}, {70003, 11, 5, 20.0},
-                    {70004, 12, 20, 100.0}, {70005, 12, 20, -50.0}};
+        receipts = {{70001, 2, 10, 999.0}, {70001, 3, 10, 11.0},   {70001, 12, 10, 1000.0},
+                    {70003, 11, 5, 20.0},  {70004, 12, 20, 100.0}, {70005, 12, 20, -50.0}};
         expenses = {{71001, 4, 10, 999.0}, {71001, 5, 10, 400.0}, {71003, 12, 10, 50.0}};
     }
     int id = 900000;
@@ -166,8 +172,7 @@ private slots:
         const int b[] = {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6};
         for (int month = 1; month <= 12; ++month) {
             const int last = 2 * b[month - 1];
-            QTest::addRow("%d", month) << month << b[month - 1] << MesesSemAcentoAt(last)
-                                       << MesesSemAcentoAt(last - 1);
+            QTest::addRow("%d", month) << month << b[month - 1] << MesesSemAcentoAt(last) << MesesSemAcentoAt(last - 1);
         }
     }
 
@@ -221,8 +226,7 @@ private slots:
         QCOMPARE(amounts(r.line("00010")), cols({{1, "300"}, {3, "101.5"}, {4, "1000.25"}, {13, "11"}}));
         QCOMPARE(amounts(r.line("00030")), cols({{2, "50"}}));
         QCOMPARE(amounts(r.line("00020")), cols({{2, "50"}}));
-        QCOMPARE(amounts(r.line("00060")),
-                 cols({{1, "300"}, {2, "50"}, {3, "101.5"}, {4, "1000.25"}, {13, "11"}}));
+        QCOMPARE(amounts(r.line("00060")), cols({{1, "300"}, {2, "50"}, {3, "101.5"}, {4, "1000.25"}, {13, "11"}}));
         // Each month of the pension contributions on its own (not the whole year).
         QCOMPARE(amounts(r.line("00090")), cols({{0, "40"}, {3, "10"}, {5, "20"}}));
         // FUNDEF: March 500 received, 300 deducted -> 300; January 200 and
@@ -230,11 +234,10 @@ private slots:
         // 2011 100 and 50 -> 50.
         QCOMPARE(amounts(r.line("00110")), cols({{1, "300"}, {2, "5"}, {3, "200"}, {4, "50"}}));
         QCOMPARE(amounts(r.line("00120")), cols({{1, "25"}}));
-        QCOMPARE(amounts(r.line("00140")),
-                 cols({{0, "40"}, {1, "325"}, {2, "5"}, {3, "210"}, {4, "50"}, {5, "20"}}));
+        QCOMPARE(amounts(r.line("00140")), cols({{0, "40"}, {1, "325"}, {2, "5"}, {3, "210"}, {4, "50"}, {5, "20"}}));
         const RclLine *rcl = r.line("00300");
-        QCOMPARE(amounts(rcl), cols({{0, "-40"}, {1, "-25"}, {2, "45"}, {3, "-108.5"}, {4, "950.25"}, {5, "-20"},
-                                     {13, "11"}}));
+        QCOMPARE(amounts(rcl),
+                 cols({{0, "-40"}, {1, "-25"}, {2, "45"}, {3, "-108.5"}, {4, "950.25"}, {5, "-20"}, {13, "11"}}));
         QCOMPARE(rcl->total(), m("801.75"));
         QCOMPARE(rcl->apuracao(), m("877.75"));
         QCOMPARE(amounts(r.line("00070")), cols({}));
@@ -345,9 +348,12 @@ private slots:
         QTest::addColumn<int>("month");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
-        QTest::newRow("April") << 4 << QStringLiteral("PREFEITURA") << QStringLiteral("PODER EXECUTIVO MUNICIPAL - Maio/2011 a Abril/2012");
-        QTest::newRow("January") << 1 << QStringLiteral("PREFEITURA") << QStringLiteral("PODER EXECUTIVO MUNICIPAL - Fevereiro/2011 a Janeiro/2012");
-        QTest::newRow("December") << 12 << QStringLiteral("CAMARA") << QStringLiteral("PODER LEGISLATIVO MUNICIPAL - Janeiro/2012 a Dezembro/2012");
+        QTest::newRow("April") << 4 << QStringLiteral("PREFEITURA")
+                               << QStringLiteral("PODER EXECUTIVO MUNICIPAL - Maio/2011 a Abril/2012");
+        QTest::newRow("January") << 1 << QStringLiteral("PREFEITURA")
+                                 << QStringLiteral("PODER EXECUTIVO MUNICIPAL - Fevereiro/2011 a Janeiro/2012");
+        QTest::newRow("December") << 12 << QStringLiteral("CAMARA")
+                                  << QStringLiteral("PODER LEGISLATIVO MUNICIPAL - Janeiro/2012 a Dezembro/2012");
     }
 
     void dtpPeriod()
@@ -362,8 +368,8 @@ private slots:
     // (VALOR5 to VALOR16); power '01' left out.
     void dtpCityHall()
     {
-        const DtpResult r = Lc101Dtp(m_fx->connection(), m_prev.get(), 4, 2012, QStringLiteral("PREFEITURA"),
-                                     QString(), m_folder.path())
+        const DtpResult r = Lc101Dtp(m_fx->connection(), m_prev.get(), 4, 2012, QStringLiteral("PREFEITURA"), QString(),
+                                     m_folder.path())
                                 .compute();
         QCOMPARE(r.lines.size(), 25);
         QCOMPARE(r.lines.at(21).id, QStringLiteral("00044")); // SEQ order
@@ -398,9 +404,9 @@ private slots:
     // A chamber takes every power's expense; December needs no previous year.
     void dtpChamberDecember()
     {
-        const DtpResult r = Lc101Dtp(m_fx->connection(), nullptr, 12, 2012, QString(), QStringLiteral("CAMARA"),
-                                     m_folder.path())
-                                .compute();
+        const DtpResult r =
+            Lc101Dtp(m_fx->connection(), nullptr, 12, 2012, QString(), QStringLiteral("CAMARA"), m_folder.path())
+                .compute();
         QCOMPARE(valores(r.line("00020")), vals({{13, "1000"}, {14, "700"}, {16, "200"}}));
         QCOMPARE(r.line("00170")->total(12), m("1960"));
     }
@@ -409,9 +415,9 @@ private slots:
     // exercise's months are read as always.
     void dtpWithoutPreviousYear()
     {
-        const DtpResult r = Lc101Dtp(m_fx->connection(), nullptr, 4, 2012, QStringLiteral("PREFEITURA"), QString(),
-                                     m_folder.path())
-                                .compute();
+        const DtpResult r =
+            Lc101Dtp(m_fx->connection(), nullptr, 4, 2012, QStringLiteral("PREFEITURA"), QString(), m_folder.path())
+                .compute();
         QCOMPARE(valores(r.line("00020")), vals({{13, "1000"}, {16, "200"}}));
         QCOMPARE(valores(r.line("00240")), vals({{13, "10"}, {16, "40"}, {18, "7"}}));
         QCOMPARE(r.line("00170")->total(4), m("1260"));
@@ -445,7 +451,8 @@ private slots:
         QCOMPARE(p.find(QStringLiteral("lblMesRef"))->text, QStringLiteral("Mes ref."));
         QCOMPARE(p.find(QStringLiteral("lblMesRef"))->rect.left(), p.find(QStringLiteral("M"))->rect.left());
         QVERIFY(p.find(QStringLiteral("lblMesRef"))->rect.bottom() <= p.find(QStringLiteral("M"))->rect.top());
-        QCOMPARE(p.find(QStringLiteral("lblBimAnterior"))->rect.left(), p.find(QStringLiteral("lblApuracao"))->rect.left());
+        QCOMPARE(p.find(QStringLiteral("lblBimAnterior"))->rect.left(),
+                 p.find(QStringLiteral("lblApuracao"))->rect.left());
 
         // Every line in both tables, the second below the first.
         const auto first = p.findAll(QStringLiteral("NOME"));
@@ -475,9 +482,9 @@ private slots:
     void dtpLayout()
     {
         QTemporaryDir folder;
-        const DtpResult dtp = Lc101Dtp(m_fx->connection(), m_prev.get(), 4, 2012, QStringLiteral("PREFEITURA"),
-                                       QString(), folder.path())
-                                  .compute();
+        const DtpResult dtp =
+            Lc101Dtp(m_fx->connection(), m_prev.get(), 4, 2012, QStringLiteral("PREFEITURA"), QString(), folder.path())
+                .compute();
         report::Report d = buildDtpReport(dtp);
         ClientInfo c = client();
         c.signatories.head = QStringLiteral("ANA PREFEITA");
@@ -513,7 +520,8 @@ private slots:
         QCOMPARE(cell(p2, "NOME2_R", "TOTAL DAS DESPESAS LÍQUIDAS", "ppVariable1"), QStringLiteral("280,00"));
         // The signatures after the second table.
         QCOMPARE(p2.find(QStringLiteral("nome2"))->text, QStringLiteral("ANA PREFEITA"));
-        QVERIFY(p2.find(QStringLiteral("nome2"))->rect.top() > p2.findAll(QStringLiteral("NOME2_R")).last()->rect.bottom());
+        QVERIFY(p2.find(QStringLiteral("nome2"))->rect.top() >
+                p2.findAll(QStringLiteral("NOME2_R")).last()->rect.bottom());
     }
 
 private:
@@ -536,8 +544,9 @@ private:
                 return {QStringLiteral("no ") + QString::fromLatin1(n)};
             ops << op;
         }
-        std::stable_sort(ops.begin(), ops.end(),
-                         [](const report::DrawOp *a, const report::DrawOp *b) { return a->rect.left() < b->rect.left(); });
+        std::stable_sort(ops.begin(), ops.end(), [](const report::DrawOp *a, const report::DrawOp *b) {
+            return a->rect.left() < b->rect.left();
+        });
         QStringList out;
         for (const report::DrawOp *op : ops)
             out << op->text;

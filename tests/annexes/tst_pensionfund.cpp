@@ -21,7 +21,10 @@ QString amounts(const FunPrevIIRow &x)
              x.creAcu.toPlainString());
 }
 
-QDate d(int m, int day) { return QDate(2012, m, day); }
+QDate d(int m, int day)
+{
+    return QDate(2012, m, day);
+}
 
 } // namespace
 
@@ -37,12 +40,17 @@ private slots:
     {
         QTest::addColumn<QString>("balco");
         QTest::addColumn<QString>("prefix");
-        QTest::newRow("first level") << "310000" << "31";
-        QTest::newRow("second level") << "311000" << "311";
-        QTest::newRow("third level") << "311100" << "3111";
+        QTest::newRow("first level") << "310000"
+                                     << "31";
+        QTest::newRow("second level") << "311000"
+                                      << "311";
+        QTest::newRow("third level") << "311100"
+                                     << "3111";
         // Not 31111: its siblings 311111... are not under it.
-        QTest::newRow("account ending in a zero") << "311110" << "311110";
-        QTest::newRow("account") << "391101" << "391101";
+        QTest::newRow("account ending in a zero") << "311110"
+                                                  << "311110";
+        QTest::newRow("account") << "391101"
+                                 << "391101";
     }
     void prefix()
     {
@@ -101,10 +109,14 @@ private slots:
     void acompanhamento()
     {
         const QString conpla = QStringLiteral("INSERT INTO CONPLA (BALCO, TITCO) VALUES (?, ?)");
-        for (const auto &[b, t] : QList<std::pair<const char *, const char *>>{
-                 {"310000", "ATIVO"}, {"311000", "DISPONIVEL"}, {"311100", "BANCOS"}, {"320000", "PASSIVO"},
-                 {"321000", "CIRCULANTE"}, {"321100", "FORNECEDORES"}, {"410000", "VAR ATIVAS"},
-                 {"420000", "VAR PASSIVAS"}})
+        for (const auto &[b, t] : QList<std::pair<const char *, const char *>>{{"310000", "ATIVO"},
+                                                                               {"311000", "DISPONIVEL"},
+                                                                               {"311100", "BANCOS"},
+                                                                               {"320000", "PASSIVO"},
+                                                                               {"321000", "CIRCULANTE"},
+                                                                               {"321100", "FORNECEDORES"},
+                                                                               {"410000", "VAR ATIVAS"},
+                                                                               {"420000", "VAR PASSIVAS"}})
             m_fx->exec(conpla, {QString::fromLatin1(b), QString::fromLatin1(t)});
         const QString condia =
             QStringLiteral("INSERT INTO CONDIA (ID, BALCO, TITCO, DATAE, DEBIT, CREDI) VALUES (?, ?, ?, ?, ?, ?)");
@@ -127,19 +139,19 @@ private slots:
                 out << amounts(x);
             return out;
         };
-        QCOMPARE(list(r.ativo), (QStringList{"310000|ATIVO 370 0 1370 0", "311000|  DISPONIVEL 370 0 1370 0",
-                                             "311100|    BANCOS 370 0 1370 0",
-                                             "311110|      BANCO A 300 0 1300 0",
-                                             "311111|      BANCO B 70 0 70 0",
-                                             "391101|PASSIVO REAL DESCOBERTO 100 0 100 0"}));
-        QCOMPARE(list(r.passivo), (QStringList{"320000|PASSIVO 0 300 0 350", "321000|  CIRCULANTE 0 300 0 350",
-                                               "321100|    FORNECEDORES 0 300 0 350",
-                                               "321101|      FORN X 0 300 0 350", "|SOMA:  470 300 1470 350"}));
+        QCOMPARE(list(r.ativo),
+                 (QStringList{"310000|ATIVO 370 0 1370 0", "311000|  DISPONIVEL 370 0 1370 0",
+                              "311100|    BANCOS 370 0 1370 0", "311110|      BANCO A 300 0 1300 0",
+                              "311111|      BANCO B 70 0 70 0", "391101|PASSIVO REAL DESCOBERTO 100 0 100 0"}));
+        QCOMPARE(list(r.passivo),
+                 (QStringList{"320000|PASSIVO 0 300 0 350", "321000|  CIRCULANTE 0 300 0 350",
+                              "321100|    FORNECEDORES 0 300 0 350", "321101|      FORN X 0 300 0 350",
+                              "|SOMA:  470 300 1470 350"}));
         QCOMPARE(list(r.varAti), (QStringList{"410000|VAR ATIVAS 30 0 30 0", "411101|      DESPESA VP 30 0 30 0"}));
         // 491101 did not move in March: a surplus of 0 with the year's amount.
-        QCOMPARE(list(r.varPas), (QStringList{"420000|VAR PASSIVAS 0 80 0 80", "421101|      RECEITA VP 0 80 0 80",
-                                              "491101|RESULTADO PATRIMONIAL (Superávit) 0 0 0 40",
-                                              "|SOMA:  30 80 30 120"}));
+        QCOMPARE(list(r.varPas),
+                 (QStringList{"420000|VAR PASSIVAS 0 80 0 80", "421101|      RECEITA VP 0 80 0 80",
+                              "491101|RESULTADO PATRIMONIAL (Superávit) 0 0 0 40", "|SOMA:  30 80 30 120"}));
 
         // "ATIVO" once, on the first page; the rule over the sum lines only.
         AnnexReport a{buildFunPrevIIReport(r), {}};

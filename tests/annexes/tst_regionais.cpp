@@ -15,7 +15,10 @@ using namespace divuv;
 
 namespace {
 
-QDate d(int y, int m, int day) { return QDate(y, m, day); }
+QDate d(int y, int m, int day)
+{
+    return QDate(y, m, day);
+}
 
 // Suppliers:
 //   99001 ALFA LTDA, every part of the address
@@ -81,8 +84,9 @@ void seed(db::Connection &c)
         {4, 940006, d(2012, 3, 12), 100.0},
     };
     for (const QVariantList &x : payments)
-        c.execute(QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (PK_ID, PKEMP, NUMSUB, DTLAN, VALOR) VALUES (?, ?, 0, ?, ?)"),
-                  x);
+        c.execute(
+            QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (PK_ID, PKEMP, NUMSUB, DTLAN, VALOR) VALUES (?, ?, 0, ?, ?)"),
+            x);
 }
 
 } // namespace
@@ -135,10 +139,17 @@ private slots:
         QTest::addColumn<QString>("licit");
         QTest::addColumn<QString>("numlic");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("dispensa") << "DISPENSA" << "5" << QStringLiteral("não há");
-        QTest::newRow("other case") << "Dispensa" << "5" << "Dispensa 5";
-        QTest::newRow("modality") << "CONVITE" << "12/2012" << "CONVITE 12/2012";
-        QTest::newRow("empty") << "" << "" << " ";
+        QTest::newRow("dispensa") << "DISPENSA"
+                                  << "5" << QStringLiteral("não há");
+        QTest::newRow("other case") << "Dispensa"
+                                    << "5"
+                                    << "Dispensa 5";
+        QTest::newRow("modality") << "CONVITE"
+                                  << "12/2012"
+                                  << "CONVITE 12/2012";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << " ";
     }
 
     void bidding()
@@ -175,8 +186,8 @@ private slots:
         QStringList got;
         for (const TabelaIIRow &r : rows)
             got << QStringLiteral("%1 %2 %3 %4 %5 [%6]")
-                       .arg(QString::number(r.codif), r.nome, r.empenhado.toPlainString(),
-                            r.liquidado.toPlainString(), r.pago.toPlainString(), r.lista.left(20));
+                       .arg(QString::number(r.codif), r.nome, r.empenhado.toPlainString(), r.liquidado.toPlainString(),
+                            r.pago.toPlainString(), r.lista.left(20));
         const QStringList expected{
             "99001 ALFA LTDA 400 400 600 [1, 2]",
             "99002 BETA ME 0 0 400 [3, 6]",
@@ -194,14 +205,13 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("totals");
-        QTest::newRow("budgetary") << 0
-                                   << QStringList{"1 0 2012-03-05 0 1000 0 ALFA LTDA",
-                                                  "1 0 2012-03-10 0 0 600 ALFA LTDA",
-                                                  "2 0 2012-03-15 500 0 0 ALFA LTDA",
-                                                  "2 0 2012-03-25 -100 0 0 ALFA LTDA",
-                                                  "3 0 2012-03-20 300 300 0 BETA ME",
-                                                  "3 0 2012-03-25 0 0 300 BETA ME",
-                                                  "5 0 2012-03-01 200 0 0 GAMA"}
+        QTest::newRow("budgetary") << 0 << QStringList{"1 0 2012-03-05 0 1000 0 ALFA LTDA",
+                                                       "1 0 2012-03-10 0 0 600 ALFA LTDA",
+                                                       "2 0 2012-03-15 500 0 0 ALFA LTDA",
+                                                       "2 0 2012-03-25 -100 0 0 ALFA LTDA",
+                                                       "3 0 2012-03-20 300 300 0 BETA ME",
+                                                       "3 0 2012-03-25 0 0 300 BETA ME",
+                                                       "5 0 2012-03-01 200 0 0 GAMA"}
                                    << "900 1300 900";
         QTest::newRow("extra-budgetary") << 1 << QStringList{"7 0 2012-03-02 50 0 0 GAMA"} << "50 0 0";
         QTest::newRow("remainders") << 2 << QStringList{"6 0 2012-03-12 0 0 100 BETA ME"} << "0 0 100";
@@ -223,11 +233,11 @@ private slots:
         QCOMPARE(got, rows);
         QCOMPARE(QStringList({r.v.toPlainString(), r.l.toPlainString(), r.p.toPlainString()}).join(u' '), totals);
         const AnexoExtraRow &first = r.rows.first();
-        QCOMPARE(QStringList({first.tpem, first.poder, first.orgao, first.funcao, first.subfuncao, first.programa,
-                              first.projativ, first.elemento, first.desdobro, first.vingrupo, first.vincodigo,
-                              first.produ})
-                     .join(u' '),
-                 QStringLiteral("OR 01 002 04 122 0001 2001 39 01 001 100 MATERIAL"));
+        QCOMPARE(
+            QStringList({first.tpem, first.poder, first.orgao, first.funcao, first.subfuncao, first.programa,
+                         first.projativ, first.elemento, first.desdobro, first.vingrupo, first.vincodigo, first.produ})
+                .join(u' '),
+            QStringLiteral("OR 01 002 04 122 0001 2001 39 01 001 100 MATERIAL"));
     }
 
     // Table 3: the file exists from the first opening; what is saved is what
@@ -285,7 +295,6 @@ private slots:
         QCOMPARE(bad.rowCount(), 1);
     }
 
-
     // The reports: the month in the heading, the dates of the extra annex
     // shown only beside a movement, its totals and signatures.
     void reports()
@@ -315,8 +324,8 @@ private slots:
         MemTable processos(licitProcessoFields());
         processos.appendRow({QStringLiteral("2"), QStringLiteral("CONVITE"), QStringLiteral("A"), QStringLiteral("A"),
                              1234.5, QVariant()});
-        processos.appendRow({QStringLiteral("1"), QStringLiteral("CONVITE"), QStringLiteral("B"), QStringLiteral("B"),
-                             10.0, 2.0});
+        processos.appendRow(
+            {QStringLiteral("1"), QStringLiteral("CONVITE"), QStringLiteral("B"), QStringLiteral("B"), 10.0, 2.0});
         // A number of an older file that no amount holds prints as it is, not as zero.
         processos.appendRow({QStringLiteral("3"), QStringLiteral("CONVITE"), QStringLiteral("C"), QStringLiteral("C"),
                              1e20, QVariant()});

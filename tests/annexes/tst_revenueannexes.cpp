@@ -21,8 +21,14 @@ using namespace divuv;
 
 namespace {
 
-QDate d(int y, int m, int day) { return QDate(y, m, day); }
-Money m(const char *text) { return Money::fromVariant(QString::fromLatin1(text)); }
+QDate d(int y, int m, int day)
+{
+    return QDate(y, m, day);
+}
+Money m(const char *text)
+{
+    return Money::fromVariant(QString::fromLatin1(text));
+}
 
 // Revenue allocations (every one of the tiny product is removed first):
 //   80001 "1100000000000" forecast 1000: 50 on 1 Jan, 100 on 15 Feb, 300 on 10 Mar, 25 on 10 Apr
@@ -39,9 +45,12 @@ void seedRevenue(db::Connection &c)
         c.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     const QVariant empresa = c.scalar(QStringLiteral("SELECT FIRST 1 EMPRESA FROM TABEMPRESA ORDER BY EMPRESA"));
     const QList<QVariantList> names = {
-        {"1000.00.00.00", "RECEITAS CORRENTES"}, {"1100.00.00.00", "RECEITA TRIBUTÁRIA"},
-        {"1200.00.00.00", "CONTRIBUIÇÕES"},     {"1100000000011", "IPTU"},
-        {"9000.00.00.00", "DEDUÇÕES"},          {"9700.00.00.00", "DEDUÇÕES FUNDEB"},
+        {"1000.00.00.00", "RECEITAS CORRENTES"},
+        {"1100.00.00.00", "RECEITA TRIBUTÁRIA"},
+        {"1200.00.00.00", "CONTRIBUIÇÕES"},
+        {"1100000000011", "IPTU"},
+        {"9000.00.00.00", "DEDUÇÕES"},
+        {"9700.00.00.00", "DEDUÇÕES FUNDEB"},
         {"1300.00.00.00", "OUTRAS"},
     };
     for (const QVariantList &n : names)
@@ -56,8 +65,8 @@ void seedRevenue(db::Connection &c)
                                  "VALUES (?, ?, ?, ?, ?, ?, ?)"),
                   {a[0], empresa, a[1], a[2], a[3], a[4], a[5]});
     const QList<QVariantList> entries = {
-        {80001, d(2012, 1, 1), 50.0},  {80001, d(2012, 2, 15), 100.0}, {80001, d(2012, 3, 10), 300.0},
-        {80001, d(2012, 4, 10), 25.0}, {80002, d(2012, 3, 20), 600.0}, {80003, d(2012, 3, 5), 80.0},
+        {80001, d(2012, 1, 1), 50.0},    {80001, d(2012, 2, 15), 100.0}, {80001, d(2012, 3, 10), 300.0},
+        {80001, d(2012, 4, 10), 25.0},   {80002, d(2012, 3, 20), 600.0}, {80003, d(2012, 3, 5), 80.0},
         {80004, d(2012, 3, 25), -120.0}, {80005, d(2012, 3, 10), 999.0},
     };
     int id = 800000;
@@ -85,8 +94,8 @@ QStringList levelRows(const QList<AnexoIIRow> &rows)
 {
     QStringList out;
     for (const AnexoIIRow &r : rows)
-        out << QStringLiteral("%1 %2 %3 %4").arg(r.nivel, r.previsto.toPlainString(), r.mes.toPlainString(),
-                                                 r.atual.toPlainString());
+        out << QStringLiteral("%1 %2 %3 %4")
+                   .arg(r.nivel, r.previsto.toPlainString(), r.mes.toPlainString(), r.atual.toPlainString());
     return out;
 }
 
@@ -125,21 +134,20 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QStringList>("totals"); // previsto mes atual arrecadar
         QTest::newRow("no filter: codes stopping at level 2 count in the totals")
-            << QString() << QString()
-            << QStringList{"1000.00.00.00 1700 980 1130", "1100.00.00.00 1200 380 530",
-                           "1100000000011 200 80 80",      "1200.00.00.00 500 600 600",
-                           "9000.00.00.00 -100 -120 -120", "9700.00.00.00 -100 -120 -120"}
+            << QString() << QString() << QStringList{"1000.00.00.00 1700 980 1130",  "1100.00.00.00 1200 380 530",
+                                                     "1100000000011 200 80 80",      "1200.00.00.00 500 600 600",
+                                                     "9000.00.00.00 -100 -120 -120", "9700.00.00.00 -100 -120 -120"}
             << QStringList{"1600", "860", "1010", "590"};
         QTest::newRow("link group: a code at level 2 and one at level 7")
             << "001" << QString()
             << QStringList{"1000.00.00.00 1200 380 530", "1100.00.00.00 1200 380 530", "1100000000011 200 80 80"}
             << QStringList{"1200", "380", "530", "670"};
         QTest::newRow("link group and code: a code at level 7 alone")
-            << " 001 " << "002"
-            << QStringList{"1000.00.00.00 200 80 80", "1100.00.00.00 200 80 80", "1100000000011 200 80 80"}
+            << " 001 "
+            << "002" << QStringList{"1000.00.00.00 200 80 80", "1100.00.00.00 200 80 80", "1100000000011 200 80 80"}
             << QStringList{"200", "80", "80", "120"};
-        QTest::newRow("a link without allocations") << "009" << QString() << QStringList{}
-                                                    << QStringList{"0", "0", "0", "0"};
+        QTest::newRow("a link without allocations")
+            << "009" << QString() << QStringList{} << QStringList{"0", "0", "0", "0"};
     }
 
     void tc02()
@@ -187,7 +195,7 @@ private slots:
             "1100.00.00.00 1200 530 0 670 RECEITA TRIBUTÁRIA",
             "1100000000011 200 80 0 120 IPTU",
             "1200.00.00.00 500 600 100 0 CONTRIBUIÇÕES", // collected above the forecast
-            "9000.00.00.00 -100 -120 -20 0 DEDUÇÕES",    // a deduction keeps its sign
+            "9000.00.00.00 -100 -120 -20 0 DEDUÇÕES", // a deduction keeps its sign
             "9700.00.00.00 -100 -120 -20 0 DEDUÇÕES FUNDEB",
         };
         QCOMPARE(rows, expected);
@@ -204,12 +212,30 @@ private slots:
         QTest::addColumn<QString>("atual");
         QTest::addColumn<QString>("mais");
         QTest::addColumn<QString>("menos");
-        QTest::newRow("below the forecast") << "100" << "60" << "0" << "40";
-        QTest::newRow("above the forecast") << "100" << "130" << "30" << "0";
-        QTest::newRow("on the forecast") << "100" << "100" << "0" << "0";
-        QTest::newRow("deduction, more deducted") << "-100" << "-120" << "-20" << "0";
-        QTest::newRow("deduction, less deducted") << "-100" << "-70" << "0" << "-30";
-        QTest::newRow("no forecast, collected") << "0" << "50" << "0" << "-50";
+        QTest::newRow("below the forecast") << "100"
+                                            << "60"
+                                            << "0"
+                                            << "40";
+        QTest::newRow("above the forecast") << "100"
+                                            << "130"
+                                            << "30"
+                                            << "0";
+        QTest::newRow("on the forecast") << "100"
+                                         << "100"
+                                         << "0"
+                                         << "0";
+        QTest::newRow("deduction, more deducted") << "-100"
+                                                  << "-120"
+                                                  << "-20"
+                                                  << "0";
+        QTest::newRow("deduction, less deducted") << "-100"
+                                                  << "-70"
+                                                  << "0"
+                                                  << "-30";
+        QTest::newRow("no forecast, collected") << "0"
+                                                << "50"
+                                                << "0"
+                                                << "-50";
     }
 
     void tc08Differences()
@@ -228,7 +254,8 @@ private slots:
     void tc08TotalsAboveForecast()
     {
         db::Connection &c = dm->Conexao.db();
-        c.execute(QStringLiteral("INSERT INTO RECEIT (ID, NLANC, FICHA, DTLAN, VAREC) VALUES (899999, 899999, 80002, ?, 1000)"),
+        c.execute(QStringLiteral(
+                      "INSERT INTO RECEIT (ID, NLANC, FICHA, DTLAN, VAREC) VALUES (899999, 899999, 80002, ?, 1000)"),
                   {d(2012, 3, 30)});
         const AnexoVIIIResult r = AnexoVIII(c, d(2012, 3, 1), d(2012, 3, 31)).compute();
         c.execute(QStringLiteral("DELETE FROM RECEIT WHERE ID = 899999"));
@@ -270,8 +297,7 @@ private slots:
                              row.difBim().toPlainString(), row.difAno().toPlainString())
                         .arg(row.categoria() ? "C" : "-");
         const QStringList expected{
-            "1000.00.00.00 1700 0 0 1005 1155 1005 1155 C",
-            "1100.00.00.00 1200 200 1200 405 555 205 -645 -",
+            "1000.00.00.00 1700 0 0 1005 1155 1005 1155 C", "1100.00.00.00 1200 200 1200 405 555 205 -645 -",
             "1200.00.00.00 500 100 200 600 600 500 400 -",
             "1300.00.00.00 10 10 10 0 0 -10 -10 -", // nothing collected: minus its goal
         };
@@ -311,14 +337,30 @@ private slots:
         QTest::addColumn<QString>("codre");
         QTest::addColumn<QString>("arrecBim");
         QTest::addColumn<QString>("arrecAno");
-        QTest::newRow("a forecast line at level 1 keeps its figures") << "1000.00.00.00" << "1045" << "1210";
-        QTest::newRow("a forecast line at level 2 keeps its figures") << "1100.00.00.00" << "445" << "610";
-        QTest::newRow("a forecast line at level 3") << "1110.00.00.00" << "40" << "55";
-        QTest::newRow("a forecast line at level 4") << "1112.00.00.00" << "40" << "55";
-        QTest::newRow("a forecast line at level 5") << "1112.02.00.00" << "40" << "55";
-        QTest::newRow("a forecast line at level 6") << "1112.02.01.00" << "40" << "55";
-        QTest::newRow("a forecast line at level 7") << "1100000000011" << "80" << "80";
-        QTest::newRow("a forecast line no allocation reaches: minus its goal") << "1113.00.00.00" << "0" << "0";
+        QTest::newRow("a forecast line at level 1 keeps its figures") << "1000.00.00.00"
+                                                                      << "1045"
+                                                                      << "1210";
+        QTest::newRow("a forecast line at level 2 keeps its figures") << "1100.00.00.00"
+                                                                      << "445"
+                                                                      << "610";
+        QTest::newRow("a forecast line at level 3") << "1110.00.00.00"
+                                                    << "40"
+                                                    << "55";
+        QTest::newRow("a forecast line at level 4") << "1112.00.00.00"
+                                                    << "40"
+                                                    << "55";
+        QTest::newRow("a forecast line at level 5") << "1112.02.00.00"
+                                                    << "40"
+                                                    << "55";
+        QTest::newRow("a forecast line at level 6") << "1112.02.01.00"
+                                                    << "40"
+                                                    << "55";
+        QTest::newRow("a forecast line at level 7") << "1100000000011"
+                                                    << "80"
+                                                    << "80";
+        QTest::newRow("a forecast line no allocation reaches: minus its goal") << "1113.00.00.00"
+                                                                               << "0"
+                                                                               << "0";
     }
 
     void tc03ForecastLevels()
@@ -328,10 +370,12 @@ private slots:
         test::CaseRows added(c);
         c.execute(QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA, TOTOR) "
                                  "VALUES (80009, (SELECT MIN(EMPRESA) FROM TABEMPRESA), '1112.02.01.00', 'N', 0)"));
-        c.execute(QStringLiteral("INSERT INTO RECEIT (ID, NLANC, FICHA, DTLAN, VAREC) VALUES (809001, 809001, 80009, ?, 40)"),
-                  {d(2012, 3, 10)});
-        c.execute(QStringLiteral("INSERT INTO RECEIT (ID, NLANC, FICHA, DTLAN, VAREC) VALUES (809002, 809002, 80009, ?, 15)"),
-                  {d(2012, 2, 10)});
+        c.execute(
+            QStringLiteral("INSERT INTO RECEIT (ID, NLANC, FICHA, DTLAN, VAREC) VALUES (809001, 809001, 80009, ?, 40)"),
+            {d(2012, 3, 10)});
+        c.execute(
+            QStringLiteral("INSERT INTO RECEIT (ID, NLANC, FICHA, DTLAN, VAREC) VALUES (809002, 809002, 80009, ?, 15)"),
+            {d(2012, 2, 10)});
         if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM PREREC WHERE CODRE = ?"), {codre}).toInt() == 0) {
             c.execute(QStringLiteral("UPDATE OR INSERT INTO RECTAB (CODRE, NOMRE) VALUES (?, 'LINHA DO CASO') "
                                      "MATCHING (CODRE)"),
@@ -365,8 +409,7 @@ private slots:
             w.SpeedButton1Click();
             return doc;
         };
-        const report::Document ii = run(annexDefinition(QStringLiteral("TFrmAnexo_II")),
-                                      3, "01.03.2012", "31.03.2012");
+        const report::Document ii = run(annexDefinition(QStringLiteral("TFrmAnexo_II")), 3, "01.03.2012", "31.03.2012");
         QVERIFY2(dlg.messages.isEmpty(), qPrintable(dlg.texts().join(u'|')));
         const report::Page &p = ii.pages.first();
         QCOMPARE(ii.paper.orientation, report::Orientation::Landscape);
@@ -380,8 +423,8 @@ private slots:
         QCOMPARE(ii.pages.last().find(QStringLiteral("lblSumArrec"))->text, QStringLiteral("590,00"));
         QVERIFY(!ii.pages.last().find(QStringLiteral("nome1")));
 
-        const report::Document iii = run(annexDefinition(QStringLiteral("TFrmAnexo_III")),
-                                      2, "01.03.2012", "31.03.2012");
+        const report::Document iii =
+            run(annexDefinition(QStringLiteral("TFrmAnexo_III")), 2, "01.03.2012", "31.03.2012");
         QVERIFY2(dlg.messages.isEmpty(), qPrintable(dlg.texts().join(u'|')));
         QCOMPARE(iii.pages.first().find(QStringLiteral("MesRef"))->text, QStringLiteral("2º Bimestre de 2012"));
         QStringList codes, prev, difAno, acumulada;
@@ -402,8 +445,8 @@ private slots:
         QCOMPARE(iii.pages.last().find(QStringLiteral("TotAcumulada"))->text, QStringLiteral("375,00"));
         QCOMPARE(iii.pages.last().find(QStringLiteral("nome2"))->text, QStringLiteral("ANA PREFEITA"));
 
-        const report::Document viii = run(annexDefinition(QStringLiteral("TFrmAnexo_VIII")),
-                                      3, "01.03.2012", "31.03.2012");
+        const report::Document viii =
+            run(annexDefinition(QStringLiteral("TFrmAnexo_VIII")), 3, "01.03.2012", "31.03.2012");
         QVERIFY2(dlg.messages.isEmpty(), qPrintable(dlg.texts().join(u'|')));
         const report::Page &last = viii.pages.last();
         QCOMPARE(last.find(QStringLiteral("lblSumDifMais"))->text, QStringLiteral("0.00"));

@@ -20,9 +20,18 @@ using namespace divuv;
 
 namespace {
 
-QDate d(int y, int m, int day) { return QDate(y, m, day); }
-QDateTime dt(int y, int m, int day, int h = 0, int min = 0) { return QDateTime(QDate(y, m, day), QTime(h, min)); }
-Money m(const char *text) { return Money::fromVariant(QString::fromLatin1(text)); }
+QDate d(int y, int m, int day)
+{
+    return QDate(y, m, day);
+}
+QDateTime dt(int y, int m, int day, int h = 0, int min = 0)
+{
+    return QDateTime(QDate(y, m, day), QTime(h, min));
+}
+Money m(const char *text)
+{
+    return Money::fromVariant(QString::fromLatin1(text));
+}
 
 // The cash book (every movement of the tiny product is removed first):
 //   C9101 (bank B91): credit 50 on 10 Feb (credit order, debit empty), debit 150 on 20 Feb (transfer,
@@ -37,25 +46,36 @@ void seedTreasury(db::Connection &c)
         c.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     const QVariant null;
     c.execute(QStringLiteral("INSERT INTO BANCOS (BANCO, SIGLA, NOME) VALUES ('B91', 'BANCO UM', 'BANCO UM S.A.')"));
-    c.execute(QStringLiteral("INSERT INTO BANCOS (BANCO, SIGLA, NOME) VALUES ('B92', 'CAIXA DOIS', 'CAIXA DOIS S.A.')"));
-    const QList<QVariantList> accounts = {
-        {"C9101", "B91", "LIVRE"}, {"C9102", "B91", "VINCULADO"}, {"C9201", "B92", "FUNDEB"}, {"C9999", null, "SEM BANCO"}};
+    c.execute(
+        QStringLiteral("INSERT INTO BANCOS (BANCO, SIGLA, NOME) VALUES ('B92', 'CAIXA DOIS', 'CAIXA DOIS S.A.')"));
+    const QList<QVariantList> accounts = {{"C9101", "B91", "LIVRE"},
+                                          {"C9102", "B91", "VINCULADO"},
+                                          {"C9201", "B92", "FUNDEB"},
+                                          {"C9999", null, "SEM BANCO"}};
     for (const QVariantList &a : accounts)
         c.execute(QStringLiteral("INSERT INTO DESCON (CONTA, BANCO, RECUR, BALCO) VALUES (?, ?, ?, '311201')"), a);
-    c.execute(QStringLiteral("UPDATE OR INSERT INTO DESFOR (CODIF, NOME) VALUES (99001, 'FORNECEDOR T') MATCHING (CODIF)"));
+    c.execute(
+        QStringLiteral("UPDATE OR INSERT INTO DESFOR (CODIF, NOME) VALUES (99001, 'FORNECEDOR T') MATCHING (CODIF)"));
     c.execute(QStringLiteral("INSERT INTO ORDPAG (ORDPG, CODIF) VALUES (95001, 99001)"));
-    c.execute(QStringLiteral("INSERT INTO CHEQORD (CHEQORD, ORDPG, CONTA, CHEQN) VALUES (96001, 95001, 'C9101', '000001')"));
+    c.execute(
+        QStringLiteral("INSERT INTO CHEQORD (CHEQORD, ORDPG, CONTA, CHEQN) VALUES (96001, 95001, 'C9101', '000001')"));
     c.execute(QStringLiteral("INSERT INTO ORDCRE (ORDCRE) VALUES (97001)"));
-    c.execute(QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, DATAE, VADEM, DOCUM, SUBEM) VALUES (940001, 41, ?, 300, 'NF 123', 0)"),
-              {d(2012, 3, 1)});
-    c.execute(QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, DATAE, VADEM, DOCUM, SUBEM) VALUES (940002, 42, ?, 200, 'NF 456', 1)"),
-              {d(2012, 3, 1)});
-    c.execute(QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (PK_ID, ID, ORDPG, PKEMP, NUMSUB, DTLAN, VALOR, CONTA, CHEQN) "
-                             "VALUES (990001, 1, 95001, 940001, 0, ?, 300, 'C9101', '000001')"),
-              {d(2012, 3, 10)});
-    c.execute(QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (PK_ID, ID, ORDPG, PKEMP, NUMSUB, DTLAN, VALOR, CONTA, CHEQN) "
-                             "VALUES (990002, 2, 95001, 940002, 1, ?, 200, 'C9101', '000001')"),
-              {d(2012, 3, 10)});
+    c.execute(
+        QStringLiteral(
+            "INSERT INTO DESPES (PKEMP, NEMPG, DATAE, VADEM, DOCUM, SUBEM) VALUES (940001, 41, ?, 300, 'NF 123', 0)"),
+        {d(2012, 3, 1)});
+    c.execute(
+        QStringLiteral(
+            "INSERT INTO DESPES (PKEMP, NEMPG, DATAE, VADEM, DOCUM, SUBEM) VALUES (940002, 42, ?, 200, 'NF 456', 1)"),
+        {d(2012, 3, 1)});
+    c.execute(
+        QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (PK_ID, ID, ORDPG, PKEMP, NUMSUB, DTLAN, VALOR, CONTA, CHEQN) "
+                       "VALUES (990001, 1, 95001, 940001, 0, ?, 300, 'C9101', '000001')"),
+        {d(2012, 3, 10)});
+    c.execute(
+        QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (PK_ID, ID, ORDPG, PKEMP, NUMSUB, DTLAN, VALOR, CONTA, CHEQN) "
+                       "VALUES (990002, 2, 95001, 940002, 1, ?, 200, 'C9101', '000001')"),
+        {d(2012, 3, 10)});
     // REG, CONTA, DTLAN, NOME, DEBIT, CREDI, CHEQORD, ORDCRE, NTRANSF
     const QList<QVariantList> cash = {
         {910001, "C9101", dt(2012, 2, 10), "DEPOSITO", null, 50.0, null, 97001, null},
@@ -145,9 +165,9 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("total");
         QTest::addColumn<QDate>("fim");
-        QTest::newRow("March: a cash account without a bank") << 3 << QString()
-                               << QStringList{" C9999 70", "B91 C9101 -80", "B91 C9102 1234567.89", "B92 C9201 500"}
-                               << "1235057.89" << d(2012, 3, 31);
+        QTest::newRow("March: a cash account without a bank")
+            << 3 << QString() << QStringList{" C9999 70", "B91 C9101 -80", "B91 C9102 1234567.89", "B92 C9201 500"}
+            << "1235057.89" << d(2012, 3, 31);
         QTest::newRow("February of a leap year: the cash account not moved yet")
             << 2 << QString() << QStringList{"B91 C9101 -100", "B92 C9201 500"} << "400" << d(2012, 2, 29);
         QTest::newRow("December") << 12 << QString()
@@ -158,8 +178,7 @@ private slots:
             << QStringList{" C9999 70", "B91 C9101 -80", "B91 C9102 1234567.89", "B92 C9201 500", "B99 C9900 5"}
             << "1235062.89" << d(2012, 3, 31);
         QTest::newRow("March: an account whose bank is blank text joins the cash")
-            << 3 << ""
-            << QStringList{" C9900 5", " C9999 70", "B91 C9101 -80", "B91 C9102 1234567.89", "B92 C9201 500"}
+            << 3 << "" << QStringList{" C9900 5", " C9999 70", "B91 C9101 -80", "B91 C9102 1234567.89", "B92 C9201 500"}
             << "1235062.89" << d(2012, 3, 31);
     }
 
@@ -210,22 +229,36 @@ private slots:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("words");
-        QTest::newRow("zero") << "0" << "zero reais";
-        QTest::newRow("one cent") << "0.01" << "um centavo";
-        QTest::newRow("one real") << "1" << "um real";
-        QTest::newRow("reais and cents") << "2.50" << "dois reais e cinquenta centavos";
-        QTest::newRow("cem") << "100" << "cem reais";
-        QTest::newRow("cento e um") << "101" << "cento e um reais";
-        QTest::newRow("teens") << "17.15" << "dezessete reais e quinze centavos";
-        QTest::newRow("mil") << "1000" << "mil reais";
-        QTest::newRow("mil e um") << "1001" << "mil e um reais";
-        QTest::newRow("mil e cem") << "1100" << "mil e cem reais";
-        QTest::newRow("mil duzentos") << "1234.56" << "mil duzentos e trinta e quatro reais e cinquenta e seis centavos";
+        QTest::newRow("zero") << "0"
+                              << "zero reais";
+        QTest::newRow("one cent") << "0.01"
+                                  << "um centavo";
+        QTest::newRow("one real") << "1"
+                                  << "um real";
+        QTest::newRow("reais and cents") << "2.50"
+                                         << "dois reais e cinquenta centavos";
+        QTest::newRow("cem") << "100"
+                             << "cem reais";
+        QTest::newRow("cento e um") << "101"
+                                    << "cento e um reais";
+        QTest::newRow("teens") << "17.15"
+                               << "dezessete reais e quinze centavos";
+        QTest::newRow("mil") << "1000"
+                             << "mil reais";
+        QTest::newRow("mil e um") << "1001"
+                                  << "mil e um reais";
+        QTest::newRow("mil e cem") << "1100"
+                                   << "mil e cem reais";
+        QTest::newRow("mil duzentos") << "1234.56"
+                                      << "mil duzentos e trinta e quatro reais e cinquenta e seis centavos";
         QTest::newRow("negative read unsigned") << "-1234.56"
                                                 << "mil duzentos e trinta e quatro reais e cinquenta e seis centavos";
-        QTest::newRow("um milhão de") << "1000000" << "um milhão de reais";
-        QTest::newRow("milhões and cents") << "2000000.10" << "dois milhões de reais e dez centavos";
-        QTest::newRow("milhão e cem") << "1000100" << "um milhão e cem reais";
+        QTest::newRow("um milhão de") << "1000000"
+                                      << "um milhão de reais";
+        QTest::newRow("milhões and cents") << "2000000.10"
+                                           << "dois milhões de reais e dez centavos";
+        QTest::newRow("milhão e cem") << "1000100"
+                                      << "um milhão e cem reais";
         QTest::newRow("all groups") << "1234567.89"
                                     << "um milhão duzentos e trinta e quatro mil quinhentos e sessenta e sete reais e "
                                        "oitenta e nove centavos";
@@ -262,8 +295,7 @@ private slots:
             w.SpeedButton1Click();
             return doc;
         };
-        const report::Document vii = run(annexDefinition(QStringLiteral("TFrmAnexo_VII")), "01.03.2012",
-                                                 "31.03.2012");
+        const report::Document vii = run(annexDefinition(QStringLiteral("TFrmAnexo_VII")), "01.03.2012", "31.03.2012");
         QVERIFY2(dlg.messages.isEmpty(), qPrintable(dlg.texts().join(u'|')));
         const report::Page &p = vii.pages.first();
         QCOMPARE(p.find(QStringLiteral("Titulo"))->text, QStringLiteral("RAZÃO DE BANCO/CAIXA"));

@@ -25,13 +25,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QToolBox>
-#include <QPushButton>
-#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QToolBox>
 #include <QtTest>
 
 using namespace divuv;
@@ -74,7 +74,8 @@ QMultiMap<QString, QString> shownMnemonics(QWidget *window)
     auto add = [&](const QString &text, const QString &kind) {
         const QKeySequence k = QKeySequence::mnemonic(text);
         if (!k.isEmpty())
-            keys.insert(k.toString(QKeySequence::PortableText).toUpper(), kind + QStringLiteral(" \"") + text + QLatin1Char('"'));
+            keys.insert(k.toString(QKeySequence::PortableText).toUpper(),
+                        kind + QStringLiteral(" \"") + text + QLatin1Char('"'));
     };
     for (QWidget *w : window->findChildren<QWidget *>()) {
         if (w->window() != window || !w->isVisibleTo(window))
@@ -109,8 +110,8 @@ QStringList mnemonicClashes(QWidget *window, const QMultiMap<QString, QString> &
         keys.unite(shared);
         for (const QString &k : keys.uniqueKeys())
             if (keys.count(k) > 1)
-                clashes << window->metaObject()->className() + QStringLiteral(": ") + k + QStringLiteral(" ")
-                               + QStringList(keys.values(k)).join(QStringLiteral(", "));
+                clashes << window->metaObject()->className() + QStringLiteral(": ") + k + QStringLiteral(" ") +
+                        QStringList(keys.values(k)).join(QStringLiteral(", "));
     };
     check();
     for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
@@ -135,8 +136,8 @@ QStringList mnemonicClashes(QWidget *window, const QMultiMap<QString, QString> &
     for (QPushButton *b : window->findChildren<QPushButton *>())
         captions << b->text();
     for (QPushButton *b : window->findChildren<QPushButton *>())
-        if (b->window() == window && b->text().contains(QRegularExpression(QStringLiteral("\\w")))
-            && QKeySequence::mnemonic(b->text()).isEmpty() && captions.count(b->text()) == 1)
+        if (b->window() == window && b->text().contains(QRegularExpression(QStringLiteral("\\w"))) &&
+            QKeySequence::mnemonic(b->text()).isEmpty() && captions.count(b->text()) == 1)
             clashes << window->metaObject()->className() + QStringLiteral(": no letter: ") + b->text();
     clashes.removeDuplicates();
     return clashes;
@@ -250,8 +251,7 @@ private slots:
         const QByteArray script = "#!/bin/sh\ntouch \"$0.ran\"\n";
         QTest::newRow("missing") << QString() << QByteArray() << false << "-";
         QTest::newRow("under its name") << "AcertaCadastrosDuplicados" << script << true << "";
-        QTest::newRow("with the extension, in another case")
-            << "acertacadastrosduplicados.EXE" << script << true << "";
+        QTest::newRow("with the extension, in another case") << "acertacadastrosduplicados.EXE" << script << true << "";
         QTest::newRow("not allowed to run")
             << "AcertaCadastrosDuplicados" << script << false << "O arquivo \"@\" não tem permissão de execução.";
         QTest::newRow("a Windows program")
@@ -283,8 +283,8 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(content);
             f.close();
-            QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner
-                                            | (executable ? QFile::ExeOwner : QFile::Permissions()));
+            QFile::setPermissions(
+                tool, QFile::ReadOwner | QFile::WriteOwner | (executable ? QFile::ExeOwner : QFile::Permissions()));
         }
         RecordingDialogs rec;
         TFrmPrincipalQJ2012 w({QStringLiteral("zv")});
@@ -303,13 +303,14 @@ private slots:
             QCOMPARE(rec.messages[0].text,
                      QStringLiteral("O arquivo Necessário para Execução do Programa não foi Localizado\" !\r\r"
                                     "Arquivo: \"AcertaCadastrosDuplicados\"\r\rFaça um Donwload do Arquivo em: "
-                                    "\"https://drux.example/downloads/AcertaCadastrosDuplicados\"!\r\rSalve em: ")
-                         + dir.path());
+                                    "\"https://drux.example/downloads/AcertaCadastrosDuplicados\"!\r\rSalve em: ") +
+                         dir.path());
             return;
         }
         why.replace(QLatin1Char('@'), tool);
-        QCOMPARE(rec.messages[0].text, QStringLiteral("Houve Algum Problema Com o \"Acerta Cadastros Duplicados\" !\r\r")
-                                           + why + QStringLiteral("\r\r               Favor Verificar !!!               "));
+        QCOMPARE(rec.messages[0].text,
+                 QStringLiteral("Houve Algum Problema Com o \"Acerta Cadastros Duplicados\" !\r\r") + why +
+                     QStringLiteral("\r\r               Favor Verificar !!!               "));
     }
 
     void focusColour()
@@ -362,8 +363,8 @@ private slots:
             }
             for (const QString &k : letters.uniqueKeys())
                 if (letters.count(k) > 1)
-                    faults << title->text() + QStringLiteral(": ") + k + QStringLiteral(" ")
-                                  + QStringList(letters.values(k)).join(QStringLiteral(", "));
+                    faults << title->text() + QStringLiteral(": ") + k + QStringLiteral(" ") +
+                            QStringList(letters.values(k)).join(QStringLiteral(", "));
         }
         for (QPushButton *b : main.findChildren<QPushButton *>())
             if (b->objectName().startsWith(QLatin1String("btn_")))

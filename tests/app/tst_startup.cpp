@@ -17,10 +17,7 @@ using namespace divuv;
 class TstStartup : public QObject {
     Q_OBJECT
 
-    static qint64 count(db::Connection &c, const QString &sql)
-    {
-        return c.scalar(sql).toLongLong();
-    }
+    static qint64 count(db::Connection &c, const QString &sql) { return c.scalar(sql).toLongLong(); }
 
 private slots:
     void clientRecordAndPanels()
@@ -35,9 +32,10 @@ private slots:
         QVERIFY(!nome.isEmpty());
         QCOMPARE(w.statusPanel(1), nome);
         QCOMPARE(w.statusPanel(2), QStringLiteral("JOÃO"));
-        const bool tipo2 = fx.connection()
-                               .scalar(QStringLiteral("SELECT T.TIPO FROM CADCLI C JOIN TABEMPRESA T ON T.EMPRESA = C.EMPRESA"))
-                               .toString() == QLatin1String("2");
+        const bool tipo2 =
+            fx.connection()
+                .scalar(QStringLiteral("SELECT T.TIPO FROM CADCLI C JOIN TABEMPRESA T ON T.EMPRESA = C.EMPRESA"))
+                .toString() == QLatin1String("2");
         QCOMPARE(EntidadeTipo2, tipo2);
         QVERIFY(rec.messages.isEmpty());
 
@@ -70,7 +68,8 @@ private slots:
                                               std::pair{QStringLiteral("RECDIS"), recdisHasCodes}}) {
             c.execute(QStringLiteral("UPDATE %1 SET BALCO_TCE = 'OLD', COD_TCE = NULL").arg(table));
             if (hasCodes)
-                c.execute(QStringLiteral("UPDATE %1 SET COD_TCE = 'NEW' WHERE FICHA = (SELECT MIN(FICHA) FROM %1)").arg(table));
+                c.execute(QStringLiteral("UPDATE %1 SET COD_TCE = 'NEW' WHERE FICHA = (SELECT MIN(FICHA) FROM %1)")
+                              .arg(table));
         }
         c.execute(QStringLiteral("UPDATE TCEVK_ORDENADOR SET UNIDADE = ''"));
 
@@ -109,16 +108,19 @@ private slots:
         db::Connection &c = fx.connection();
         const qint64 before = count(c, QStringLiteral("SELECT COUNT(*) FROM TCEVK_GESTOR"));
         QVERIFY(before > 0);
-        QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM TCEVK_GESTOR WHERE UNIDADE IS NULL OR UNIDADE = ''")), 0);
+        QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM TCEVK_GESTOR WHERE UNIDADE IS NULL OR UNIDADE = ''")),
+                 0);
         if (unidade != QLatin1String("keep"))
-            c.execute(QStringLiteral("UPDATE TCEVK_GESTOR SET UNIDADE = ? WHERE CODIGO = (SELECT MIN(CODIGO) FROM TCEVK_GESTOR)"),
+            c.execute(QStringLiteral(
+                          "UPDATE TCEVK_GESTOR SET UNIDADE = ? WHERE CODIGO = (SELECT MIN(CODIGO) FROM TCEVK_GESTOR)"),
                       {unidade.isNull() ? QVariant() : QVariant(unidade)});
         RecordingDialogs rec;
         QCOMPARE(resetManagersWithoutUnit(c), reset);
         QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM TCEVK_GESTOR")), reset ? 0 : before);
         QCOMPARE(rec.messages.size(), reset ? 1 : 0);
         if (reset)
-            QVERIFY(rec.messages[0].text.startsWith(QStringLiteral("Foi Necessário mudar a Estrutura do Arquivo de Gestores,\r")));
+            QVERIFY(rec.messages[0].text.startsWith(
+                QStringLiteral("Foi Necessário mudar a Estrutura do Arquivo de Gestores,\r")));
     }
 
     // A missing database, or a "drux.ini" that does not say where it is:
@@ -129,22 +131,24 @@ private slots:
         QTest::addColumn<QString>("ini"); // "drux.ini" replaced by these bytes; "-": removed, "=": kept
         QTest::addColumn<bool>("removeDatabase");
         QTest::addColumn<QString>("reason"); // "@": the path of "drux.ini"
-        QTest::newRow("database file missing")
-            << "=" << true << "O arquivo /*/DRUX2012.FDB não existe.";
-        QTest::newRow("drux.ini missing") << "-" << false
-                                          << "O arquivo de configuração @ não existe na pasta do programa.";
+        QTest::newRow("database file missing") << "=" << true << "O arquivo /*/DRUX2012.FDB não existe.";
+        QTest::newRow("drux.ini missing")
+            << "-" << false << "O arquivo de configuração @ não existe na pasta do programa.";
         QTest::newRow("drux.ini emptied by a full disk") << "" << false << "O arquivo de configuração @ está vazio.";
         QTest::newRow("no section DRUX")
-            << "[TCEQJ]\r\nBLOCO_NOTAS=\r\n" << false
+            << "[TCEQJ]\r\nBLOCO_NOTAS=\r\n"
+            << false
             << "O arquivo de configuração @ não tem a seção [DRUX] com o ano do exercício (Ano) e a pasta das bases "
                "de dados (Caminho_Base_Dados).";
-        QTest::newRow("no year") << "[DRUX]\r\nCaminho_Base_Dados=/srv/drux/\r\n" << false
-                                 << "O arquivo de configuração @ não informa o ano do exercício (Ano, na seção [DRUX]).";
+        QTest::newRow("no year")
+            << "[DRUX]\r\nCaminho_Base_Dados=/srv/drux/\r\n"
+            << false << "O arquivo de configuração @ não informa o ano do exercício (Ano, na seção [DRUX]).";
         QTest::newRow("a year that is no year")
-            << "[DRUX]\r\nAno=20l2\r\nCaminho_Base_Dados=/srv/drux/\r\n" << false
-            << "O arquivo de configuração @ informa um ano do exercício inválido (Ano=20l2, na seção [DRUX]).";
+            << "[DRUX]\r\nAno=20l2\r\nCaminho_Base_Dados=/srv/drux/\r\n"
+            << false << "O arquivo de configuração @ informa um ano do exercício inválido (Ano=20l2, na seção [DRUX]).";
         QTest::newRow("no database folder")
-            << "[DRUX]\r\nAno=2012\r\nCaminho_Base_Dados=\r\n" << false
+            << "[DRUX]\r\nAno=2012\r\nCaminho_Base_Dados=\r\n"
+            << false
             << "O arquivo de configuração @ não informa a pasta das bases de dados (Caminho_Base_Dados, na seção "
                "[DRUX]).";
     }
@@ -167,8 +171,9 @@ private slots:
         Tdm module;
         TFrmPrincipalQJ2012 w({QStringLiteral("zv")});
         QVERIFY(!w.firstShow());
-        const QString expected = QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r")
-                                 + QString(reason).replace(QLatin1Char('@'), fx.iniPath());
+        const QString expected =
+            QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r") +
+            QString(reason).replace(QLatin1Char('@'), fx.iniPath());
         const QStringList texts = rec.texts();
         const QStringList head = expected.split(QLatin1Char('*'));
         QVERIFY2(std::any_of(texts.cbegin(), texts.cend(),

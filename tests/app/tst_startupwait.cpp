@@ -63,9 +63,9 @@ private slots:
         QVERIFY(windowEnabled);
         QVERIFY(w.menuBar()->isEnabled());
 
-        const QString expected = BaseNaoEncontrada + QLatin1Char('\r')
-                                 + QStringLiteral("O servidor da base de dados 127.0.0.1 (porta %1) não respondeu em 10 segundos.")
-                                       .arg(server.port());
+        const QString expected = BaseNaoEncontrada + QLatin1Char('\r') +
+            QStringLiteral("O servidor da base de dados 127.0.0.1 (porta %1) não respondeu em 10 segundos.")
+                .arg(server.port());
         QVERIFY2(rec.texts().contains(expected), qPrintable(rec.texts().join(QLatin1Char('|'))));
         QCOMPARE(module.Conexao.connectAttempts(), 0);
     }

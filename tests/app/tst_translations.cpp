@@ -32,12 +32,18 @@ void TestTranslations::toolkitTexts_data()
 {
     QTest::addColumn<QString>("context");
     QTest::addColumn<QString>("english");
-    QTest::newRow("file dialog: look in") << "QFileDialog" << "Look in:";
-    QTest::newRow("file dialog: file name") << "QFileDialog" << "File &name:";
-    QTest::newRow("preview: print") << "QPrintPreviewDialog" << "Print";
-    QTest::newRow("preview: page setup") << "QPrintPreviewDialog" << "Page setup";
-    QTest::newRow("preview: fit page") << "QPrintPreviewDialog" << "Fit page";
-    QTest::newRow("edit menu: paste") << "QLineEdit" << "&Paste";
+    QTest::newRow("file dialog: look in") << "QFileDialog"
+                                          << "Look in:";
+    QTest::newRow("file dialog: file name") << "QFileDialog"
+                                            << "File &name:";
+    QTest::newRow("preview: print") << "QPrintPreviewDialog"
+                                    << "Print";
+    QTest::newRow("preview: page setup") << "QPrintPreviewDialog"
+                                         << "Page setup";
+    QTest::newRow("preview: fit page") << "QPrintPreviewDialog"
+                                       << "Fit page";
+    QTest::newRow("edit menu: paste") << "QLineEdit"
+                                      << "&Paste";
 }
 
 void TestTranslations::toolkitTexts()

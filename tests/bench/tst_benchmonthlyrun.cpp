@@ -26,7 +26,8 @@ void TestBenchMonthlyRun::badDatabaseFile_data()
 void TestBenchMonthlyRun::badDatabaseFile()
 {
     QFETCH(QByteArray, contents);
-    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bench/bench_monthly_run"));
+    const QString program =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bench/bench_monthly_run"));
     if (!QFileInfo(program).isExecutable())
         QSKIP("the benchmark is not built beside the tests");
 
@@ -41,9 +42,10 @@ void TestBenchMonthlyRun::badDatabaseFile()
     }
 
     QProcess p;
-    p.start(program, {QStringLiteral("--db"), db, QStringLiteral("--month"), QStringLiteral("3"),
-                      QStringLiteral("--entity"), QStringLiteral("1"), QStringLiteral("--folder"),
-                      dir.filePath(QStringLiteral("out")), QStringLiteral("--once")});
+    p.start(program,
+            {QStringLiteral("--db"), db, QStringLiteral("--month"), QStringLiteral("3"), QStringLiteral("--entity"),
+             QStringLiteral("1"), QStringLiteral("--folder"), dir.filePath(QStringLiteral("out")),
+             QStringLiteral("--once")});
     QVERIFY(p.waitForFinished(60000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit); // no SIGABRT
     QCOMPARE(p.exitCode(), 1);

@@ -81,13 +81,19 @@ void TestCodeTables::builtInTableWrittenWhenMissing_data()
     QTest::addColumn<QStringList>("codes");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("last");
-    QTest::newRow("01") << "01" << "TCEQJ_FONTE_RECURSO_2012.XML"
+    QTest::newRow("01") << "01"
+                        << "TCEQJ_FONTE_RECURSO_2012.XML"
                         << QStringList{"05", "06", "09", "10", "12", "13", "14", "15", "16", "17", "18", "99"}
-                        << "Recursos do FUNDEB - Magistério (60%)" << "Outros";
-    QTest::newRow("08") << "08" << "TCEQJ_RECEITAEXT_2012.XML" << QStringList{"10000010"} + range(10000051, 10000075)
-                        << "CONSIGNAÇÕES - INSS" << "Transferência para a Câmara";
-    QTest::newRow("03") << "03" << "TCEQJ_DESPESAEXT_2012.XML" << QStringList{"20000010"} + range(20000051, 20000076)
-                        << "RESTOS A PAGAR" << "Outras transferências";
+                        << "Recursos do FUNDEB - Magistério (60%)"
+                        << "Outros";
+    QTest::newRow("08") << "08"
+                        << "TCEQJ_RECEITAEXT_2012.XML" << QStringList{"10000010"} + range(10000051, 10000075)
+                        << "CONSIGNAÇÕES - INSS"
+                        << "Transferência para a Câmara";
+    QTest::newRow("03") << "03"
+                        << "TCEQJ_DESPESAEXT_2012.XML" << QStringList{"20000010"} + range(20000051, 20000076)
+                        << "RESTOS A PAGAR"
+                        << "Outras transferências";
 }
 
 void TestCodeTables::builtInTableWrittenWhenMissing()
@@ -133,12 +139,13 @@ void TestCodeTables::builtInRowsExact()
     QStringList got;
     for (const CodeRow &r : fontes)
         got << r.codigo + QLatin1Char('|') + r.descricao;
-    QCOMPARE(got, (QStringList{
-                      "05|Recursos do FUNDEB - Magistério (60%)", "06|Recursos do FUNDEB - Outras Despesas (40%)",
-                      "09|Recursos Transferidos pelo SUS", "10|Recursos de Convênios", "12|Contribuições Previdênciários",
-                      "13|Recursos Próprios - (Ordinário, não vinculado)", "14|Operação de Crédito",
-                      "15|Recursos Transferidos pelo FNDE", "16|Recursos Transferidos pelo FNAS",
-                      "17|Impostos e Transferências MDE", "18|Impostos e Transferências Saúde", "99|Outros"}));
+    QCOMPARE(got,
+             (QStringList{"05|Recursos do FUNDEB - Magistério (60%)", "06|Recursos do FUNDEB - Outras Despesas (40%)",
+                          "09|Recursos Transferidos pelo SUS", "10|Recursos de Convênios",
+                          "12|Contribuições Previdênciários", "13|Recursos Próprios - (Ordinário, não vinculado)",
+                          "14|Operação de Crédito", "15|Recursos Transferidos pelo FNDE",
+                          "16|Recursos Transferidos pelo FNAS", "17|Impostos e Transferências MDE",
+                          "18|Impostos e Transferências Saúde", "99|Outros"}));
 
     // the extra-budget lists share their rows from the second on
     const QList<CodeRow> rec = builtInCodeRows(QStringLiteral("08"));
@@ -230,7 +237,8 @@ void TestCodeTables::budgetRevenueMissing()
 
     // once the table is downloaded it is shown
     MemTable t(codeTableFields());
-    t.appendRow({QStringLiteral("11125000"), QStringLiteral("Impostos sobre o Patrimônio e a Renda")}, MemTable::Unchanged);
+    t.appendRow({QStringLiteral("11125000"), QStringLiteral("Impostos sobre o Patrimônio e a Renda")},
+                MemTable::Unchanged);
     QVERIFY(DataPacket::save(QDir(dir.path()).filePath(QStringLiteral("TCEQJ_RECEITAORC_2012.XML")), t));
     p.pesquisar();
     QCOMPARE(shownCodes(p), QStringList{"11125000"});
@@ -291,19 +299,28 @@ void TestCodeTables::filter_data()
     QTest::addColumn<QString>("codigo");
     QTest::addColumn<QString>("pesquisa");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("no filter") << "" << "" << QStringList{"10000010"} + range(10000051, 10000075);
-    QTest::newRow("code prefix") << "1000005" << "" << range(10000051, 10000059);
-    QTest::newRow("whole code") << "10000075" << "" << QStringList{"10000075"};
-    QTest::newRow("code box wins over description") << "1000006" << "dívida" << range(10000060, 10000069);
-    QTest::newRow("code not a prefix") << "0000051" << "" << QStringList{};
-    QTest::newRow("description, any case of ASCII letters") << "" << "cONSIGNA"
-                                                            << QStringList{"10000010", "10000053", "10000054", "10000055"}
-                                                                   + range(10000065, 10000074);
-    QTest::newRow("accented letter typed as stored") << "" << "câmara"
-                                                     << QStringList{"10000063", "10000068", "10000073", "10000075"};
-    QTest::newRow("accented letter not folded") << "" << "CÂMARA" << QStringList{};
-    QTest::newRow("capital row needs its own accents") << "" << "consignações - inss" << range(10000065, 10000069);
-    QTest::newRow("SQL-looking text is literal") << "" << "' or 1=1 --" << QStringList{};
+    QTest::newRow("no filter") << ""
+                               << "" << QStringList{"10000010"} + range(10000051, 10000075);
+    QTest::newRow("code prefix") << "1000005"
+                                 << "" << range(10000051, 10000059);
+    QTest::newRow("whole code") << "10000075"
+                                << "" << QStringList{"10000075"};
+    QTest::newRow("code box wins over description") << "1000006"
+                                                    << "dívida" << range(10000060, 10000069);
+    QTest::newRow("code not a prefix") << "0000051"
+                                       << "" << QStringList{};
+    QTest::newRow("description, any case of ASCII letters")
+        << ""
+        << "cONSIGNA" << QStringList{"10000010", "10000053", "10000054", "10000055"} + range(10000065, 10000074);
+    QTest::newRow("accented letter typed as stored")
+        << ""
+        << "câmara" << QStringList{"10000063", "10000068", "10000073", "10000075"};
+    QTest::newRow("accented letter not folded") << ""
+                                                << "CÂMARA" << QStringList{};
+    QTest::newRow("capital row needs its own accents") << ""
+                                                       << "consignações - inss" << range(10000065, 10000069);
+    QTest::newRow("SQL-looking text is literal") << ""
+                                                 << "' or 1=1 --" << QStringList{};
 }
 
 void TestCodeTables::filter()
@@ -341,8 +358,10 @@ void TestCodeTables::choice()
     QVERIFY(p.chosenCode().isEmpty());
 
     CodePicker::showHelp();
-    QCOMPARE(dialogs.messages.last().text,
-             QStringLiteral("Atulize o Arquivo XML, faça o Download do Módulo:\r\rArquivos Auxiliares (Tabdef)\r\rInstale o Aplicativo "));
+    QCOMPARE(
+        dialogs.messages.last().text,
+        QStringLiteral(
+            "Atulize o Arquivo XML, faça o Download do Módulo:\r\rArquivos Auxiliares (Tabdef)\r\rInstale o Aplicativo "));
     QCOMPARE(dialogs.messages.last().caption, QStringLiteral("ATENÇÃO"));
 }
 
@@ -360,7 +379,7 @@ void TestCodeTables::lookup()
     QCOMPARE(table.find(QStringLiteral("11125000")), 0);
     QCOMPARE(table.find(QStringLiteral("11125000 ")), 0);
     QCOMPARE(table.descricao(QStringLiteral("1112")), QStringLiteral("Impostos"));
-    QVERIFY(!table.contains(QStringLiteral("111250")));  // whole value, not a prefix
+    QVERIFY(!table.contains(QStringLiteral("111250"))); // whole value, not a prefix
     QVERIFY(!table.contains(QStringLiteral(" 11125000"))); // only trailing blanks are ignored
     QVERIFY(!table.contains(QString()));
 }
@@ -390,7 +409,8 @@ void TestCodeTables::lookupFailures()
     QVERIFY(table.error().contains(QStringLiteral("TCEQJ_ELEMENTODESP_2012.XML")));
     QCOMPARE(table.table().rowCount(), 0);
 
-    writeFile(QDir(dir.path()).filePath(QStringLiteral("TCEQJ_ELEMENTODESP_2012.XML")), "CODIGO;DESCRICAO\n30;Material\n");
+    writeFile(QDir(dir.path()).filePath(QStringLiteral("TCEQJ_ELEMENTODESP_2012.XML")),
+              "CODIGO;DESCRICAO\n30;Material\n");
     QCOMPARE(table.load(dir.path(), QStringLiteral("TCEQJ_ELEMENTODESP_2012.XML")), CourtCodeTable::Unreadable);
     QVERIFY(table.error().contains(QStringLiteral("TCEQJ_ELEMENTODESP_2012.XML")));
     QVERIFY(!table.contains(QStringLiteral("30")));
@@ -407,13 +427,13 @@ void TestCodeTables::windowResults()
     QTemporaryDir dir;
     RecordingDialogs dialogs;
 
-    {   // "&Voltar": result 2, nothing chosen by the caller
+    { // "&Voltar": result 2, nothing chosen by the caller
         TFLista w(dir.path());
         w.LISTA = QStringLiteral("08");
         QTimer::singleShot(0, w.btncancelar, &QPushButton::click);
         QCOMPARE(w.exec(), int(mrCancel));
     }
-    {   // the code prefix set before showing filters the grid; Enter in the grid is "&OK"
+    { // the code prefix set before showing filters the grid; Enter in the grid is "&OK"
         TFLista w(dir.path());
         w.LISTA = QStringLiteral("08");
         w.edCodigo->setText(QStringLiteral("1000005"));
@@ -426,7 +446,7 @@ void TestCodeTables::windowResults()
         QVERIFY(w.hasChoice());
         QCOMPARE(w.codigoEscolhido(), QStringLiteral("10000053"));
     }
-    {   // Enter in the description box searches instead of closing; Esc is "&Voltar"
+    { // Enter in the description box searches instead of closing; Esc is "&Voltar"
         TFLista w(dir.path());
         w.LISTA = QStringLiteral("01");
         QTimer::singleShot(0, &w, [&w] {
@@ -439,7 +459,7 @@ void TestCodeTables::windowResults()
         });
         QCOMPARE(w.exec(), int(mrCancel));
     }
-    {   // "&OK" over an empty list: result 1, but nothing to choose
+    { // "&OK" over an empty list: result 1, but nothing to choose
         TFLista w(dir.path());
         w.LISTA = QStringLiteral("01");
         w.edCodigo->setText(QStringLiteral("7"));

@@ -56,9 +56,10 @@ private slots:
         if (kind == QLatin1String("closed")) {
             port = test::SilentServer::closedPort();
         } else if (kind != QLatin1String("none")) {
-            server = std::make_unique<test::SilentServer>(
-                kind.startsWith(QLatin1String("drops")) ? test::SilentServer::DropsAttempts : test::SilentServer::NeverAnswers,
-                kind.endsWith(QLatin1Char('6')));
+            server = std::make_unique<test::SilentServer>(kind.startsWith(QLatin1String("drops"))
+                                                              ? test::SilentServer::DropsAttempts
+                                                              : test::SilentServer::NeverAnswers,
+                                                          kind.endsWith(QLatin1Char('6')));
             if (!server->isListening())
                 QSKIP("no such loopback address here");
             port = server->port();
@@ -185,9 +186,9 @@ private slots:
         QCOMPARE(lost, server == QLatin1String("silent"));
         QCOMPARE(cancelled, server == QLatin1String("cancelled"));
         const QString said = server == QLatin1String("silent")
-                                 ? QStringLiteral("O servidor da base de dados 127.0.0.1 (porta %1) não respondeu por ")
-                                 : QStringLiteral("Operação cancelada: o servidor da base de dados 127.0.0.1 (porta %1) "
-                                                  "não interrompeu o comando em ");
+            ? QStringLiteral("O servidor da base de dados 127.0.0.1 (porta %1) não respondeu por ")
+            : QStringLiteral("Operação cancelada: o servidor da base de dados 127.0.0.1 (porta %1) "
+                             "não interrompeu o comando em ");
         QVERIFY2(failure.startsWith(said.arg(network.port())), qPrintable(failure));
         // the attachment is gone: every call says so at once, and it closes
         try {

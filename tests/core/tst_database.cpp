@@ -35,11 +35,12 @@ class TstDatabase : public QObject {
     // bound values cast to each type.
     static QString typedRow()
     {
-        return QStringLiteral("SELECT CAST(? AS INTEGER) AS ID, CAST(? AS VARCHAR(40)) AS VC, CAST(? AS CHAR(5)) AS CH, "
-                              "CAST(? AS SMALLINT) AS SM, CAST(? AS BIGINT) AS BI, CAST(? AS NUMERIC(14,2)) AS N2, "
-                              "CAST(? AS NUMERIC(9,4)) AS N4, CAST(? AS DOUBLE PRECISION) AS DP, CAST(? AS FLOAT) AS FL, "
-                              "CAST(? AS DATE) AS DT, CAST(? AS TIME) AS TM, CAST(? AS TIMESTAMP) AS TS, "
-                              "CAST(? AS BLOB SUB_TYPE TEXT) AS BL, CAST(? AS BOOLEAN) AS BO FROM RDB$DATABASE");
+        return QStringLiteral(
+            "SELECT CAST(? AS INTEGER) AS ID, CAST(? AS VARCHAR(40)) AS VC, CAST(? AS CHAR(5)) AS CH, "
+            "CAST(? AS SMALLINT) AS SM, CAST(? AS BIGINT) AS BI, CAST(? AS NUMERIC(14,2)) AS N2, "
+            "CAST(? AS NUMERIC(9,4)) AS N4, CAST(? AS DOUBLE PRECISION) AS DP, CAST(? AS FLOAT) AS FL, "
+            "CAST(? AS DATE) AS DT, CAST(? AS TIME) AS TM, CAST(? AS TIMESTAMP) AS TS, "
+            "CAST(? AS BLOB SUB_TYPE TEXT) AS BL, CAST(? AS BOOLEAN) AS BO FROM RDB$DATABASE");
     }
 
 private slots:
@@ -103,14 +104,16 @@ private slots:
 
         // The bytes stored are CP1252, whatever the database's charset.
         c.execute(QStringLiteral("INSERT INTO TABPODER (PODER, NOME) VALUES (?, ?)"), {QStringLiteral("1"), texts[0]});
-        c.execute(QStringLiteral("UPDATE TABPODER SET NOME = ? WHERE PODER = ?"), {QVariant(), QStringLiteral("98")}); // touches nothing
+        c.execute(QStringLiteral("UPDATE TABPODER SET NOME = ? WHERE PODER = ?"),
+                  {QVariant(), QStringLiteral("98")}); // touches nothing
         const QVariant len = c.scalar(QStringLiteral("SELECT OCTET_LENGTH(NOME) FROM TABPODER WHERE PODER = '1'"));
         QCOMPARE(len.toInt(), 5);
 
         // A typed apostrophe is a value, never SQL.
         c.execute(QStringLiteral("INSERT INTO TABPODER (PODER, NOME) VALUES (?, ?)"),
                   {QStringLiteral("2"), QStringLiteral("SANT'ANA'); DROP TABLE TABPODER; --")});
-        QCOMPARE(c.scalar(QStringLiteral("SELECT NOME FROM TABPODER WHERE NOME LIKE ?"), {QStringLiteral("SANT'ANA%")}).toString(),
+        QCOMPARE(c.scalar(QStringLiteral("SELECT NOME FROM TABPODER WHERE NOME LIKE ?"), {QStringLiteral("SANT'ANA%")})
+                     .toString(),
                  QStringLiteral("SANT'ANA'); DROP TABLE TABPODER; --"));
         QCOMPARE(c.execute(QStringLiteral("DELETE FROM TABPODER WHERE PODER >= ?"), {QStringLiteral("1")}), qint64(2));
     }
@@ -142,9 +145,12 @@ private slots:
         ins.exec({8, QStringLiteral("Z"), 0.5, QDate(2012, 3, 3), 10});
 
         const QList<QStringList> expected = {
-            {"1", "A", "1.00", "2012-01-02", "7"},     {"2", "<null>", "<null>", "<null>", "<null>"},
-            {"3", "ÇÃOÇÃOÇÃOÇ", "-19.99", "2012-12-31", "42"}, {"4", "B", "3.00", "<null>", "8"},
-            {"5", "", "2.50", "2011-02-28", "<null>"}, {"6", "<null>", "4.75", "2012-06-01", "9"},
+            {"1", "A", "1.00", "2012-01-02", "7"},
+            {"2", "<null>", "<null>", "<null>", "<null>"},
+            {"3", "ÇÃOÇÃOÇÃOÇ", "-19.99", "2012-12-31", "42"},
+            {"4", "B", "3.00", "<null>", "8"},
+            {"5", "", "2.50", "2011-02-28", "<null>"},
+            {"6", "<null>", "4.75", "2012-06-01", "9"},
             {"8", "Z", "0.50", "2012-03-03", "10"},
         };
         Query q(c, QStringLiteral("SELECT ID, V, N, D, I FROM T ORDER BY ID"));
@@ -153,10 +159,10 @@ private slots:
             QVERIFY(q.next());
             QStringList got;
             for (int i = 0; i < 5; ++i)
-                got << (q.isNull(i) ? QStringLiteral("<null>")
-                        : i == 2    ? q.money(i).toString(u'.')
-                        : i == 3    ? q.date(i).toString(Qt::ISODate)
-                                    : q.string(i));
+                got << (q.isNull(i)  ? QStringLiteral("<null>")
+                            : i == 2 ? q.money(i).toString(u'.')
+                            : i == 3 ? q.date(i).toString(Qt::ISODate)
+                                     : q.string(i));
             QCOMPARE(got, want);
         }
         QVERIFY(!q.next());
@@ -185,7 +191,8 @@ private slots:
                                      << QStringLiteral("PK_TABPODER");
         QTest::newRow("foreign key") << QStringLiteral("INSERT INTO DESCON (CONTA, EMPRESA) VALUES ('1', 77)")
                                      << QStringLiteral("FK_DESCON_1");
-        QTest::newRow("unknown column") << QStringLiteral("SELECT NOPE FROM TABPODER") << QStringLiteral("Column unknown");
+        QTest::newRow("unknown column") << QStringLiteral("SELECT NOPE FROM TABPODER")
+                                        << QStringLiteral("Column unknown");
     }
 
     void constraintNamesInErrors()
@@ -216,7 +223,8 @@ private slots:
 
         a.startTransaction();
         QVERIFY(a.inTransaction());
-        a.execute(QStringLiteral("INSERT INTO TCEVK_AGENTEPOLITICO (CODIGO, NOME) VALUES (0, ?)"), {QStringLiteral("ROLLED")});
+        a.execute(QStringLiteral("INSERT INTO TCEVK_AGENTEPOLITICO (CODIGO, NOME) VALUES (0, ?)"),
+                  {QStringLiteral("ROLLED")});
         QCOMPARE(a.scalar(count, {QStringLiteral("ROLLED")}).toInt(), 1);
         QCOMPARE(b.scalar(count, {QStringLiteral("ROLLED")}).toInt(), 0);
         a.rollback();
@@ -224,7 +232,8 @@ private slots:
         QCOMPARE(b.scalar(count, {QStringLiteral("ROLLED")}).toInt(), 0);
 
         a.startTransaction();
-        a.execute(QStringLiteral("INSERT INTO TCEVK_AGENTEPOLITICO (CODIGO, NOME) VALUES (0, ?)"), {QStringLiteral("KEPT")});
+        a.execute(QStringLiteral("INSERT INTO TCEVK_AGENTEPOLITICO (CODIGO, NOME) VALUES (0, ?)"),
+                  {QStringLiteral("KEPT")});
         // read committed: b sees it once a commits, within b's own open transaction
         b.startTransaction();
         QCOMPARE(b.scalar(count, {QStringLiteral("KEPT")}).toInt(), 0);
@@ -233,7 +242,8 @@ private slots:
         b.commit();
 
         // Without an explicit transaction every statement commits on its own.
-        a.execute(QStringLiteral("INSERT INTO TCEVK_AGENTEPOLITICO (CODIGO, NOME) VALUES (0, ?)"), {QStringLiteral("AUTO")});
+        a.execute(QStringLiteral("INSERT INTO TCEVK_AGENTEPOLITICO (CODIGO, NOME) VALUES (0, ?)"),
+                  {QStringLiteral("AUTO")});
         QCOMPARE(b.scalar(count, {QStringLiteral("AUTO")}).toInt(), 1);
     }
 
@@ -282,7 +292,8 @@ private slots:
         q.exec();
         QVERIFY(q.next());
         c.startTransaction();
-        c.execute(QStringLiteral("INSERT INTO TCEVK_AGENTEPOLITICO (CODIGO, NOME) VALUES (0, ?)"), {QStringLiteral("LOST")});
+        c.execute(QStringLiteral("INSERT INTO TCEVK_AGENTEPOLITICO (CODIGO, NOME) VALUES (0, ?)"),
+                  {QStringLiteral("LOST")});
         Query open(c, QStringLiteral("SELECT CODIGO FROM TCEVK_AGENTEPOLITICO"));
         open.exec();
         QVERIFY(open.next());
@@ -309,12 +320,12 @@ private slots:
         QTest::addColumn<QString>("database");
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("missing file") << m_dir.filePath(QStringLiteral("nothere/DRUX2012.FDB")) << QStringLiteral("SYSDBA")
-                                      << QStringLiteral("DRUX2012.FDB");
+        QTest::newRow("missing file") << m_dir.filePath(QStringLiteral("nothere/DRUX2012.FDB"))
+                                      << QStringLiteral("SYSDBA") << QStringLiteral("DRUX2012.FDB");
         QTest::newRow("not a database") << m_dir.filePath(QStringLiteral("junk.fdb")) << QStringLiteral("SYSDBA")
                                         << QStringLiteral("junk.fdb");
-        QTest::newRow("unreachable host") << QStringLiteral("127.0.0.1/1:/x/DRUX2012.FDB") << QStringLiteral("SYSDBA")
-                                          << QStringLiteral("127.0.0.1");
+        QTest::newRow("unreachable host")
+            << QStringLiteral("127.0.0.1/1:/x/DRUX2012.FDB") << QStringLiteral("SYSDBA") << QStringLiteral("127.0.0.1");
     }
 
     void badConnections()
@@ -378,7 +389,8 @@ private slots:
     {
         Connection c;
         c.open(paramsFor(QStringLiteral("keys.fdb")));
-        QVERIFY_THROWS_EXCEPTION(DbError, c.execute(QStringLiteral("SELECT 1 FROM TCEVK_AGENTEPOLITICO WHERE CODIGO = ?"), {}));
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 c.execute(QStringLiteral("SELECT 1 FROM TCEVK_AGENTEPOLITICO WHERE CODIGO = ?"), {}));
         QVERIFY(!c.inTransaction());
     }
 };

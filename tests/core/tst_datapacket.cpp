@@ -30,12 +30,12 @@ const QByteArray kUtf8Decl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalon
 QByteArray codePacket(const QByteArray &rows, const QByteArray &params = "<PARAMS/>",
                       const QByteArray &decl = kAnsiDecl)
 {
-    return decl
-           + "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
-             "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" SUBTYPE=\"FixedChar\" WIDTH=\"256\"/>"
-             "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" SUBTYPE=\"FixedChar\" WIDTH=\"256\"/>"
-             "</FIELDS>"
-           + params + "</METADATA><ROWDATA>" + rows + "</ROWDATA></DATAPACKET>";
+    return decl +
+        "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+        "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" SUBTYPE=\"FixedChar\" WIDTH=\"256\"/>"
+        "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" SUBTYPE=\"FixedChar\" WIDTH=\"256\"/>"
+        "</FIELDS>" +
+        params + "</METADATA><ROWDATA>" + rows + "</ROWDATA></DATAPACKET>";
 }
 
 QStringList codes(const MemTable &t)
@@ -95,16 +95,20 @@ void TestDataPacket::roundTrip_data()
     QTest::addColumn<QByteArray>("written"); // the attribute as it stands in the file; empty: absent
 
     const QDate d(2012, 1, 31);
-    QTest::newRow("fixed-length text") << FieldKind::FixedChar << QVariant(QStringLiteral("10000051  ")) << QByteArray("10000051  ");
+    QTest::newRow("fixed-length text") << FieldKind::FixedChar << QVariant(QStringLiteral("10000051  "))
+                                       << QByteArray("10000051  ");
     QTest::newRow("text with markup") << FieldKind::String << QVariant(QStringLiteral("<a href=\"x\">'b'</a>"))
                                       << QByteArray("&lt;a href=&quot;x&quot;&gt;&apos;b&apos;&lt;/a&gt;");
-    QTest::newRow("empty text is not null") << FieldKind::String << QVariant(QString(QLatin1String(""))) << QByteArray("");
-    QTest::newRow("16-bit text") << FieldKind::WideString << QVariant(QStringLiteral("Ação")) << QByteArray("A\xE7\xE3o");
+    QTest::newRow("empty text is not null")
+        << FieldKind::String << QVariant(QString(QLatin1String(""))) << QByteArray("");
+    QTest::newRow("16-bit text") << FieldKind::WideString << QVariant(QStringLiteral("Ação"))
+                                 << QByteArray("A\xE7\xE3o");
     QTest::newRow("negative i4") << FieldKind::Integer << QVariant(-2147483647 - 1) << QByteArray("-2147483648");
     QTest::newRow("i2") << FieldKind::SmallInt << QVariant(-32768) << QByteArray("-32768");
     QTest::newRow("16-digit r8") << FieldKind::Float << QVariant(1234567890123456.0) << QByteArray("1234567890123456");
     QTest::newRow("r8 fraction") << FieldKind::Float << QVariant(0.1 + 0.2) << QByteArray("0.3");
-    QTest::newRow("r8 16 significant digits") << FieldKind::Float << QVariant(-1.0 / 3) << QByteArray("-0.3333333333333333");
+    QTest::newRow("r8 16 significant digits")
+        << FieldKind::Float << QVariant(-1.0 / 3) << QByteArray("-0.3333333333333333");
     QTest::newRow("r8 large") << FieldKind::Float << QVariant(2.5e20) << QByteArray("2.5e+20");
     QTest::newRow("r8 negative zero") << FieldKind::Float << QVariant(-0.0) << QByteArray("0");
     QTest::newRow("currency") << FieldKind::Money << QVariant(-1234.56) << QByteArray("-1234.56");
@@ -112,16 +116,17 @@ void TestDataPacket::roundTrip_data()
     QTest::newRow("memo with CR LF tab backslash ampersand")
         << FieldKind::Memo << QVariant(QStringLiteral("a\r\nb\tc\\d&e"))
         << QByteArray("a&#013;&#010;b&#009;c&#092;d&amp;e");
-    QTest::newRow("memo with other control characters") << FieldKind::Memo << QVariant(QString::fromUtf16(u"x\u0001y\u001Fz"))
-                                                        << QByteArray("x&#001;y&#031;z");
+    QTest::newRow("memo with other control characters")
+        << FieldKind::Memo << QVariant(QString::fromUtf16(u"x\u0001y\u001Fz")) << QByteArray("x&#001;y&#031;z");
     QTest::newRow("date") << FieldKind::Date << QVariant(d) << QByteArray("20120131");
-    QTest::newRow("dateTime with milliseconds") << FieldKind::DateTime << QVariant(QDateTime(d, QTime(14, 5, 7, 250)))
-                                                << QByteArray("20120131T14:05:07250");
-    QTest::newRow("dateTime at midnight") << FieldKind::DateTime << QVariant(QDateTime(d, QTime(0, 0))) << QByteArray("20120131");
-    QTest::newRow("dateTime one ms after midnight") << FieldKind::DateTime << QVariant(QDateTime(d, QTime(0, 0, 0, 1)))
-                                                    << QByteArray("20120131T00:00:00001");
-    QTest::newRow("dateTime last ms of the day") << FieldKind::DateTime << QVariant(QDateTime(d, QTime(23, 59, 59, 999)))
-                                                 << QByteArray("20120131T23:59:59999");
+    QTest::newRow("dateTime with milliseconds")
+        << FieldKind::DateTime << QVariant(QDateTime(d, QTime(14, 5, 7, 250))) << QByteArray("20120131T14:05:07250");
+    QTest::newRow("dateTime at midnight")
+        << FieldKind::DateTime << QVariant(QDateTime(d, QTime(0, 0))) << QByteArray("20120131");
+    QTest::newRow("dateTime one ms after midnight")
+        << FieldKind::DateTime << QVariant(QDateTime(d, QTime(0, 0, 0, 1))) << QByteArray("20120131T00:00:00001");
+    QTest::newRow("dateTime last ms of the day")
+        << FieldKind::DateTime << QVariant(QDateTime(d, QTime(23, 59, 59, 999))) << QByteArray("20120131T23:59:59999");
     QTest::newRow("SQLdateTime") << FieldKind::SqlTimeStamp << QVariant(QDateTime(d, QTime(8, 0, 1, 2)))
                                  << QByteArray("20120131T08:00:01002");
     QTest::newRow("boolean true") << FieldKind::Boolean << QVariant(true) << QByteArray("TRUE");
@@ -178,7 +183,8 @@ void TestDataPacket::roundTrip()
 // A table built from nothing and saved, as the code picker writes its built-in rows.
 void TestDataPacket::byteExactBuiltInForm()
 {
-    MemTable t({FieldDef::fixedChar(QStringLiteral("CODIGO"), 256), FieldDef::fixedChar(QStringLiteral("DESCRICAO"), 256)});
+    MemTable t(
+        {FieldDef::fixedChar(QStringLiteral("CODIGO"), 256), FieldDef::fixedChar(QStringLiteral("DESCRICAO"), 256)});
     t.appendRow({QStringLiteral("05"), QStringLiteral("Recursos do FUNDEB - Magistério (60%)")});
     t.appendRow({QStringLiteral("10"), QStringLiteral("Recursos de Convênios")});
     t.appendRow({QStringLiteral("99"), QStringLiteral("Outros")});
@@ -211,10 +217,12 @@ void TestDataPacket::fieldAttributes()
     FieldDef valor{QStringLiteral("VALOR"), FieldKind::Fixed, 15, 2};
     MemTable t({id, nome, valor, FieldDef::of(QStringLiteral("OBS"), FieldKind::Memo),
                 FieldDef::of(QStringLiteral("TOTAL"), FieldKind::Money)});
-    t.params = {{QStringLiteral("LCID"), QStringLiteral("1046")}, {QStringLiteral("DEFAULT_ORDER"), QStringLiteral("1")}};
+    t.params = {{QStringLiteral("LCID"), QStringLiteral("1046")},
+                {QStringLiteral("DEFAULT_ORDER"), QStringLiteral("1")}};
     const QByteArray bytes = DataPacket::write(t);
     QVERIFY(bytes.contains("<FIELD attrname=\"ID\" fieldtype=\"i4\" required=\"true\"/>"));
-    QVERIFY(bytes.contains("<FIELD attrname=\"NOME\" fieldtype=\"string\" readonly=\"true\" hidden=\"true\" WIDTH=\"45\"/>"));
+    QVERIFY(bytes.contains(
+        "<FIELD attrname=\"NOME\" fieldtype=\"string\" readonly=\"true\" hidden=\"true\" WIDTH=\"45\"/>"));
     QVERIFY(bytes.contains("<FIELD attrname=\"VALOR\" fieldtype=\"fixed\" DECIMALS=\"2\" WIDTH=\"15\"/>"));
     QVERIFY(bytes.contains("<FIELD attrname=\"OBS\" fieldtype=\"bin.hex\" SUBTYPE=\"Text\"/>"));
     QVERIFY(bytes.contains("<FIELD attrname=\"TOTAL\" fieldtype=\"r8\" SUBTYPE=\"Money\"/>"));
@@ -240,7 +248,10 @@ void TestDataPacket::readAttributeText_data()
                                       << QString::fromUtf16(u"ABCé€\U0001F600");
     QTest::newRow("references to characters XML cannot carry")
         << QByteArray("&#001;&#000;&#x1F;&#65535;&#xFFFE;&#55357;&#64976;")
-        << QString(std::array<QChar, 7>{QChar(1), QChar(0), QChar(0x1F), QChar(0xFFFF), QChar(0xFFFE), QChar(0xD83D), QChar(0xFDD0)}.data(), 7);
+        << QString(std::array<QChar, 7>{QChar(1), QChar(0), QChar(0x1F), QChar(0xFFFF), QChar(0xFFFE), QChar(0xD83D),
+                                        QChar(0xFDD0)}
+                       .data(),
+                   7);
     QTest::newRow("raw line breaks read as spaces") << QByteArray("a\r\nb\nc\td\re") << QStringLiteral("a b c d e");
     QTest::newRow("raw quote of the other kind") << QByteArray("it's") << QStringLiteral("it's");
     QTest::newRow("raw greater-than") << QByteArray("a>b") << QStringLiteral("a>b");
@@ -252,7 +263,8 @@ void TestDataPacket::readAttributeText()
     QFETCH(QString, expected);
     MemTable t;
     QString error;
-    QVERIFY2(DataPacket::read(codePacket("<ROW CODIGO=\"1\" DESCRICAO=\"" + attribute + "\"/>"), t, &error), qPrintable(error));
+    QVERIFY2(DataPacket::read(codePacket("<ROW CODIGO=\"1\" DESCRICAO=\"" + attribute + "\"/>"), t, &error),
+             qPrintable(error));
     QCOMPARE(t.text(0, u"DESCRICAO"), expected);
 }
 
@@ -260,9 +272,10 @@ void TestDataPacket::declarations_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("no encoding named: Windows-1252") << codePacket("<ROW CODIGO=\"1\" DESCRICAO=\"\xC7\xE3o \x80\"/>");
-    QTest::newRow("UTF-8") << codePacket("<ROW CODIGO=\"1\" DESCRICAO=\"\xC3\x87\xC3\xA3o \xE2\x82\xAC\"/>", "<PARAMS/>", kUtf8Decl);
-    QTest::newRow("UTF-8 with byte-order mark")
-        << "\xEF\xBB\xBF" + codePacket("<ROW CODIGO=\"1\" DESCRICAO=\"\xC3\x87\xC3\xA3o \xE2\x82\xAC\"/>", "<PARAMS/>", kUtf8Decl);
+    QTest::newRow("UTF-8") << codePacket("<ROW CODIGO=\"1\" DESCRICAO=\"\xC3\x87\xC3\xA3o \xE2\x82\xAC\"/>",
+                                         "<PARAMS/>", kUtf8Decl);
+    QTest::newRow("UTF-8 with byte-order mark") << "\xEF\xBB\xBF" +
+            codePacket("<ROW CODIGO=\"1\" DESCRICAO=\"\xC3\x87\xC3\xA3o \xE2\x82\xAC\"/>", "<PARAMS/>", kUtf8Decl);
     QTest::newRow("ISO-8859-1 named") << codePacket("<ROW CODIGO=\"1\" DESCRICAO=\"\xC7\xE3o &#8364;\"/>", "<PARAMS/>",
                                                     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
     QTest::newRow("single quotes in the declaration")
@@ -370,10 +383,12 @@ void TestDataPacket::namesThatCannotBeAttributes_data()
     QTest::newRow("leading digit") << QStringList{"1A"} << QStringList{} << QStringLiteral("\"1A\"");
     QTest::newRow("colon") << QStringList{"A:B"} << QStringList{} << QStringLiteral("\"A:B\"");
     QTest::newRow("empty") << QStringList{""} << QStringList{} << QStringLiteral("\"\"");
-    QTest::newRow("column named RowState") << QStringList{"RowState"} << QStringList{} << QStringLiteral("\"RowState\"");
-    QTest::newRow("column twice") << QStringList{"A", "B", "A"} << QStringList{} << QStringLiteral("A aparece duas vezes");
-    QTest::newRow("parameter with a space") << QStringList{"A"} << QStringList{"MEU PARAMETRO"}
-                                            << QStringLiteral("parâmetro \"MEU PARAMETRO\"");
+    QTest::newRow("column named RowState")
+        << QStringList{"RowState"} << QStringList{} << QStringLiteral("\"RowState\"");
+    QTest::newRow("column twice") << QStringList{"A", "B", "A"} << QStringList{}
+                                  << QStringLiteral("A aparece duas vezes");
+    QTest::newRow("parameter with a space")
+        << QStringList{"A"} << QStringList{"MEU PARAMETRO"} << QStringLiteral("parâmetro \"MEU PARAMETRO\"");
     QTest::newRow("parameter twice") << QStringList{"A"} << QStringList{"LCID", "LCID"}
                                      << QStringLiteral("LCID aparece duas vezes");
 }
@@ -420,27 +435,31 @@ void TestDataPacket::earlierPackets_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QVariant>("expected"); // invalid: null
 
-    const QString fonte = QStringLiteral("TCEQJ_FONTE_RECURSO_2012.XML"), sub = QStringLiteral("TCEQJ_SUBELEMDESP_2012.XML"),
-                  log = QStringLiteral("LOG_ERROS.XML"), licit = QStringLiteral("TCEQJLICITPROCESSO.XML"),
-                  kinds = QStringLiteral("TIPOS.XML");
+    const QString fonte = QStringLiteral("TCEQJ_FONTE_RECURSO_2012.XML"),
+                  sub = QStringLiteral("TCEQJ_SUBELEMDESP_2012.XML"), log = QStringLiteral("LOG_ERROS.XML"),
+                  licit = QStringLiteral("TCEQJLICITPROCESSO.XML"), kinds = QStringLiteral("TIPOS.XML");
     const QDate d(2012, 1, 31);
-    QTest::newRow("code table, accented text") << fonte << 12 << 0 << "DESCRICAO"
-                                               << QVariant(QStringLiteral("Recursos do FUNDEB - Magistério (60%)"));
+    QTest::newRow("code table, accented text")
+        << fonte << 12 << 0 << "DESCRICAO" << QVariant(QStringLiteral("Recursos do FUNDEB - Magistério (60%)"));
     QTest::newRow("code table, last row") << fonte << 12 << 11 << "CODIGO" << QVariant(QStringLiteral("99"));
     QTest::newRow("sub-element table") << sub << 33 << 32 << "DESCRICAO" << QVariant(QStringLiteral("OUTROS"));
     QTest::newRow("error list, escapes and line breaks")
-        << log << 2 << 0 << "SOLUCAO" << QVariant(QStringLiteral("Corrija o cadastro em C:\\DRUX\\ARQ2012\r\nLinha 2\tcom tabulação"));
+        << log << 2 << 0 << "SOLUCAO"
+        << QVariant(QStringLiteral("Corrija o cadastro em C:\\DRUX\\ARQ2012\r\nLinha 2\tcom tabulação"));
     QTest::newRow("error list, markup") << log << 2 << 0 << "ERRO"
-                                        << QVariant(QStringLiteral("CPF/CNPJ inválido: \"12.345.678/0001-00\" & <outro>"));
-    QTest::newRow("error list, euro sign") << log << 2 << 1 << "ERRO" << QVariant(QStringLiteral("Histórico com \\ e €"));
+                                        << QVariant(
+                                               QStringLiteral("CPF/CNPJ inválido: \"12.345.678/0001-00\" & <outro>"));
+    QTest::newRow("error list, euro sign")
+        << log << 2 << 1 << "ERRO" << QVariant(QStringLiteral("Histórico com \\ e €"));
     QTest::newRow("error list, null") << log << 2 << 1 << "ID" << QVariant();
-    QTest::newRow("grid, memo with a line break") << licit << 2 << 0 << "PARTICIPANTES"
-                                                  << QVariant(QStringLiteral("Empresa A\r\nEmpresa B"));
+    QTest::newRow("grid, memo with a line break")
+        << licit << 2 << 0 << "PARTICIPANTES" << QVariant(QStringLiteral("Empresa A\r\nEmpresa B"));
     QTest::newRow("grid, floating number") << licit << 2 << 1 << "INICIAL" << QVariant(0.3);
     QTest::newRow("grid, null number") << licit << 2 << 0 << "ADITIVOS" << QVariant();
-    QTest::newRow("name written with a reference") << kinds << 2 << 0 << QString::fromUtf16(u"VALORΩ")
-                                                   << QVariant(QString::fromUtf16(u"Ω \U0001F600"));
-    QTest::newRow("date and time with milliseconds") << kinds << 2 << 0 << "DT" << QVariant(QDateTime(d, QTime(14, 5, 7, 250)));
+    QTest::newRow("name written with a reference")
+        << kinds << 2 << 0 << QString::fromUtf16(u"VALORΩ") << QVariant(QString::fromUtf16(u"Ω \U0001F600"));
+    QTest::newRow("date and time with milliseconds")
+        << kinds << 2 << 0 << "DT" << QVariant(QDateTime(d, QTime(14, 5, 7, 250)));
     QTest::newRow("timestamp at midnight") << kinds << 2 << 0 << "TS" << QVariant(QDateTime(d, QTime(0, 0)));
     QTest::newRow("16-bit integer") << kinds << 2 << 0 << "I2" << QVariant(-32768);
     QTest::newRow("boolean among nulls") << kinds << 2 << 1 << "B" << QVariant(false);
@@ -456,7 +475,8 @@ void TestDataPacket::earlierPackets()
     QFETCH(QVariant, expected);
     MemTable t;
     QString error;
-    QVERIFY2(DataPacket::load(QDir(qEnvironmentVariable("DIVUV_TEST_DATA")).filePath(QStringLiteral("packets/") + file), t, &error),
+    QVERIFY2(DataPacket::load(QDir(qEnvironmentVariable("DIVUV_TEST_DATA")).filePath(QStringLiteral("packets/") + file),
+                              t, &error),
              qPrintable(error));
     QCOMPARE(t.rowCount(), rows);
     const int f = t.fieldIndex(field);
@@ -480,29 +500,35 @@ void TestDataPacket::writtenPacketsAreXml_data()
     QTest::addColumn<bool>("sameBytes"); // written as it was
 
     auto earlier = [](const char *file) {
-        QFile f(QDir(qEnvironmentVariable("DIVUV_TEST_DATA")).filePath(QStringLiteral("packets/") + QLatin1String(file)));
+        QFile f(
+            QDir(qEnvironmentVariable("DIVUV_TEST_DATA")).filePath(QStringLiteral("packets/") + QLatin1String(file)));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
     QTest::newRow("code table of the demo generator") << earlier("TCEQJ_FONTE_RECURSO_2012.XML") << kAnsiDecl << true;
-    QTest::newRow("sub-element table of the demo generator") << earlier("TCEQJ_SUBELEMDESP_2012.XML") << kAnsiDecl << true;
+    QTest::newRow("sub-element table of the demo generator")
+        << earlier("TCEQJ_SUBELEMDESP_2012.XML") << kAnsiDecl << true;
     QTest::newRow("error list") << earlier("LOG_ERROS.XML") << kAnsiDecl << true;
     QTest::newRow("bidding-process grid") << earlier("TCEQJLICITPROCESSO.XML") << kAnsiDecl << true;
     QTest::newRow("names with references, of the earlier writer") << earlier("TIPOS.XML") << kUtf8Decl << false;
 
-    MemTable text({FieldDef::fixedChar(QStringLiteral("CODIGO"), 20), FieldDef::string(QStringLiteral("DESCRIÇÃO"), 100),
+    MemTable text({FieldDef::fixedChar(QStringLiteral("CODIGO"), 20),
+                   FieldDef::string(QStringLiteral("DESCRIÇÃO"), 100),
                    FieldDef::of(QStringLiteral("OBS"), FieldKind::Memo)});
-    text.appendRow({QStringLiteral("1"), QStringLiteral("Ação € ‘aspas’ Œ ž"), QStringLiteral("A & B <c> \"d\" 'e'\r\n\tC:\\x")});
+    text.appendRow(
+        {QStringLiteral("1"), QStringLiteral("Ação € ‘aspas’ Œ ž"), QStringLiteral("A & B <c> \"d\" 'e'\r\n\tC:\\x")});
     text.appendRow({QStringLiteral("2"), QString::fromUtf16(u"Ω fora da página \U0001F600"), QString()});
-    QTest::newRow("code-page text, markup, line breaks, other characters") << DataPacket::write(text) << kAnsiDecl << true;
+    QTest::newRow("code-page text, markup, line breaks, other characters")
+        << DataPacket::write(text) << kAnsiDecl << true;
 
     MemTable names({FieldDef::string(QString::fromUtf16(u"VALORΩ"), 10), FieldDef::string(QStringLiteral("NOME"), 10)});
     names.params.append({QString::fromUtf16(u"PΩ"), QStringLiteral("1")});
     names.appendRow({QStringLiteral("x"), QStringLiteral("Ação")});
     QTest::newRow("names outside the code page") << DataPacket::write(names) << kUtf8Decl << true;
 
-    MemTable kinds({FieldDef::of(QStringLiteral("D"), FieldKind::Date), FieldDef::of(QStringLiteral("DT"), FieldKind::DateTime),
-                    FieldDef::of(QStringLiteral("B"), FieldKind::Boolean), FieldDef::of(QStringLiteral("N"), FieldKind::Integer),
-                    FieldDef::of(QStringLiteral("T"), FieldKind::String)});
+    MemTable kinds(
+        {FieldDef::of(QStringLiteral("D"), FieldKind::Date), FieldDef::of(QStringLiteral("DT"), FieldKind::DateTime),
+         FieldDef::of(QStringLiteral("B"), FieldKind::Boolean), FieldDef::of(QStringLiteral("N"), FieldKind::Integer),
+         FieldDef::of(QStringLiteral("T"), FieldKind::String)});
     const QDate d(2012, 1, 31);
     kinds.appendRow({d, QDateTime(d, QTime(14, 5, 7, 250)), true, 7, QStringLiteral("a")});
     kinds.appendRow({QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
@@ -578,8 +604,9 @@ void TestDataPacket::rowStates_data()
                       "<PARAMS CHANGE_LOG=\"2 0 4\"/>")
         << QStringList{"1=a", "2=b"} << QList<int>{1};
     QTest::newRow("state taken from the log when the row has none")
-        << codePacket("<ROW CODIGO=\"1\" DESCRICAO=\"a\"/><ROW CODIGO=\"2\" DESCRICAO=\"b\"/><ROW CODIGO=\"3\" DESCRICAO=\"c\"/>",
-                      "<PARAMS CHANGE_LOG=\"1 0 4 2 0 2\"/>")
+        << codePacket(
+               "<ROW CODIGO=\"1\" DESCRICAO=\"a\"/><ROW CODIGO=\"2\" DESCRICAO=\"b\"/><ROW CODIGO=\"3\" DESCRICAO=\"c\"/>",
+               "<PARAMS CHANGE_LOG=\"1 0 4 2 0 2\"/>")
         << QStringList{"1=a", "3=c"} << QList<int>{0};
     QTest::newRow("malformed log ignored")
         << codePacket("<ROW CODIGO=\"1\" DESCRICAO=\"a\"/><ROW RowState=\"2\" CODIGO=\"2\" DESCRICAO=\"b\"/>",
@@ -608,7 +635,8 @@ void TestDataPacket::rowStates()
 
 void TestDataPacket::inserted_rows_survive_a_reload()
 {
-    MemTable t({FieldDef::fixedChar(QStringLiteral("CODIGO"), 256), FieldDef::fixedChar(QStringLiteral("DESCRICAO"), 256)});
+    MemTable t(
+        {FieldDef::fixedChar(QStringLiteral("CODIGO"), 256), FieldDef::fixedChar(QStringLiteral("DESCRICAO"), 256)});
     t.appendRow({QStringLiteral("1"), QStringLiteral("a")}, MemTable::Unchanged);
     t.appendRow({QStringLiteral("2"), QStringLiteral("b")});
     t.appendRow({QStringLiteral("3"), QStringLiteral("c")});
@@ -627,8 +655,10 @@ void TestDataPacket::malformed_data()
 
     const QByteArray good = codePacket("<ROW CODIGO=\"1\" DESCRICAO=\"a\"/><ROW CODIGO=\"2\" DESCRICAO=\"b\"/>");
     QTest::newRow("empty file") << QByteArray() << QStringLiteral("nenhum elemento");
-    QTest::newRow("plain text") << QByteArray("CODIGO;DESCRICAO\n1;a\n") << QStringLiteral("Etiqueta inicial esperada. (linha 1, coluna 1)");
-    QTest::newRow("truncated inside a row") << good.left(good.indexOf("DESCRICAO=\"b") + 12) << QStringLiteral("fim inesperado");
+    QTest::newRow("plain text") << QByteArray("CODIGO;DESCRICAO\n1;a\n")
+                                << QStringLiteral("Etiqueta inicial esperada. (linha 1, coluna 1)");
+    QTest::newRow("truncated inside a row")
+        << good.left(good.indexOf("DESCRICAO=\"b") + 12) << QStringLiteral("fim inesperado");
     QTest::newRow("truncated after a row") << good.left(good.indexOf("</ROWDATA>")) << QStringLiteral("não fechado");
     QTest::newRow("unknown field type")
         << QByteArray("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"N\" fieldtype=\"i8\"/></FIELDS>"
@@ -639,21 +669,28 @@ void TestDataPacket::malformed_data()
                       "SUBTYPE=\"Binary\"/></FIELDS><PARAMS/></METADATA><ROWDATA/></DATAPACKET>")
         << QStringLiteral("SUBTYPE \"Binary\"");
     const QByteArray control = codePacket("<ROW CODIGO=\"1\" DESCRICAO=\"a\x01\"/>");
-    QTest::newRow("control character") << control << QStringLiteral("(linha 1, coluna %1)").arg(control.indexOf('\x01') + 1);
+    QTest::newRow("control character") << control
+                                       << QStringLiteral("(linha 1, coluna %1)").arg(control.indexOf('\x01') + 1);
     const QByteArray nul = codePacket(QByteArray("<ROW CODIGO=\"1\" DESCRICAO=\"a\0\"/>", 33));
     QTest::newRow("NUL byte") << nul << QStringLiteral("(linha 1, coluna %1)").arg(nul.indexOf('\0') + 1);
-    QTest::newRow("unknown entity") << codePacket("<ROW CODIGO=\"1\" DESCRICAO=\"&nbsp;\"/>") << QStringLiteral("Entidade 'nbsp' não declarada");
-    QTest::newRow("bare ampersand") << codePacket("<ROW CODIGO=\"1\" DESCRICAO=\"A & B\"/>") << QStringLiteral("Esperado '#'");
+    QTest::newRow("unknown entity") << codePacket("<ROW CODIGO=\"1\" DESCRICAO=\"&nbsp;\"/>")
+                                    << QStringLiteral("Entidade 'nbsp' não declarada");
+    QTest::newRow("bare ampersand") << codePacket("<ROW CODIGO=\"1\" DESCRICAO=\"A & B\"/>")
+                                    << QStringLiteral("Esperado '#'");
     QTest::newRow("reference beyond Unicode") << codePacket("<ROW CODIGO=\"1\" DESCRICAO=\"&#1114112;\"/>")
                                               << QStringLiteral("Referência de caracteres inválida");
-    QTest::newRow("less-than in a value") << codePacket("<ROW CODIGO=\"1\" DESCRICAO=\"a<b\"/>") << QStringLiteral("'<'");
-    QTest::newRow("repeated attribute") << codePacket("<ROW CODIGO=\"1\" CODIGO=\"2\"/>") << QStringLiteral("Atributo 'CODIGO' redefinido");
+    QTest::newRow("less-than in a value")
+        << codePacket("<ROW CODIGO=\"1\" DESCRICAO=\"a<b\"/>") << QStringLiteral("'<'");
+    QTest::newRow("repeated attribute") << codePacket("<ROW CODIGO=\"1\" CODIGO=\"2\"/>")
+                                        << QStringLiteral("Atributo 'CODIGO' redefinido");
     QTest::newRow("mismatched end tag") << QByteArray("<DATAPACKET><METADATA></FIELDS></DATAPACKET>")
                                         << QStringLiteral("Incompatibilidade de etiqueta");
     QTest::newRow("other root") << QByteArray("<?xml version=\"1.0\"?><TABLE/>") << QStringLiteral("<TABLE>");
-    QTest::newRow("no fields") << QByteArray("<DATAPACKET Version=\"2.0\"><ROWDATA/></DATAPACKET>") << QStringLiteral("FIELDS");
+    QTest::newRow("no fields") << QByteArray("<DATAPACKET Version=\"2.0\"><ROWDATA/></DATAPACKET>")
+                               << QStringLiteral("FIELDS");
     QTest::newRow("two roots") << good + "<DATAPACKET/>" << QStringLiteral("Conteúdo extra no fim do documento");
-    QTest::newRow("doctype") << QByteArray("<!DOCTYPE x [<!ENTITY a \"b\">]><DATAPACKET/>") << QStringLiteral("não suportada");
+    QTest::newRow("doctype") << QByteArray("<!DOCTYPE x [<!ENTITY a \"b\">]><DATAPACKET/>")
+                             << QStringLiteral("não suportada");
     QTest::newRow("deep nesting") << QByteArray("<DATAPACKET>") + QByteArray("<a>").repeated(100000)
                                   << QStringLiteral("aninhados demais");
     QTest::newRow("invalid UTF-8 under a UTF-8 declaration")
@@ -752,7 +789,7 @@ void TestDataPacket::hasFields()
 // written back as the same text a double of the amount gave.
 void TestDataPacket::currencyHoldsMoney_data()
 {
-    QTest::addColumn<QVariant>("value");     // as set into the column
+    QTest::addColumn<QVariant>("value"); // as set into the column
     QTest::addColumn<QByteArray>("written"); // the attribute in the file
     QTest::addColumn<bool>("holdsMoney");
     QTest::newRow("double with cents") << QVariant(-1234.56) << QByteArray("-1234.56") << true;
@@ -764,7 +801,8 @@ void TestDataPacket::currencyHoldsMoney_data()
     QTest::newRow("money") << QVariant::fromValue(Money::fromTicks(-1)) << QByteArray("-0.0001") << true;
     QTest::newRow("text") << QVariant(QStringLiteral("12,50")) << QByteArray("12.5") << true;
     QTest::newRow("integer") << QVariant(7) << QByteArray("7") << true;
-    QTest::newRow("text, fifth decimal rounds") << QVariant(QStringLiteral("-0.33335")) << QByteArray("-0.3334") << true;
+    QTest::newRow("text, fifth decimal rounds")
+        << QVariant(QStringLiteral("-0.33335")) << QByteArray("-0.3334") << true;
     QTest::newRow("fifth decimal rounds") << QVariant(2.00005) << QByteArray("2.0001") << true;
     QTest::newRow("beyond Money, kept as a double") << QVariant(2.5e20) << QByteArray("2.5e+20") << false;
 }

@@ -1,8 +1,8 @@
 // The in-memory data set: states, change log, filter and order, the SQL the
 // resolver writes for each update mode, and the grid adapter.
 
-#include "datasetmodel.h"
 #include "dataset.h"
+#include "datasetmodel.h"
 #include "resolver.h"
 
 #include <QSignalSpy>
@@ -400,8 +400,8 @@ void TestDataSet::computedField()
     DataField balcoEmp = DataField::text(QStringLiteral("BALCOEMP"), 14);
     balcoEmp.computed = true;
     balcoEmp.calc = [](const RowView &r) {
-        return QVariant(r.string(QStringLiteral("BALCO"))
-                        + QStringLiteral("%1").arg(r.integer(QStringLiteral("EMPRESA")), 2, 10, QLatin1Char('0')));
+        return QVariant(r.string(QStringLiteral("BALCO")) +
+                        QStringLiteral("%1").arg(r.integer(QStringLiteral("EMPRESA")), 2, 10, QLatin1Char('0')));
     };
     ds.setFieldDefs({DataField::key(QStringLiteral("FICHA")), DataField::text(QStringLiteral("BALCO"), 6),
                      DataField::integer(QStringLiteral("EMPRESA")), balcoEmp});
@@ -434,12 +434,13 @@ void TestDataSet::namedParams_data()
     QTest::newRow("two, repeated") << "DELETE FROM L WHERE L.EMPRESA=:EMPRESA AND L.MES=:mes OR :EMPRESA IS NULL;"
                                    << "DELETE FROM L WHERE L.EMPRESA=? AND L.MES=? OR ? IS NULL;"
                                    << QStringList{"EMPRESA", "MES", "EMPRESA"};
-    QTest::newRow("quoted text and comments") << "SELECT ':X', \"A:B\" FROM T -- :Y\nWHERE A = :Z /* :W */"
-                                              << "SELECT ':X', \"A:B\" FROM T -- :Y\nWHERE A = ? /* :W */"
-                                              << QStringList{"Z"};
+    QTest::newRow("quoted text and comments")
+        << "SELECT ':X', \"A:B\" FROM T -- :Y\nWHERE A = :Z /* :W */"
+        << "SELECT ':X', \"A:B\" FROM T -- :Y\nWHERE A = ? /* :W */" << QStringList{"Z"};
     QTest::newRow("apostrophe doubled") << "SELECT 'SANT''ANA :X' FROM T WHERE B=:B"
                                         << "SELECT 'SANT''ANA :X' FROM T WHERE B=?" << QStringList{"B"};
-    QTest::newRow("none") << "SELECT 1 FROM RDB$DATABASE" << "SELECT 1 FROM RDB$DATABASE" << QStringList{};
+    QTest::newRow("none") << "SELECT 1 FROM RDB$DATABASE"
+                          << "SELECT 1 FROM RDB$DATABASE" << QStringList{};
 }
 
 void TestDataSet::namedParams()
@@ -461,9 +462,12 @@ void TestDataSet::tableOfCommandText_data()
     QTest::newRow("join") << "SELECT X.CODIGO, A.NOME FROM TCEVK_GESTOR X INNER JOIN TCEVK_AGENTEPOLITICO A ON "
                              "A.CODIGO = X.CODIGO_AG"
                           << "TCEVK_GESTOR";
-    QTest::newRow("lower case") << "select * from tabempresa order by empresa ascending" << "TABEMPRESA";
-    QTest::newRow("from in text") << "SELECT 'FROM X' AS A FROM RECDIS" << "RECDIS";
-    QTest::newRow("quoted") << "SELECT * FROM \"Mixed\"" << "Mixed";
+    QTest::newRow("lower case") << "select * from tabempresa order by empresa ascending"
+                                << "TABEMPRESA";
+    QTest::newRow("from in text") << "SELECT 'FROM X' AS A FROM RECDIS"
+                                  << "RECDIS";
+    QTest::newRow("quoted") << "SELECT * FROM \"Mixed\""
+                            << "Mixed";
 }
 
 void TestDataSet::tableOfCommandText()
@@ -486,8 +490,8 @@ void TestDataSet::resolverSql_data()
 
     const int key = int(WhereMode::KeyOnly), all = int(WhereMode::AllColumns), chg = int(WhereMode::Changed);
     QTest::newRow("key only: changed columns, key as read")
-        << key << false << "update" << "UPDATE DESDIS SET COD_TCE = ?, EXP_TCE = ? WHERE FICHA = ?"
-        << QVariantList{"2222", "S", 5};
+        << key << false << "update"
+        << "UPDATE DESDIS SET COD_TCE = ?, EXP_TCE = ? WHERE FICHA = ?" << QVariantList{"2222", "S", 5};
     QTest::newRow("all columns: NULL read compared with IS NULL, read-only left out")
         << all << false << "update"
         << "UPDATE DESDIS SET COD_TCE = ?, EXP_TCE = ? WHERE COD_TCE = ? AND FICHA = ? AND EXP_TCE IS NULL AND "
@@ -502,10 +506,10 @@ void TestDataSet::resolverSql_data()
                                   << QVariantList{"2222", "S", 5};
     QTest::newRow("set to null") << key << false << "update-null"
                                  << "UPDATE DESDIS SET COD_TCE = ? WHERE FICHA = ?" << QVariantList{QVariant(), 5};
-    QTest::newRow("only a read-only value changed: nothing written")
-        << key << false << "update-none" << "" << QVariantList{};
-    QTest::newRow("delete by key") << key << false << "delete" << "DELETE FROM DESDIS WHERE FICHA = ?"
-                                   << QVariantList{5};
+    QTest::newRow("only a read-only value changed: nothing written") << key << false << "update-none"
+                                                                     << "" << QVariantList{};
+    QTest::newRow("delete by key") << key << false << "delete"
+                                   << "DELETE FROM DESDIS WHERE FICHA = ?" << QVariantList{5};
     QTest::newRow("delete by all columns")
         << all << false << "delete"
         << "DELETE FROM DESDIS WHERE COD_TCE = ? AND FICHA = ? AND EXP_TCE IS NULL AND EMPRESA = ?"

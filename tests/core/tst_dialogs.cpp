@@ -49,8 +49,8 @@ private slots:
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<int>("closed");
         QTest::newRow("Ok") << MsgButtons::Ok << QList<int>{mrOk} << QStringList{"OK"} << int(mrOk);
-        QTest::newRow("OkCancel") << MsgButtons::OkCancel << QList<int>{mrOk, mrCancel}
-                                  << QStringList{"OK", "Cancelar"} << int(mrCancel);
+        QTest::newRow("OkCancel") << MsgButtons::OkCancel << QList<int>{mrOk, mrCancel} << QStringList{"OK", "Cancelar"}
+                                  << int(mrCancel);
         QTest::newRow("YesNo") << MsgButtons::YesNo << QList<int>{mrYes, mrNo} << QStringList{"&Sim", "&Não"}
                                << int(mrNo);
         QTest::newRow("YesNoCancel") << MsgButtons::YesNoCancel << QList<int>{mrYes, mrNo, mrCancel}
@@ -111,8 +111,8 @@ private slots:
     {
         QCOMPARE(QString::fromUtf8(stderrOf([] { ShowMessage(QStringLiteral("sem título")); })),
                  QStringLiteral("[DIV-UV] sem título\n"));
-        QVERIFY(Dialogs::instance().file({FileRequest::Save, QStringLiteral("Salvar"), QString(),
-                                          QStringLiteral("a.txt"), QString()})
+        QVERIFY(Dialogs::instance()
+                    .file({FileRequest::Save, QStringLiteral("Salvar"), QString(), QStringLiteral("a.txt"), QString()})
                     .isEmpty());
         QString value = QStringLiteral("proposto");
         QVERIFY(!Dialogs::instance().inputText(QStringLiteral("Nova Pasta"), QStringLiteral("Digite o Nome:"), value));

@@ -62,19 +62,42 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("lower-case key, upper-case section") << "DRUX" << "ANO" << "2012";
-        QTest::newRow("any case both") << "drux" << "Ano" << "2012";
-        QTest::newRow("first of two equal keys wins") << "Drux" << "ano" << "2012";
-        QTest::newRow("blanks around name and value dropped, empty value") << "DRUX" << "servidor" << "";
-        QTest::newRow("backslashes are literal") << "DRUX" << "Caminho_Base_Dados" << "C:\\DRUX_8\\";
-        QTest::newRow("quotes are part of the value") << "DRUX" << "texto" << "\"entre aspas\"";
-        QTest::newRow("Windows-1252 text") << "DRUX" << "MES" << "Março";
-        QTest::newRow("section name with blanks inside brackets") << "TCEQJ" << "bloco_notas"
-                                                                     << "C:\\Windows\\notepad.exe";
-        QTest::newRow("same key in another section") << "outra" << "ANO" << "2000";
-        QTest::newRow("missing key gives the default") << "DRUX" << "DLL" << "<def>";
-        QTest::newRow("missing section gives the default") << "LINUX" << "C" << "<def>";
-        QTest::newRow("comment line is no key") << "DRUX" << "; configuração" << "<def>";
+        QTest::newRow("lower-case key, upper-case section") << "DRUX"
+                                                            << "ANO"
+                                                            << "2012";
+        QTest::newRow("any case both") << "drux"
+                                       << "Ano"
+                                       << "2012";
+        QTest::newRow("first of two equal keys wins") << "Drux"
+                                                      << "ano"
+                                                      << "2012";
+        QTest::newRow("blanks around name and value dropped, empty value") << "DRUX"
+                                                                           << "servidor"
+                                                                           << "";
+        QTest::newRow("backslashes are literal") << "DRUX"
+                                                 << "Caminho_Base_Dados"
+                                                 << "C:\\DRUX_8\\";
+        QTest::newRow("quotes are part of the value") << "DRUX"
+                                                      << "texto"
+                                                      << "\"entre aspas\"";
+        QTest::newRow("Windows-1252 text") << "DRUX"
+                                           << "MES"
+                                           << "Março";
+        QTest::newRow("section name with blanks inside brackets") << "TCEQJ"
+                                                                  << "bloco_notas"
+                                                                  << "C:\\Windows\\notepad.exe";
+        QTest::newRow("same key in another section") << "outra"
+                                                     << "ANO"
+                                                     << "2000";
+        QTest::newRow("missing key gives the default") << "DRUX"
+                                                       << "DLL"
+                                                       << "<def>";
+        QTest::newRow("missing section gives the default") << "LINUX"
+                                                           << "C"
+                                                           << "<def>";
+        QTest::newRow("comment line is no key") << "DRUX"
+                                                << "; configuração"
+                                                << "<def>";
     }
     void readString()
     {
@@ -142,39 +165,51 @@ private slots:
 
         QByteArray changed = kSample;
         changed.replace("Caminho_Base_Dados=C:\\DRUX_8\\\r\n", "Caminho_Base_Dados=D:\\x\\\r\n");
-        QTest::newRow("existing key, other case") << kSample << "drux" << "CAMINHO_BASE_DADOS" << "D:\\x\\" << changed;
+        QTest::newRow("existing key, other case") << kSample << "drux"
+                                                  << "CAMINHO_BASE_DADOS"
+                                                  << "D:\\x\\" << changed;
 
         changed = kSample;
         changed.replace("  Servidor =  \r\n", "  Servidor =srv01\r\n");
-        QTest::newRow("empty value with blanks") << kSample << "DRUX" << "servidor" << "srv01" << changed;
+        QTest::newRow("empty value with blanks") << kSample << "DRUX"
+                                                 << "servidor"
+                                                 << "srv01" << changed;
 
         changed = kSample;
         changed.replace("Texto=\"entre aspas\"\n", "Texto=a\"b\\c\n");
-        QTest::newRow("LF-only line keeps its LF") << kSample << "DRUX" << "TEXTO" << "a\"b\\c" << changed;
+        QTest::newRow("LF-only line keeps its LF") << kSample << "DRUX"
+                                                   << "TEXTO"
+                                                   << "a\"b\\c" << changed;
 
         changed = kSample;
         changed.replace("ano=1999\r\n\r\n", "ano=1999\r\nDLL=fbclient.dll\r\n\r\n");
-        QTest::newRow("new key at the end of its section") << kSample << "DRUX" << "DLL" << "fbclient.dll"
-                                                            << changed;
+        QTest::newRow("new key at the end of its section") << kSample << "DRUX"
+                                                           << "DLL"
+                                                           << "fbclient.dll" << changed;
 
         changed = kSample + "[COP]\r\nNOME=Prefeitura de São João\r\n";
         changed.replace("S\xc3\xa3o Jo\xc3\xa3o", "S\xe3o Jo\xe3o");
-        QTest::newRow("new section at the end, CP1252") << kSample << "COP" << "NOME" << "Prefeitura de São João"
-                                                        << changed;
+        QTest::newRow("new section at the end, CP1252") << kSample << "COP"
+                                                        << "NOME"
+                                                        << "Prefeitura de São João" << changed;
 
-        QTest::newRow("file without a final line break")
-            << QByteArray("[DRUX]\r\nano=2012") << "DRUX" << "DLL" << "x"
-            << QByteArray("[DRUX]\r\nano=2012\r\nDLL=x\r\n");
+        QTest::newRow("file without a final line break") << QByteArray("[DRUX]\r\nano=2012") << "DRUX"
+                                                         << "DLL"
+                                                         << "x" << QByteArray("[DRUX]\r\nano=2012\r\nDLL=x\r\n");
         QTest::newRow("new section after a file without final line break")
-            << QByteArray("[DRUX]\r\nano=2012") << "TCEQJ" << "CAMINHO" << "C:\\SAGRES\\"
-            << QByteArray("[DRUX]\r\nano=2012\r\n[TCEQJ]\r\nCAMINHO=C:\\SAGRES\\\r\n");
+            << QByteArray("[DRUX]\r\nano=2012") << "TCEQJ"
+            << "CAMINHO"
+            << "C:\\SAGRES\\" << QByteArray("[DRUX]\r\nano=2012\r\n[TCEQJ]\r\nCAMINHO=C:\\SAGRES\\\r\n");
         QTest::newRow("only the section's first copy is written")
-            << QByteArray("[A]\r\nk=1\r\n[B]\r\n[a]\r\nk=2\r\n") << "A" << "K" << "3"
-            << QByteArray("[A]\r\nk=3\r\n[B]\r\n[a]\r\nk=2\r\n");
-        QTest::newRow("key equal to its old value leaves the file alone")
-            << kSample << "DRUX" << "ANO" << "2012" << kSample;
-        QTest::newRow("empty file") << QByteArray() << "TCEQJ" << "LICITACAO" << "1"
-                                    << QByteArray("[TCEQJ]\r\nLICITACAO=1\r\n");
+            << QByteArray("[A]\r\nk=1\r\n[B]\r\n[a]\r\nk=2\r\n") << "A"
+            << "K"
+            << "3" << QByteArray("[A]\r\nk=3\r\n[B]\r\n[a]\r\nk=2\r\n");
+        QTest::newRow("key equal to its old value leaves the file alone") << kSample << "DRUX"
+                                                                          << "ANO"
+                                                                          << "2012" << kSample;
+        QTest::newRow("empty file") << QByteArray() << "TCEQJ"
+                                    << "LICITACAO"
+                                    << "1" << QByteArray("[TCEQJ]\r\nLICITACAO=1\r\n");
     }
     void write()
     {
@@ -211,15 +246,45 @@ private slots:
         QTest::addColumn<QString>("value");
         // What the message says (in Portuguese, as the user reads it).
         QTest::addColumn<QString>("reason");
-        QTest::newRow("line break in the value") << "ok.ini" << "DRUX" << "Ano" << "2012\r\n[X]" << "Não é possível gravar";
-        QTest::newRow("character outside Windows-1252") << "ok.ini" << "DRUX" << "Ano" << "Ω" << "não podem ser gravados";
-        QTest::newRow("'=' in the key") << "ok.ini" << "DRUX" << "a=b" << "1" << "Não é possível gravar";
-        QTest::newRow("']' in the section") << "ok.ini" << "DR]UX" << "Ano" << "1" << "Não é possível gravar";
-        QTest::newRow("empty key") << "ok.ini" << "DRUX" << " " << "1" << "Não é possível gravar";
-        QTest::newRow("folder missing") << "sem-pasta/x.ini" << "DRUX" << "Ano" << "1" << ": a pasta não existe.";
-        QTest::newRow("path through a file") << "ok.ini/x.ini" << "DRUX" << "Ano" << "1"
+        QTest::newRow("line break in the value") << "ok.ini"
+                                                 << "DRUX"
+                                                 << "Ano"
+                                                 << "2012\r\n[X]"
+                                                 << "Não é possível gravar";
+        QTest::newRow("character outside Windows-1252") << "ok.ini"
+                                                        << "DRUX"
+                                                        << "Ano"
+                                                        << "Ω"
+                                                        << "não podem ser gravados";
+        QTest::newRow("'=' in the key") << "ok.ini"
+                                        << "DRUX"
+                                        << "a=b"
+                                        << "1"
+                                        << "Não é possível gravar";
+        QTest::newRow("']' in the section") << "ok.ini"
+                                            << "DR]UX"
+                                            << "Ano"
+                                            << "1"
+                                            << "Não é possível gravar";
+        QTest::newRow("empty key") << "ok.ini"
+                                   << "DRUX"
+                                   << " "
+                                   << "1"
+                                   << "Não é possível gravar";
+        QTest::newRow("folder missing") << "sem-pasta/x.ini"
+                                        << "DRUX"
+                                        << "Ano"
+                                        << "1"
+                                        << ": a pasta não existe.";
+        QTest::newRow("path through a file") << "ok.ini/x.ini"
+                                             << "DRUX"
+                                             << "Ano"
+                                             << "1"
                                              << ": parte do caminho não é uma pasta.";
-        QTest::newRow("existing but unreadable") << "pasta2.ini" << "DRUX" << "Ano" << "1"
+        QTest::newRow("existing but unreadable") << "pasta2.ini"
+                                                 << "DRUX"
+                                                 << "Ano"
+                                                 << "1"
                                                  << "pasta2.ini: existe uma pasta com esse nome.";
     }
     void writeFailures()

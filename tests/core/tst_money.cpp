@@ -4,17 +4,16 @@
 // text of a court file, a workbook's number, a page's text.
 #include "money.h"
 
+#include "../workbooks/xlsxreadback.h"
 #include "accountrules.h"
 #include "fields.h"
 #include "reportformat.h"
 #include "xlsxsheet.h"
-#include "../workbooks/xlsxreadback.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace divuv;
-
 
 namespace {
 Money m(const char *text)
@@ -102,11 +101,16 @@ private slots:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("plain");
-        QTest::newRow("whole") << "100" << "100";
-        QTest::newRow("trailing zeros go") << "1234.5000" << "1234.5";
-        QTest::newRow("smallest") << "-0.0001" << "-0.0001";
-        QTest::newRow("zero") << "-0" << "0";
-        QTest::newRow("large") << "922337203685477.5807" << "922337203685477.5807";
+        QTest::newRow("whole") << "100"
+                               << "100";
+        QTest::newRow("trailing zeros go") << "1234.5000"
+                                           << "1234.5";
+        QTest::newRow("smallest") << "-0.0001"
+                                  << "-0.0001";
+        QTest::newRow("zero") << "-0"
+                              << "0";
+        QTest::newRow("large") << "922337203685477.5807"
+                               << "922337203685477.5807";
     }
 
     void plainText()
@@ -270,10 +274,14 @@ private slots:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("text"); // textOfValue
-        QTest::newRow("cents") << "1234.56" << "1234.56";
-        QTest::newRow("whole") << "100" << "100";
-        QTest::newRow("negative, four decimals") << "-0.0125" << "-0.0125";
-        QTest::newRow("beyond a double's digits") << "922337203685477.5807" << "922337203685477.5807";
+        QTest::newRow("cents") << "1234.56"
+                               << "1234.56";
+        QTest::newRow("whole") << "100"
+                               << "100";
+        QTest::newRow("negative, four decimals") << "-0.0125"
+                                                 << "-0.0125";
+        QTest::newRow("beyond a double's digits") << "922337203685477.5807"
+                                                  << "922337203685477.5807";
     }
 
     void variantConvertsToNothing()
@@ -312,25 +320,34 @@ private slots:
     {
         QTest::addColumn<QStringList>("parts"); // summed as Money
         QTest::addColumn<QString>("courtFile"); // field::money(.., 18): no sign
-        QTest::addColumn<QString>("cop");       // ValorCOP
-        QTest::addColumn<QString>("cell");      // XlsxSheet::writeMoney
-        QTest::addColumn<QString>("page");      // "#,0.00;-#,0.00"
+        QTest::addColumn<QString>("cop"); // ValorCOP
+        QTest::addColumn<QString>("cell"); // XlsxSheet::writeMoney
+        QTest::addColumn<QString>("page"); // "#,0.00;-#,0.00"
         // As doubles: 1.001 + 1.674 = 2.67499999999999982..., cents 2.67.
         QTest::newRow("half cent of a sum") << QStringList{"1.001", "1.674"} << "000000000000002,68"
-                                            << "+00000000000000268" << "2.675" << "2,68";
+                                            << "+00000000000000268"
+                                            << "2.675"
+                                            << "2,68";
         // As doubles: 0.1 + 0.2 = 0.30000000000000004.
-        QTest::newRow("0.1 + 0.2") << QStringList{"0.1", "0.2"} << "000000000000000,30" << "+00000000000000030"
-                                   << "0.3" << "0,30";
+        QTest::newRow("0.1 + 0.2") << QStringList{"0.1", "0.2"} << "000000000000000,30"
+                                   << "+00000000000000030"
+                                   << "0.3"
+                                   << "0,30";
         // As doubles: 1.005 is 1.00499999999999989..., cents 1.00.
         QTest::newRow("negative half cent") << QStringList{"-1.005"} << "000000000000001,01"
-                                            << "-00000000000000101" << "-1.005" << "-1,01";
+                                            << "-00000000000000101"
+                                            << "-1.005"
+                                            << "-1,01";
         // As doubles the three parts sum to 10000000000000.0039..., cents .00.
         QTest::newRow("1e13 and a half cent")
-            << QStringList{"3333333333333.335", "3333333333333.335", "3333333333333.335"}
-            << "010000000000000,01" << "+01000000000000001" << "10000000000000.005" << "10.000.000.000.000,01";
+            << QStringList{"3333333333333.335", "3333333333333.335", "3333333333333.335"} << "010000000000000,01"
+            << "+01000000000000001"
+            << "10000000000000.005"
+            << "10.000.000.000.000,01";
         // As a double: 900719925474099.25 (its steps are an eighth).
         QTest::newRow("beyond a double's cents") << QStringList{"900719925474099.27"} << "900719925474099,27"
-                                                 << "+90071992547409927" << "900719925474099.27"
+                                                 << "+90071992547409927"
+                                                 << "900719925474099.27"
                                                  << "900.719.925.474.099,27";
     }
 
@@ -381,17 +398,27 @@ private slots:
         QTest::addColumn<qint64>("scaled");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("percent");
-        QTest::newRow("two thirds") << m("2") << m("3") << 2 << qint64(67) << "0,67" << "66,67";
-        QTest::newRow("one eighth, tie") << m("1") << m("8") << 2 << qint64(13) << "0,13" << "12,50";
-        QTest::newRow("tie in the percentage") << m("1") << m("16") << 2 << qint64(6) << "0,06" << "6,25";
-        QTest::newRow("percentage tie at 1") << m("-1") << m("16") << 1 << qint64(-1) << "-0,1" << "-6,3";
-        QTest::newRow("negative over negative") << m("-2") << m("-3") << 4 << qint64(6667) << "0,6667" << "66,6667";
-        QTest::newRow("rounds to zero") << m("-0.0001") << m("1000") << 2 << qint64(0) << "0,00" << "0,00";
-        QTest::newRow("above one") << m("5400000.00") << m("10000000.00") << 2 << qint64(54) << "0,54" << "54,00";
+        QTest::newRow("two thirds") << m("2") << m("3") << 2 << qint64(67) << "0,67"
+                                    << "66,67";
+        QTest::newRow("one eighth, tie") << m("1") << m("8") << 2 << qint64(13) << "0,13"
+                                         << "12,50";
+        QTest::newRow("tie in the percentage") << m("1") << m("16") << 2 << qint64(6) << "0,06"
+                                               << "6,25";
+        QTest::newRow("percentage tie at 1") << m("-1") << m("16") << 1 << qint64(-1) << "-0,1"
+                                             << "-6,3";
+        QTest::newRow("negative over negative") << m("-2") << m("-3") << 4 << qint64(6667) << "0,6667"
+                                                << "66,6667";
+        QTest::newRow("rounds to zero") << m("-0.0001") << m("1000") << 2 << qint64(0) << "0,00"
+                                        << "0,00";
+        QTest::newRow("above one") << m("5400000.00") << m("10000000.00") << 2 << qint64(54) << "0,54"
+                                   << "54,00";
         QTest::newRow("large amounts") << m("900000000000000") << m("0.0003") << 0 << qint64(3000000000000000000LL)
-                                       << "3000000000000000000" << "9223372036854775807";
-        QTest::newRow("no places") << m("7") << m("2") << 0 << qint64(4) << "4" << "350";
-        QTest::newRow("zero denominator") << m("7") << Money() << 2 << qint64(0) << "0,00" << "0,00";
+                                       << "3000000000000000000"
+                                       << "9223372036854775807";
+        QTest::newRow("no places") << m("7") << m("2") << 0 << qint64(4) << "4"
+                                   << "350";
+        QTest::newRow("zero denominator") << m("7") << Money() << 2 << qint64(0) << "0,00"
+                                          << "0,00";
     }
 
     void ratio()

@@ -35,9 +35,9 @@ private slots:
         // column the layer must read (the product's own tables have no NUMERIC).
         dbgen::createDatabase(p.database);
         m_c.open(p);
-        m_c.executeScript(QStringLiteral(
-            "CREATE TABLE A (ID INTEGER NOT NULL PRIMARY KEY, N2 NUMERIC(15,2), N4 NUMERIC(18,4), "
-            "N6 NUMERIC(18,6), DP DOUBLE PRECISION, SM NUMERIC(4,1), TX VARCHAR(20));"));
+        m_c.executeScript(
+            QStringLiteral("CREATE TABLE A (ID INTEGER NOT NULL PRIMARY KEY, N2 NUMERIC(15,2), N4 NUMERIC(18,4), "
+                           "N6 NUMERIC(18,6), DP DOUBLE PRECISION, SM NUMERIC(4,1), TX VARCHAR(20));"));
     }
 
     void init() { m_c.execute(QStringLiteral("DELETE FROM A")); }
@@ -47,23 +47,42 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("stored"); // SQL literal
         QTest::addColumn<bool>("holdsMoney"); // value() holds a Money
-        QTest::addColumn<QString>("money");   // Query::money, plain text
-        QTest::addColumn<QString>("string");  // Query::string
-        QTest::newRow("NUMERIC(15,2)") << "N2" << "-1234567890123.45" << true << "-1234567890123.45"
+        QTest::addColumn<QString>("money"); // Query::money, plain text
+        QTest::addColumn<QString>("string"); // Query::string
+        QTest::newRow("NUMERIC(15,2)") << "N2"
+                                       << "-1234567890123.45" << true << "-1234567890123.45"
                                        << "-1234567890123.45";
-        QTest::newRow("NUMERIC(15,2) whole") << "N2" << "100.00" << true << "100" << "100";
-        QTest::newRow("NUMERIC(18,4)") << "N4" << "98765432109876.5432" << true << "98765432109876.5432"
+        QTest::newRow("NUMERIC(15,2) whole") << "N2"
+                                             << "100.00" << true << "100"
+                                             << "100";
+        QTest::newRow("NUMERIC(18,4)") << "N4"
+                                       << "98765432109876.5432" << true << "98765432109876.5432"
                                        << "98765432109876.5432";
-        QTest::newRow("NUMERIC(18,4) smallest") << "N4" << "-0.0001" << true << "-0.0001" << "-0.0001";
-        QTest::newRow("NUMERIC(4,1) (smallint)") << "SM" << "-12.5" << true << "-12.5" << "-12.5";
+        QTest::newRow("NUMERIC(18,4) smallest") << "N4"
+                                                << "-0.0001" << true << "-0.0001"
+                                                << "-0.0001";
+        QTest::newRow("NUMERIC(4,1) (smallint)") << "SM"
+                                                 << "-12.5" << true << "-12.5"
+                                                 << "-12.5";
         // Finer than four decimals: a rate, read as double; money() rounds the stored integer.
-        QTest::newRow("NUMERIC(18,6) tie") << "N6" << "1.234550" << false << "1.2346" << "1.23455";
-        QTest::newRow("NUMERIC(18,6) below tie") << "N6" << "-1.234549" << false << "-1.2345" << "-1.234549";
-        QTest::newRow("DOUBLE PRECISION 10.125") << "DP" << "10.125" << false << "10.125" << "10.125";
-        QTest::newRow("DOUBLE PRECISION 0.1+0.2") << "DP" << "0.1e0 + 0.2e0" << false << "0.3"
+        QTest::newRow("NUMERIC(18,6) tie") << "N6"
+                                           << "1.234550" << false << "1.2346"
+                                           << "1.23455";
+        QTest::newRow("NUMERIC(18,6) below tie") << "N6"
+                                                 << "-1.234549" << false << "-1.2345"
+                                                 << "-1.234549";
+        QTest::newRow("DOUBLE PRECISION 10.125") << "DP"
+                                                 << "10.125" << false << "10.125"
+                                                 << "10.125";
+        QTest::newRow("DOUBLE PRECISION 0.1+0.2") << "DP"
+                                                  << "0.1e0 + 0.2e0" << false << "0.3"
                                                   << "0.3";
-        QTest::newRow("DOUBLE PRECISION many places") << "DP" << "2.00005e0" << false << "2.0001" << "2.00005";
-        QTest::newRow("numeric text") << "TX" << "' 12,5 '" << false << "12.5" << " 12,5 ";
+        QTest::newRow("DOUBLE PRECISION many places") << "DP"
+                                                      << "2.00005e0" << false << "2.0001"
+                                                      << "2.00005";
+        QTest::newRow("numeric text") << "TX"
+                                      << "' 12,5 '" << false << "12.5"
+                                      << " 12,5 ";
     }
 
     void columnsReadAsMoney()
@@ -114,11 +133,21 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("readBack");
-        QTest::newRow("into NUMERIC(15,2)") << "N2" << "-1234567890123.45" << "-1234567890123.45";
-        QTest::newRow("into NUMERIC(15,2), rounded by the server") << "N2" << "0.125" << "0.13";
-        QTest::newRow("into NUMERIC(18,4)") << "N4" << "98765432109876.5432" << "98765432109876.5432";
-        QTest::newRow("into DOUBLE PRECISION") << "DP" << "2.675" << "2.675";
-        QTest::newRow("into VARCHAR") << "TX" << "-0.5" << "-0.5";
+        QTest::newRow("into NUMERIC(15,2)") << "N2"
+                                            << "-1234567890123.45"
+                                            << "-1234567890123.45";
+        QTest::newRow("into NUMERIC(15,2), rounded by the server") << "N2"
+                                                                   << "0.125"
+                                                                   << "0.13";
+        QTest::newRow("into NUMERIC(18,4)") << "N4"
+                                            << "98765432109876.5432"
+                                            << "98765432109876.5432";
+        QTest::newRow("into DOUBLE PRECISION") << "DP"
+                                               << "2.675"
+                                               << "2.675";
+        QTest::newRow("into VARCHAR") << "TX"
+                                      << "-0.5"
+                                      << "-0.5";
     }
 
     void moneyBoundExactly()
@@ -134,7 +163,9 @@ private slots:
         QCOMPARE(q.money(0).toPlainString(), readBack);
         q.close();
         // A null Money is a null parameter.
-        QCOMPARE(m_c.execute(QStringLiteral("UPDATE A SET %1 = ?").arg(column), {QVariant(QMetaType::fromType<Money>())}), 1);
+        QCOMPARE(
+            m_c.execute(QStringLiteral("UPDATE A SET %1 = ?").arg(column), {QVariant(QMetaType::fromType<Money>())}),
+            1);
         QVERIFY(m_c.scalar(QStringLiteral("SELECT %1 FROM A").arg(column)).isNull());
     }
 

@@ -75,8 +75,9 @@ struct Installation {
         d.mkpath("c/DRUX_8/ARQ2012");
         d.mkpath("s/DRUX_8/ARQ2012");
         qputenv("DIVUV_PROGRAM_DIR", local("bin").toUtf8());
-        writeFile(local("bin/drux.ini"), "[DRUX]\r\n" + drux + "\r\n[LINUX]\r\nC=" + local("c").toUtf8()
-                                             + "\r\ns=" + local("s").toUtf8() + "/\r\n");
+        writeFile(local("bin/drux.ini"),
+                  "[DRUX]\r\n" + drux + "\r\n[LINUX]\r\nC=" + local("c").toUtf8() + "\r\ns=" + local("s").toUtf8() +
+                      "/\r\n");
     }
     ~Installation()
     {
@@ -98,12 +99,18 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("root");
-        QTest::newRow("marker in lower case comes back upper") << "d:\\drux_8\\x" << "d:\\DRUX_8";
-        QTest::newRow("first marker wins") << "C:\\a\\Drux_8\\b\\DRUX_8\\c" << "C:\\a\\DRUX_8";
-        QTest::newRow("path ending in the marker") << "C:\\DRUX_8" << "C:\\DRUX_8";
-        QTest::newRow("no marker: the whole path") << "C:\\Sistemas\\Contab\\" << "C:\\Sistemas\\Contab\\";
-        QTest::newRow("shorter than the marker") << "DRUX_" << "DRUX_";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("marker in lower case comes back upper") << "d:\\drux_8\\x"
+                                                               << "d:\\DRUX_8";
+        QTest::newRow("first marker wins") << "C:\\a\\Drux_8\\b\\DRUX_8\\c"
+                                           << "C:\\a\\DRUX_8";
+        QTest::newRow("path ending in the marker") << "C:\\DRUX_8"
+                                                   << "C:\\DRUX_8";
+        QTest::newRow("no marker: the whole path") << "C:\\Sistemas\\Contab\\"
+                                                   << "C:\\Sistemas\\Contab\\";
+        QTest::newRow("shorter than the marker") << "DRUX_"
+                                                 << "DRUX_";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void productRoot()
     {
@@ -253,10 +260,17 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("obstacle"); // "nodir": year folder missing; "file": a file in the way
         QTest::addColumn<QString>("path");
-        QTest::newRow("local, year folder missing") << "local" << "DE" << "nodir" << "C:\\DRUX_8\\ARQ2012\\EXPORTA\\";
-        QTest::newRow("local, a file named like the folder")
-            << "local" << "TPD" << "file" << "C:\\DRUX_8\\ARQ2012\\TEMP\\";
-        QTest::newRow("server: the workstation's folder") << "server-windows" << "BKAB" << "nodir"
+        QTest::newRow("local, year folder missing") << "local"
+                                                    << "DE"
+                                                    << "nodir"
+                                                    << "C:\\DRUX_8\\ARQ2012\\EXPORTA\\";
+        QTest::newRow("local, a file named like the folder") << "local"
+                                                             << "TPD"
+                                                             << "file"
+                                                             << "C:\\DRUX_8\\ARQ2012\\TEMP\\";
+        QTest::newRow("server: the workstation's folder") << "server-windows"
+                                                          << "BKAB"
+                                                          << "nodir"
                                                           << "S:\\drux_8\\ARQ2012\\BCK\\";
     }
     void folderCannotBeCreated()
@@ -337,12 +351,24 @@ private slots:
         QTest::addColumn<QString>("server"); // "Servidor" of drux.ini
         QTest::addColumn<bool>("opens");
         QTest::addColumn<QString>("reason"); // a part of the reason given
-        QTest::newRow("this year") << "DRUX2012.FDB" << "D" << "" << true << "";
-        QTest::newRow("previous year") << "DRUX2011.FDB" << "DA" << "" << true << "";
-        QTest::newRow("file name in another case") << "drux2012.fdb" << "D" << "" << true << "";
-        QTest::newRow("year without a database") << "DRUX2010.FDB" << "DA2" << "" << false << "DRUX2010.FDB não existe.";
-        QTest::newRow("not a database") << "drux.ini" << "AP" << "" << false << "drux.ini não é uma base de dados.";
-        QTest::newRow("unknown server") << "DRUX2012.FDB" << "D" << "divuv-sem-servidor.invalid" << false
+        QTest::newRow("this year") << "DRUX2012.FDB"
+                                   << "D"
+                                   << "" << true << "";
+        QTest::newRow("previous year") << "DRUX2011.FDB"
+                                       << "DA"
+                                       << "" << true << "";
+        QTest::newRow("file name in another case") << "drux2012.fdb"
+                                                   << "D"
+                                                   << "" << true << "";
+        QTest::newRow("year without a database") << "DRUX2010.FDB"
+                                                 << "DA2"
+                                                 << "" << false << "DRUX2010.FDB não existe.";
+        QTest::newRow("not a database") << "drux.ini"
+                                        << "AP"
+                                        << "" << false << "drux.ini não é uma base de dados.";
+        QTest::newRow("unknown server") << "DRUX2012.FDB"
+                                        << "D"
+                                        << "divuv-sem-servidor.invalid" << false
                                         << "O servidor da base de dados não responde (divuv-sem-servidor.invalid";
     }
     void testaBancoDados()
@@ -376,33 +402,38 @@ private slots:
         QTest::addColumn<qint64>("gds");
         QTest::addColumn<QString>("reason");
         QTest::newRow("held by another program")
-            << "/tmp" << "I/O error during \"open\" operation for file \"/x/DRUX2012.FDB\" Database already opened with "
-                         "engine instance, incompatible with current"
+            << "/tmp"
+            << "I/O error during \"open\" operation for file \"/x/DRUX2012.FDB\" Database already opened with "
+               "engine instance, incompatible with current"
             << qint64(335544344)
             << "O arquivo /tmp está aberto por outro programa. Para que dois programas usem a mesma base ao mesmo tempo, "
                "ela deve ser aberta por um servidor Firebird.";
-        QTest::newRow("refused") << "srv/3051:/dados/DRUX2012.FDB"
-                                 << "Unable to complete network request to host \"srv\". Failed to establish a connection."
-                                 << qint64(335544721)
-                                 << "O servidor da base de dados não responde (srv/3051:/dados/DRUX2012.FDB).";
+        QTest::newRow("refused")
+            << "srv/3051:/dados/DRUX2012.FDB"
+            << "Unable to complete network request to host \"srv\". Failed to establish a connection."
+            << qint64(335544721) << "O servidor da base de dados não responde (srv/3051:/dados/DRUX2012.FDB).";
         QTest::newRow("missing file on a server")
             << "srv:/nada/DRUX2012.FDB"
             << "I/O error during \"open\" operation for file \"/nada/DRUX2012.FDB\"\n-Error while trying to open file\n"
                "-No such file or directory"
-            << qint64(335544344) << "O banco de dados não conseguiu abrir o arquivo /nada/DRUX2012.FDB: o arquivo ou a "
-                                    "pasta não existe.";
-        QTest::newRow("local I/O error") << "/tmp" << "I/O error during \"open\" operation" << qint64(335544344)
+            << qint64(335544344)
+            << "O banco de dados não conseguiu abrir o arquivo /nada/DRUX2012.FDB: o arquivo ou a "
+               "pasta não existe.";
+        QTest::newRow("local I/O error") << "/tmp"
+                                         << "I/O error during \"open\" operation" << qint64(335544344)
                                          << "O arquivo /tmp não pôde ser aberto. O banco de dados não conseguiu abrir "
                                             "um arquivo.";
         QTest::newRow("connection rejected")
-            << "srv/3051:/dados/DRUX2012.FDB" << "connection rejected by remote interface" << qint64(335544421)
+            << "srv/3051:/dados/DRUX2012.FDB"
+            << "connection rejected by remote interface" << qint64(335544421)
             << "O servidor da base de dados recusou a conexão (srv/3051:/dados/DRUX2012.FDB): no endereço informado "
                "não há um servidor Firebird que aceite este programa, ou ele exige outra forma de autenticação.";
-        QTest::newRow("login refused") << "/tmp" << "Your user name and password are not defined"
-                                       << qint64(335544472)
+        QTest::newRow("login refused") << "/tmp"
+                                       << "Your user name and password are not defined" << qint64(335544472)
                                        << "O servidor da base de dados não aceitou o usuário e a senha do programa.";
-        QTest::newRow("other errors as they are") << "/tmp" << "some other engine error" << qint64(1)
-                                                  << "some other engine error";
+        QTest::newRow("other errors as they are")
+            << "/tmp"
+            << "some other engine error" << qint64(1) << "some other engine error";
     }
     void databaseOpenReason()
     {
@@ -417,18 +448,26 @@ private slots:
     {
         QTest::addColumn<QString>("windowsPath");
         QTest::addColumn<QString>("expected"); // "@/" stands for the temporary folder
-        QTest::newRow("drive mapping, trailing separator kept") << "C:\\DRUX_8\\ARQ2012\\" << "@/c/DRUX_8/ARQ2012/";
+        QTest::newRow("drive mapping, trailing separator kept") << "C:\\DRUX_8\\ARQ2012\\"
+                                                                << "@/c/DRUX_8/ARQ2012/";
         QTest::newRow("components in another case") << "c:\\drux_8\\arq2012\\drux2012.fdb"
-                                                     << "@/c/DRUX_8/ARQ2012/DRUX2012.FDB";
+                                                    << "@/c/DRUX_8/ARQ2012/DRUX2012.FDB";
         QTest::newRow("missing components keep their spelling") << "C:\\Drux_8\\Nova\\Sub\\arq.txt"
                                                                 << "@/c/DRUX_8/Nova/Sub/arq.txt";
-        QTest::newRow("mapping key in lower case, mapping with '/'") << "S:\\drux_8" << "@/s/DRUX_8";
-        QTest::newRow("forward slashes") << "C:/DRUX_8/arq2012" << "@/c/DRUX_8/ARQ2012";
-        QTest::newRow("doubled separators") << "C:\\\\DRUX_8\\\\ARQ2012" << "@/c/DRUX_8/ARQ2012";
-        QTest::newRow("exact name preferred over another case") << "C:\\DRUX_8\\Dados" << "@/c/DRUX_8/Dados";
-        QTest::newRow("local path looked up too") << "@/C/drux_8/Arq2012/" << "@/c/DRUX_8/ARQ2012/";
-        QTest::newRow("unmapped drive: the root") << "Z:\\nao\\existe" << "/nao/existe";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("mapping key in lower case, mapping with '/'") << "S:\\drux_8"
+                                                                     << "@/s/DRUX_8";
+        QTest::newRow("forward slashes") << "C:/DRUX_8/arq2012"
+                                         << "@/c/DRUX_8/ARQ2012";
+        QTest::newRow("doubled separators") << "C:\\\\DRUX_8\\\\ARQ2012"
+                                            << "@/c/DRUX_8/ARQ2012";
+        QTest::newRow("exact name preferred over another case") << "C:\\DRUX_8\\Dados"
+                                                                << "@/c/DRUX_8/Dados";
+        QTest::newRow("local path looked up too") << "@/C/drux_8/Arq2012/"
+                                                  << "@/c/DRUX_8/ARQ2012/";
+        QTest::newRow("unmapped drive: the root") << "Z:\\nao\\existe"
+                                                  << "/nao/existe";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void localPath()
     {
@@ -451,7 +490,8 @@ private slots:
                                                     << "srv01:C:\\DRUX_8\\ARQ2012\\DRUX2012.FDB";
         QTest::newRow("server with a port") << "srv01/3051:/opt/drux_8/ARQ2012/DRUX2012.FDB"
                                             << "srv01/3051:/opt/drux_8/ARQ2012/DRUX2012.FDB";
-        QTest::newRow("local file") << "C:\\DRUX_8\\ARQ2012\\drux2012.fdb" << "@/c/DRUX_8/ARQ2012/DRUX2012.FDB";
+        QTest::newRow("local file") << "C:\\DRUX_8\\ARQ2012\\drux2012.fdb"
+                                    << "@/c/DRUX_8/ARQ2012/DRUX2012.FDB";
     }
     void connectionPath()
     {
@@ -490,8 +530,8 @@ private slots:
         QTest::newRow("no shell: metacharacters are plain text")
             << "\"C:\\DRUX_8\\bin\\grava args.sh\" $HOME;touch @/hacked `x`"
             << QStringList{"$HOME;touch", "@/hacked", "`x`"};
-        QTest::newRow("backslashes before a quote") << "\"C:\\DRUX_8\\bin\\grava args.sh\" a\\\\\"b c\" d\\e"
-                                                    << QStringList{"a\\b c", "d\\e"};
+        QTest::newRow("backslashes before a quote")
+            << "\"C:\\DRUX_8\\bin\\grava args.sh\" a\\\\\"b c\" d\\e" << QStringList{"a\\b c", "d\\e"};
     }
     void executaPrograma()
     {
@@ -501,8 +541,9 @@ private slots:
         QDir(inst.dir.path()).mkpath("c/DRUX_8/bin");
         const QString out = inst.local("args.txt");
         const QString script = inst.local("c/DRUX_8/bin/grava args.sh");
-        writeFile(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + out.toUtf8() + ".tmp\"\nmv \"" + out.toUtf8()
-                              + ".tmp\" \"" + out.toUtf8() + "\"\n");
+        writeFile(script,
+                  "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + out.toUtf8() + ".tmp\"\nmv \"" + out.toUtf8() +
+                      ".tmp\" \"" + out.toUtf8() + "\"\n");
         QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         commandLine.replace("@", inst.dir.path());
         for (QString &a : arguments)
@@ -528,8 +569,10 @@ private slots:
                                               << "notepad.exe\" não foi encontrado.";
         QTest::newRow("missing bare name") << "programa-que-nao-existe-divuv arquivo"
                                            << "programa-que-nao-existe-divuv\" não foi encontrado.";
-        QTest::newRow("empty") << "" << "Nenhum programa foi informado.";
-        QTest::newRow("a folder, not a program") << "C:\\DRUX_8\\ARQ2012" << "ARQ2012\" é uma pasta, não um programa.";
+        QTest::newRow("empty") << ""
+                               << "Nenhum programa foi informado.";
+        QTest::newRow("a folder, not a program") << "C:\\DRUX_8\\ARQ2012"
+                                                 << "ARQ2012\" é uma pasta, não um programa.";
     }
     void executaProgramaMissing()
     {

@@ -160,8 +160,9 @@ void TestSave::countedSaveWithAFailingRowKeepsEverythingPending()
     QCOMPARE(dlg.messages.first().caption, QStringLiteral("Atenção"));
     QCOMPARE(dlg.messages.first().icon, MsgIcon::Information);
     QCOMPARE(list.changeCount(), 0);
-    QCOMPARE(scalar(d, QStringLiteral("SELECT COUNT(*) FROM DESDIS WHERE FICHA IN (?, ?, ?) AND EXP_TCE = 'S' AND "
-                                      "COD_TCE IN ('11111111', '22222222', '33333333')"),
+    QCOMPARE(scalar(d,
+                    QStringLiteral("SELECT COUNT(*) FROM DESDIS WHERE FICHA IN (?, ?, ?) AND EXP_TCE = 'S' AND "
+                                   "COD_TCE IN ('11111111', '22222222', '33333333')"),
                     {fichas[0], fichas[1], fichas[2]})
                  .toInt(),
              3);
@@ -284,8 +285,9 @@ void TestSave::requiredFieldShowsTheTranslatedBox()
     d.cdsLANC.setValue(QStringLiteral("SEQ"), 1);
     // MES left empty: the post-error handler shows the required-field box once.
     QVERIFY(!saveGuarded(d.cdsLANC));
-    QCOMPARE(dlg.texts(),
-             QStringList{QStringLiteral("Atenção!!! \r\rCampo de Preencimento Obrigatório!!!\r\rFavor Informar um Valor")});
+    QCOMPARE(
+        dlg.texts(),
+        QStringList{QStringLiteral("Atenção!!! \r\rCampo de Preencimento Obrigatório!!!\r\rFavor Informar um Valor")});
     QCOMPARE(d.cdsLANC.state(), DataSetState::Insert); // the user completes the row
     QVERIFY(!d.Conexao.inTransaction());
     d.cdsLANC.setValue(QStringLiteral("MES"), QStringLiteral("03"));
@@ -314,7 +316,8 @@ void TestSave::refusedDeletionBringsTheRowBack()
     QVERIFY(dlg.messages.first().text.contains(QStringLiteral("FK_TCEVK_GESTOR_1\"")));
     QCOMPARE(d.cdsAGENTE.recordCount(), 1);
     QCOMPARE(d.cdsAGENTE.changeCount(), 0);
-    QCOMPARE(scalar(d, QStringLiteral("SELECT COUNT(*) FROM TCEVK_AGENTEPOLITICO WHERE CODIGO = ?"), {code}).toInt(), 1);
+    QCOMPARE(scalar(d, QStringLiteral("SELECT COUNT(*) FROM TCEVK_AGENTEPOLITICO WHERE CODIGO = ?"), {code}).toInt(),
+             1);
 }
 
 void TestSave::entryKeysOfTheRegistry()
@@ -436,8 +439,8 @@ void TestSave::sharedDataSetsFindTheRowByEveryValueRead_data()
     QTest::addColumn<QString>("dataSet");
     QTest::addColumn<QString>("commandText"); // empty: the data set's own
     QTest::newRow("entities") << QStringLiteral("CdsEntidade") << QString();
-    QTest::newRow("caller's command text") << QStringLiteral("cdsAux")
-                                           << QStringLiteral("SELECT * FROM TABEMPRESA ORDER BY EMPRESA");
+    QTest::newRow("caller's command text")
+        << QStringLiteral("cdsAux") << QStringLiteral("SELECT * FROM TABEMPRESA ORDER BY EMPRESA");
     QTest::newRow("previous year") << QStringLiteral("cdsAuxAnt")
                                    << QStringLiteral("SELECT * FROM TABEMPRESA ORDER BY EMPRESA");
 }

@@ -8,10 +8,10 @@
 //
 // Without DIVUV_TEST_SERVER the tests are skipped.
 
+#include "appexit.h"
 #include "courtfilerun.h"
 #include "database.h"
 #include "dialogs.h"
-#include "appexit.h"
 #include "paths.h"
 #include "productfixture.h"
 #include "trataerros.h"

@@ -71,18 +71,25 @@ void TestSqlFilters::filtroLike_data()
         return QStringLiteral(" (Upper(DESCON.CONTA) LIKE CAST(? AS VARCHAR(%1)) ESCAPE '\\')").arg(length);
     };
     const auto two = [&](int a, int b) { return one(a) + QStringLiteral(" AND ") + one(b); };
-    QTest::newRow("two parts") << "DESCON.CONTA" << "12;ab" << two(3, 4) << QStringList{"12%", "%AB%"};
-    QTest::newRow("apostrophe stays a value") << "DESCON.CONTA" << "sant'ana" << one(9) << QStringList{"SANT'ANA%"};
-    QTest::newRow("trailing ;") << "DESCON.CONTA" << "x;" << two(2, 2) << QStringList{"X%", "%%"};
-    QTest::newRow("last part not trimmed") << "DESCON.CONTA" << " a ; b " << two(2, 5) << QStringList{"A%", "% B %"};
-    QTest::newRow("accents keep their case") << "DESCON.CONTA" << "ação" << one(5) << QStringList{"AçãO%"};
-    QTest::newRow("empty") << "DESCON.CONTA" << "" << one(1) << QStringList{"%"};
-    QTest::newRow("SQL in the text")
-        << "DESCON.CONTA" << "x') OR (1=1" << one(12) << QStringList{"X') OR (1=1%"};
+    QTest::newRow("two parts") << "DESCON.CONTA"
+                               << "12;ab" << two(3, 4) << QStringList{"12%", "%AB%"};
+    QTest::newRow("apostrophe stays a value") << "DESCON.CONTA"
+                                              << "sant'ana" << one(9) << QStringList{"SANT'ANA%"};
+    QTest::newRow("trailing ;") << "DESCON.CONTA"
+                                << "x;" << two(2, 2) << QStringList{"X%", "%%"};
+    QTest::newRow("last part not trimmed") << "DESCON.CONTA"
+                                           << " a ; b " << two(2, 5) << QStringList{"A%", "% B %"};
+    QTest::newRow("accents keep their case") << "DESCON.CONTA"
+                                             << "ação" << one(5) << QStringList{"AçãO%"};
+    QTest::newRow("empty") << "DESCON.CONTA"
+                           << "" << one(1) << QStringList{"%"};
+    QTest::newRow("SQL in the text") << "DESCON.CONTA"
+                                     << "x') OR (1=1" << one(12) << QStringList{"X') OR (1=1%"};
     QTest::newRow("percent, underscore and backslash taken literally")
-        << "DESCON.CONTA" << "5%_a\\" << one(9) << QStringList{"5\\%\\_A\\\\%"};
-    QTest::newRow("a part repeated gives one condition") << "DESCON.CONTA" << "a;b; b ;b" << two(2, 3)
-                                                          << QStringList{"A%", "%B%"};
+        << "DESCON.CONTA"
+        << "5%_a\\" << one(9) << QStringList{"5\\%\\_A\\\\%"};
+    QTest::newRow("a part repeated gives one condition") << "DESCON.CONTA"
+                                                         << "a;b; b ;b" << two(2, 3) << QStringList{"A%", "%B%"};
     QTest::newRow("twenty thousand ; give two conditions")
         << "DESCON.CONTA" << QString(20000, u';') << two(1, 2) << QStringList{"%", "%%"};
     QTest::newRow("a long text is cut to the longest pattern")
@@ -114,11 +121,11 @@ void TestSqlFilters::filtroCheckList_data()
     QTest::addColumn<QStringList>("values");
     QTest::newRow("nothing ticked") << QStringList() << QString() << QStringList();
     QTest::newRow("empty item") << QStringList{""} << QStringLiteral("(  DESCON.TIPO IS NULL)") << QStringList();
-    QTest::newRow("two items") << QStringList{"FM", "EF"}
-                               << QStringLiteral("(  DESCON.TIPO = ? or   DESCON.TIPO = ?)") << QStringList{"FM", "EF"};
-    QTest::newRow("apostrophe and null")
-        << QStringList{"O'", ""} << QStringLiteral("(  DESCON.TIPO = ? or   DESCON.TIPO IS NULL)")
-        << QStringList{"O'"};
+    QTest::newRow("two items") << QStringList{"FM", "EF"} << QStringLiteral("(  DESCON.TIPO = ? or   DESCON.TIPO = ?)")
+                               << QStringList{"FM", "EF"};
+    QTest::newRow("apostrophe and null") << QStringList{"O'", ""}
+                                         << QStringLiteral("(  DESCON.TIPO = ? or   DESCON.TIPO IS NULL)")
+                                         << QStringList{"O'"};
     // More than fifteen ticked items are all combined.
     QStringList many;
     QString manySql;
@@ -155,8 +162,7 @@ void TestSqlFilters::filtersAgainstDatabase_data()
     QTest::newRow("injection finds nothing") << 0 << QStringLiteral("X') OR (1=1") << QList<int>{};
     QTest::newRow("quote alone") << 0 << QStringLiteral("'") << QList<int>{};
     QTest::newRow("longer than the column") << 0 << QString(60, u'S') << QList<int>{};
-    QTest::newRow("column-wide second part")
-        << 0 << QStringLiteral("S;") + QString(50, u'A') << QList<int>{};
+    QTest::newRow("column-wide second part") << 0 << QStringLiteral("S;") + QString(50, u'A') << QList<int>{};
     QTest::newRow("absurdly long") << 0 << QString(5000, u'S') << QList<int>{};
     QTest::newRow("apostrophe inside") << 0 << QStringLiteral("O'B") << QList<int>{5};
     // Typed wildcards are searched for as characters.
@@ -165,7 +171,8 @@ void TestSqlFilters::filtersAgainstDatabase_data()
     QTest::newRow("percent inside a name") << 0 << QStringLiteral("50%") << QList<int>{6};
     QTest::newRow("underscore inside a name") << 0 << QStringLiteral(";A_B") << QList<int>{7};
     QTest::newRow("backslash inside a name") << 0 << QStringLiteral(";C\\D") << QList<int>{8};
-    QTest::newRow("twenty thousand ; find every name") << 0 << QString(20000, u';') << QList<int>{1, 2, 3, 4, 5, 6, 7, 8};
+    QTest::newRow("twenty thousand ; find every name")
+        << 0 << QString(20000, u';') << QList<int>{1, 2, 3, 4, 5, 6, 7, 8};
     QTest::newRow("check list with null") << 1 << QStringLiteral("FM||O'") << QList<int>{1, 3, 5};
     QTest::newRow("check list quote injection") << 1 << QStringLiteral("x' or '1'='1") << QList<int>{};
 }
@@ -180,7 +187,7 @@ void TestSqlFilters::filtersAgainstDatabase()
         createNamesDb(*m_db);
     }
     const BoundSql f = kind == 0 ? FiltroLike(QStringLiteral("NOME"), text)
-                                  : FiltroCheckList(text.split(QStringLiteral("|")), QStringLiteral("SIGLA"));
+                                 : FiltroCheckList(text.split(QStringLiteral("|")), QStringLiteral("SIGLA"));
     QCOMPARE(idsWhere(*m_db, f), ids);
 }
 

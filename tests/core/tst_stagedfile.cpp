@@ -128,7 +128,8 @@ private slots:
         QVERIFY(next.tempPath() != busy.tempPath());
         next.discard();
         busy.discard();
-        QCOMPARE(entries(dir.path()), QStringList({QStringLiteral(".Outro.txt.k1ll3d.tmp"), QStringLiteral("Lei4320.txt")}));
+        QCOMPARE(entries(dir.path()),
+                 QStringList({QStringLiteral(".Outro.txt.k1ll3d.tmp"), QStringLiteral("Lei4320.txt")}));
     }
 
     // A target that is a symbolic link: the file it points to is replaced,
@@ -157,10 +158,11 @@ private slots:
         QTest::addColumn<QStringList>("previous"); // files of the folder
         QTest::addColumn<QString>("message");
         const QString full = QStringLiteral(": o arquivo excede o tamanho máximo permitido");
-        QTest::newRow("settings file")
-            << QStringList{"ini", "%1/TCEQJPARAM.ini", "TCEQJ", "CAMINHO", "/home/sagres/saida/"}
-            << QStringList{"TCEQJPARAM.ini"}
-            << QStringLiteral("Não foi possível gravar o arquivo %1/TCEQJPARAM.ini") + full + QStringLiteral(".");
+        QTest::newRow("settings file") << QStringList{"ini", "%1/TCEQJPARAM.ini", "TCEQJ", "CAMINHO",
+                                                      "/home/sagres/saida/"}
+                                       << QStringList{"TCEQJPARAM.ini"}
+                                       << QStringLiteral("Não foi possível gravar o arquivo %1/TCEQJPARAM.ini") + full +
+                QStringLiteral(".");
         QTest::newRow("data packet (the error list)")
             << QStringList{"packet", "%1/LOG_ERROS.XML"} << QStringList{"LOG_ERROS.XML"}
             << QStringLiteral("Não foi possível gravar o arquivo \"%1/LOG_ERROS.XML\": ") + full.mid(2);
@@ -197,10 +199,14 @@ private slots:
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("folder missing") << "nao-existe/Lei4320.txt" << "a pasta não existe";
-        QTest::newRow("path through a file") << "arquivo.txt/Lei4320.txt" << "parte do caminho não é uma pasta";
-        QTest::newRow("a folder of that name") << "pasta" << "existe uma pasta com esse nome";
-        QTest::newRow("no name") << "" << "o nome do arquivo não foi informado";
+        QTest::newRow("folder missing") << "nao-existe/Lei4320.txt"
+                                        << "a pasta não existe";
+        QTest::newRow("path through a file") << "arquivo.txt/Lei4320.txt"
+                                             << "parte do caminho não é uma pasta";
+        QTest::newRow("a folder of that name") << "pasta"
+                                               << "existe uma pasta com esse nome";
+        QTest::newRow("no name") << ""
+                                 << "o nome do arquivo não foi informado";
     }
     void failures()
     {

@@ -94,7 +94,8 @@ void TestSysError::folderThatCannotBeWritten()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
     QVERIFY(QFile::setPermissions(readOnly, QFile::ReadOwner));
-    QCOMPARE(fileErrorReason(readOnly, EACCES), QStringLiteral("o arquivo é somente leitura ou sem permissão de gravação"));
+    QCOMPARE(fileErrorReason(readOnly, EACCES),
+             QStringLiteral("o arquivo é somente leitura ou sem permissão de gravação"));
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
@@ -113,10 +114,14 @@ void TestSysError::fileThatCannotBeRead_data()
 {
     QTest::addColumn<QString>("relative"); // under a temporary folder holding "arquivo" and "pasta/"
     QTest::addColumn<QString>("reason");
-    QTest::newRow("a folder by that name") << "pasta" << "é uma pasta, não um arquivo";
-    QTest::newRow("file missing") << "pasta/tabela.xml" << "o arquivo não existe";
-    QTest::newRow("folder missing") << "nada/tabela.xml" << "a pasta não existe";
-    QTest::newRow("a file in the path") << "arquivo/tabela.xml" << "parte do caminho não é uma pasta";
+    QTest::newRow("a folder by that name") << "pasta"
+                                           << "é uma pasta, não um arquivo";
+    QTest::newRow("file missing") << "pasta/tabela.xml"
+                                  << "o arquivo não existe";
+    QTest::newRow("folder missing") << "nada/tabela.xml"
+                                    << "a pasta não existe";
+    QTest::newRow("a file in the path") << "arquivo/tabela.xml"
+                                        << "parte do caminho não é uma pasta";
 }
 
 void TestSysError::fileThatCannotBeRead()
@@ -133,8 +138,8 @@ void TestSysError::fileThatCannotBeRead()
     MemTable table;
     QString error;
     QVERIFY(!DataPacket::load(path, table, &error));
-    QVERIFY2(error.startsWith(QStringLiteral("Não foi possível abrir o arquivo \"")) && error.contains(relative)
-                 && error.endsWith(QLatin1Char('\n') + reason),
+    QVERIFY2(error.startsWith(QStringLiteral("Não foi possível abrir o arquivo \"")) && error.contains(relative) &&
+                 error.endsWith(QLatin1Char('\n') + reason),
              qPrintable(error));
 }
 

@@ -30,8 +30,8 @@ const QString kAnulado = QStringLiteral("Atenção!!! \r\rErro de checagem! Com 
                                         "Checagem:");
 const QString kFk = QStringLiteral("Atenção!!! \r\rExistem Registros que dependem do Registro que você está tentando "
                                    "alterar ou excluir...\rA Operação será cancelada.\r\r Erro de chave estrangeira:");
-const QString kPk = QStringLiteral(
-    "Atenção!!! \r\rViolação de Chave Primária! Registro já Existe...\r\rA Operação será cancelada.\r");
+const QString kPk =
+    QStringLiteral("Atenção!!! \r\rViolação de Chave Primária! Registro já Existe...\r\rA Operação será cancelada.\r");
 const QString kRequired =
     QStringLiteral("Atenção!!! \r\rCampo de Preencimento Obrigatório!!!\r\rFavor Informar um Valor");
 const QString kColumn = QStringLiteral(
@@ -110,8 +110,9 @@ private slots:
                                        << Boxes{error(kGeneral + "internal Firebird consistency check")} << false;
         QTest::newRow("known error in Portuguese")
             << "arithmetic exception, numeric overflow, or string truncation\n-numeric value is out of range"
-            << Boxes{error(kGeneral + "Um valor é grande demais para o tipo numérico do banco de dados (estouro "
-                                      "numérico): confira os valores lançados.")}
+            << Boxes{error(kGeneral +
+                           "Um valor é grande demais para o tipo numérico do banco de dados (estouro "
+                           "numérico): confira os valores lançados.")}
             << false;
 
         const QString fk = "violation of FOREIGN KEY constraint \"FK_DESDIS_1\" on table \"DESDIS\"\n"
@@ -125,12 +126,15 @@ private slots:
                            "\"TCEVK_RESPOSANVEL\"\nProblematic key value is (\"CODIGO\" = 3), ação";
         QTest::newRow("primary key: the message upper-cased, accents kept")
             << pk
-            << Boxes{error(kPk + "VIOLATION OF PRIMARY OR UNIQUE KEY CONSTRAINT \"PK_TCEVK_RESPOSANVEL\" ON TABLE "
-                                 "\"TCEVK_RESPOSANVEL\"\nPROBLEMATIC KEY VALUE IS (\"CODIGO\" = 3), AçãO")}
+            << Boxes{error(kPk +
+                           "VIOLATION OF PRIMARY OR UNIQUE KEY CONSTRAINT \"PK_TCEVK_RESPOSANVEL\" ON TABLE "
+                           "\"TCEVK_RESPOSANVEL\"\nPROBLEMATIC KEY VALUE IS (\"CODIGO\" = 3), AçãO")}
             << false;
         const QString unique = "attempt to store duplicate value in unique index \"IDX_X\"";
-        QTest::newRow("unique index")
-            << unique << Boxes{error(kPk + "ATTEMPT TO STORE DUPLICATE VALUE IN UNIQUE INDEX \"IDX_X\"")} << false;
+        QTest::newRow("unique index") << unique
+                                      << Boxes{error(kPk +
+                                                     "ATTEMPT TO STORE DUPLICATE VALUE IN UNIQUE INDEX \"IDX_X\"")}
+                                      << false;
 
         const QString both = "FK_A\" and PK_B";
         QTest::newRow("foreign and primary key: two boxes")
@@ -147,7 +151,8 @@ private slots:
         QTest::newRow("value below an annulment, any case")
             << anulado << Boxes{error(kAnulado + "\nvalor_menor_anulado\nValor \"")} << false;
 
-        const QString deadlock = "deadlock\nupdate conflicts with concurrent update\nconcurrent transaction number is 42";
+        const QString deadlock =
+            "deadlock\nupdate conflicts with concurrent update\nconcurrent transaction number is 42";
         QTest::newRow("deadlock in lower case ends the program")
             << deadlock << Boxes{{"Atenção", MsgIcon::Warning, kDeadlock + deadlock}} << true;
         const QString deadlockFk = "Deadlock, FK_X\"";
@@ -249,11 +254,13 @@ private slots:
         QTest::newRow("deadlock") << deadlock << deadlock;
         const QString fk = "violation of FOREIGN KEY constraint \"FK_DESDIS_1\" on table \"DESDIS\"";
         QTest::newRow("foreign key") << fk << fk;
-        QTest::newRow("unknown") << "internal error" << "internal error";
+        QTest::newRow("unknown") << "internal error"
+                                 << "internal error";
         const QString said = "Um valor é grande demais para o tipo numérico do banco de dados (estouro numérico): "
                              "confira os valores lançados.";
         QTest::newRow("said already") << said << said;
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void databaseErrorText()
     {
@@ -268,13 +275,23 @@ private slots:
     void lockCheck_data()
     {
         QTest::addColumn<QString>("bloqBanco"); // empty: the generated client record, unlocked
-        QTest::addColumn<QString>("year");      // "drux.ini" year; "1999" has no database
-        QTest::addColumn<QString>("expected");  // "lock", "raw" or "general"
-        QTest::newRow("locked") << "S" << "" << "lock";
-        QTest::newRow("not locked") << "N" << "" << "raw";
-        QTest::newRow("lock column null") << "" << "" << "raw";
-        QTest::newRow("lock column in lower case") << "s" << "" << "raw";
-        QTest::newRow("database of the year missing") << "S" << "1999" << "general";
+        QTest::addColumn<QString>("year"); // "drux.ini" year; "1999" has no database
+        QTest::addColumn<QString>("expected"); // "lock", "raw" or "general"
+        QTest::newRow("locked") << "S"
+                                << ""
+                                << "lock";
+        QTest::newRow("not locked") << "N"
+                                    << ""
+                                    << "raw";
+        QTest::newRow("lock column null") << ""
+                                          << ""
+                                          << "raw";
+        QTest::newRow("lock column in lower case") << "s"
+                                                   << ""
+                                                   << "raw";
+        QTest::newRow("database of the year missing") << "S"
+                                                      << "1999"
+                                                      << "general";
     }
     void lockCheck()
     {
@@ -301,12 +318,13 @@ private slots:
         RecordingDialogs dialogs;
         QVERIFY(TrataErroBanco(msg));
         if (expected == QLatin1String("lock"))
-            compareBoxes(dialogs, Boxes{error(QStringLiteral(
-                                              "Atenção!!! \r\rOperação não permitida, banco de dados bloqueado para "
-                                              "manutenção!\r\rA Operação será cancelada.\r\rUsuário responsável pelo "
-                                              "bloqueio: ADMINISTRADOR\rMensagem do usuário: Cópia de segurança em "
-                                              "andamento.\r\rErro:")
-                                          + msg)});
+            compareBoxes(
+                dialogs,
+                Boxes{error(QStringLiteral("Atenção!!! \r\rOperação não permitida, banco de dados bloqueado para "
+                                           "manutenção!\r\rA Operação será cancelada.\r\rUsuário responsável pelo "
+                                           "bloqueio: ADMINISTRADOR\rMensagem do usuário: Cópia de segurança em "
+                                           "andamento.\r\rErro:") +
+                            msg)});
         else if (expected == QLatin1String("raw"))
             compareBoxes(dialogs, Boxes{error(msg)});
         else

@@ -11,10 +11,10 @@
 //   range N MAX             file N will process MAX rows
 //   rows N POS              file N has processed POS rows
 //   done K                  K files are written
-//   renamed NAME            a file or folder was renamed as NAME (the folder's claim, the set's move, the marker, settings)
-//   message KIND TEXT       a message of the run (KIND: box, notice, database, error; line ends as " ")
-//   ended ERRORS            the run's clean-up (ERRORS: 1 when it leaves error rows to print)
-//   end OUTCOME             checks, completed, stopped, cancelled or failed
+//   renamed NAME            a file or folder was renamed as NAME (the folder's claim, the set's move, the marker,
+//   settings) message KIND TEXT       a message of the run (KIND: box, notice, database, error; line ends as " ") ended
+//   ERRORS            the run's clean-up (ERRORS: 1 when it leaves error rows to print) end OUTCOME             checks,
+//   completed, stopped, cancelled or failed
 //
 // --pause-at LINE: right after printing LINE the process stops itself
 // (SIGSTOP), so a test acts at that very point (kills it, stops its server)
@@ -110,8 +110,9 @@ int runMain(const QStringList &args)
     QString database, product, folder, entity, unit;
     int month = 0;
     const auto usage = [] {
-        std::fprintf(stderr, "usage: divuv_runchild --db DATABASE --product DIR --month M --entity E --unit U "
-                             "--folder DIR [--pause-at LINE]...\n");
+        std::fprintf(stderr,
+                     "usage: divuv_runchild --db DATABASE --product DIR --month M --entity E --unit U "
+                     "--folder DIR [--pause-at LINE]...\n");
         return 2;
     };
     if (args.size() % 2 == 0) // an option without its value

@@ -244,17 +244,28 @@ void TstCop::valorCOP_data()
 {
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("text");
-    QTest::newRow("1234.5") << "1234.5" << "+00000000000123450";
-    QTest::newRow("1234") << "1234" << "+00000000000123400";
-    QTest::newRow("-10.05") << "-10.05" << "-00000000000001005";
-    QTest::newRow("0") << "0" << "+00000000000000000";
-    QTest::newRow("0.5") << "0.5" << "+00000000000000050";
-    QTest::newRow("-0.01") << "-0.01" << "-00000000000000001";
-    QTest::newRow("tie up") << "0.005" << "+00000000000000001";
-    QTest::newRow("tie, negative") << "-2.675" << "-00000000000000268";
-    QTest::newRow("below a tie") << "0.0049" << "+00000000000000000";
-    QTest::newRow("negative zero") << "-0.004" << "+00000000000000000";
-    QTest::newRow("largest amount") << "922337203685477.58" << "+92233720368547758";
+    QTest::newRow("1234.5") << "1234.5"
+                            << "+00000000000123450";
+    QTest::newRow("1234") << "1234"
+                          << "+00000000000123400";
+    QTest::newRow("-10.05") << "-10.05"
+                            << "-00000000000001005";
+    QTest::newRow("0") << "0"
+                       << "+00000000000000000";
+    QTest::newRow("0.5") << "0.5"
+                         << "+00000000000000050";
+    QTest::newRow("-0.01") << "-0.01"
+                           << "-00000000000000001";
+    QTest::newRow("tie up") << "0.005"
+                            << "+00000000000000001";
+    QTest::newRow("tie, negative") << "-2.675"
+                                   << "-00000000000000268";
+    QTest::newRow("below a tie") << "0.0049"
+                                 << "+00000000000000000";
+    QTest::newRow("negative zero") << "-0.004"
+                                   << "+00000000000000000";
+    QTest::newRow("largest amount") << "922337203685477.58"
+                                    << "+92233720368547758";
 }
 
 void TstCop::valorCOP()
@@ -373,8 +384,8 @@ void TstCop::goldenRecords()
             pad("MATERIAL DE CONSUMO", 80) + "03" + v("100000") + v("10000") + v("4000", '-') + v("50025") +
             v("25", '-') + Z + v("52025") + Z + v("30000") + Z + v("2000") + Z + "1" + pad("33903000", 15) + Z +
             "00000" + Z + "N" + sp(15),
-        "U" + pad("04", 5) + pad("122", 5) + pad("0001", 5) + "03" + v("50000") + Z + v("52025") + Z + v("30000") +
-            Z + pad("33903000", 15),
+        "U" + pad("04", 5) + pad("122", 5) + pad("0001", 5) + "03" + v("50000") + Z + v("52025") + Z + v("30000") + Z +
+            pad("33903000", 15),
         "B" + pad("111101", 10) + pad("CAIXA GERAL", 80) + "DA1" + sp(15) + "O",
         "B" + pad("111101", 10) + pad("CAIXA GERAL", 80) + "DS1" + sp(15) + "O",
         "C111101" + pad("6", 10) + pad("CAIXA GERAL", 80) + "03" + Z + v("10050") + v("2000") + "1" + sp(15) + Z +
@@ -513,15 +524,17 @@ void TstCop::checksWriteNothing_data()
     QTest::addColumn<QString>("caminho");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("focus");
-    QTest::newRow("no entity") << "  " << 3 << "x" << "Escolha uma Entidade Antes de Continuar!"
-                               << int(CopObserver::Control::Empresa);
-    QTest::newRow("entity with SQL") << "1 OR 1=1" << 3 << "x" << "não é um número"
-                                     << int(CopObserver::Control::Empresa);
-    QTest::newRow("entity with an apostrophe") << "1'" << 3 << "x" << "não é um número"
-                                               << int(CopObserver::Control::Empresa);
-    QTest::newRow("no month, no period") << "1" << 0 << "x" << "Escolha o Mês de Referência ou Informe um Período !"
+    QTest::newRow("no entity") << "  " << 3 << "x"
+                               << "Escolha uma Entidade Antes de Continuar!" << int(CopObserver::Control::Empresa);
+    QTest::newRow("entity with SQL") << "1 OR 1=1" << 3 << "x"
+                                     << "não é um número" << int(CopObserver::Control::Empresa);
+    QTest::newRow("entity with an apostrophe") << "1'" << 3 << "x"
+                                               << "não é um número" << int(CopObserver::Control::Empresa);
+    QTest::newRow("no month, no period") << "1" << 0 << "x"
+                                         << "Escolha o Mês de Referência ou Informe um Período !"
                                          << int(CopObserver::Control::Mes);
-    QTest::newRow("no output file") << "1" << 3 << "" << "Informe o Arquivo" << int(CopObserver::Control::Caminho);
+    QTest::newRow("no output file") << "1" << 3 << ""
+                                    << "Informe o Arquivo" << int(CopObserver::Control::Caminho);
 }
 
 void TstCop::checksWriteNothing()
@@ -584,9 +597,7 @@ void TstCop::failingGroupKeepsPreviousFile()
     }
     QList<CopGroupDef> groups = copGroups().mid(0, 3);
     CopGroupDef broken = copGroups().at(3);
-    broken.write = [](CopContext &ctx) {
-        ctx.frame->write(*copGroups().at(3).layout, {});
-    };
+    broken.write = [](CopContext &ctx) { ctx.frame->write(*copGroups().at(3).layout, {}); };
     groups << broken << copGroups().at(4);
     Result r = run(p, groups);
     QCOMPARE(r.outcome, CopRun::Outcome::Failed);
@@ -681,8 +692,7 @@ void TstCop::failureSaysWhy_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("statement error") << "Lei4320.txt" << true << "não foi alterado.";
     QTest::newRow("folder missing") << "nao-existe/Lei4320.txt" << false << "a pasta não existe";
-    QTest::newRow("path through a file") << "previous.txt/Lei4320.txt" << false
-                                         << "parte do caminho não é uma pasta";
+    QTest::newRow("path through a file") << "previous.txt/Lei4320.txt" << false << "parte do caminho não é uma pasta";
     QTest::newRow("a folder of that name") << "pasta" << false << "existe uma pasta com esse nome";
 }
 
@@ -725,9 +735,11 @@ void TstCop::settingsNotKeptSaysWhy_data()
     QTest::addColumn<QString>("settings");
     QTest::addColumn<QString>("writeError");
     QTest::addColumn<QString>("readReason");
-    QTest::newRow("a folder of that name") << "pasta" << "Não foi possível ler o arquivo %1: existe uma pasta com esse nome."
+    QTest::newRow("a folder of that name") << "pasta"
+                                           << "Não foi possível ler o arquivo %1: existe uma pasta com esse nome."
                                            << "existe uma pasta com esse nome";
-    QTest::newRow("folder missing") << "nao-existe/COP4320.ini" << "Não foi possível gravar o arquivo %1: a pasta não existe."
+    QTest::newRow("folder missing") << "nao-existe/COP4320.ini"
+                                    << "Não foi possível gravar o arquivo %1: a pasta não existe."
                                     << "";
 }
 

@@ -126,12 +126,13 @@ void TstCourtFilesBalances::conciliacaoBancaria()
     // items; items are numbered across accounts; a cheque number without
     // digits is document type 4; a transfer without name has a description.
     const QString zeros = QStringLiteral("00000000000");
-    QCOMPARE(out.bytes, rec({F, "000000012345", "00000001", "2", pad("TARIFA BANCARIA", 150), "29032012", zeros,
-                             "0000000000010,00", "2", "4", F}) +
-                            rec({F, "000000012345", "00000002", "2", pad("PAGAMENTO", 150), "30032012", zeros,
-                                 "0000000000120,40", "2", "1", F}) +
-                            rec({F, "000000067890", "00000003", "3", pad("SEM DESCRICAO", 150), "31032012", zeros,
-                                 "0000000000075,00", "5", "4", F}));
+    QCOMPARE(out.bytes,
+             rec({F, "000000012345", "00000001", "2", pad("TARIFA BANCARIA", 150), "29032012", zeros,
+                  "0000000000010,00", "2", "4", F}) +
+                 rec({F, "000000012345", "00000002", "2", pad("PAGAMENTO", 150), "30032012", zeros, "0000000000120,40",
+                      "2", "1", F}) +
+                 rec({F, "000000067890", "00000003", "3", pad("SEM DESCRICAO", 150), "31032012", zeros,
+                      "0000000000075,00", "5", "4", F}));
     QCOMPARE(out.lines().first().size(), 220);
     QCOMPARE(out.status, QStringLiteral("1"));
     QVERIFY(out.errors.isEmpty());
@@ -145,10 +146,11 @@ void TstCourtFilesBalances::saldoInicial()
     accounts(*m_fx);
     const auto out = m_fx->run(writeSaldoInicial, 27, 3);
     // Bank accounts one by one, the cash accounts together.
-    QCOMPARE(out.bytes, rec({F, "000000012345", "0000000001000,00", "2", F}) +
-                            rec({F, "000000055555", "0000000000000,00", "1", F}) +
-                            rec({F, "000000067890", "0000000000250,25", "5", F}) +
-                            rec({F, "000000000000", "0000000000015,50", "1", F}));
+    QCOMPARE(out.bytes,
+             rec({F, "000000012345", "0000000001000,00", "2", F}) +
+                 rec({F, "000000055555", "0000000000000,00", "1", F}) +
+                 rec({F, "000000067890", "0000000000250,25", "5", F}) +
+                 rec({F, "000000000000", "0000000000015,50", "1", F}));
     QCOMPARE(out.lines().first().size(), 41);
     QCOMPARE(out.status, QStringLiteral("1"));
 }
@@ -163,23 +165,24 @@ void TstCourtFilesBalances::saldoMensal_data()
     const QByteArray cash = rec({F, "000000000000", "0000000000034,75", "1", F});
     QTest::newRow("entity 1, March") << QList<qint64>{1} << 3
                                      << rec({F, "000000012345", "0000000000369,60", "2", F}) +
-                                            rec({F, "000000055555", "0000000000000,00", "1", F}) +
-                                            rec({F, "000000067890", "0000000000275,00", "5", F}) + cash
+            rec({F, "000000055555", "0000000000000,00", "1", F}) +
+            rec({F, "000000067890", "0000000000275,00", "5", F}) + cash
                                      << "1";
     // April adds the deposit of 2 April; negative balances lose their sign.
     QTest::newRow("entity 1, April") << QList<qint64>{1} << 4
                                      << rec({F, "000000012345", "0000000000449,60", "2", F}) +
-                                            rec({F, "000000055555", "0000000000000,00", "1", F}) +
-                                            rec({F, "000000067890", "0000000000275,00", "5", F}) + cash
+            rec({F, "000000055555", "0000000000000,00", "1", F}) +
+            rec({F, "000000067890", "0000000000275,00", "5", F}) + cash
                                      << "1";
-    QTest::newRow("February")
-        << QList<qint64>{1} << 2
-        << rec({F, "000000012345", "0000000000000,00", "2", F}) + rec({F, "000000055555", "0000000000000,00", "1", F}) +
-               rec({F, "000000067890", "0000000000200,00", "5", F}) + rec({F, "000000000000", "0000000000000,00", "1", F})
-        << "1";
+    QTest::newRow("February") << QList<qint64>{1} << 2
+                              << rec({F, "000000012345", "0000000000000,00", "2", F}) +
+            rec({F, "000000055555", "0000000000000,00", "1", F}) +
+            rec({F, "000000067890", "0000000000200,00", "5", F}) + rec({F, "000000000000", "0000000000000,00", "1", F})
+                              << "1";
     // Cash without any bank account still reports its balance.
     QTest::newRow("cash only") << QList<qint64>{3} << 3 << rec({F, "000000000000", "0000000000012,00", "1", F}) << "1";
-    QTest::newRow("bank only, negative") << QList<qint64>{2} << 3 << rec({F, "000000099999", "0000000000009,00", "2", F}) << "1";
+    QTest::newRow("bank only, negative") << QList<qint64>{2} << 3
+                                         << rec({F, "000000099999", "0000000000009,00", "2", F}) << "1";
     QTest::newRow("no account") << QList<qint64>{4} << 3 << QByteArray() << "3";
 }
 
@@ -196,7 +199,6 @@ void TstCourtFilesBalances::saldoMensal()
     QCOMPARE(out.bytes, bytes);
     QCOMPARE(out.status, status);
 }
-
 
 QTEST_GUILESS_MAIN(TstCourtFilesBalances)
 #include "tst_courtfiles_balances.moc"

@@ -37,12 +37,12 @@
 #include "stagedfolder.h"
 
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
-#include <QScopeGuard>
-#include <QSysInfo>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -50,8 +50,8 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace divuv;
@@ -261,11 +261,12 @@ public:
             return QStringLiteral("no free loopback port");
         QProcess script;
         script.setProcessChannelMode(QProcess::MergedChannels);
-        script.start(QStringLiteral("bash"), {m_script, QStringLiteral("start"), root, QString::number(m_port),
-                                              QStringLiteral("t%1").arg(QCoreApplication::applicationPid())});
+        script.start(QStringLiteral("bash"),
+                     {m_script, QStringLiteral("start"), root, QString::number(m_port),
+                      QStringLiteral("t%1").arg(QCoreApplication::applicationPid())});
         if (!script.waitForFinished(60000) || script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0)
             return QStringLiteral("the Firebird server could not be started: ") +
-                   QString::fromLocal8Bit(script.readAll()).trimmed();
+                QString::fromLocal8Bit(script.readAll()).trimmed();
         m_root = root;
         return {};
     }
@@ -541,11 +542,12 @@ void TstCourtfilesChildRun::killed()
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(told.isEmpty(), !moveBegun);
     if (moveBegun)
-        QVERIFY2(told.contains(QStringLiteral("foi interrompida enquanto movia os arquivos para ela: até agora %1 dos %2 "
-                                              "arquivos eram da nova geração")
-                                   .arg(m_moved.indexOf(pauseAt) + 1)
-                                   .arg(courtFiles().size() + 1)),
-                 qPrintable(told));
+        QVERIFY2(
+            told.contains(QStringLiteral("foi interrompida enquanto movia os arquivos para ela: até agora %1 dos %2 "
+                                         "arquivos eram da nova geração")
+                              .arg(m_moved.indexOf(pauseAt) + 1)
+                              .arg(courtFiles().size() + 1)),
+            qPrintable(told));
 
     // What the next run does first: settle what the killed one left.
     {
@@ -661,8 +663,8 @@ void TstCourtfilesChildRun::silentServer()
     test::SilentProxy network(server.port());
     QVERIFY(network.isListening());
     const QString database = serverHangs
-                               ? server.database(m_product->databasePath())
-                               : QStringLiteral("127.0.0.1/%1:%2").arg(network.port()).arg(m_product->databasePath());
+        ? server.database(m_product->databasePath())
+        : QStringLiteral("127.0.0.1/%1:%2").arg(network.port()).arg(m_product->databasePath());
     const QString folder = outputWithPreviousSet();
     QVERIFY(!folder.isEmpty());
 
@@ -742,7 +744,8 @@ void TstCourtfilesChildRun::twoRunsIntoOneFolder()
     // nothing changed: the previous set, the March run's staging folder
     const FileSet during = folderContents(folder);
     QVERIFY(during.contains(kStaging + QLatin1Char('/')));
-    QVERIFY2(withoutStaging(during) == m_previousSet, qPrintable(firstDifference(withoutStaging(during), m_previousSet)));
+    QVERIFY2(withoutStaging(during) == m_previousSet,
+             qPrintable(firstDifference(withoutStaging(during), m_previousSet)));
 
     march.resume();
     QCOMPARE(march.finish(), 0);
@@ -811,8 +814,9 @@ void TstCourtfilesChildRun::twoRunsOfOneMonth()
         QVERIFY2(set == m_newSet, qPrintable(folder + QStringLiteral(": ") + firstDifference(set, m_newSet)));
     }
     // the keys of the table are the second run's, those of the files
-    QCOMPARE(monitor.scalar(QStringLiteral("SELECT COUNT(*) FROM TCE_LANC_CONTABIL WHERE EMPRESA = 2 AND MES = '03' "
-                                           "AND VINCULO = '03999999'"))
+    QCOMPARE(monitor
+                 .scalar(QStringLiteral("SELECT COUNT(*) FROM TCE_LANC_CONTABIL WHERE EMPRESA = 2 AND MES = '03' "
+                                        "AND VINCULO = '03999999'"))
                  .toInt(),
              0);
     // the program folder's copy: the list of a completed run, whole
@@ -848,8 +852,9 @@ void TstCourtfilesChildRun::commitBetweenTwoFiles()
         other.open(dbgen::connectParams(database));
         other.startTransaction();
         const QVariant id = other.scalar(QStringLiteral("SELECT MAX(ID) + 1 FROM CONDIA"));
-        db::Query accounts(other, QStringLiteral("SELECT FIRST 2 BALCO FROM CONPLA_DRUX WHERE EMPRESA = 2 AND "
-                                                 "BALCO NOT LIKE '3111%' ORDER BY BALCO"));
+        db::Query accounts(other,
+                           QStringLiteral("SELECT FIRST 2 BALCO FROM CONPLA_DRUX WHERE EMPRESA = 2 AND "
+                                          "BALCO NOT LIKE '3111%' ORDER BY BALCO"));
         accounts.exec();
         QStringList balco;
         while (accounts.next())
@@ -872,7 +877,8 @@ void TstCourtfilesChildRun::commitBetweenTwoFiles()
     after.start(args(database, 2, later));
     QCOMPARE(after.finish(), 0);
     const FileSet withEntry = folderContents(later);
-    for (const QString &name : {QStringLiteral("LancamentoContabil.txt"), QStringLiteral("LancamentoContabilItem.txt")}) {
+    for (const QString &name :
+         {QStringLiteral("LancamentoContabil.txt"), QStringLiteral("LancamentoContabilItem.txt")}) {
         const QString file = kUnit + QStringLiteral("032012") + name;
         QVERIFY2(withEntry.value(file).size() > m_newSet.value(file).size(), qPrintable(file));
     }

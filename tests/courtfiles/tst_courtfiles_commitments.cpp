@@ -5,10 +5,10 @@
 
 #include "budgetfiles.h"
 #include "commitmentfiles.h"
-#include "cp1252.h"
-#include "encoders.h"
-#include "dbgen.h"
 #include "courtfileregistry.h"
+#include "cp1252.h"
+#include "dbgen.h"
+#include "encoders.h"
 #include "supplierfiles.h"
 
 #include "courtfilefixture.h"
@@ -34,7 +34,8 @@ QByteArray rec(const QStringList &fields)
 
 const QString F = QStringLiteral("000000");
 const QString kHistory = QStringLiteral("Aquisição de material de consumo para a Secretaria de Saúde do município");
-const QString kHistoryCleaned = QStringLiteral("AQUISICAO DE MATERIAL DE CONSUMO PARA A SECRETARIA DE SAUDE DO MUNICIPIO");
+const QString kHistoryCleaned =
+    QStringLiteral("AQUISICAO DE MATERIAL DE CONSUMO PARA A SECRETARIA DE SAUDE DO MUNICIPIO");
 const QString kEmpenhosSol = QStringLiteral("INFORME NO MODULO CONTAS MENU \"DESPESA\", 1-EMPENHOS");
 
 struct Commitment {
@@ -60,11 +61,13 @@ struct Commitment {
 
 void insert(CourtFileFixture &fx, const Commitment &c)
 {
-    fx.exec(QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, LICIT, PROCLIC, "
-                           "CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, VINGRUPO, VINCODIGO, PRODU, REFORCO, "
-                           "PKEMPA, SUBEM, DTLIQ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '3', ?, '90', ?, ?, '001', ?, ?, ?, ?, ?, ?)"),
-            {c.pkemp, c.nempg, c.ficha, c.codif, c.datae, c.vadem, c.tpem, c.licit, c.proclic, c.grupo, c.elemento, c.desdobro,
-             c.vincodigo, c.produ, c.reforco, c.pkempa, c.subem, c.dtliq});
+    fx.exec(
+        QStringLiteral(
+            "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, LICIT, PROCLIC, "
+            "CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, VINGRUPO, VINCODIGO, PRODU, REFORCO, "
+            "PKEMPA, SUBEM, DTLIQ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '3', ?, '90', ?, ?, '001', ?, ?, ?, ?, ?, ?)"),
+        {c.pkemp, c.nempg, c.ficha, c.codif, c.datae, c.vadem, c.tpem, c.licit, c.proclic, c.grupo, c.elemento,
+         c.desdobro, c.vincodigo, c.produ, c.reforco, c.pkempa, c.subem, c.dtliq});
 }
 
 // Entities, a unit with its expense authoriser, a second unit without one,
@@ -72,7 +75,8 @@ void insert(CourtFileFixture &fx, const Commitment &c)
 // entities and a remainder line, suppliers with and without document.
 void structure(CourtFileFixture &fx)
 {
-    fx.exec(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (1, 'PREFEITURA', 201001, 1)"));
+    fx.exec(
+        QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (1, 'PREFEITURA', 201001, 1)"));
     fx.exec(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (2, 'CAMARA', 201002, 2)"));
     fx.exec(QStringLiteral("INSERT INTO TABUNIDADE (CODLO, NOME) VALUES ('0201001', 'SAUDE')"));
     fx.exec(QStringLiteral("INSERT INTO TABUNIDADE (CODLO, NOME) VALUES ('0201002', 'OBRAS')"));
@@ -89,8 +93,10 @@ void structure(CourtFileFixture &fx)
     fx.exec(QStringLiteral("INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (1, 'PAPELARIA', '12.345.678/0001-90')"));
     fx.exec(QStringLiteral("INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (2, 'SEM DOCUMENTO', NULL)"));
     fx.exec(QStringLiteral("INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (3, 'PONTOS', ' / - ')"));
-    fx.exec(QStringLiteral("INSERT INTO TCEVK_AGENTEPOLITICO (CODIGO, CPF, NOME) VALUES (1, '123.456.789-01', 'ORDENADOR')"));
-    fx.exec(QStringLiteral("INSERT INTO TCEVK_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI) VALUES (1, 1, '0201001', '2009-01-01')"));
+    fx.exec(QStringLiteral(
+        "INSERT INTO TCEVK_AGENTEPOLITICO (CODIGO, CPF, NOME) VALUES (1, '123.456.789-01', 'ORDENADOR')"));
+    fx.exec(QStringLiteral(
+        "INSERT INTO TCEVK_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI) VALUES (1, 1, '0201001', '2009-01-01')"));
 }
 
 QStringList commitmentRecord(const QString &subelemento = QStringLiteral("001"))
@@ -189,19 +195,55 @@ void TstCourtFilesCommitments::numeroLicitacao_data()
     QTest::addColumn<QString>("licit");
     QTest::addColumn<QString>("modalidade");
     QTest::addColumn<QString>("numero");
-    QTest::newRow("123/13") << "123/13" << "CONCORRENCIA" << "1" << "001232013";
-    QTest::newRow("123456/99") << "123456/99" << "TOMADA DE PRECOS" << "2" << "234561999";
+    QTest::newRow("123/13") << "123/13"
+                            << "CONCORRENCIA"
+                            << "1"
+                            << "001232013";
+    QTest::newRow("123456/99") << "123456/99"
+                               << "TOMADA DE PRECOS"
+                               << "2"
+                               << "234561999";
     // A year written with four digits keeps it.
-    QTest::newRow("15/2013") << "15/2013" << "CONVITE" << "3" << "000152013";
-    QTest::newRow("15/1999") << "15/1999" << "PREGAO" << "0" << "000151999";
-    QTest::newRow("year ' 05'") << "7/ 05" << "CONCURSO" << "4" << "000072005";
-    QTest::newRow("year of letters") << "15/AB" << "LEILAO" << "5" << "000000015";
-    QTest::newRow("no slash") << "4567" << "PREGAO ELETRONICO" << "0" << "000004567";
-    QTest::newRow("empty") << "" << "PREGAO" << "0" << "000000000";
-    QTest::newRow("dispensa") << "15/2013" << "DISPENSA DE LICITACAO" << "6" << "";
-    QTest::newRow("inexigibilidade") << "123/13" << "INEXIGIBILIDADE" << "8" << "001232013";
-    QTest::newRow("unknown") << "123/13" << "OUTROS" << "9" << "";
-    QTest::newRow("case counts") << "123/13" << "pregao" << "9" << "";
+    QTest::newRow("15/2013") << "15/2013"
+                             << "CONVITE"
+                             << "3"
+                             << "000152013";
+    QTest::newRow("15/1999") << "15/1999"
+                             << "PREGAO"
+                             << "0"
+                             << "000151999";
+    QTest::newRow("year ' 05'") << "7/ 05"
+                                << "CONCURSO"
+                                << "4"
+                                << "000072005";
+    QTest::newRow("year of letters") << "15/AB"
+                                     << "LEILAO"
+                                     << "5"
+                                     << "000000015";
+    QTest::newRow("no slash") << "4567"
+                              << "PREGAO ELETRONICO"
+                              << "0"
+                              << "000004567";
+    QTest::newRow("empty") << ""
+                           << "PREGAO"
+                           << "0"
+                           << "000000000";
+    QTest::newRow("dispensa") << "15/2013"
+                              << "DISPENSA DE LICITACAO"
+                              << "6"
+                              << "";
+    QTest::newRow("inexigibilidade") << "123/13"
+                                     << "INEXIGIBILIDADE"
+                                     << "8"
+                                     << "001232013";
+    QTest::newRow("unknown") << "123/13"
+                             << "OUTROS"
+                             << "9"
+                             << "";
+    QTest::newRow("case counts") << "123/13"
+                                 << "pregao"
+                                 << "9"
+                                 << "";
 }
 
 void TstCourtFilesCommitments::numeroLicitacao()
@@ -218,13 +260,20 @@ void TstCourtFilesCommitments::tipoEmpenho_data()
 {
     QTest::addColumn<QString>("tpem");
     QTest::addColumn<QString>("code");
-    QTest::newRow("OR") << "OR" << "1";
-    QTest::newRow("AD") << "AD" << "1";
-    QTest::newRow("ES") << "ES" << "2";
-    QTest::newRow("RD") << "RD" << "2";
-    QTest::newRow("GL") << "GL" << "3";
-    QTest::newRow("EX") << "EX" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("OR") << "OR"
+                        << "1";
+    QTest::newRow("AD") << "AD"
+                        << "1";
+    QTest::newRow("ES") << "ES"
+                        << "2";
+    QTest::newRow("RD") << "RD"
+                        << "2";
+    QTest::newRow("GL") << "GL"
+                        << "3";
+    QTest::newRow("EX") << "EX"
+                        << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TstCourtFilesCommitments::tipoEmpenho()
@@ -278,7 +327,7 @@ void TstCourtFilesCommitments::empenhosChecks()
 {
     structure(*m_fx);
     Commitment c;
-    c.nempg = 124, c.ficha = 3;   // a unit without expense authoriser
+    c.nempg = 124, c.ficha = 3; // a unit without expense authoriser
     c.elemento = QStringLiteral("47"); // no court element
     c.vincodigo = QStringLiteral("002"); // no court funding source
     c.produ = QStringLiteral("Serviço\r\nde limpeza");
@@ -290,21 +339,22 @@ void TstCourtFilesCommitments::empenhosChecks()
     const QByteArray line = out.lines().first();
     QCOMPARE(line.size(), 646);
     QCOMPARE(line.mid(48, 3), QByteArray("999")); // no sub-element: 999
-    QCOMPARE(line.mid(51, 2), QByteArray("06"));  // dispensa
-    QCOMPARE(line.mid(60, 1), QByteArray(" "));   // type EX
+    QCOMPARE(line.mid(51, 2), QByteArray("06")); // dispensa
+    QCOMPARE(line.mid(60, 1), QByteArray(" ")); // type EX
     // Line breaks go before the cleaning: the words they separated meet.
     QCOMPARE(line.mid(85, 510), toCp1252(pad("SERVICODE LIMPEZA", 510)));
     QCOMPARE(line.mid(609, 9), QByteArray("         ")); // no bidding number
-    QCOMPARE(line.mid(618, 2), QByteArray("  "));        // no court funding source
+    QCOMPARE(line.mid(618, 2), QByteArray("  ")); // no court funding source
     QCOMPARE(line.mid(620, 11), QByteArray("00000000000"));
     QCOMPARE(out.status, QStringLiteral("0"));
     // The element and the funding source share TIPO and ID: the first stays.
-    QCOMPARE(out.errors,
-             (QStringList{QStringLiteral("14|EMPENHOS|EMPENHO: 124|ELEMENTO DE DESPESA INVÁLIDO|INFORME NO MODULO CONTAS "
-                                         "MENU DESPESA > \"EMPENHOS\", ALTERE E CORRIJA O ELEMENTO DE DESPESA"),
-                          QStringLiteral("14|EMPENHOS|0201002|UNIDADE ORÇ. SEM ORDENADOR DE DESPESA|INFORME NESSE MÓDULO NO "
-                                         "MENU \"CADASTROS AUXILIARES\"> \"CADASTRO DE ORDENADORES DE DESPESA\""),
-                          QStringLiteral("14|EMPENHOS|124|HISTÓRIO MENOR QUE 50 CARACTERES|") + kEmpenhosSol}));
+    QCOMPARE(
+        out.errors,
+        (QStringList{QStringLiteral("14|EMPENHOS|EMPENHO: 124|ELEMENTO DE DESPESA INVÁLIDO|INFORME NO MODULO CONTAS "
+                                    "MENU DESPESA > \"EMPENHOS\", ALTERE E CORRIJA O ELEMENTO DE DESPESA"),
+                     QStringLiteral("14|EMPENHOS|0201002|UNIDADE ORÇ. SEM ORDENADOR DE DESPESA|INFORME NESSE MÓDULO NO "
+                                    "MENU \"CADASTROS AUXILIARES\"> \"CADASTRO DE ORDENADORES DE DESPESA\""),
+                     QStringLiteral("14|EMPENHOS|124|HISTÓRIO MENOR QUE 50 CARACTERES|") + kEmpenhosSol}));
 }
 
 void TstCourtFilesCommitments::empenhosWithoutRows()
@@ -349,7 +399,8 @@ void TstCourtFilesCommitments::amountTooLargeForItsField_data()
     QTest::addColumn<double>("vadem");
     QTest::addColumn<QString>("written");
     QTest::addColumn<QString>("error"); // empty: none
-    QTest::newRow("thirteen digits and the cents fit") << 9999999999999.99 << "9999999999999,99" << "";
+    QTest::newRow("thirteen digits and the cents fit") << 9999999999999.99 << "9999999999999,99"
+                                                       << "";
     QTest::newRow("fourteen digits lose a cent")
         << 12345678901234.56 << "12345678901234,5"
         << "14|Empenhos.txt|LINHA 2, CAMPO 19 (VADEM)|VALOR 12345678901234,56 MAIOR QUE AS 16 POSIÇÕES DO CAMPO: "
@@ -383,13 +434,27 @@ void TstCourtFilesCommitments::creditorDocument_data()
     QTest::addColumn<int>("codif");
     QTest::addColumn<QString>("documento");
     QTest::addColumn<bool>("error");
-    QTest::newRow("document") << "2012" << "3" << "30" << 1 << "12345678000190" << false;
-    QTest::newRow("personnel 3.1.90.11") << "2012" << "1" << "11" << 2 << "00000000000000" << false;
-    QTest::newRow("personnel 3.1.90.01, document") << "2012" << "1" << "01" << 1 << "00000000000000" << false;
-    QTest::newRow("3.3.90.11 is no personnel") << "2012" << "3" << "11" << 2 << "00000000000002" << true;
-    QTest::newRow("none from 2011") << "2011" << "3" << "30" << 2 << "00000000000002" << true;
-    QTest::newRow("punctuation only") << "2012" << "3" << "30" << 3 << "00000000000003" << true;
-    QTest::newRow("none before 2011") << "2010" << "3" << "30" << 2 << "99999999999999" << false;
+    QTest::newRow("document") << "2012"
+                              << "3"
+                              << "30" << 1 << "12345678000190" << false;
+    QTest::newRow("personnel 3.1.90.11") << "2012"
+                                         << "1"
+                                         << "11" << 2 << "00000000000000" << false;
+    QTest::newRow("personnel 3.1.90.01, document") << "2012"
+                                                   << "1"
+                                                   << "01" << 1 << "00000000000000" << false;
+    QTest::newRow("3.3.90.11 is no personnel") << "2012"
+                                               << "3"
+                                               << "11" << 2 << "00000000000002" << true;
+    QTest::newRow("none from 2011") << "2011"
+                                    << "3"
+                                    << "30" << 2 << "00000000000002" << true;
+    QTest::newRow("punctuation only") << "2012"
+                                      << "3"
+                                      << "30" << 3 << "00000000000003" << true;
+    QTest::newRow("none before 2011") << "2010"
+                                      << "3"
+                                      << "30" << 2 << "99999999999999" << false;
 }
 
 void TstCourtFilesCommitments::creditorDocument()
@@ -413,9 +478,10 @@ void TstCourtFilesCommitments::creditorDocument()
     m_fx->elementCodes.removeLast();
     QCOMPARE(out.lines().first().mid(595, 14), documento.toLatin1());
     if (error)
-        QCOMPARE(out.errors, QStringList{QStringLiteral("14|EMPENHOS|") + QString::number(codif) +
-                                         QStringLiteral("|CPF/CNPJ DO CREDOR INVALIDO|INFORME NO MODULO CONTAS MENU "
-                                                        "CADASTROS AUXILIARES, 3-FORNECEDORES")});
+        QCOMPARE(out.errors,
+                 QStringList{QStringLiteral("14|EMPENHOS|") + QString::number(codif) +
+                             QStringLiteral("|CPF/CNPJ DO CREDOR INVALIDO|INFORME NO MODULO CONTAS MENU "
+                                            "CADASTROS AUXILIARES, 3-FORNECEDORES")});
     else
         QVERIFY(out.errors.isEmpty());
 }
@@ -456,8 +522,9 @@ void TstCourtFilesCommitments::subElement()
     const auto out = m_fx->run(writeEmpenhos, 14, 3);
     QCOMPARE(out.lines().first().mid(48, 3), written.toLatin1());
     if (error)
-        QCOMPARE(out.errors, QStringList{QStringLiteral("14|EMPENHOS|123|SUBELEMENTO INFORMADO NO EMPENHO - [3.3.90.30 (") +
-                                         shown + QStringLiteral(") ] NÃO É VÁLIDO|") + kEmpenhosSol});
+        QCOMPARE(out.errors,
+                 QStringList{QStringLiteral("14|EMPENHOS|123|SUBELEMENTO INFORMADO NO EMPENHO - [3.3.90.30 (") + shown +
+                             QStringLiteral(") ] NÃO É VÁLIDO|") + kEmpenhosSol});
     else
         QVERIFY(out.errors.isEmpty());
 }
@@ -487,15 +554,17 @@ void TstCourtFilesCommitments::empenhoEstorno()
     insert(*m_fx, orphan);
 
     const auto out = m_fx->run(writeEmpenhoEstorno, 15, 3);
-    QCOMPARE(out.bytes, rec({F, "2012", "0000201001", "0000200", "0000201", "20032012", "0000000000250,50",
-                             pad("ANULACAO PARCIAL", 150), F}) +
-                            rec({F, "2012", "0000201001", "0000000", "0000202", "15032012", "0000000000010,00",
-                                 pad("NAO INFORMADO", 150), F}) +
-                            rec({F, "2012", "0000201001", "0000000", "0000203", "15032012", "0000000000005,00",
-                                 pad(kHistoryCleaned, 150), F}));
+    QCOMPARE(out.bytes,
+             rec({F, "2012", "0000201001", "0000200", "0000201", "20032012", "0000000000250,50",
+                  pad("ANULACAO PARCIAL", 150), F}) +
+                 rec({F, "2012", "0000201001", "0000000", "0000202", "15032012", "0000000000010,00",
+                      pad("NAO INFORMADO", 150), F}) +
+                 rec({F, "2012", "0000201001", "0000000", "0000203", "15032012", "0000000000005,00",
+                      pad(kHistoryCleaned, 150), F}));
     QCOMPARE(out.status, QStringLiteral("0"));
-    QCOMPARE(out.errors, QStringList{QStringLiteral("15|EMPENHO ESTORNO|EMPENHO: 203|ESTORNO SEM O EMPENHO ESTORNADO|") +
-                                     kEmpenhosSol});
+    QCOMPARE(
+        out.errors,
+        QStringList{QStringLiteral("15|EMPENHO ESTORNO|EMPENHO: 203|ESTORNO SEM O EMPENHO ESTORNADO|") + kEmpenhosSol});
 }
 
 // ---------------------------------------------------------------------------
@@ -512,10 +581,11 @@ void TstCourtFilesCommitments::liquidacao()
     Commitment parcels;
     parcels.pkemp = 21, parcels.nempg = 301, parcels.vadem = 900, parcels.subem = 2, parcels.produ = QVariant();
     insert(*m_fx, parcels);
-    const QString parcel = QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM) VALUES (21, ?, ?, ?, ?)");
+    const QString parcel =
+        QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM) VALUES (21, ?, ?, ?, ?)");
     m_fx->exec(parcel, {1, QVariant(), QDate(2012, 3, 10), 100.0});
     m_fx->exec(parcel, {2, QVariant(), QDate(2012, 4, 10), 100.0}); // next month
-    m_fx->exec(parcel, {3, 1, QDate(2012, 3, 11), -100.0});         // a reversal: not here
+    m_fx->exec(parcel, {3, 1, QDate(2012, 3, 11), -100.0}); // a reversal: not here
     // A remainder to pay.
     Commitment remainder;
     remainder.pkemp = 22, remainder.nempg = 302, remainder.ficha = 4, remainder.dtliq = QDate(2012, 3, 6);
@@ -523,10 +593,11 @@ void TstCourtFilesCommitments::liquidacao()
 
     const auto out = m_fx->run(writeLiquidacao, 16, 3);
     const QString tail = QStringLiteral("9") + QString(20, u'0') + QStringLiteral("00000") + QStringLiteral("00");
-    QCOMPARE(out.bytes, rec({F, "2012", "0000201001", "0000300", "0000000", "05032012", "0000000000800,00", tail,
-                             pad(kHistoryCleaned, 510), F}) +
-                            rec({F, "2012", "0000201001", "0000301", "0000001", "10032012", "0000000000100,00", tail,
-                                 pad("NADA INFORMADO", 510), F}));
+    QCOMPARE(out.bytes,
+             rec({F, "2012", "0000201001", "0000300", "0000000", "05032012", "0000000000800,00", tail,
+                  pad(kHistoryCleaned, 510), F}) +
+                 rec({F, "2012", "0000201001", "0000301", "0000001", "10032012", "0000000000100,00", tail,
+                      pad("NADA INFORMADO", 510), F}));
     QCOMPARE(out.lines().first().size(), 602);
     QCOMPARE(out.status, QStringLiteral("1"));
 }
@@ -548,8 +619,9 @@ void TstCourtFilesCommitments::pagamentos()
     Commitment noSource;
     noSource.pkemp = 31, noSource.nempg = 401, noSource.vincodigo = QStringLiteral("002");
     insert(*m_fx, noSource);
-    const QString pay = QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (PK_ID, ID, PKEMP, NEMPG, NUMSUB, DTLAN, VALOR, CONTA, "
-                                       "CHEQN, EMPRESA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
+    const QString pay =
+        QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (PK_ID, ID, PKEMP, NEMPG, NUMSUB, DTLAN, VALOR, CONTA, "
+                       "CHEQN, EMPRESA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
     // Liquidation 0 of 400 paid from two bank accounts on one day (one
     // payment without cheque number), with a discount part.
     m_fx->exec(pay, {1, 1, 30, 400, 0, QDate(2012, 3, 10), 300.0, QStringLiteral("12345"), QStringLiteral("000123")});
@@ -569,8 +641,8 @@ void TstCourtFilesCommitments::pagamentos()
     const auto out = m_fx->run(writePagamentos, 17, 3);
     const QString zeros = QStringLiteral("00000000000") + "000" + "000000" + "000000000000";
     QCOMPARE(out.bytes,
-             rec({F, "2012", "0000201001", "0000400", "0000000", "10032012", "0000000000300,00", "000000012345", "000123",
-                  zeros, "01", "2", "0000000", F}) +
+             rec({F, "2012", "0000201001", "0000400", "0000000", "10032012", "0000000000300,00", "000000012345",
+                  "000123", zeros, "01", "2", "0000000", F}) +
                  rec({F, "2012", "0000201001", "0000400", "0000000", "10032012", "0000000000200,00", "000000067890",
                       "000000", zeros, "01", "5", "0000001", F}) +
                  rec({F, "2012", "0000201001", "0000400", "0000000", "25032012", "0000000000050,00", "000000012345",
@@ -581,9 +653,10 @@ void TstCourtFilesCommitments::pagamentos()
                       "000125", zeros, "99", "2", "0000000", F}));
     QCOMPARE(out.lines().first().size(), 124);
     QCOMPARE(out.status, QStringLiteral("0"));
-    QCOMPARE(out.errors, QStringList{QStringLiteral("17|PAGAMENTOS|EMPENHO: 401|RELACIONAMENTO DOS VINCULOS DE "
-                                                    "APLICAÇÃO NÃO PREENCHIDOS|INFORME NESSE MÓDULO NO MENU \"RELACIONAMENTO "
-                                                    "DAS TABELAS\"> \"RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO\"")});
+    QCOMPARE(out.errors,
+             QStringList{QStringLiteral("17|PAGAMENTOS|EMPENHO: 401|RELACIONAMENTO DOS VINCULOS DE "
+                                        "APLICAÇÃO NÃO PREENCHIDOS|INFORME NESSE MÓDULO NO MENU \"RELACIONAMENTO "
+                                        "DAS TABELAS\"> \"RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO\"")});
 
     const auto reversals = m_fx->run(writePagamentoEstorno, 34, 3);
     const QString nada = pad(QStringLiteral("NADA INFORMADO"), 150);
@@ -621,7 +694,6 @@ void TstCourtFilesCommitments::retencao()
     QCOMPARE(out.status, QStringLiteral("1"));
 }
 
-
 // ---------------------------------------------------------------------------
 // Every record of the generated demo product has its layout's length, in
 // January and in another month, for all entities.
@@ -647,10 +719,9 @@ void TstCourtFilesCommitments::everyRecordOnTheDemoProduct()
                 }
                 QVERIFY2(out.bytes.isEmpty() || out.bytes.endsWith("\r\n"), qPrintable(QString::number(f.number)));
                 for (const QByteArray &line : out.lines()) {
-                    QVERIFY2(line.size() == length, qPrintable(QStringLiteral("file %1, month %2: %3")
-                                                                   .arg(f.number)
-                                                                   .arg(month)
-                                                                   .arg(line.size())));
+                    QVERIFY2(
+                        line.size() == length,
+                        qPrintable(QStringLiteral("file %1, month %2: %3").arg(f.number).arg(month).arg(line.size())));
                     QVERIFY(!line.contains('\r') && !line.contains('\n'));
                     ++*records;
                 }

@@ -169,8 +169,8 @@ QStringList TstCourtFilesEntries::keyRows()
     return rows;
 }
 
-void TstCourtFilesEntries::line(int ie, int imp, int empresa, const QString &balco, const QString &data,
-                                double debit, double credit)
+void TstCourtFilesEntries::line(int ie, int imp, int empresa, const QString &balco, const QString &data, double debit,
+                                double credit)
 {
     m_fx->exec(QStringLiteral("INSERT INTO CONDIA (ID, IE, IMP, EMPRESA, BALCO, TITCO, DATAE, DEBIT, CREDI) "
                               "VALUES (?, ?, ?, ?, ?, 'CONTA', ?, ?, ?)"),
@@ -183,8 +183,10 @@ void TstCourtFilesEntries::line(int ie, int imp, int empresa, const QString &bal
 // out of their entries' order.
 void TstCourtFilesEntries::journal()
 {
-    m_fx->exec(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (1, 'PREFEITURA', 201001, 1)"));
-    m_fx->exec(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (2, 'CAMARA', 201002, 2)"));
+    m_fx->exec(
+        QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (1, 'PREFEITURA', 201001, 1)"));
+    m_fx->exec(
+        QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (2, 'CAMARA', 201002, 2)"));
     for (int e : {1, 2})
         for (const char *balco : {"311101", "311102", "412100", "521100"})
             m_fx->exec(QStringLiteral("INSERT INTO CONPLA_DRUX (EMPRESA, BALCO, TITCO) VALUES (?, ?, 'CONTA')"),
@@ -231,22 +233,24 @@ void TstCourtFilesEntries::goldenFiles()
 
     // Keys in the order of entry type and number; the entry netting to zero
     // (35/12) has neither header nor key.
-    QCOMPARE(m.headers, header("01030001", "1", "CONTAS: 31110199, 41210001, ") +
-                            header("01030002", "2", "CONTAS: 31110199, 52110001, ") +
-                            header("01030003", "3", "CONTAS: 41210001, 52110001, "));
+    QCOMPARE(m.headers,
+             header("01030001", "1", "CONTAS: 31110199, 41210001, ") +
+                 header("01030002", "2", "CONTAS: 31110199, 52110001, ") +
+                 header("01030003", "3", "CONTAS: 41210001, 52110001, "));
     // Debits with nature "1", credits "2", amounts without sign; the two cash
     // accounts of 5/11 as one cash account of court code 201001.
-    QCOMPARE(m.items, item("01030001", "31110199000000000000", "1", "100,00") +
-                          item("01030001", "41210001000000000000", "2", "100,00") +
-                          item("01030002", "31110199000000000000", "2", "50,25") +
-                          item("01030002", "52110001000000000000", "1", "50,25") +
-                          item("01030003", "41210001000000000000", "2", "5,00") +
-                          item("01030003", "52110001000000000000", "1", "5,00"));
+    QCOMPARE(m.items,
+             item("01030001", "31110199000000000000", "1", "100,00") +
+                 item("01030001", "41210001000000000000", "2", "100,00") +
+                 item("01030002", "31110199000000000000", "2", "50,25") +
+                 item("01030002", "52110001000000000000", "1", "50,25") +
+                 item("01030003", "41210001000000000000", "2", "5,00") +
+                 item("01030003", "52110001000000000000", "1", "5,00"));
     QCOMPARE(m.status29, QStringLiteral("1"));
     QCOMPARE(m.status30, QStringLiteral("1"));
     QVERIFY(m.errors.isEmpty());
-    QCOMPARE(keyRows(), (QStringList{"1 03 1 01030001 03010010", "1 03 2 01030002 03050011",
-                                     "1 03 3 01030003 03360013"}));
+    QCOMPARE(keyRows(),
+             (QStringList{"1 03 1 01030001 03010010", "1 03 2 01030002 03050011", "1 03 3 01030003 03360013"}));
 }
 
 void TstCourtFilesEntries::secondRunGivesSameKeys()
@@ -282,9 +286,9 @@ void TstCourtFilesEntries::otherEntityKeysStay()
     m_fx->exec(QStringLiteral("INSERT INTO TCE_LANC_CONTABIL VALUES (1, '03', 2, '01030002', '03990099')"));
     const Month m = runMonth();
     QVERIFY(m.headers.startsWith(header("01030001", "1", "CONTAS: 31110199, 41210001, ")));
-    QCOMPARE(keyRows(), (QStringList{"1 02 1 01020001 02010014", "1 03 1 01030001 03010010",
-                                     "1 03 2 01030002 03050011", "1 03 3 01030003 03360013",
-                                     "2 03 1 02030001 03010010"}));
+    QCOMPARE(keyRows(),
+             (QStringList{"1 02 1 01020001 02010014", "1 03 1 01030001 03010010", "1 03 2 01030002 03050011",
+                          "1 03 3 01030003 03360013", "2 03 1 02030001 03010010"}));
 }
 
 void TstCourtFilesEntries::sameNumbersInTwoEntities()
@@ -298,10 +302,12 @@ void TstCourtFilesEntries::sameNumbersInTwoEntities()
     m_fx->entities = EntityFilter({2}, false);
     const Month m = runMonth(2);
     QCOMPARE(m.headers, header("02030001", "1", "CONTAS: 31110199, 41210002, ", "201002"));
-    QCOMPARE(m.items, item("02030001", "31110198000000000000", "2", "3,00", "201002") +
-                          item("02030001", "41210002000000000000", "1", "3,00", "201002"));
-    QCOMPARE(keyRows(), (QStringList{"1 03 1 01030001 03010010", "1 03 2 01030002 03050011",
-                                     "1 03 3 01030003 03360013", "2 03 1 02030001 03010010"}));
+    QCOMPARE(m.items,
+             item("02030001", "31110198000000000000", "2", "3,00", "201002") +
+                 item("02030001", "41210002000000000000", "1", "3,00", "201002"));
+    QCOMPARE(keyRows(),
+             (QStringList{"1 03 1 01030001 03010010", "1 03 2 01030002 03050011", "1 03 3 01030003 03360013",
+                          "2 03 1 02030001 03010010"}));
 }
 
 void TstCourtFilesEntries::refusedInsert()
@@ -315,10 +321,11 @@ void TstCourtFilesEntries::refusedInsert()
     QCOMPARE(m.status29, QStringLiteral("0"));
     QCOMPARE(m.status30, QStringLiteral("0"));
     const QString gravacao = QStringLiteral("29|LANCAMENTO CONTABIL|%1|") + ChaveLancamento::ErroGravacao;
-    const QString semChave =
-        QStringLiteral("30|LANCAMENTO CONTABIL ITEM|%1|LANCAMENTO SEM CHAVE NO ARQUIVO LANCAMENTOCONTABIL: ITEM NAO GERADO");
-    QCOMPARE(m.errors, (QStringList{gravacao.arg("1/10"), gravacao.arg("5/11"), gravacao.arg("36/13"),
-                                    semChave.arg("1/10"), semChave.arg("5/11"), semChave.arg("36/13")}));
+    const QString semChave = QStringLiteral(
+        "30|LANCAMENTO CONTABIL ITEM|%1|LANCAMENTO SEM CHAVE NO ARQUIVO LANCAMENTOCONTABIL: ITEM NAO GERADO");
+    QCOMPARE(m.errors,
+             (QStringList{gravacao.arg("1/10"), gravacao.arg("5/11"), gravacao.arg("36/13"), semChave.arg("1/10"),
+                          semChave.arg("5/11"), semChave.arg("36/13")}));
     QVERIFY(keyRows().isEmpty());
 }
 
@@ -344,9 +351,10 @@ void TstCourtFilesEntries::oneRefusedKeyAmongOthers()
     journal();
     const Month m = runMonth(1);
     QCOMPARE(m.status29, QStringLiteral("0"));
-    QCOMPARE(m.errors, (QStringList{QStringLiteral("29|LANCAMENTO CONTABIL|5/11|") + ChaveLancamento::ErroGravacao,
-                                    QStringLiteral("30|LANCAMENTO CONTABIL ITEM|5/11|LANCAMENTO SEM CHAVE NO ARQUIVO "
-                                                   "LANCAMENTOCONTABIL: ITEM NAO GERADO")}));
+    QCOMPARE(m.errors,
+             (QStringList{QStringLiteral("29|LANCAMENTO CONTABIL|5/11|") + ChaveLancamento::ErroGravacao,
+                          QStringLiteral("30|LANCAMENTO CONTABIL ITEM|5/11|LANCAMENTO SEM CHAVE NO ARQUIVO "
+                                         "LANCAMENTOCONTABIL: ITEM NAO GERADO")}));
     QCOMPARE(keyRows(), (QStringList{"1 03 1 01030001 03010010", "1 03 2 01030002 03360013"}));
     QVERIFY(m.headers.contains("01030001"));
     QVERIFY(m.headers.contains("01030002"));
@@ -399,8 +407,9 @@ void TstCourtFilesEntries::cashAccountOfCodeEndingIn00()
     QCOMPARE(m.headers, header("01030001", "1", "CONTAS: 31110199, 41210001, ", "201000"));
     QCOMPARE(m.items, item("01030001", "41210001000000000000", "2", "100,00", "201000"));
     QCOMPARE(m.status30, QStringLiteral("0"));
-    QCOMPARE(m.errors, QStringList{QString::fromUtf8("30|LANCAMENTO CONTABIL ITEM|201000|CÓDIGO DA UNIDADE GESTORA "
-                                                     "TERMINADO EM 00: CONTA CAIXA SAGRES NÃO GERADA")});
+    QCOMPARE(m.errors,
+             QStringList{QString::fromUtf8("30|LANCAMENTO CONTABIL ITEM|201000|CÓDIGO DA UNIDADE GESTORA "
+                                           "TERMINADO EM 00: CONTA CAIXA SAGRES NÃO GERADA")});
 }
 
 void TstCourtFilesEntries::registryTransaction()
@@ -412,16 +421,19 @@ void TstCourtFilesEntries::registryTransaction()
     db::Connection &db = m_fx->db();
     const QString abril = QStringLiteral("INSERT INTO TCE_LANC_CONTABIL VALUES (7, '04', 1, '07040001', '04010001')");
     db.execute(abril);
-    ChaveLancamento chaves = ChaveLancamento::emite(
-        db, 7, QStringLiteral("05"), {QStringLiteral("05010001"), QStringLiteral("05010002"), QStringLiteral("05010001")});
+    ChaveLancamento chaves =
+        ChaveLancamento::emite(db, 7, QStringLiteral("05"),
+                               {QStringLiteral("05010001"), QStringLiteral("05010002"), QStringLiteral("05010001")});
     QVERIFY(!db.inTransaction());
     QCOMPARE(chaves.emitidas(), 2);
     QCOMPARE(chaves.procura(QStringLiteral("05010002")), QStringLiteral("07050002"));
-    chaves = ChaveLancamento::emite(db, 7, QStringLiteral("05"), {QStringLiteral("05010003"), QStringLiteral("05010001")});
+    chaves =
+        ChaveLancamento::emite(db, 7, QStringLiteral("05"), {QStringLiteral("05010003"), QStringLiteral("05010001")});
     QCOMPARE(ChaveLancamento(db, 7, QStringLiteral("05")).chaves(),
              (QHash<QString, QString>{{QStringLiteral("05010003"), QStringLiteral("07050001")},
                                       {QStringLiteral("05010001"), QStringLiteral("07050002")}}));
-    QCOMPARE(keyRows(), (QStringList{"7 04 1 07040001 04010001", "7 05 1 07050001 05010003", "7 05 2 07050002 05010001"}));
+    QCOMPARE(keyRows(),
+             (QStringList{"7 04 1 07040001 04010001", "7 05 1 07050001 05010003", "7 05 2 07050002 05010001"}));
 
     // Inside a transaction of the caller's, the keys go into it.
     m_fx->begin();

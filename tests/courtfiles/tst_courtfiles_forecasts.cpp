@@ -37,7 +37,8 @@ const QString kIptu = QStringLiteral("IMPOSTO PREDIAL E TERRITORIAL URBANO");
 const QString kTipo8 = QStringLiteral("RELACIONAMENTO RECEITA ORÇAMENTÁRIA");
 const QString kSol8 =
     QStringLiteral("INFORME NO MODULO ATUAL MENU CADASTRO AUXILIARES, 11. RELACIONAMENTO RECEITA ORÇAMENTÁRIA");
-const QString kSol9 = QStringLiteral("INFORME NO MODULO ATUAL MENU CADASTRO AUXILIARES, 09. RELACIONAMENTO DE RECEITA EXTRA");
+const QString kSol9 =
+    QStringLiteral("INFORME NO MODULO ATUAL MENU CADASTRO AUXILIARES, 09. RELACIONAMENTO DE RECEITA EXTRA");
 const QString kSol10 =
     QStringLiteral("INFORME NO MODULO ATUAL MENU CADASTRO AUXILIARES, 10. RELACIONAMENTO DE DESPESA EXTRA");
 
@@ -120,8 +121,10 @@ void TstCourtFilesForecasts::cleanup()
 
 void TstCourtFilesForecasts::entities()
 {
-    m_fx->exec(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (1, 'PREFEITURA', 201001, 1)"));
-    m_fx->exec(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (2, 'CAMARA', 201002, 2)"));
+    m_fx->exec(
+        QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (1, 'PREFEITURA', 201001, 1)"));
+    m_fx->exec(
+        QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (2, 'CAMARA', 201002, 2)"));
 }
 
 void TstCourtFilesForecasts::revenue(int ficha, const QVariant &empresa, const QVariant &codTce, const QString &exp,
@@ -144,16 +147,19 @@ void TstCourtFilesForecasts::gates_data()
 
     QTest::newRow("8: null code") << 8 << "UPDATE RECDIS SET COD_TCE = NULL WHERE FICHA = 1"
                                   << "Existem Registro Sem Relacionamento de Receita Orçamentária ";
-    QTest::newRow("8: empty code goes on") << 8 << "UPDATE RECDIS SET COD_TCE = '' WHERE FICHA = 1" << "";
+    QTest::newRow("8: empty code goes on") << 8 << "UPDATE RECDIS SET COD_TCE = '' WHERE FICHA = 1"
+                                           << "";
     QTest::newRow("8: not for export") << 8 << "UPDATE RECDIS SET COD_TCE = NULL, EXP_TCE = 'N' WHERE FICHA = 1"
                                        << "";
-    QTest::newRow("8: other entity") << 8 << "UPDATE RECDIS SET COD_TCE = NULL, EMPRESA = 2 WHERE FICHA = 1" << "";
+    QTest::newRow("8: other entity") << 8 << "UPDATE RECDIS SET COD_TCE = NULL, EMPRESA = 2 WHERE FICHA = 1"
+                                     << "";
     QTest::newRow("9: null code") << 9 << "UPDATE RECDIS SET COD_TCE = NULL WHERE FICHA = 2"
                                   << "Existem Registro Sem Relacionamento de Receita Extra ";
     QTest::newRow("10: null code") << 10 << "UPDATE DESDIS SET COD_TCE = NULL WHERE FICHA = 3"
                                    << "Existem Registro Sem Relacionamento de Despesa Extra ";
     QTest::newRow("10: null code, not for export")
-        << 10 << "UPDATE DESDIS SET COD_TCE = NULL, EXP_TCE = 'N' WHERE FICHA = 3" << "";
+        << 10 << "UPDATE DESDIS SET COD_TCE = NULL, EXP_TCE = 'N' WHERE FICHA = 3"
+        << "";
 }
 
 void TstCourtFilesForecasts::gates()
@@ -208,9 +214,10 @@ void TstCourtFilesForecasts::receitaOrcamentaria()
     writeCourtTable(kReceitaOrcFile, {QStringLiteral("11120201"), QStringLiteral("17220101")});
 
     const auto out = m_fx->run(writeRelacionamentoReceitaOrcamentaria, 8, 3);
-    QCOMPARE(out.bytes, rec({F, pad("11120201", 9), pad(kIptu, 80), pad("11120201", 9), "11110101000000000000", F}) +
-                            rec({F, pad("17220101", 9), pad("COTAPARTE DO FPM", 80), pad("17220101", 9),
-                                 "11110702000000000000", F}));
+    QCOMPARE(
+        out.bytes,
+        rec({F, pad("11120201", 9), pad(kIptu, 80), pad("11120201", 9), "11110101000000000000", F}) +
+            rec({F, pad("17220101", 9), pad("COTAPARTE DO FPM", 80), pad("17220101", 9), "11110702000000000000", F}));
     QCOMPARE(out.status, QStringLiteral("1"));
     QVERIFY(out.errors.isEmpty());
 }
@@ -221,7 +228,7 @@ void TstCourtFilesForecasts::receitaOrcamentariaCheck_data()
     QTest::addColumn<QString>("codTce");
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QStringList>("table"); // empty: the table's file is missing
-    QTest::addColumn<QString>("record");    // fields 4 and 5
+    QTest::addColumn<QString>("record"); // fields 4 and 5
     QTest::addColumn<QStringList>("errors");
 
     const QStringList table{QStringLiteral("11120201")};
@@ -230,17 +237,18 @@ void TstCourtFilesForecasts::receitaOrcamentariaCheck_data()
     QTest::newRow("court code not in the table")
         << QVariant(1) << "1112.0299" << kIptu << table << pad("11120299", 9) + "11110101000000000000"
         << QStringList{"8|" + kTipo8 + "|1112.02.01|CODIGO RELACIONADO DA RECEITA INVALIDO|" + kSol9};
-    QTest::newRow("table missing: not checked")
-        << QVariant(1) << "11120299" << kIptu << QStringList() << pad("11120299", 9) + "11110101000000000000"
-        << QStringList();
+    QTest::newRow("table missing: not checked") << QVariant(1) << "11120299" << kIptu << QStringList()
+                                                << pad("11120299", 9) + "11110101000000000000" << QStringList();
     QTest::newRow("name of four letters")
-        << QVariant(1) << "11120201" << " IPTU " << table << pad("11120201", 9) + "11110101000000000000"
+        << QVariant(1) << "11120201"
+        << " IPTU " << table << pad("11120201", 9) + "11110101000000000000"
         << QStringList{"9|" + kTipo8 +
                        "|RECEITA 1112.02.01|DESCRIÇÃO DA CONTA DEVE TER ENTRE 5 E 80 CARACTERES|INFORME NO MODULO "
                        "\"ORÇAMENTO\" MENU \"RECEITA\" > \"TABELA\""};
     QTest::newRow("without entity") << QVariant() << "11120201" << kIptu << table
                                     << pad("11120201", 9) + "11110100000000000000"
-                                    << QStringList{"8|" + kTipo8 + "|1112.02.01|ENTIDADE CONTABIL NAO INFORMADA|"
+                                    << QStringList{"8|" + kTipo8 +
+                                                   "|1112.02.01|ENTIDADE CONTABIL NAO INFORMADA|"
                                                    "INFORME NO MODULO \"ORÇAMENTO\" MENU \"RECEITA\" A ENTIDADE DA "
                                                    "FICHA"};
 }
@@ -280,34 +288,49 @@ void TstCourtFilesForecasts::extra_data()
 
     const QString t9 = QStringLiteral("9|RELACIONAMENTO RECEITA EXTRA|");
     const QString t10 = QStringLiteral("10|RELACIONAMENTO DESPESA EXTRA|");
-    QTest::newRow("9: record") << 9 << "218801" << "10000051" << "S" << true
-                               << rec({F, "21880101000000000000", "10000051", F}) << QStringList();
-    QTest::newRow("9: no account") << 9 << "" << "10000051" << "S" << true
-                                   << rec({F, "01000000000000000000", "10000051", F})
+    QTest::newRow("9: record") << 9 << "218801"
+                               << "10000051"
+                               << "S" << true << rec({F, "21880101000000000000", "10000051", F}) << QStringList();
+    QTest::newRow("9: no account") << 9 << ""
+                                   << "10000051"
+                                   << "S" << true << rec({F, "01000000000000000000", "10000051", F})
                                    << QStringList{t9 + "|CODIGO DA CONTA CONTABIL INVALIDO|" + kSol9};
-    QTest::newRow("9: empty court code") << 9 << "218801" << "" << "S" << true
-                                         << rec({F, "21880101000000000000", "00000000", F})
+    QTest::newRow("9: empty court code") << 9 << "218801"
+                                         << ""
+                                         << "S" << true << rec({F, "21880101000000000000", "00000000", F})
                                          << QStringList{t9 + "218801|CODIGO DA RECEITA EXTRA INVALIDO|" + kSol9};
     QTest::newRow("9: code not in the table")
-        << 9 << "218801" << "10000099" << "S" << true << rec({F, "21880101000000000000", "10000099", F})
+        << 9 << "218801"
+        << "10000099"
+        << "S" << true << rec({F, "21880101000000000000", "10000099", F})
         << QStringList{t9 + "218801|CODIGO RELACIONADO DA RECEITA INVALIDO|" + kSol9};
-    QTest::newRow("9: table missing") << 9 << "218801" << "10000099" << "S" << false
-                                      << rec({F, "21880101000000000000", "10000099", F}) << QStringList();
-    QTest::newRow("9: not for export") << 9 << "218801" << "10000051" << "N" << true << QByteArray() << QStringList();
-    QTest::newRow("10: record") << 10 << "218801" << "20000051" << "S" << true
-                                << rec({F, "21880101000000000000", "20000051", F}) << QStringList();
-    QTest::newRow("10: no account") << 10 << "" << "20000051" << "S" << true
-                                    << rec({F, "01000000000000000000", "20000051", F})
+    QTest::newRow("9: table missing") << 9 << "218801"
+                                      << "10000099"
+                                      << "S" << false << rec({F, "21880101000000000000", "10000099", F})
+                                      << QStringList();
+    QTest::newRow("9: not for export") << 9 << "218801"
+                                       << "10000051"
+                                       << "N" << true << QByteArray() << QStringList();
+    QTest::newRow("10: record") << 10 << "218801"
+                                << "20000051"
+                                << "S" << true << rec({F, "21880101000000000000", "20000051", F}) << QStringList();
+    QTest::newRow("10: no account") << 10 << ""
+                                    << "20000051"
+                                    << "S" << true << rec({F, "01000000000000000000", "20000051", F})
                                     << QStringList{t10 + "|CODIGO DA CONTA CONTABIL INVALIDO|" + kSol10};
-    QTest::newRow("10: empty court code") << 10 << "218801" << "" << "S" << true
-                                          << rec({F, "21880101000000000000", "00000000", F})
+    QTest::newRow("10: empty court code") << 10 << "218801"
+                                          << ""
+                                          << "S" << true << rec({F, "21880101000000000000", "00000000", F})
                                           << QStringList{t10 + "218801|CODIGO DA DESPESA EXTRA INVALIDO|" + kSol10};
     QTest::newRow("10: code not in the table")
-        << 10 << "218801" << "20000099" << "S" << true << rec({F, "21880101000000000000", "20000099", F})
+        << 10 << "218801"
+        << "20000099"
+        << "S" << true << rec({F, "21880101000000000000", "20000099", F})
         << QStringList{t10 + "218801|CODIGO RELACIONADO DA DESPESA INVALIDO|" + kSol10};
     // Read, passed over in the loop: the file is empty, not "nothing found".
-    QTest::newRow("10: not for export") << 10 << "218801" << "20000051" << "N" << true << QByteArray()
-                                        << QStringList();
+    QTest::newRow("10: not for export") << 10 << "218801"
+                                        << "20000051"
+                                        << "N" << true << QByteArray() << QStringList();
 }
 
 void TstCourtFilesForecasts::extra()
@@ -322,7 +345,9 @@ void TstCourtFilesForecasts::extra()
     entities();
     writeCourtTable(kReceitaExtFile, table ? QStringList{"10000051"} : QStringList());
     writeCourtTable(kDespesaExtFile, table ? QStringList{"20000051"} : QStringList());
-    QString status = bytes.isEmpty() ? QStringLiteral("1") : errors.isEmpty() ? QStringLiteral("1") : QStringLiteral("0");
+    QString status = bytes.isEmpty() ? QStringLiteral("1")
+        : errors.isEmpty()           ? QStringLiteral("1")
+                                     : QStringLiteral("0");
     if (number == 9) {
         m_fx->exec(QStringLiteral("INSERT INTO RECTAB VALUES ('2188.01.00.00', 'CONSIGNACOES')"));
         m_fx->exec(QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, BALCO, COD_TCE, EXP_TCE) "
@@ -366,9 +391,10 @@ void TstCourtFilesForecasts::previsaoReceita()
     const auto line = [](const QString &codre, const QString &valor, const QString &codaudesp) {
         return toCp1252(F + "2012" + pad(codre, 9) + valor + codaudesp + F);
     };
-    QCOMPARE(lines, (QList<QByteArray>{line("11120201", "0000000000010,00", "201002"),
-                                       line("11120201", "0000000003000,75", "201001"),
-                                       line("97220101", "0000000000300,00", "201001")}));
+    QCOMPARE(lines,
+             (QList<QByteArray>{line("11120201", "0000000000010,00", "201002"),
+                                line("11120201", "0000000003000,75", "201001"),
+                                line("97220101", "0000000000300,00", "201001")}));
 }
 
 // ---------------------------------------------------------------------------
@@ -432,8 +458,8 @@ void TstCourtFilesForecasts::atualizacaoOrcamentaria()
 {
     entities();
     projativAndLink(*m_fx);
-    budgetLine(*m_fx, 1, 0);       // without initial appropriation
-    budgetLine(*m_fx, 2, 50000);   // with it
+    budgetLine(*m_fx, 1, 0); // without initial appropriation
+    budgetLine(*m_fx, 2, 50000); // with it
     m_fx->exec(QStringLiteral("INSERT INTO CADDECRETO VALUES (12, '890', '2012-03-05')"));
     m_fx->exec(QStringLiteral("INSERT INTO DESALD VALUES (1, 1, 12, '2012-03-05 00:00:00', 1500.5, 1)"));
     m_fx->exec(QStringLiteral("INSERT INTO DESALD VALUES (2, 2, 12, '2012-03-05 00:00:00', -1500.5, 3)"));
@@ -464,9 +490,10 @@ void TstCourtFilesForecasts::atualizacaoOrcamentariaUnknownKind()
     QCOMPARE(out.lines().size(), 1);
     QCOMPARE(out.lines().first().mid(54, 2), QByteArray("00"));
     QCOMPARE(out.status, QStringLiteral("0"));
-    QCOMPARE(out.errors, QStringList{QStringLiteral(
-                             "12|ATUALIZACAO ORCAMENTARIA|DECRETO: 12 - UNIDADE: 0201001|TIPO DA ATUALIZACAO "
-                             "ORCAMENTARIA INVALIDO (6)|INFORME NO MODULO CONTAS MENU DESPESA, 6-MONUTENCAO DE DOTACAO")});
+    QCOMPARE(out.errors,
+             QStringList{QStringLiteral(
+                 "12|ATUALIZACAO ORCAMENTARIA|DECRETO: 12 - UNIDADE: 0201001|TIPO DA ATUALIZACAO "
+                 "ORCAMENTARIA INVALIDO (6)|INFORME NO MODULO CONTAS MENU DESPESA, 6-MONUTENCAO DE DOTACAO")});
 }
 
 // ---------------------------------------------------------------------------
@@ -532,7 +559,8 @@ void TstCourtFilesForecasts::demoFaults_data()
     row("10: unknown code", CourtCodeFault::ExtraCourtCodeUnknown, 10, "|CODIGO RELACIONADO DA DESPESA INVALIDO|");
     row("9: no entity", CourtCodeFault::ExtraWithoutEntity, 9, "|ENTIDADE CONTABIL NAO INFORMADA|");
     row("10: no entity", CourtCodeFault::ExtraWithoutEntity, 10, "|ENTIDADE CONTABIL NAO INFORMADA|");
-    row("12: unknown kind", CourtCodeFault::BudgetChangeUnknownKind, 12, "|TIPO DA ATUALIZACAO ORCAMENTARIA INVALIDO (6)|");
+    row("12: unknown kind", CourtCodeFault::BudgetChangeUnknownKind, 12,
+        "|TIPO DA ATUALIZACAO ORCAMENTARIA INVALIDO (6)|");
     row("13: no law", CourtCodeFault::DecreeWithoutLaw, 13, "|NUMERO DA LEI INVALIDO|");
 }
 

@@ -96,8 +96,8 @@ void TstCourtFilesMonthlySet::everyMonthOnTheDemoProduct()
     p.empresa = QString::number(entity);
     p.somentePrefeitura = !together;
     // The entity's court code: the transfers of the city hall are written.
-    p.unidade = product.db().scalar(QStringLiteral("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = ?"), {entity})
-                    .toString();
+    p.unidade =
+        product.db().scalar(QStringLiteral("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = ?"), {entity}).toString();
     p.caminho = out + QLatin1Char('/');
     const GeraArquivoRun::Outcome outcome = run.run(p);
     product.end();

@@ -26,28 +26,28 @@ namespace {
 // former units and of the payables' former units.
 void plainUnidadeOrcamentaria(CourtFile &file)
 {
-    const QString nameAndCode = QStringLiteral(
-        "   CAST(SUBSTRING(COALESCE(T.NOME,'') FROM 1 FOR 60) AS VARCHAR(60)) AS \"NOME\", "
-        "   CAST(COALESCE(E.CODAUDESP,'0') AS INTEGER) AS \"CODAUDESP\" ");
+    const QString nameAndCode =
+        QStringLiteral("   CAST(SUBSTRING(COALESCE(T.NOME,'') FROM 1 FOR 60) AS VARCHAR(60)) AS \"NOME\", "
+                       "   CAST(COALESCE(E.CODAUDESP,'0') AS INTEGER) AS \"CODAUDESP\" ");
     const BoundSql dt = file.period(QStringLiteral("T.DT_INSERIR"), Period::ReferenceDate);
     BoundSql sql;
     sql += QStringLiteral("SELECT DISTINCT    T.CODLO AS \"UNIDADE\", ") + nameAndCode +
-           QStringLiteral(" FROM TABUNIDADE T "
-                          "   INNER JOIN DESDIS D       ON D.CODLO   = T.CODLO "
-                          "   INNER JOIN TABEMPRESA E   ON E.EMPRESA = D.EMPRESA "
-                          "WHERE "
-                          "    (D.EXTRA = 'N') AND ((NOT T.CODLO IS NULL) AND (T.CODLO <> '')) ");
+        QStringLiteral(" FROM TABUNIDADE T "
+                       "   INNER JOIN DESDIS D       ON D.CODLO   = T.CODLO "
+                       "   INNER JOIN TABEMPRESA E   ON E.EMPRESA = D.EMPRESA "
+                       "WHERE "
+                       "    (D.EXTRA = 'N') AND ((NOT T.CODLO IS NULL) AND (T.CODLO <> '')) ");
     sql += file.EF(QStringLiteral("D"));
     sql += dt;
     sql += " ";
     sql += QStringLiteral("UNION SELECT DISTINCT    P.CODLO_ANT AS \"UNIDADE\", ") + nameAndCode +
-           QStringLiteral(" FROM DESPES P "
-                          "   INNER JOIN TABUNIDADE T   ON T.CODLO = P.CODLO_ANT "
-                          "   LEFT JOIN DESDIS D        ON D.FICHA   = P.FICHA "
-                          "   LEFT JOIN TABEMPRESA E    ON E.EMPRESA = D.EMPRESA "
-                          "WHERE "
-                          "    (NOT E.EMPRESA IS NULL) "
-                          "AND ((NOT P.CODLO_ANT IS NULL) AND (P.CODLO_ANT <> '')) ");
+        QStringLiteral(" FROM DESPES P "
+                       "   INNER JOIN TABUNIDADE T   ON T.CODLO = P.CODLO_ANT "
+                       "   LEFT JOIN DESDIS D        ON D.FICHA   = P.FICHA "
+                       "   LEFT JOIN TABEMPRESA E    ON E.EMPRESA = D.EMPRESA "
+                       "WHERE "
+                       "    (NOT E.EMPRESA IS NULL) "
+                       "AND ((NOT P.CODLO_ANT IS NULL) AND (P.CODLO_ANT <> '')) ");
     sql += file.EF(QStringLiteral("D"));
     sql += dt;
     sql += " ";
@@ -80,9 +80,9 @@ void plainTermos(CourtFile &file, const QString &table, const QString &t, const 
                    .arg(table, t, unidade);
     };
     const auto doMes = [&](BoundSql &sql) {
-        sql.add(QStringLiteral(" AND ((EXTRACT(MONTH FROM %1.DTINI) = ?) OR (EXTRACT(MONTH FROM %1.DTFIM) = ?)) ")
-                    .arg(t),
-                {mes, mes});
+        sql.add(
+            QStringLiteral(" AND ((EXTRACT(MONTH FROM %1.DTINI) = ?) OR (EXTRACT(MONTH FROM %1.DTFIM) = ?)) ").arg(t),
+            {mes, mes});
         sql += file.EF(QStringLiteral("D"));
     };
     BoundSql sql;
@@ -130,8 +130,8 @@ void plainOrdenador(CourtFile &file)
 void plainGestor(CourtFile &file)
 {
     plainTermos(file, QStringLiteral("TCEVK_GESTOR"), QStringLiteral("G"),
-                QStringLiteral("SELECT A.CPF, %1.DTINI AS \"DATA\", %1.UNIDADE, ") + kTipo, QStringLiteral("P.CODLO_ANT"),
-                gestorLayout());
+                QStringLiteral("SELECT A.CPF, %1.DTINI AS \"DATA\", %1.UNIDADE, ") + kTipo,
+                QStringLiteral("P.CODLO_ANT"), gestorLayout());
 }
 
 // Every row of a query, each as its columns' texts joined.
@@ -197,10 +197,9 @@ void TstCourtFilesQueryForms::sameRecordsEveryMonth_data()
         QStringLiteral("INSERT INTO TCEVK_GESTOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) "
                        "SELECT 901, MIN(CODIGO), '0200301', '2011-05-02', '2012-11-30' FROM TCEVK_AGENTEPOLITICO")};
 
-    QTest::newRow("the demo product as generated") << QStringList() << false
-                                                   << QStringList{"2:1", "39:1", "39:4", "40:1", "40:7"};
-    QTest::newRow("a unit inserted in June, used by an allocation")
-        << unitInJune << false << QStringList{"2:6"};
+    QTest::newRow("the demo product as generated")
+        << QStringList() << false << QStringList{"2:1", "39:1", "39:4", "40:1", "40:7"};
+    QTest::newRow("a unit inserted in June, used by an allocation") << unitInJune << false << QStringList{"2:6"};
     QTest::newRow("a unit inserted in September, former unit of a payable")
         << formerUnitInSeptember << false << QStringList{"2:9"};
     QTest::newRow("terms that end in November, begun the year before")
@@ -241,8 +240,8 @@ void TstCourtFilesQueryForms::sameRecordsEveryMonth()
         }
     }
     for (const QString &w : written)
-        QVERIFY2(found.contains(w), qPrintable(w + QStringLiteral(" has no record; files with records: ") +
-                                               found.join(QLatin1Char(' '))));
+        QVERIFY2(found.contains(w),
+                 qPrintable(w + QStringLiteral(" has no record; files with records: ") + found.join(QLatin1Char(' '))));
 }
 
 void TstCourtFilesQueryForms::historyLookUpSameRows_data()

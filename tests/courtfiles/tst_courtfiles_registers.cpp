@@ -29,7 +29,8 @@ QByteArray rec(const QStringList &fields)
 
 const QString F = QStringLiteral("000000");
 const QString kAgentSol = QStringLiteral("INFORME NESSE MODULO CADASTRO AUXILIARES MENU AGENTES POLITICOS");
-const QString kTechSol = QStringLiteral("INFORME NESSE MODULO CADASTRO AUXILIARES MENU CADASTRO DO TÉCNICO RESPONSÁVEL");
+const QString kTechSol =
+    QStringLiteral("INFORME NESSE MODULO CADASTRO AUXILIARES MENU CADASTRO DO TÉCNICO RESPONSÁVEL");
 
 struct Agent {
     int codigo = 1;
@@ -43,9 +44,10 @@ struct Agent {
 
 void insert(CourtFileFixture &fx, const Agent &a)
 {
-    fx.exec(QStringLiteral("INSERT INTO TCEVK_AGENTEPOLITICO (CODIGO, CPF, RG, ORGAO, NOME, MUNICIPIO, UF, EMAIL, TIPO, "
-                           "DATA) VALUES (?, ?, ?, ?, 'João Falcão', 'São José', 'SP', ?, ?, ?)"),
-            {a.codigo, a.cpf, a.rg, a.orgao, a.email, a.tipo, a.data});
+    fx.exec(
+        QStringLiteral("INSERT INTO TCEVK_AGENTEPOLITICO (CODIGO, CPF, RG, ORGAO, NOME, MUNICIPIO, UF, EMAIL, TIPO, "
+                       "DATA) VALUES (?, ?, ?, ?, 'João Falcão', 'São José', 'SP', ?, ?, ?)"),
+        {a.codigo, a.cpf, a.rg, a.orgao, a.email, a.tipo, a.data});
 }
 
 struct Responsible {
@@ -58,21 +60,24 @@ struct Responsible {
 
 void insert(CourtFileFixture &fx, const Responsible &r)
 {
-    fx.exec(QStringLiteral("INSERT INTO TCEVK_RESPOSANVEL (CODIGO, CPF, CRC, NOME, TIPO, RAZAO, CNPJ, DDDFONE, FONE, "
-                           "CELULAR, EMAIL, ENDERECO, NUMERO, COMPLEMENTO, BAIRRO, MUNICIPIO, ESTADO, CEP, ATIVO) VALUES "
-                           "(?, ?, '1SP123456', 'José da Conceição', ?, 'Conceição Contábil Ltda', '11222333000181', '16', "
-                           "'36251234', '91234567', ?, 'Praça da Matriz', '100', 'Sala 2', 'Centro', 'São José', 'SP', "
-                           "'14800000', ?)"),
-            {r.codigo, r.cpf, r.tipo, r.email, r.ativo});
+    fx.exec(
+        QStringLiteral("INSERT INTO TCEVK_RESPOSANVEL (CODIGO, CPF, CRC, NOME, TIPO, RAZAO, CNPJ, DDDFONE, FONE, "
+                       "CELULAR, EMAIL, ENDERECO, NUMERO, COMPLEMENTO, BAIRRO, MUNICIPIO, ESTADO, CEP, ATIVO) VALUES "
+                       "(?, ?, '1SP123456', 'José da Conceição', ?, 'Conceição Contábil Ltda', '11222333000181', '16', "
+                       "'36251234', '91234567', ?, 'Praça da Matriz', '100', 'Sala 2', 'Centro', 'São José', 'SP', "
+                       "'14800000', ?)"),
+        {r.codigo, r.cpf, r.tipo, r.email, r.ativo});
 }
 
 // Entity 1 with a unit its allocations use, a unit used only as the former
 // unit of a commitment, and a unit nothing uses.
 void units(CourtFileFixture &fx)
 {
-    fx.exec(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (1, 'PREFEITURA', 201001, 1)"));
+    fx.exec(
+        QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (1, 'PREFEITURA', 201001, 1)"));
     for (const char *codlo : {"0201001", "0301001", "0209999"})
-        fx.exec(QStringLiteral("INSERT INTO TABUNIDADE (CODLO, NOME) VALUES (?, 'UNIDADE')"), {QString::fromLatin1(codlo)});
+        fx.exec(QStringLiteral("INSERT INTO TABUNIDADE (CODLO, NOME) VALUES (?, 'UNIDADE')"),
+                {QString::fromLatin1(codlo)});
     fx.exec(QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, CODLO) VALUES (1, 1, 'N', '0201001')"));
     fx.exec(QStringLiteral("INSERT INTO DESFOR (CODIF, NOME) VALUES (1, 'FORNECEDOR')"));
     fx.exec(QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, CODLO_ANT) "
@@ -170,8 +175,9 @@ void TstCourtFilesRegisters::agentePolitico()
     QCOMPARE(out.lines().size(), 1);
     QCOMPARE(out.lines().first().size(), 217);
     if (field.isEmpty())
-        QCOMPARE(out.bytes, rec({F, "12345678909", "00012345678", pad("SSP SP", 10), pad("JOAO FALCAO", 60),
-                                 pad("SAO JOSE", 60), "SP", pad("PREFEITO@CIDADE.SP.GOV.BR", 50), "1", F}));
+        QCOMPARE(out.bytes,
+                 rec({F, "12345678909", "00012345678", pad("SSP SP", 10), pad("JOAO FALCAO", 60), pad("SAO JOSE", 60),
+                      "SP", pad("PREFEITO@CIDADE.SP.GOV.BR", 50), "1", F}));
     const QString id = a.cpf.toString();
     QCOMPARE(out.errors,
              erro.isEmpty() ? QStringList() : QStringList{"38|AGENTE POLITICO|" + id + "|" + erro + "|" + kAgentSol});
@@ -186,13 +192,16 @@ void TstCourtFilesRegisters::emptyRegister_data()
     QTest::addColumn<int>("month");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("erro");
-    QTest::newRow("agents, January") << 38 << 1 << "3"
-                                     << "38|AGENTE POLITICO||NENHUM AGENTE POLITICO CADASTRADO OU DATA NÃO INFORMADA!|" +
-                                            kAgentSol;
-    QTest::newRow("agents, February") << 38 << 2 << "1" << "";
+    QTest::newRow("agents, January")
+        << 38 << 1 << "3"
+        << "38|AGENTE POLITICO||NENHUM AGENTE POLITICO CADASTRADO OU DATA NÃO INFORMADA!|" + kAgentSol;
+    QTest::newRow("agents, February") << 38 << 2 << "1"
+                                      << "";
     QTest::newRow("responsibles, January")
-        << 41 << 1 << "3" << "41|TÉCNICO RESPONSÁVEL||NENHUM TÉCNICO RESPONSÁVEL CADASTRADO!|" + kTechSol;
-    QTest::newRow("responsibles, February") << 41 << 2 << "1" << "";
+        << 41 << 1 << "3"
+        << "41|TÉCNICO RESPONSÁVEL||NENHUM TÉCNICO RESPONSÁVEL CADASTRADO!|" + kTechSol;
+    QTest::newRow("responsibles, February") << 41 << 2 << "1"
+                                            << "";
 }
 
 void TstCourtFilesRegisters::emptyRegister()
@@ -221,7 +230,8 @@ void TstCourtFilesRegisters::terms_data()
     QTest::addColumn<int>("month");
     QTest::addColumn<QByteArray>("bytes");
     // Per term: CPF, unit, start, type.
-    const auto record = [](int number, const QString &cpf, const QString &unit, const QString &start, const QString &tipo) {
+    const auto record = [](int number, const QString &cpf, const QString &unit, const QString &start,
+                           const QString &tipo) {
         return number == 39 ? rec({F, cpf, unit, start, tipo, F}) : rec({F, cpf, start, tipo, unit, F});
     };
     for (int number : {39, 40}) {
@@ -232,14 +242,14 @@ void TstCourtFilesRegisters::terms_data()
         QByteArray march;
         if (number == 39)
             march = record(39, "11111111111", "0000201001", "05032012", "1") +
-                    record(39, "22222222222", "0000201001", "01012010", "2") +
-                    record(39, "33333333333", "0000201001", "01032012", "1") +
-                    record(39, "55555555555", "0000301001", "10032012", "1");
+                record(39, "22222222222", "0000201001", "01012010", "2") +
+                record(39, "33333333333", "0000201001", "01032012", "1") +
+                record(39, "55555555555", "0000301001", "10032012", "1");
         else
             march = record(40, "11111111111", "0000201001", "05032012", "1") +
-                    record(40, "22222222222", "0000201001", "01012010", "2") +
-                    record(40, "33333333333", "0000201001", "01032012", "1") +
-                    record(40, "55555555555", "0000301001", "10032012", "1");
+                record(40, "22222222222", "0000201001", "01012010", "2") +
+                record(40, "33333333333", "0000201001", "01032012", "1") +
+                record(40, "55555555555", "0000301001", "10032012", "1");
         QTest::newRow(qPrintable(name + ", March")) << number << 3 << march;
         // Any year's April: 4 starts.
         QTest::newRow(qPrintable(name + ", April"))
@@ -303,18 +313,36 @@ void TstCourtFilesRegisters::tecnicoResponsavel()
     const auto out = m_fx->run(writeTecnicoResponsavel, 41, 3);
     // The CRC "1SP123456" is written as its digits: the court reads a number.
     const auto record = [](const QString &cpf, const QString &email, const QString &tipo) {
-        return rec({F, cpf, pad("JOSE DA CONCEICAO", 60), pad("CONCEICAO CONTABIL LTDA", 70),
-                    pad("QUARMOND SOC. VIDIR REDE. - SOFTWARE", 70), pad(email, 50), pad("PRACA DA MATRIZ", 50), "100 ",
-                    pad("SALA 2", 50), pad("CENTRO", 30), pad("SAO JOSE", 60), "SP", "14800000", "16", "36251234",
-                    "91234567", "11222333000181", "0001123456", tipo, F});
+        return rec({F,
+                    cpf,
+                    pad("JOSE DA CONCEICAO", 60),
+                    pad("CONCEICAO CONTABIL LTDA", 70),
+                    pad("QUARMOND SOC. VIDIR REDE. - SOFTWARE", 70),
+                    pad(email, 50),
+                    pad("PRACA DA MATRIZ", 50),
+                    "100 ",
+                    pad("SALA 2", 50),
+                    pad("CENTRO", 30),
+                    pad("SAO JOSE", 60),
+                    "SP",
+                    "14800000",
+                    "16",
+                    "36251234",
+                    "91234567",
+                    "11222333000181",
+                    "0001123456",
+                    tipo,
+                    F});
     };
     const QString mail = QStringLiteral("CONTABIL@CIDADE.SP.GOV.BR");
-    QCOMPARE(out.bytes, record("12345678909", mail, "1") + record("12345678900", mail, "1") +
-                            record("11144477735", mail, "6") + record("98765432100", "", "1"));
+    QCOMPARE(out.bytes,
+             record("12345678909", mail, "1") + record("12345678900", mail, "1") + record("11144477735", mail, "6") +
+                 record("98765432100", "", "1"));
     QCOMPARE(out.lines().first().size(), 520);
-    QCOMPARE(out.errors, (QStringList{"41|TÉCNICO RESPONSÁVEL|12345678900|CPF DO TÉCNICO INVALIDO|" + kTechSol,
-                                      "41|TÉCNICO RESPONSÁVEL|11144477735|TIPO INVÁLIDO OU NÃO INFORMADO|" + kTechSol,
-                                      "41|TÉCNICO RESPONSÁVEL|98765432100|EMAIL NO CADASTRO INVALIDA|" + kTechSol}));
+    QCOMPARE(out.errors,
+             (QStringList{"41|TÉCNICO RESPONSÁVEL|12345678900|CPF DO TÉCNICO INVALIDO|" + kTechSol,
+                          "41|TÉCNICO RESPONSÁVEL|11144477735|TIPO INVÁLIDO OU NÃO INFORMADO|" + kTechSol,
+                          "41|TÉCNICO RESPONSÁVEL|98765432100|EMAIL NO CADASTRO INVALIDA|" + kTechSol}));
     QCOMPARE(out.status, QStringLiteral("0"));
 }
 
@@ -331,16 +359,16 @@ void TstCourtFilesRegisters::transferencias_data()
     // record. Amounts are written without sign.
     QTest::newRow("received") << 42 << "201001"
                               << rec({F, "201001", "201002", "1", "0000000000280,00", F}) +
-                                     rec({F, "201001", "201003", "4", "0000000000030,00", F}) +
-                                     rec({F, "201001", "201003", "5", "0000000000200,00", F});
+            rec({F, "201001", "201003", "4", "0000000000030,00", F}) +
+            rec({F, "201001", "201003", "5", "0000000000200,00", F});
     QTest::newRow("granted") << 43 << "201001"
                              << rec({F, "201001", "201002", "1", "0000000000900,00", F}) +
-                                    rec({F, "201001", "201003", "4", "0000000000050,00", F}) +
-                                    rec({F, "201001", "201003", "5", "0000000000500,00", F});
+            rec({F, "201001", "201003", "4", "0000000000050,00", F}) +
+            rec({F, "201001", "201003", "5", "0000000000500,00", F});
     // The chamber receives from the city hall (type 1): typed by sign.
     QTest::newRow("received by the chamber") << 42 << "201002"
                                              << rec({F, "201002", "201001", "4", "0000000000100,00", F}) +
-                                                    rec({F, "201002", "201001", "5", "0000000001000,00", F});
+            rec({F, "201002", "201001", "5", "0000000001000,00", F});
     QTest::newRow("no unit") << 43 << "" << QByteArray();
 }
 
@@ -349,7 +377,8 @@ void TstCourtFilesRegisters::transferencias()
     QFETCH(int, number);
     QFETCH(QString, unidade);
     QFETCH(QByteArray, bytes);
-    const QString entity = QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (?, 'E', ?, ?)");
+    const QString entity =
+        QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (?, 'E', ?, ?)");
     m_fx->exec(entity, {1, 201001, 1});
     m_fx->exec(entity, {2, 201002, 2});
     m_fx->exec(entity, {3, 201003, 3});
@@ -377,7 +406,6 @@ void TstCourtFilesRegisters::transferencias()
     for (const QByteArray &line : out.lines())
         QCOMPARE(line.size(), 41);
 }
-
 
 QTEST_GUILESS_MAIN(TstCourtFilesRegisters)
 #include "tst_courtfiles_registers.moc"

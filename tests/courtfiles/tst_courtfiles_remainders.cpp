@@ -32,7 +32,8 @@ QByteArray rec(const QStringList &fields)
 
 const QString F = QStringLiteral("000000");
 const QString kHistory = QStringLiteral("Aquisição de material de consumo para a Secretaria de Saúde do município");
-const QString kHistoryCleaned = QStringLiteral("AQUISICAO DE MATERIAL DE CONSUMO PARA A SECRETARIA DE SAUDE DO MUNICIPIO");
+const QString kHistoryCleaned =
+    QStringLiteral("AQUISICAO DE MATERIAL DE CONSUMO PARA A SECRETARIA DE SAUDE DO MUNICIPIO");
 const QString kId = QStringLiteral("EMPENHO: 55  - ENTIDADE: 1");
 
 // A commitment of an earlier year on a remainder line (allocation 4).
@@ -60,11 +61,12 @@ struct Remainder {
 
 void insert(CourtFileFixture &fx, const Remainder &r)
 {
-    fx.exec(QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, LICIT, PROCLIC, CODLO_ANT, "
-                           "CFPRO_ANT, CATEC_ANT, VINGRUPO, VINCODIGO, PRODU, REFORCO, PKEMPA, DTLIQ, DTPAG, VAPAG, SUBEM) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '001', ?, ?, ?, ?, ?, ?, ?, 0)"),
-            {r.pkemp, r.nempg, r.ficha, r.codif, r.datae, r.vadem, r.tpem, r.licit, r.proclic, r.codloAnt, r.cfproAnt,
-             r.catecAnt, r.vincodigo, r.produ, r.reforco, r.pkempa, r.dtliq, r.dtpag, r.vapag});
+    fx.exec(
+        QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, LICIT, PROCLIC, CODLO_ANT, "
+                       "CFPRO_ANT, CATEC_ANT, VINGRUPO, VINCODIGO, PRODU, REFORCO, PKEMPA, DTLIQ, DTPAG, VAPAG, SUBEM) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '001', ?, ?, ?, ?, ?, ?, ?, 0)"),
+        {r.pkemp, r.nempg, r.ficha, r.codif, r.datae, r.vadem, r.tpem, r.licit, r.proclic, r.codloAnt, r.cfproAnt,
+         r.catecAnt, r.vincodigo, r.produ, r.reforco, r.pkempa, r.dtliq, r.dtpag, r.vapag});
 }
 
 // Entities, an action, funding links (one without court code), a budget line
@@ -73,7 +75,8 @@ void insert(CourtFileFixture &fx, const Remainder &r)
 // unit 0201001.
 void structure(CourtFileFixture &fx)
 {
-    fx.exec(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (1, 'PREFEITURA', 201001, 1)"));
+    fx.exec(
+        QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (1, 'PREFEITURA', 201001, 1)"));
     fx.exec(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (2, 'CAMARA', 201002, 2)"));
     fx.exec(QStringLiteral("INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO) VALUES ('2001', 'MANUTENCAO', 2)"));
     fx.exec(QStringLiteral("INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGO_TCE) VALUES ('001', '001', '01')"));
@@ -86,8 +89,10 @@ void structure(CourtFileFixture &fx)
     fx.exec(line, {6, 2, QStringLiteral("321101"), QStringLiteral("001")});
     fx.exec(QStringLiteral("INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (1, 'PAPELARIA', '12.345.678/0001-90')"));
     fx.exec(QStringLiteral("INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (2, 'SEM DOCUMENTO', NULL)"));
-    fx.exec(QStringLiteral("INSERT INTO TCEVK_AGENTEPOLITICO (CODIGO, CPF, NOME) VALUES (1, '123.456.789-01', 'ORDENADOR')"));
-    fx.exec(QStringLiteral("INSERT INTO TCEVK_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI) VALUES (1, 1, '0201001', '2009-01-01')"));
+    fx.exec(QStringLiteral(
+        "INSERT INTO TCEVK_AGENTEPOLITICO (CODIGO, CPF, NOME) VALUES (1, '123.456.789-01', 'ORDENADOR')"));
+    fx.exec(QStringLiteral(
+        "INSERT INTO TCEVK_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI) VALUES (1, 1, '0201001', '2009-01-01')"));
 }
 
 QStringList remainderRecord()
@@ -126,8 +131,8 @@ QStringList remainderRecord()
 
 const QString kEmpenhosSol = QStringLiteral("INFORME NO MODULO CONTAS MENU DESPESA > \"EMPENHOS\"");
 const QString kUnitErr = QStringLiteral("22|RESTOSINSCRITOS|") + kId +
-                         QStringLiteral("|EMPENHO/ENTIDADE - UNIDADE ORÇAMENTÁRIA INVÁLIDA|INFORME NO MODULO CONTAS MENU "
-                                        "DESPESA > \"EMPENHOS\", ALTERE E CORRIJA A UNIDADE ORÇAMENTÁRIA");
+    QStringLiteral("|EMPENHO/ENTIDADE - UNIDADE ORÇAMENTÁRIA INVÁLIDA|INFORME NO MODULO CONTAS MENU "
+                   "DESPESA > \"EMPENHOS\", ALTERE E CORRIJA A UNIDADE ORÇAMENTÁRIA");
 const QString kAuthoriserErr = QStringLiteral(
     "|UNIDADE ORÇ. SEM ORDENADOR DE DESPESA|INFORME NESSE MÓDULO NO MENU \"CADASTROS AUXILIARES\"> \"CADASTRO DE "
     "ORDENADORES DE DESPESA");
@@ -225,7 +230,7 @@ void TstCourtFilesRemainders::restosInscritos()
     second[18] = "0000000000200,00";
     second[22] = "0000000000000,00";
     second[23] = "0000000000200,00"; // not liquidated
-    second[27] = "0000055";          // the reinforced commitment
+    second[27] = "0000055"; // the reinforced commitment
     QCOMPARE(out.bytes, rec(remainderRecord()) + rec(second));
     QCOMPARE(out.lines().first().size(), 686);
     QCOMPARE(out.status, QStringLiteral("1"));
@@ -245,45 +250,58 @@ void TstCourtFilesRemainders::restosInscritosChecks_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("document"); // field 21
-    QTest::addColumn<QString>("sub");      // field 14
+    QTest::addColumn<QString>("sub"); // field 14
     QTest::addColumn<QStringList>("errors");
 
     const QString doc = QStringLiteral("12345678000190");
     QTest::newRow("no unit") << "codlo null" << doc << "001"
                              << QStringList{kUnitErr, QStringLiteral("22|RESTOSINSCRITOS|") + kAuthoriserErr};
     // A "99" unit: one unit error, no creditor, authoriser or programme check.
-    QTest::newRow("unit 99") << "codlo 99" << "00000000000002" << "001" << QStringList{kUnitErr};
+    QTest::newRow("unit 99") << "codlo 99"
+                             << "00000000000002"
+                             << "001" << QStringList{kUnitErr};
     QTest::newRow("funding source")
         << "ficha 5" << doc << "001"
-        << QStringList{QStringLiteral("22|RESTOSINSCRITOS|") + kId +
-                       QStringLiteral("|RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO NÃO PREENCHIDOS|INFORME NESSE MÓDULO NO "
-                                      "MENU \"RELACIONAMENTO DAS TABELAS\"> \"RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO\"")};
+        << QStringList{
+               QStringLiteral("22|RESTOSINSCRITOS|") + kId +
+               QStringLiteral("|RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO NÃO PREENCHIDOS|INFORME NESSE MÓDULO NO "
+                              "MENU \"RELACIONAMENTO DAS TABELAS\"> \"RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO\"")};
     QTest::newRow("no authoriser") << "codlo 0201002" << doc << "001"
                                    << QStringList{QStringLiteral("22|RESTOSINSCRITOS|0201002") + kAuthoriserErr};
-    QTest::newRow("creditor") << "codif 2" << "00000000000002" << "001"
+    QTest::newRow("creditor") << "codif 2"
+                              << "00000000000002"
+                              << "001"
                               << QStringList{QStringLiteral("22|RESTOSINSCRITOS|2|CPF/CNPJ CREDOR INVALIDO|INFORME NO "
                                                             "MODULO CONTAS MENU CADASTROS AUXILIARES, 3-FORNECEDORES")};
-    QTest::newRow("creditor before 2011") << "codif 2, 2010" << "99999999999999" << "001" << QStringList{};
-    QTest::newRow("personnel") << "codif 2, 3.1.90.11" << "00000000000000" << "999" << QStringList{};
+    QTest::newRow("creditor before 2011") << "codif 2, 2010"
+                                          << "99999999999999"
+                                          << "001" << QStringList{};
+    QTest::newRow("personnel") << "codif 2, 3.1.90.11"
+                               << "00000000000000"
+                               << "999" << QStringList{};
     QTest::newRow("programme") << "cfpro null" << doc << "001"
                                << QStringList{QStringLiteral("22|RESTOSINSCRITOS|") + kId +
-                                              QStringLiteral("|EMPENHO - FUNCAO, SUB, PROG,PROJATIV IVALIDO|") + kEmpenhosSol};
+                                              QStringLiteral("|EMPENHO - FUNCAO, SUB, PROG,PROJATIV IVALIDO|") +
+                                              kEmpenhosSol};
     QTest::newRow("action") << "cfpro 2999" << doc << "001"
                             << QStringList{QStringLiteral("22|RESTOSINSCRITOS|") + kId +
-                                           QStringLiteral("|EMPENHO - PROJETO ATIVIDADE INVALIDO(2999)|") + kEmpenhosSol};
-    QTest::newRow("element") << "element 47" << doc << "999"
-                             << QStringList{QStringLiteral("22|RESTOSINSCRITOS|") + kId +
-                                                QStringLiteral("|ELEMENTO DE DESPESA INVÁLIDO|INFORME NO MODULO CONTAS MENU "
-                                                               "DESPESA > \"EMPENHOS\", ALTERE E CORRIJA O ELEMENTO DE DESPESA"),
-                                            QStringLiteral("22|RESTOSINSCRITOS|55|SUBELEMENTO INFORMADO NO EMPENHO - "
-                                                           "[3.3.90.47 (001) ] NÃO É VÁLIDO|INFORME NO MODULO CONTAS MENU "
-                                                           "\"DESPESA\", 1-EMPENHOS")};
+                                           QStringLiteral("|EMPENHO - PROJETO ATIVIDADE INVALIDO(2999)|") +
+                                           kEmpenhosSol};
+    QTest::newRow("element")
+        << "element 47" << doc << "999"
+        << QStringList{QStringLiteral("22|RESTOSINSCRITOS|") + kId +
+                           QStringLiteral("|ELEMENTO DE DESPESA INVÁLIDO|INFORME NO MODULO CONTAS MENU "
+                                          "DESPESA > \"EMPENHOS\", ALTERE E CORRIJA O ELEMENTO DE DESPESA"),
+                       QStringLiteral("22|RESTOSINSCRITOS|55|SUBELEMENTO INFORMADO NO EMPENHO - "
+                                      "[3.3.90.47 (001) ] NÃO É VÁLIDO|INFORME NO MODULO CONTAS MENU "
+                                      "\"DESPESA\", 1-EMPENHOS")};
     QTest::newRow("short history") << "produ short" << doc << "001"
                                    << QStringList{QStringLiteral("22|RESTOSINSCRITOS|") + kId +
                                                   QStringLiteral("|HISTÓRIO MENOR QUE 50 CARACTERES|") + kHistorySol};
     QTest::newRow("no history") << "produ null" << doc << "001"
                                 << QStringList{QStringLiteral("22|RESTOSINSCRITOS|") + kId +
-                                               QStringLiteral("|HISTÓRICO É DE PREENCHIMENTO OBRIGATÓRIO|") + kHistorySol};
+                                               QStringLiteral("|HISTÓRICO É DE PREENCHIMENTO OBRIGATÓRIO|") +
+                                               kHistorySol};
     // The code written is the one looked up: "999" when the table has it.
     QTest::newRow("sub-element, 999 found") << "desdobro 02, 999" << doc << "999" << QStringList{};
     QTest::newRow("sub-element not found")
@@ -358,7 +376,8 @@ void TstCourtFilesRemainders::estornoRestos()
     insert(*m_fx, Remainder{});
     Remainder cancellation;
     cancellation.pkemp = 10, cancellation.nempg = 70, cancellation.datae = QDate(2012, 3, 12);
-    cancellation.vadem = -100.5, cancellation.pkempa = 1, cancellation.produ = QStringLiteral("Cancelamento\r\nde resto");
+    cancellation.vadem = -100.5, cancellation.pkempa = 1,
+    cancellation.produ = QStringLiteral("Cancelamento\r\nde resto");
     insert(*m_fx, cancellation);
     // Without history, and of a commitment that is not there.
     Remainder bare = cancellation;
@@ -373,10 +392,11 @@ void TstCourtFilesRemainders::estornoRestos()
     insert(*m_fx, budget);
 
     const auto out = m_fx->run(writeEstornoRestos, 23, 3);
-    QCOMPARE(out.bytes, rec({F, "2011", "0000201001", "0000055", "0000070", "12032012", "0000000000100,50",
-                             pad("CANCELAMENTODE RESTO", 120), "0", F}) +
-                            rec({F, "    ", "0000201001", "0000000", "0000071", "12032012", "0000000000020,00",
-                                 pad("NAO INFORMADO", 120), "0", F}));
+    QCOMPARE(out.bytes,
+             rec({F, "2011", "0000201001", "0000055", "0000070", "12032012", "0000000000100,50",
+                  pad("CANCELAMENTODE RESTO", 120), "0", F}) +
+                 rec({F, "    ", "0000201001", "0000000", "0000071", "12032012", "0000000000020,00",
+                      pad("NAO INFORMADO", 120), "0", F}));
     QCOMPARE(out.lines().first().size(), 185);
     QCOMPARE(out.status, QStringLiteral("1"));
     QCOMPARE(m_fx->run(writeEstornoRestos, 23, 5).status, QStringLiteral("3"));
@@ -404,8 +424,9 @@ void TstCourtFilesRemainders::pagamentosRestos()
     budget.pkemp = 4, budget.nempg = 58, budget.ficha = 1;
     insert(*m_fx, budget);
 
-    const QString pay = QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (PK_ID, ID, PKEMP, NEMPG, NUMSUB, DTLAN, VALOR, CONTA, "
-                                       "CHEQN, EMPRESA) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, 1)");
+    const QString pay =
+        QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (PK_ID, ID, PKEMP, NEMPG, NUMSUB, DTLAN, VALOR, CONTA, "
+                       "CHEQN, EMPRESA) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, 1)");
     // Payment 7 of 55 from two bank accounts and the cash, with its discount
     // marker; payment 8 of 55 later in the month.
     m_fx->exec(pay, {1, 7, 1, 55, QDate(2012, 3, 10), 300.0, QStringLiteral("12345"), QStringLiteral("000123")});
@@ -421,8 +442,8 @@ void TstCourtFilesRemainders::pagamentosRestos()
     const auto out = m_fx->run(writePagamentosRestos, 24, 3);
     const QString zeros = QStringLiteral("00000000000") + "000" + "000000" + "000000000000";
     QCOMPARE(out.bytes,
-             rec({F, "2011", "0000201001", "0000055", "0000007", "10032012", "0000000000050,00", "000000000000", "000000",
-                  zeros, "01", "1", "0000000", F}) +
+             rec({F, "2011", "0000201001", "0000055", "0000007", "10032012", "0000000000050,00", "000000000000",
+                  "000000", zeros, "01", "1", "0000000", F}) +
                  rec({F, "2011", "0000201001", "0000055", "0000007", "10032012", "0000000000300,00", "000000012345",
                       "000123", zeros, "01", "2", "0000001", F}) +
                  rec({F, "2011", "0000201001", "0000055", "0000007", "10032012", "0000000000200,00", "000000067890",
@@ -435,12 +456,13 @@ void TstCourtFilesRemainders::pagamentosRestos()
                       "000127", zeros, "01", "2", "0000000", F}));
     QCOMPARE(out.lines().first().size(), 124);
     QCOMPARE(out.status, QStringLiteral("0"));
-    QCOMPARE(out.errors,
-             (QStringList{QStringLiteral("24|PAGAMENTOSRESTOS|EMPENHO: 56|RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO NÃO "
-                                         "PREENCHIDOS|INFORME NESSE MÓDULO NO MENU \"RELACIONAMENTO DAS TABELAS\"> "
-                                         "\"RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO\""),
-                          QStringLiteral("24|PAGAMENTOSRESTOS|EMPENHO: 57|UNINADE NÃO INFORMADA NO CADASTRO DO "
-                                         "EMPENHO|INFORME NO MÓDULO CONTAS \"DESPESA\"> \"EMPENHO\"> CAMPO \"LOCAL\"")}));
+    QCOMPARE(
+        out.errors,
+        (QStringList{QStringLiteral("24|PAGAMENTOSRESTOS|EMPENHO: 56|RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO NÃO "
+                                    "PREENCHIDOS|INFORME NESSE MÓDULO NO MENU \"RELACIONAMENTO DAS TABELAS\"> "
+                                    "\"RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO\""),
+                     QStringLiteral("24|PAGAMENTOSRESTOS|EMPENHO: 57|UNINADE NÃO INFORMADA NO CADASTRO DO "
+                                    "EMPENHO|INFORME NO MÓDULO CONTAS \"DESPESA\"> \"EMPENHO\"> CAMPO \"LOCAL\"")}));
 }
 
 // ---------------------------------------------------------------------------
@@ -472,8 +494,9 @@ void TstCourtFilesRemainders::retencaoRestos()
     // On 56, without a discount marker; on a budget commitment.
     m_fx->exec(retention, {6, 6, 101, QDate(2012, 3, 15), 3.0, 2});
     m_fx->exec(retention, {7, 7, 101, QDate(2012, 3, 15), 4.0, 3});
-    const QString pay = QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (PK_ID, ID, PKEMP, NEMPG, NUMSUB, DTLAN, VALOR, CONTA, "
-                                       "CHEQN, EMPRESA) VALUES (?, ?, ?, ?, 0, ?, ?, '1', ?, 1)");
+    const QString pay =
+        QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (PK_ID, ID, PKEMP, NEMPG, NUMSUB, DTLAN, VALOR, CONTA, "
+                       "CHEQN, EMPRESA) VALUES (?, ?, ?, ?, 0, ?, ?, '1', ?, 1)");
     m_fx->exec(pay, {1, 6, 1, 55, QDate(2012, 2, 10), 0.0, QStringLiteral("DESCONTO")}); // other month
     m_fx->exec(pay, {2, 7, 1, 55, QDate(2012, 3, 10), 0.0, QStringLiteral("DESCONTO")});
     m_fx->exec(pay, {3, 8, 2, 56, QDate(2012, 3, 15), 10.0, QStringLiteral("000001")});
@@ -487,7 +510,6 @@ void TstCourtFilesRemainders::retencaoRestos()
     QCOMPARE(out.lines().first().size(), 65);
     QCOMPARE(out.status, QStringLiteral("1"));
 }
-
 
 // ---------------------------------------------------------------------------
 // The generator's faults: each gives its error row in January's run of files

@@ -81,8 +81,10 @@ void TstCourtFilesRevenue::cleanup()
 
 void TstCourtFilesRevenue::entities()
 {
-    m_fx->exec(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (1, 'PREFEITURA', 201001, 1)"));
-    m_fx->exec(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (123, 'FUNDO', 201123, 3)"));
+    m_fx->exec(
+        QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (1, 'PREFEITURA', 201001, 1)"));
+    m_fx->exec(
+        QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (123, 'FUNDO', 201123, 3)"));
 }
 
 // ---------------------------------------------------------------------------
@@ -93,11 +95,21 @@ void TstCourtFilesRevenue::sinalReceita_data()
     QTest::addColumn<QString>("codre");
     QTest::addColumn<QString>("valor");
     QTest::addColumn<QString>("sinal");
-    QTest::newRow("collection") << "1112.02.01" << "10.5" << "1";
-    QTest::newRow("annulled more than collected") << "1112.02.01" << "-10.5" << "2";
-    QTest::newRow("nets to zero") << "1112.02.01" << "0" << "2";
-    QTest::newRow("deduction 97, negative") << "9722.01.01" << "-10.5" << "1";
-    QTest::newRow("deduction 95, zero") << "9511.01.01" << "0" << "1";
+    QTest::newRow("collection") << "1112.02.01"
+                                << "10.5"
+                                << "1";
+    QTest::newRow("annulled more than collected") << "1112.02.01"
+                                                  << "-10.5"
+                                                  << "2";
+    QTest::newRow("nets to zero") << "1112.02.01"
+                                  << "0"
+                                  << "2";
+    QTest::newRow("deduction 97, negative") << "9722.01.01"
+                                            << "-10.5"
+                                            << "1";
+    QTest::newRow("deduction 95, zero") << "9511.01.01"
+                                        << "0"
+                                        << "1";
 }
 
 void TstCourtFilesRevenue::sinalReceita()
@@ -145,11 +157,12 @@ void TstCourtFilesRevenue::receitaOrcamentaria()
     const auto line = [](const QString &codre, const QString &sinal, const QString &valor, const QString &cod) {
         return toCp1252(F + pad(codre, 9) + sinal + valor + cod + F);
     };
-    QCOMPARE(sorted(out.lines()), (QList<QByteArray>{
-                                      line("11120201", "1", "0000000000300,30", "201001"),
-                                      line("13250101", "2", "0000000000000,00", "201123"),
-                                      line("97220101", "1", "0000000000040,05", "201001"),
-                                  }));
+    QCOMPARE(sorted(out.lines()),
+             (QList<QByteArray>{
+                 line("11120201", "1", "0000000000300,30", "201001"),
+                 line("13250101", "2", "0000000000000,00", "201123"),
+                 line("97220101", "1", "0000000000040,05", "201001"),
+             }));
     for (const QByteArray &l : out.lines())
         QCOMPARE(l.size(), 44);
 }
@@ -157,7 +170,8 @@ void TstCourtFilesRevenue::receitaOrcamentaria()
 void TstCourtFilesRevenue::receitaOrcamentariaNothing()
 {
     entities();
-    m_fx->exec(QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, TOTOR) VALUES (1, 1, 'N', '1112.02.01.00', 0)"));
+    m_fx->exec(QStringLiteral(
+        "INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, TOTOR) VALUES (1, 1, 'N', '1112.02.01.00', 0)"));
     const auto out = m_fx->run(writeReceitaOrcamentaria, 19, 3);
     QVERIFY(out.bytes.isEmpty());
     QCOMPARE(out.status, QStringLiteral("3"));
@@ -175,15 +189,14 @@ void TstCourtFilesRevenue::extra_data()
     QTest::addColumn<QByteArray>("bytes");
 
     for (const int number : {20, 21}) {
-        QTest::addRow("%d: receipts", number)
-            << number << 1 << "218801" << QList<double>{100.1, 0.2}
-            << rec({F, "21880101000000000000", "1", "0000000000100,30", "201001", F});
+        QTest::addRow("%d: receipts", number) << number << 1 << "218801" << QList<double>{100.1, 0.2}
+                                              << rec({F, "21880101000000000000", "1", "0000000000100,30", "201001", F});
         QTest::addRow("%d: nets to a negative total", number)
             << number << 1 << "218801" << QList<double>{100, -250.55}
             << rec({F, "21880101000000000000", "2", "0000000000150,55", "201001", F});
         // 0.1 + 0.2 - 0.3 is not zero in floating point.
-        QTest::addRow("%d: nets to zero", number) << number << 1 << "218801" << QList<double>{0.1, 0.2, -0.3}
-                                                 << QByteArray();
+        QTest::addRow("%d: nets to zero", number)
+            << number << 1 << "218801" << QList<double>{0.1, 0.2, -0.3} << QByteArray();
         QTest::addRow("%d: entity 123", number)
             << number << 123 << "218801" << QList<double>{5}
             << rec({F, "21880112300000000000", "1", "0000000000005,00", "201123", F});

@@ -53,12 +53,14 @@ void insert(CourtFileFixture &fx, const Commitment &c)
 // of entity 1 and 2, a remainder line, the client record, a bank account.
 void structure(CourtFileFixture &fx)
 {
-    fx.exec(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (1, 'PREFEITURA', 201001, 1)"));
+    fx.exec(
+        QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (1, 'PREFEITURA', 201001, 1)"));
     fx.exec(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (2, 'CAMARA', 201002, 2)"));
     fx.exec(QStringLiteral("INSERT INTO TABUNIDADE (CODLO, NOME) VALUES ('0201001', 'SAUDE')"));
     fx.exec(QStringLiteral("INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGO_TCE) VALUES ('001', '001', '01')"));
     fx.exec(QStringLiteral("INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGO_TCE) VALUES ('001', '002', '')"));
-    const QString line = QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, CODLO) VALUES (?, ?, 'N', ?, ?)");
+    const QString line =
+        QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, CODLO) VALUES (?, ?, 'N', ?, ?)");
     fx.exec(line, {1, 1, QVariant(), QStringLiteral("0201001")});
     fx.exec(line, {2, 2, QVariant(), QStringLiteral("0201001")});
     fx.exec(line, {4, 1, QStringLiteral("321101"), QStringLiteral("0201001")});
@@ -133,7 +135,7 @@ void TstCourtFilesSuppliers::fornecedores_data()
     QTest::addColumn<QVariant>("cepci");
     QTest::addColumn<QVariant>("uf");
     QTest::addColumn<QString>("record"); // empty: the supplier is left out
-    QTest::addColumn<QString>("erro");   // empty: no error row
+    QTest::addColumn<QString>("erro"); // empty: no error row
 
     const QVariant none;
     const QVariant city = QStringLiteral("CAMPINAS");
@@ -149,8 +151,8 @@ void TstCourtFilesSuppliers::fornecedores_data()
     QTest::newRow("company") << "2012" << company << QVariant("11.222.333/0001-81") << city << sp
                              << supplierRecord("11222333000181", 7, "2", "SP", "CAMPINAS") << "";
     // A CNPJ is taken only punctuated, whatever its check digits.
-    QTest::newRow("company, digits only") << "2012" << company << QVariant("11222333000181") << city << sp << ""
-                                          << notFormatted;
+    QTest::newRow("company, digits only")
+        << "2012" << company << QVariant("11222333000181") << city << sp << "" << notFormatted;
     // From 2011 on a wrong check digit is reported and the supplier sent with
     // the registered digits; before 2011 it is refused.
     QTest::newRow("wrong CPF, 2012") << "2012" << person << QVariant("123.456.789-00") << city << sp
@@ -168,9 +170,11 @@ void TstCourtFilesSuppliers::fornecedores_data()
     QTest::newRow("no city, no state") << "2012" << person << QVariant("123.456.789-09") << none << none
                                        << supplierRecord("00012345678909", 7, "1", "SP", "SAO JOSE DA CONCEICAO") << "";
     QTest::newRow("empty city") << "2012" << person << QVariant("123.456.789-09") << QVariant("") << sp
-                                << supplierRecord("00012345678909", 7, "1", "SP", "") << "CIDADE DO FORNECEDOR INVALIDO";
+                                << supplierRecord("00012345678909", 7, "1", "SP", "")
+                                << "CIDADE DO FORNECEDOR INVALIDO";
     QTest::newRow("empty state") << "2012" << person << QVariant("123.456.789-09") << city << QVariant(" ")
-                                 << supplierRecord("00012345678909", 7, "1", "", "CAMPINAS") << "UF DO FORNECEDOR INVALIDO";
+                                 << supplierRecord("00012345678909", 7, "1", "", "CAMPINAS")
+                                 << "UF DO FORNECEDOR INVALIDO";
 }
 
 void TstCourtFilesSuppliers::fornecedores()
@@ -194,7 +198,8 @@ void TstCourtFilesSuppliers::fornecedores()
     QCOMPARE(out.bytes, record.isEmpty() ? QByteArray() : rec({record}));
     if (!record.isEmpty())
         QCOMPARE(out.lines().first().size(), 169);
-    QCOMPARE(out.errors, erro.isEmpty() ? QStringList() : QStringList{"31|FORNECEDORES|7|" + erro + "|" + kFornecedoresSol});
+    QCOMPARE(out.errors,
+             erro.isEmpty() ? QStringList() : QStringList{"31|FORNECEDORES|7|" + erro + "|" + kFornecedoresSol});
     QCOMPARE(out.status, erro.isEmpty() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
@@ -209,7 +214,7 @@ void TstCourtFilesSuppliers::fornecedoresRowByRow()
     supplier(*m_fx, 2, QStringLiteral("02"), QStringLiteral("987.654.321-01"));
     supplier(*m_fx, 3, QStringLiteral("04"), QStringLiteral("111.444.777-35"));
     supplier(*m_fx, 4, QStringLiteral("02"), QStringLiteral("123.456.789-09")); // commitment in April
-    supplier(*m_fx, 5, QStringLiteral("02"), QVariant());                        // commitment of entity 2
+    supplier(*m_fx, 5, QStringLiteral("02"), QVariant()); // commitment of entity 2
     Commitment c;
     for (int codif : {1, 2, 3})
         c.pkemp = codif, c.codif = codif, insert(*m_fx, c);
@@ -219,10 +224,12 @@ void TstCourtFilesSuppliers::fornecedoresRowByRow()
     c.pkemp = 6, c.codif = 1, c.ficha = 1, insert(*m_fx, c);
 
     const auto out = m_fx->run(writeFornecedores, 31, 3);
-    QCOMPARE(out.bytes, rec({supplierRecord("11222333000181", 1, "2", "SP", "CAMPINAS")}) +
-                            rec({supplierRecord("00098765432101", 2, "1", "SP", "CAMPINAS")}));
-    QCOMPARE(out.errors, (QStringList{"31|FORNECEDORES|2|CPF/CNPJ DO FORNECEDOR INVALIDO|" + kFornecedoresSol,
-                                      "31|FORNECEDORES|3|TIPO DO FORNECEDOR INVALIDO|" + kFornecedoresSol}));
+    QCOMPARE(out.bytes,
+             rec({supplierRecord("11222333000181", 1, "2", "SP", "CAMPINAS")}) +
+                 rec({supplierRecord("00098765432101", 2, "1", "SP", "CAMPINAS")}));
+    QCOMPARE(out.errors,
+             (QStringList{"31|FORNECEDORES|2|CPF/CNPJ DO FORNECEDOR INVALIDO|" + kFornecedoresSol,
+                          "31|FORNECEDORES|3|TIPO DO FORNECEDOR INVALIDO|" + kFornecedoresSol}));
     QCOMPARE(out.status, QStringLiteral("0"));
 }
 
@@ -241,9 +248,10 @@ void TstCourtFilesSuppliers::fornecedoresDuplicates()
 
     const auto out = m_fx->run(writeFornecedores, 31, 3);
     QVERIFY(out.bytes.isEmpty());
-    QCOMPARE(out.errors, QStringList{QStringLiteral("31|FORNECEDORES|11.222.333/0001-81|FORNECEDOR EM DUPLICIDADE|"
-                                                    "INFORME NESSE MESMO MÓDULO EM UTILITÁRIOS > ACERTA CADASTRO "
-                                                    "DUPLICADOS")});
+    QCOMPARE(out.errors,
+             QStringList{QStringLiteral("31|FORNECEDORES|11.222.333/0001-81|FORNECEDOR EM DUPLICIDADE|"
+                                        "INFORME NESSE MESMO MÓDULO EM UTILITÁRIOS > ACERTA CADASTRO "
+                                        "DUPLICADOS")});
     QCOMPARE(out.status, QStringLiteral("3"));
 }
 
@@ -261,19 +269,19 @@ void TstCourtFilesSuppliers::pagamentoEstorno()
     insert(*m_fx, c);
     c.pkemp = 12, c.nempg = 212, c.ficha = 4; // a remainder: file 37
     insert(*m_fx, c);
-    const QString pay = QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (PK_ID, ID, PKEMP, NEMPG, NUMSUB, DTLAN, VALOR, CONTA) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?, '12345')");
-    m_fx->exec(pay, {1, 1, 10, 210, 0, QDate(2012, 3, 5), 500.0});   // the payment
+    const QString pay =
+        QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (PK_ID, ID, PKEMP, NEMPG, NUMSUB, DTLAN, VALOR, CONTA) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, '12345')");
+    m_fx->exec(pay, {1, 1, 10, 210, 0, QDate(2012, 3, 5), 500.0}); // the payment
     m_fx->exec(pay, {2, 2, 10, 210, 0, QDate(2012, 3, 9), -120.25}); // reversed in two parts
     m_fx->exec(pay, {3, 3, 10, 210, 0, QDate(2012, 3, 9), -79.75});
-    m_fx->exec(pay, {4, 4, 10, 210, 0, QDate(2012, 4, 2), -10.0});   // next month
+    m_fx->exec(pay, {4, 4, 10, 210, 0, QDate(2012, 4, 2), -10.0}); // next month
     m_fx->exec(pay, {5, 5, 11, 211, 0, QDate(2012, 3, 9), -30.0});
     m_fx->exec(pay, {6, 6, 12, 212, 0, QDate(2012, 3, 9), -30.0});
 
     const auto out = m_fx->run(writePagamentoEstorno, 34, 3);
     // The reversal is written as a positive amount.
-    QCOMPARE(out.bytes,
-             rec({F, "2012", "0000201001", "0000210", "0000000", "09032012", "0000000000200,00", kNada, F}));
+    QCOMPARE(out.bytes, rec({F, "2012", "0000201001", "0000210", "0000000", "09032012", "0000000000200,00", kNada, F}));
     QCOMPARE(out.lines().first().size(), 214);
     QCOMPARE(out.status, QStringLiteral("1"));
     QVERIFY(out.errors.isEmpty());
@@ -286,7 +294,8 @@ void TstCourtFilesSuppliers::liquidacaoEstorno()
     Commitment c;
     c.pkemp = 20, c.nempg = 300, c.datae = QDate(2012, 1, 20), c.subem = 4;
     insert(*m_fx, c);
-    const QString parcel = QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM) VALUES (20, ?, ?, ?, ?)");
+    const QString parcel =
+        QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM) VALUES (20, ?, ?, ?, ?)");
     m_fx->exec(parcel, {1, QVariant(), QDate(2012, 2, 10), 400.0});
     m_fx->exec(parcel, {2, 1, QDate(2012, 3, 10), -40.0}); // the reversal of parcel 1
     // Later parcels that name parcel 2: the reversal is still counted once.
@@ -294,8 +303,7 @@ void TstCourtFilesSuppliers::liquidacaoEstorno()
     m_fx->exec(parcel, {4, 2, QDate(2012, 4, 11), 10.0});
 
     const auto out = m_fx->run(writeLiquidacaoEstorno, 35, 3);
-    QCOMPARE(out.bytes,
-             rec({F, "2012", "0000201001", "0000300", "0000002", "10032012", "0000000000040,00", kNada, F}));
+    QCOMPARE(out.bytes, rec({F, "2012", "0000201001", "0000300", "0000002", "10032012", "0000000000040,00", kNada, F}));
     QCOMPARE(out.status, QStringLiteral("1"));
     QCOMPARE(m_fx->run(writeLiquidacaoEstorno, 35, 5).status, QStringLiteral("3"));
 }
@@ -311,13 +319,15 @@ void TstCourtFilesSuppliers::pagamentoRestoEstorno()
     // A remainder without court funding source and without former unit.
     c.pkemp = 31, c.nempg = 78, c.vincodigo = QStringLiteral("002"), c.codloAnt = QVariant();
     insert(*m_fx, c);
-    const QString parcel = QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM) VALUES (?, ?, ?, ?, ?)");
+    const QString parcel =
+        QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM) VALUES (?, ?, ?, ?, ?)");
     m_fx->exec(parcel, {30, 1, QVariant(), QDate(2012, 2, 1), 100.0});
     m_fx->exec(parcel, {30, 2, 1, QDate(2012, 3, 20), -30.0});
     m_fx->exec(parcel, {31, 1, QVariant(), QDate(2012, 2, 1), 100.0});
     m_fx->exec(parcel, {31, 2, 1, QDate(2012, 3, 21), -5.5});
-    const QString pay = QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (PK_ID, ID, PKEMP, NEMPG, NUMSUB, DTLAN, VALOR, CONTA) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?, '12345')");
+    const QString pay =
+        QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (PK_ID, ID, PKEMP, NEMPG, NUMSUB, DTLAN, VALOR, CONTA) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, '12345')");
     // Parcel 1 of 77 paid in two parts: the reversal names the first.
     m_fx->exec(pay, {1, 55, 30, 77, 1, QDate(2012, 2, 5), 60.0});
     m_fx->exec(pay, {2, 57, 30, 77, 1, QDate(2012, 2, 6), 40.0});
@@ -337,7 +347,6 @@ void TstCourtFilesSuppliers::pagamentoRestoEstorno()
                                         "TABELAS\"> \"RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO\"")});
     QCOMPARE(out.status, QStringLiteral("0"));
 }
-
 
 QTEST_GUILESS_MAIN(TstCourtFilesSuppliers)
 #include "tst_courtfiles_suppliers.moc"

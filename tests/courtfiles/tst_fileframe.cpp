@@ -44,13 +44,20 @@ void TstFileFrame::statusCode_data()
 {
     QTest::addColumn<QString>("steps"); // f: rowFound, n: rowsFound(n), e: erro, s0: setStatus("0")
     QTest::addColumn<QString>("status");
-    QTest::newRow("nothing found") << "" << "3";
-    QTest::newRow("a row") << "f" << "1";
-    QTest::newRow("a row with an error") << "f e" << "0";
-    QTest::newRow("an error but no row") << "e" << "3";
-    QTest::newRow("the query counted none") << "0" << "3";
-    QTest::newRow("the query counted two") << "2" << "1";
-    QTest::newRow("forced") << "s0" << "0";
+    QTest::newRow("nothing found") << ""
+                                   << "3";
+    QTest::newRow("a row") << "f"
+                           << "1";
+    QTest::newRow("a row with an error") << "f e"
+                                         << "0";
+    QTest::newRow("an error but no row") << "e"
+                                         << "3";
+    QTest::newRow("the query counted none") << "0"
+                                            << "3";
+    QTest::newRow("the query counted two") << "2"
+                                           << "1";
+    QTest::newRow("forced") << "s0"
+                            << "0";
 }
 
 void TstFileFrame::statusCode()
@@ -141,8 +148,8 @@ void TstFileFrame::writeRows_data()
                                          "UNION ALL SELECT 3 FROM RDB$DATABASE");
     QTest::newRow("every row") << three << 0 << QByteArray("1  \r\n2  \r\n3  \r\n") << 3 << "1";
     QTest::newRow("a row left out still counts") << three << 2 << QByteArray("1  \r\n3  \r\n") << 3 << "1";
-    QTest::newRow("no row") << QStringLiteral("SELECT 1 AS N FROM RDB$DATABASE WHERE 1 = 0") << 0 << QByteArray()
-                            << 0 << "3";
+    QTest::newRow("no row") << QStringLiteral("SELECT 1 AS N FROM RDB$DATABASE WHERE 1 = 0") << 0 << QByteArray() << 0
+                            << "3";
 }
 
 void TstFileFrame::writeRows()

@@ -16,19 +16,19 @@
 #include "paths.h"
 #include "productfixture.h"
 #include "relationshipfiles.h"
-#include "stagedfolder.h"
 #include "reportlayout.h"
+#include "stagedfolder.h"
 #include "texteditor.h"
 
-#include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSplitter>
 #include <QSet>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -44,7 +44,8 @@ const QString kEntityMsg = QStringLiteral("Entidade Contábil, Não Pode Ficar V
 const QString kFolderMsg = QStringLiteral("Caminho Onde Serão Salvos o Arquivos Não Existe ou Está Inacessível!");
 const QString kTypeMsg = QStringLiteral("Tipo da Entidade Não Definido!");
 const QString kElementMsg = QStringLiteral("Arquivo XML não encontrado, faça o Download do Módulo:");
-const QString kCancelMsg = QStringLiteral("Operação Cancelada!!\r\rOs arquivos que já estavam na pasta foram mantidos.");
+const QString kCancelMsg =
+    QStringLiteral("Operação Cancelada!!\r\rOs arquivos que já estavam na pasta foram mantidos.");
 const QString kSuccessMsg = QStringLiteral("Arquivos Gerados Com Sucesso!");
 const QString kErrorMsg = QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir");
 const QString kNothingMsg = QStringLiteral("Nenhum Arquivo para Ser Exportado....!");
@@ -78,7 +79,8 @@ INSERT INTO CONPLA_DRUX (EMPRESA, BALCO, DT_INSERIR) VALUES (1, '111101', '2012-
 // A commitment of 100 on budget line 1: number, former unit, date.
 QString commitment(int pkemp, int nempg, const char *codloAnt, const char *datae)
 {
-    return QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODLO_ANT, DATAE, VADEM) VALUES (%1, %2, 1, %3, '%4', 100)")
+    return QStringLiteral(
+               "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODLO_ANT, DATAE, VADEM) VALUES (%1, %2, 1, %3, '%4', 100)")
         .arg(pkemp)
         .arg(nempg)
         .arg(codloAnt ? QStringLiteral("'%1'").arg(QLatin1String(codloAnt)) : QStringLiteral("NULL"))
@@ -134,7 +136,7 @@ class TstFilegenRun : public QObject {
 
     QTemporaryDir m_tmp;
     QString m_prog; // program folder with drux.ini
-    QString m_out;  // output folder
+    QString m_out; // output folder
     db::Connection m_db;
     int m_dbCount = 0;
 
@@ -242,7 +244,8 @@ void TstFilegenRun::init()
     QVERIFY(ini.WriteString(drux::Section, drux::Caminho_Base_Dados, m_prog + QLatin1Char('/')));
 
     // The element table, so its message does not show in every test.
-    MemTable elements({FieldDef::string(QStringLiteral("CODIGO"), 10), FieldDef::string(QStringLiteral("DESCRICAO"), 60)});
+    MemTable elements(
+        {FieldDef::string(QStringLiteral("CODIGO"), 10), FieldDef::string(QStringLiteral("DESCRICAO"), 60)});
     elements.appendRow({QStringLiteral("319011"), QStringLiteral("VENCIMENTOS")});
     QVERIFY(DataPacket::save(QDir(m_prog).filePath(QStringLiteral("TABDEF/TCEQJ_ELEMENTODESP_2012.XML")), elements));
 
@@ -275,8 +278,8 @@ void TstFilegenRun::checksInOrderChangeNothing_data()
     const int cam = int(GeraArquivoObserver::Control::Caminho);
     QTest::newRow("no month, before every other check")
         << 0 << QString() << QString() << 12 << QStringList{kMonthMsg} << mes;
-    QTest::newRow("year not four digits") << 1 << QString() << QString() << 12
-                                          << QStringList{QStringLiteral("O Exercício (12) não é Válido!")} << -1;
+    QTest::newRow("year not four digits")
+        << 1 << QString() << QString() << 12 << QStringList{QStringLiteral("O Exercício (12) não é Válido!")} << -1;
     QTest::newRow("no entity") << 1 << QStringLiteral("  ") << QString() << 2012 << QStringList{kEntityMsg} << emp;
     QTest::newRow("folder without final separator")
         << 1 << QStringLiteral("1") << QStringLiteral("$OUT") << 2012 << QStringList{kFolderMsg} << cam;
@@ -291,7 +294,8 @@ void TstFilegenRun::checksInOrderChangeNothing_data()
     // "$BUSY": the output folder, held by another run
     QTest::newRow("folder held by another run, the last check")
         << 1 << QStringLiteral("1") << QStringLiteral("$BUSY/") << 2012
-        << QStringList{QStringLiteral("A pasta $OUT está sendo usada por outra geração de arquivos, iniciada em ")} << cam;
+        << QStringList{QStringLiteral("A pasta $OUT está sendo usada por outra geração de arquivos, iniciada em ")}
+        << cam;
 }
 
 void TstFilegenRun::checksInOrderChangeNothing()
@@ -367,15 +371,20 @@ void TstFilegenRun::period_data()
     QTest::addColumn<QString>("file1");
 
     QTest::newRow("February of a leap year") << 2012 << 2 << QStringLiteral("1234") << "'01.02.2012'"
-                                             << "'29.02.2012'" << "001234022012Orcamento.txt";
-    QTest::newRow("February") << 2011 << 2 << QStringLiteral("7") << "'01.02.2011'" << "'28.02.2011'"
+                                             << "'29.02.2012'"
+                                             << "001234022012Orcamento.txt";
+    QTest::newRow("February") << 2011 << 2 << QStringLiteral("7") << "'01.02.2011'"
+                              << "'28.02.2011'"
                               << "000007022011Orcamento.txt";
     QTest::newRow("January starts on the first") << 2012 << 1 << QStringLiteral("1234") << "'01.01.2012'"
-                                                 << "'31.01.2012'" << "001234012012Orcamento.txt";
-    QTest::newRow("April") << 2012 << 4 << QString() << "'01.04.2012'" << "'30.04.2012'"
+                                                 << "'31.01.2012'"
+                                                 << "001234012012Orcamento.txt";
+    QTest::newRow("April") << 2012 << 4 << QString() << "'01.04.2012'"
+                           << "'30.04.2012'"
                            << "000000042012Orcamento.txt";
     QTest::newRow("December, long unit") << 2012 << 12 << QStringLiteral("1234567") << "'01.12.2012'"
-                                         << "'31.12.2012'" << "1234567122012Orcamento.txt";
+                                         << "'31.12.2012'"
+                                         << "1234567122012Orcamento.txt";
 }
 
 void TstFilegenRun::period()
@@ -830,7 +839,7 @@ void TstFilegenRun::whatTheRunCouldNotDo_data()
 {
     QTest::addColumn<QByteArray>("table"); // the element table's bytes; empty: the valid one
     QTest::addColumn<bool>("settingsBlocked");
-    QTest::addColumn<QString>("box");    // the box shown before the run, empty: none
+    QTest::addColumn<QString>("box"); // the box shown before the run, empty: none
     QTest::addColumn<QString>("notDone"); // the line of the end message
 
     const QString corrupt = QStringLiteral("O arquivo TCEQJ_ELEMENTODESP_2012.XML está corrompido: ");
@@ -844,13 +853,15 @@ void TstFilegenRun::whatTheRunCouldNotDo_data()
     QTest::newRow("cut") << valid.left(valid.size() / 2) << false << corrupt << skipped;
     QTest::newRow("not XML") << QByteArray("PK\x03\x04 zip bytes") << false << corrupt << skipped;
     QTest::newRow("UTF-8 declared, Latin-1 bytes")
-        << QByteArray(valid).replace("<?xml version=\"1.0\"", "<?xml version=\"1.0\" encoding=\"UTF-8\"")
+        << QByteArray(valid)
+               .replace("<?xml version=\"1.0\"", "<?xml version=\"1.0\" encoding=\"UTF-8\"")
                .replace("VENCIMENTOS", "VENCIMENTOS \xC9\xC7")
         << false << corrupt << skipped;
-    QTest::newRow("no CODIGO field") << DataPacket::write(noCode) << false << corrupt + QStringLiteral("falta o campo CODIGO")
-                                     << skipped;
-    QTest::newRow("settings not writable") << QByteArray() << true << QString()
-                                           << QStringLiteral("A PASTA E A UNIDADE NÃO FORAM GRAVADAS EM TCEQJPARAM.INI");
+    QTest::newRow("no CODIGO field") << DataPacket::write(noCode) << false
+                                     << corrupt + QStringLiteral("falta o campo CODIGO") << skipped;
+    QTest::newRow("settings not writable")
+        << QByteArray() << true << QString()
+        << QStringLiteral("A PASTA E A UNIDADE NÃO FORAM GRAVADAS EM TCEQJPARAM.INI");
 }
 
 void TstFilegenRun::whatTheRunCouldNotDo()
@@ -907,7 +918,7 @@ void TstFilegenRun::previousSetKept_data()
 {
     QTest::addColumn<QString>("end");
     QTest::addColumn<QString>("patch"); // applied after the previous set was written
-    QTest::addColumn<bool>("newSet");   // the folder holds the new set afterwards
+    QTest::addColumn<bool>("newSet"); // the folder holds the new set afterwards
     QTest::newRow("database error in file 16") << "failed" << QString() << false;
     QTest::newRow("cancelled after file 20") << "cancelled" << QString() << false;
     QTest::newRow("stopped at file 8: budget revenue without court code")
@@ -936,8 +947,9 @@ void TstFilegenRun::previousSetKept()
             d.gate = {};
             d.write = [tag, hook](CourtFile &f) {
                 f.rowFound();
-                const RecordLayout line(QStringLiteral("tagged"),
-                                        {Field::constant(QString::fromLatin1(tag)), Field::value(QStringLiteral("N"), 2)});
+                const RecordLayout line(
+                    QStringLiteral("tagged"),
+                    {Field::constant(QString::fromLatin1(tag)), Field::value(QStringLiteral("N"), 2)});
                 f.write(line, {{QStringLiteral("N"), f.number()}});
                 if (hook)
                     hook(f);
@@ -1017,10 +1029,10 @@ void TstFilegenRun::previousSetKept()
                 d.gate = courtFile(d.number)->gate;
         run.setFiles(defs);
         const GeraArquivoRun::Outcome outcome = run.run(params(3));
-        const GeraArquivoRun::Outcome expected = end == QLatin1String("failed")      ? GeraArquivoRun::Outcome::Failed
-                                                 : end == QLatin1String("cancelled") ? GeraArquivoRun::Outcome::Cancelled
-                                                 : end == QLatin1String("stopped")   ? GeraArquivoRun::Outcome::Stopped
-                                                                                     : GeraArquivoRun::Outcome::Completed;
+        const GeraArquivoRun::Outcome expected = end == QLatin1String("failed") ? GeraArquivoRun::Outcome::Failed
+            : end == QLatin1String("cancelled")                                 ? GeraArquivoRun::Outcome::Cancelled
+            : end == QLatin1String("stopped")                                   ? GeraArquivoRun::Outcome::Stopped
+                                                                                : GeraArquivoRun::Outcome::Completed;
         QCOMPARE(outcome, expected);
     }
 
@@ -1066,10 +1078,11 @@ void TstFilegenRun::previousSetKept()
 
 void TstFilegenRun::databaseErrorInFile_data()
 {
-    QTest::addColumn<QString>("sql");  // what file 5 runs
+    QTest::addColumn<QString>("sql"); // what file 5 runs
     QTest::addColumn<QString>("said"); // the first line of the message
     // the engine's words of an error the program has no Portuguese for
-    QTest::newRow("unknown column") << "SELECT NO_SUCH_COLUMN FROM DESDIS" << "Dynamic SQL Error";
+    QTest::newRow("unknown column") << "SELECT NO_SUCH_COLUMN FROM DESDIS"
+                                    << "Dynamic SQL Error";
     // a journal amount of 1e300 summed into the court files' NUMERIC(14,2)
     QTest::newRow("a sum beyond its type")
         << "SELECT CAST(CAST(1e300 AS DOUBLE PRECISION) AS NUMERIC(14,2)) FROM RDB$DATABASE"
@@ -1100,7 +1113,8 @@ void TstFilegenRun::databaseErrorInFile()
     QCOMPARE(rec.messages.size(), 1);
     QCOMPARE(rec.messages.first().kind, RunMessage::Kind::DatabaseError);
     const QString text = rec.messages.first().text;
-    QVERIFY2(text.startsWith(said) && text.endsWith(QStringLiteral("\rArquivo em geração: ") + fifth), qPrintable(text));
+    QVERIFY2(text.startsWith(said) && text.endsWith(QStringLiteral("\rArquivo em geração: ") + fifth),
+             qPrintable(text));
     QVERIFY(dlg.messages.isEmpty()); // the run shows no box itself
     QCOMPARE(filesInOutput(), 0);
     QCOMPARE(run.statusList()->count(), 5);
@@ -1168,10 +1182,9 @@ void TstFilegenRun::errorListOneRowPerTypeAndId()
 // message.
 void TstFilegenRun::errorListNotSavedIsSaid_data()
 {
-    QTest::addColumn<bool>("cancelled");  // else completed
+    QTest::addColumn<bool>("cancelled"); // else completed
     QTest::addColumn<QString>("blocked"); // the file of the program folder that cannot be written
-    QTest::newRow("completed: the copy of the set's list")
-        << false << QStringLiteral("LOG_ERROS.XML");
+    QTest::newRow("completed: the copy of the set's list") << false << QStringLiteral("LOG_ERROS.XML");
     QTest::newRow("cancelled: the list of the interrupted run")
         << true << QStringLiteral("LOG_ERROS_GERACAO_INTERROMPIDA.XML");
 }
@@ -1194,8 +1207,7 @@ void TstFilegenRun::errorListNotSavedIsSaid()
         if (cancelled && f.number() == 5)
             run.cancel();
     }));
-    QCOMPARE(run.run(params(3)),
-             cancelled ? GeraArquivoRun::Outcome::Cancelled : GeraArquivoRun::Outcome::Completed);
+    QCOMPARE(run.run(params(3)), cancelled ? GeraArquivoRun::Outcome::Cancelled : GeraArquivoRun::Outcome::Completed);
     QCOMPARE(rec.messages.size(), 2);
     QCOMPARE(rec.messages.first().text, cancelled ? kCancelMsg : kErrorMsg);
     QCOMPARE(rec.messages.last().kind, RunMessage::Kind::Error);
@@ -1393,8 +1405,8 @@ void TstFilegenRun::windowRefusesToCloseWhileRunning()
         // the run works on its own thread: the window is looked at on its own
         onWindowThread([&] {
             percentAfterError = w.splitterPercent();
-            inputsOff = !w.edEmpresa->isEnabled() && !w.cboMesSAGRES->isEnabled() && !w.btnGeraArq->isEnabled()
-                     && w.BitParar->isEnabled();
+            inputsOff = !w.edEmpresa->isEnabled() && !w.cboMesSAGRES->isEnabled() && !w.btnGeraArq->isEnabled() &&
+                w.BitParar->isEnabled();
             closed = w.close();
         });
     }));
@@ -1441,8 +1453,8 @@ void TstFilegenRun::printedReports()
     ErrorList errors;
     errors.setFileName(QDir(m_prog).filePath(QStringLiteral("x.xml")));
     for (int i = 0; i < 60; ++i)
-        errors.ESCREVE_ERRO(7, QStringLiteral("CONTA BANCARIA"), QString::number(i),
-                            QStringLiteral("AGENCIA INVALIDA"), QStringLiteral("INFORME A AGENCIA ") + QString(200, 'x'));
+        errors.ESCREVE_ERRO(7, QStringLiteral("CONTA BANCARIA"), QString::number(i), QStringLiteral("AGENCIA INVALIDA"),
+                            QStringLiteral("INFORME A AGENCIA ") + QString(200, 'x'));
     errors.ESCREVE_ERRO(2, QStringLiteral("UNIDADE ORCAMENTARIA"), QString(), QStringLiteral("CODIGO INVALIDO"),
                         QStringLiteral("INFORME"));
     report::Report r = relatorioErrosSagres(h, errors.table());
@@ -1562,9 +1574,8 @@ void TstFilegenRun::windowShowsRunMessages_data()
     QTest::addColumn<QString>("caption"); // "*": any
     QTest::addColumn<int>("icon");
 
-    QTest::newRow("a check: information under Atenção")
-        << 0 << QStringLiteral("1") << 0 << QString() << kMonthMsg << QStringLiteral("Atenção")
-        << int(MsgIcon::Information);
+    QTest::newRow("a check: information under Atenção") << 0 << QStringLiteral("1") << 0 << QString() << kMonthMsg
+                                                        << QStringLiteral("Atenção") << int(MsgIcon::Information);
     QTest::newRow("entity without type: warning")
         << 3 << QStringLiteral("4") << 0 << QString() << kTypeMsg << QStringLiteral("Lançamento interrompido!!!")
         << int(MsgIcon::Warning);

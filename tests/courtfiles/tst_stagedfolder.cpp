@@ -78,8 +78,8 @@ private slots:
 // that kind leaves it, and whether the next run may take the folder.
 void TstStagedFolder::claimOfAnotherRun_data()
 {
-    QTest::addColumn<QString>("machine");  // "" leaves no owner file (an earlier version's folder)
-    QTest::addColumn<bool>("thisBoot");    // the owner names this machine's current boot
+    QTest::addColumn<QString>("machine"); // "" leaves no owner file (an earlier version's folder)
+    QTest::addColumn<bool>("thisBoot"); // the owner names this machine's current boot
     QTest::addColumn<int>("silentSeconds"); // since the owner file was last rewritten
     QTest::addColumn<bool>("taken");
 
@@ -105,9 +105,10 @@ void TstStagedFolder::claimOfAnotherRun()
     writeFile(QDir(staging).filePath(QStringLiteral("001234032012Empenhos.txt")), "meio escrito");
     if (!machine.isEmpty()) {
         const QString owner = QDir(staging).filePath(QStringLiteral("DONO"));
-        writeFile(owner, QStringLiteral("maquina=%1\nusuario=maria\nprocesso=4242\nsistema=%2\ninicio=2012-03-31T14:05:00\n")
-                             .arg(machine, thisBoot ? bootId() : QStringLiteral("outro-boot"))
-                             .toUtf8());
+        writeFile(owner,
+                  QStringLiteral("maquina=%1\nusuario=maria\nprocesso=4242\nsistema=%2\ninicio=2012-03-31T14:05:00\n")
+                      .arg(machine, thisBoot ? bootId() : QStringLiteral("outro-boot"))
+                      .toUtf8());
         age(owner, silentSeconds);
     }
 
@@ -118,19 +119,21 @@ void TstStagedFolder::claimOfAnotherRun()
     if (taken) {
         // what the other run wrote is gone, the folder is this run's
         QVERIFY(!QFileInfo::exists(QDir(staging).filePath(QStringLiteral("001234032012Empenhos.txt"))));
-        QCOMPARE(readFile(QDir(staging).filePath(QStringLiteral("DONO"))).contains("processo=" +
-                                                                                   QByteArray::number(QCoreApplication::applicationPid())),
+        QCOMPARE(readFile(QDir(staging).filePath(QStringLiteral("DONO")))
+                     .contains("processo=" + QByteArray::number(QCoreApplication::applicationPid())),
                  true);
         staged.discard();
         QVERIFY(!QFileInfo::exists(staging));
     } else {
         // refused with the holder named; its folder untouched
-        QVERIFY2(error.startsWith(QStringLiteral("A pasta %1 está sendo usada por outra geração de arquivos, iniciada em "
-                                                 "31/03/2012 às 14:05 pelo usuário maria no computador %2.")
-                                      .arg(dir.path(), machine)),
-                 qPrintable(error));
+        QVERIFY2(
+            error.startsWith(QStringLiteral("A pasta %1 está sendo usada por outra geração de arquivos, iniciada em "
+                                            "31/03/2012 às 14:05 pelo usuário maria no computador %2.")
+                                 .arg(dir.path(), machine)),
+            qPrintable(error));
         QVERIFY2(error.contains(QStringLiteral("será liberada 3 minutos após a última atividade")), qPrintable(error));
-        QCOMPARE(readFile(QDir(staging).filePath(QStringLiteral("001234032012Empenhos.txt"))), QByteArray("meio escrito"));
+        QCOMPARE(readFile(QDir(staging).filePath(QStringLiteral("001234032012Empenhos.txt"))),
+                 QByteArray("meio escrito"));
     }
 }
 
@@ -174,9 +177,10 @@ void TstStagedFolder::claimIsRewrittenWhileHeld()
 
 void TstStagedFolder::moveRefusesASetNotWhole_data()
 {
-    QTest::addColumn<bool>("fileRemoved");   // a file of the set removed from the staging folder
+    QTest::addColumn<bool>("fileRemoved"); // a file of the set removed from the staging folder
     QTest::addColumn<QString>("message");
-    QTest::newRow("a file of the set missing") << true << "O conjunto de arquivos da geração está incompleto: faltam 1 de 2 arquivos (b.txt).";
+    QTest::newRow("a file of the set missing")
+        << true << "O conjunto de arquivos da geração está incompleto: faltam 1 de 2 arquivos (b.txt).";
     QTest::newRow("the staging folder replaced by another") << false << "A pasta de geração ";
 }
 
@@ -234,10 +238,11 @@ void TstStagedFolder::unfinishedMoveFinishedAndTold()
     QString error;
     const QString told = StagedFolder::settle(dir.path(), &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QCOMPARE(told, QStringLiteral("A última geração de arquivos na pasta %1 foi interrompida enquanto movia os arquivos "
-                                  "para ela: até agora 2 dos 3 arquivos eram da nova geração e os demais ainda eram os "
-                                  "anteriores. A troca foi concluída: a pasta tem o conjunto completo daquela geração.")
-                      .arg(dir.path()));
+    QCOMPARE(told,
+             QStringLiteral("A última geração de arquivos na pasta %1 foi interrompida enquanto movia os arquivos "
+                            "para ela: até agora 2 dos 3 arquivos eram da nova geração e os demais ainda eram os "
+                            "anteriores. A troca foi concluída: a pasta tem o conjunto completo daquela geração.")
+                 .arg(dir.path()));
     for (const QString &name : names)
         QCOMPARE(readFile(QDir(dir.path()).filePath(name)), QByteArray("nova"));
     QVERIFY(!QFileInfo::exists(staging));

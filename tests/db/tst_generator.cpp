@@ -128,7 +128,8 @@ void TstGenerator::productFolderForTheResolver()
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM PARAMORC")).toInt(), 1);
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM PPA_CADASTRO WHERE TIPO_LANC = 'NV'")).toInt(), 2);
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA")).toInt(), 3);
-        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM DESPES WHERE DATAE > ?"), {QDate(year, 12, 31)}).toInt(), 0);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM DESPES WHERE DATAE > ?"), {QDate(year, 12, 31)}).toInt(),
+                 0);
     }
 }
 
@@ -146,8 +147,9 @@ void TstGenerator::courtCodeTablesCoverTheData()
     CourtCodeTable elements, subElements;
     QCOMPARE(elements.load(folder, QString::fromUtf16(kElementoDespFile)), CourtCodeTable::Loaded);
     QCOMPARE(subElements.load(folder, QString::fromUtf16(kSubElemDespFile)), CourtCodeTable::Loaded);
-    Query q(fx.connection(), QStringLiteral("SELECT DISTINCT ELEMENTO FROM DESDIS WHERE ELEMENTO IS NOT NULL UNION "
-                                            "SELECT DISTINCT ELEMENTO FROM DESPES WHERE ELEMENTO IS NOT NULL"));
+    Query q(fx.connection(),
+            QStringLiteral("SELECT DISTINCT ELEMENTO FROM DESDIS WHERE ELEMENTO IS NOT NULL UNION "
+                           "SELECT DISTINCT ELEMENTO FROM DESPES WHERE ELEMENTO IS NOT NULL"));
     q.exec();
     int used = 0;
     while (q.next()) {
@@ -236,8 +238,8 @@ void TstGenerator::totalsAgree_data()
     QTest::newRow("collected by level = collections")
         << "SELECT SUM(ATUAL) FROM RECEITA_NIVEL('01.12.2012', '31.12.2012')"
         << "SELECT SUM(E.VAREC) FROM RECEIT E JOIN RECDIS R ON R.FICHA = E.FICHA WHERE R.EXTRA = 'N'";
-    QTest::newRow("account balances = cash book")
-        << "SELECT SUM(SALDO) FROM DESCON" << "SELECT SUM(CREDI) - SUM(DEBIT) FROM ORDCAI";
+    QTest::newRow("account balances = cash book") << "SELECT SUM(SALDO) FROM DESCON"
+                                                  << "SELECT SUM(CREDI) - SUM(DEBIT) FROM ORDCAI";
     QTest::newRow("payments in the cash book")
         << "SELECT SUM(O.DEBIT) - SUM(O.CREDI) FROM ORDCAI O WHERE O.CHEQORD IS NOT NULL"
         << "SELECT SUM(VALOR - DESCO) FROM RATEIO_PAGAMENTO WHERE CHEQN IS NULL OR CHEQN <> 'DESCONTO'";
@@ -289,8 +291,8 @@ void TstGenerator::totalsAgree_data()
     QTest::newRow("bank reconciliation items: cheques and credits not yet on the statement")
         << "SELECT COUNT(DISTINCT GRUPO) FROM CONCILIA('2012-03-31') WHERE GRUPO > 0"
         << "SELECT 2 FROM RDB$DATABASE";
-    QTest::newRow("supplier kinds: natural persons and legal entities")
-        << "SELECT COUNT(DISTINCT CODTIP) FROM DESFOR" << "SELECT 2 FROM RDB$DATABASE";
+    QTest::newRow("supplier kinds: natural persons and legal entities") << "SELECT COUNT(DISTINCT CODTIP) FROM DESFOR"
+                                                                        << "SELECT 2 FROM RDB$DATABASE";
     QTest::newRow("no supplier of a kind the court does not know")
         << "SELECT COUNT(*) FROM DESFOR WHERE CODTIP IS NULL OR CODTIP NOT IN ('01', '02')"
         << "SELECT 0 FROM RDB$DATABASE";
@@ -337,17 +339,19 @@ void TstGenerator::journalEntriesBalance()
         Connection c;
         c.open(fx.connectParams(year));
         QVERIFY(c.scalar(QStringLiteral("SELECT COUNT(*) FROM CONDIA")).toInt() > 0);
-        QCOMPARE(c.scalar(QStringLiteral(
-                              "SELECT COUNT(*) FROM (SELECT EMPRESA, EXTRACT(MONTH FROM DATAE) AS MES, IE, IMP FROM CONDIA "
-                              "GROUP BY 1, 2, 3, 4 HAVING ABS(SUM(DEBIT) - SUM(CREDI)) > 0.001)"))
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            c.scalar(QStringLiteral(
+                         "SELECT COUNT(*) FROM (SELECT EMPRESA, EXTRACT(MONTH FROM DATAE) AS MES, IE, IMP FROM CONDIA "
+                         "GROUP BY 1, 2, 3, 4 HAVING ABS(SUM(DEBIT) - SUM(CREDI)) > 0.001)"))
+                .toInt(),
+            0);
         // One entry has one type and one date.
-        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT EMPRESA, EXTRACT(MONTH FROM DATAE) AS MES, IMP FROM "
-                                         "CONDIA GROUP BY 1, 2, 3 HAVING COUNT(DISTINCT IE) > 1 OR "
-                                         "COUNT(DISTINCT DATAE) > 1)"))
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT EMPRESA, EXTRACT(MONTH FROM DATAE) AS MES, IMP FROM "
+                                    "CONDIA GROUP BY 1, 2, 3 HAVING COUNT(DISTINCT IE) > 1 OR "
+                                    "COUNT(DISTINCT DATAE) > 1)"))
+                .toInt(),
+            0);
         QVERIFY(c.scalar(QStringLiteral("SELECT MAX(IMP) FROM CONDIA")).toInt() < 10000);
     }
 }
@@ -359,12 +363,18 @@ void TstGenerator::rowsLieInTheOrderWritten_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("key");
-    QTest::newRow("journal") << "CONDIA" << "ID";
-    QTest::newRow("revenue, several column lists") << "RECEIT" << "ID";
-    QTest::newRow("payment rows, several column lists") << "RATEIO_PAGAMENTO" << "PK_ID";
-    QTest::newRow("cash book") << "ORDCAI" << "REG";
-    QTest::newRow("cheques") << "CHEQORD" << "CHEQORD";
-    QTest::newRow("retentions") << "DESCSUB" << "ID";
+    QTest::newRow("journal") << "CONDIA"
+                             << "ID";
+    QTest::newRow("revenue, several column lists") << "RECEIT"
+                                                   << "ID";
+    QTest::newRow("payment rows, several column lists") << "RATEIO_PAGAMENTO"
+                                                        << "PK_ID";
+    QTest::newRow("cash book") << "ORDCAI"
+                               << "REG";
+    QTest::newRow("cheques") << "CHEQORD"
+                             << "CHEQORD";
+    QTest::newRow("retentions") << "DESCSUB"
+                                << "ID";
 }
 
 void TstGenerator::rowsLieInTheOrderWritten()
@@ -416,11 +426,12 @@ void TstGenerator::booksHold()
         // Every entity and month has budgetary expenditure, revenue and cash
         // movements in the financial accounts.
         for (const char *prefix : {"2111", "2211", "2421", "2511"})
-            QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(DISTINCT EMPRESA * 100 + EXTRACT(MONTH FROM DATAE)) FROM CONDIA "
-                                             "WHERE BALCO STARTING WITH ? AND DATAE > ?"),
-                              {QLatin1String(prefix), QDate(year, 1, 1)})
-                         .toInt(),
-                     36);
+            QCOMPARE(
+                c.scalar(QStringLiteral("SELECT COUNT(DISTINCT EMPRESA * 100 + EXTRACT(MONTH FROM DATAE)) FROM CONDIA "
+                                        "WHERE BALCO STARTING WITH ? AND DATAE > ?"),
+                         {QLatin1String(prefix), QDate(year, 1, 1)})
+                    .toInt(),
+                36);
     }
     Connection current, previous;
     current.open(dbgen::connectParams(dbgen::databasePath(dir.path(), 2012)));
@@ -486,10 +497,11 @@ void TstGenerator::remaindersAreLastYearsUnpaid()
     Connection &c = fx.connection();
     QVERIFY(dbgen::verifyCarriedRemainders(c, previous, 2012).isEmpty());
     // Every entity carries something, processed and not processed.
-    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(DISTINCT D.EMPRESA) FROM DESPES P JOIN DESDIS D ON D.FICHA = P.FICHA "
-                                     "WHERE P.DATAE < '2012-01-01'"))
-                 .toInt(),
-             3);
+    QCOMPARE(
+        c.scalar(QStringLiteral("SELECT COUNT(DISTINCT D.EMPRESA) FROM DESPES P JOIN DESDIS D ON D.FICHA = P.FICHA "
+                                "WHERE P.DATAE < '2012-01-01'"))
+            .toInt(),
+        3);
     QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(DISTINCT D.BALCO) FROM DESPES P JOIN DESDIS D ON D.FICHA = P.FICHA "
                                      "WHERE P.DATAE < '2012-01-01'"))
                  .toInt(),
@@ -497,7 +509,8 @@ void TstGenerator::remaindersAreLastYearsUnpaid()
 
     c.execute(QStringLiteral("UPDATE DESPES SET VADEM = VADEM + 1 WHERE PKEMP = (SELECT MIN(PKEMP) FROM DESPES "
                              "WHERE DATAE < '2012-01-01')"));
-    QVERIFY(dbgen::verifyCarriedRemainders(c, previous, 2012).join(QLatin1Char('\n')).contains(QLatin1String("carried")));
+    QVERIFY(
+        dbgen::verifyCarriedRemainders(c, previous, 2012).join(QLatin1Char('\n')).contains(QLatin1String("carried")));
     c.execute(QStringLiteral("UPDATE DESPES SET NEMPG = 999999 WHERE PKEMP = (SELECT MAX(PKEMP) FROM DESPES "
                              "WHERE DATAE < '2012-01-01')"));
     QVERIFY(dbgen::verifyCarriedRemainders(c, previous, 2012)
@@ -524,9 +537,8 @@ void TstGenerator::faults_data()
     QTest::newRow("supplier without document")
         << dbgen::Fault::SupplierWithoutDocument
         << "SELECT COUNT(*) FROM DESPES P JOIN DESFOR F ON F.CODIF = P.CODIF WHERE F.INSMF IS NULL";
-    QTest::newRow("malformed document")
-        << dbgen::Fault::MalformedSupplierDocument
-        << "SELECT COUNT(*) FROM DESFOR WHERE CHAR_LENGTH(INSMF) NOT IN (14, 18)";
+    QTest::newRow("malformed document") << dbgen::Fault::MalformedSupplierDocument
+                                        << "SELECT COUNT(*) FROM DESFOR WHERE CHAR_LENGTH(INSMF) NOT IN (14, 18)";
     QTest::newRow("null amounts")
         << dbgen::Fault::NullAmounts
         << "SELECT (SELECT COUNT(*) FROM RATEIO_PAGAMENTO WHERE DESCO IS NULL) * "
@@ -536,12 +548,12 @@ void TstGenerator::faults_data()
         << dbgen::Fault::FormerUnitMissing
         << "SELECT COUNT(*) FROM CALCULA_APAGAR('01.01.2012') C JOIN DESPES P ON P.PKEMP = C.PKEMP "
            "WHERE NOT EXISTS (SELECT 1 FROM TABUNIDADE T WHERE T.CODLO = P.CODLO_ANT) AND P.CODLO_ANT <> ''";
-    QTest::newRow("dangling annulment")
-        << dbgen::Fault::DanglingAnnulment
-        << "SELECT COUNT(*) FROM DESPES A WHERE A.PKEMPA IS NOT NULL AND "
-           "NOT EXISTS (SELECT 1 FROM DESPES P WHERE P.PKEMP = A.PKEMPA)";
+    QTest::newRow("dangling annulment") << dbgen::Fault::DanglingAnnulment
+                                        << "SELECT COUNT(*) FROM DESPES A WHERE A.PKEMPA IS NOT NULL AND "
+                                           "NOT EXISTS (SELECT 1 FROM DESPES P WHERE P.PKEMP = A.PKEMPA)";
     QTest::newRow("empty funding court code")
-        << dbgen::Fault::EmptyCourtFundingCode << "SELECT COUNT(*) FROM VINCODIGO WHERE COALESCE(VINCODIGO_TCE, '') = ''";
+        << dbgen::Fault::EmptyCourtFundingCode
+        << "SELECT COUNT(*) FROM VINCODIGO WHERE COALESCE(VINCODIGO_TCE, '') = ''";
     QTest::newRow("authoriser without unit")
         << dbgen::Fault::AuthoriserWithoutUnit << "SELECT COUNT(*) FROM TCEVK_ORDENADOR WHERE UNIDADE = ''";
     QTest::newRow("agent without e-mail")

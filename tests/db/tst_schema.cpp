@@ -54,20 +54,23 @@ void TstSchema::objectCounts()
 {
     Connection &c = m_fx->connection();
     QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-                                     "AND RDB$VIEW_BLR IS NULL")).toInt(),
+                                     "AND RDB$VIEW_BLR IS NULL"))
+                 .toInt(),
              50);
     QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-                                     "AND RDB$VIEW_BLR IS NOT NULL")).toInt(),
-             2);
-    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"))
+                                     "AND RDB$VIEW_BLR IS NOT NULL"))
                  .toInt(),
-             6);
+             2);
+    QCOMPARE(
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")).toInt(),
+        6);
     // Databases are created in WIN1252 and owned by the product's user.
     QCOMPARE(c.scalar(QStringLiteral("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE")).toString(),
              QStringLiteral("WIN1252"));
-    QCOMPARE(c.scalar(QStringLiteral("SELECT TRIM(RDB$OWNER_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'DESPES'"))
-                 .toString(),
-             dbgen::DatabaseUser);
+    QCOMPARE(
+        c.scalar(QStringLiteral("SELECT TRIM(RDB$OWNER_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'DESPES'"))
+            .toString(),
+        dbgen::DatabaseUser);
 }
 
 void TstSchema::viewsAndProceduresSelect_data()
@@ -78,38 +81,40 @@ void TstSchema::viewsAndProceduresSelect_data()
     // texts, and bound dates.
     QTest::newRow("VIEWLIQ") << "SELECT * FROM VIEWLIQ"
                              << QStringList{"PKEMP", "NUMSUB", "NUMSUBA", "DATAE", "PRODU", "VADEM"};
-    QTest::newRow("VIEWVAPAG") << "SELECT * FROM VIEWVAPAG" << QStringList{"FICHA", "DTPAG", "VAPAG", "PKEMP", "NUMSUB"};
+    QTest::newRow("VIEWVAPAG") << "SELECT * FROM VIEWVAPAG"
+                               << QStringList{"FICHA", "DTPAG", "VAPAG", "PKEMP", "NUMSUB"};
     QTest::newRow("CALCULA_APAGAR") << "SELECT * FROM CALCULA_APAGAR('01.01.2012')"
                                     << QStringList{"FICHA", "PKEMP", "CODIF", "VADEM", "PROCESSADO", "NPROCESSADO"};
     QTest::newRow("CALCULA_APAGAR joined")
         << "SELECT C.*, P.CODLO_ANT FROM CALCULA_APAGAR('01.01.2012') C INNER JOIN DESDIS D ON D.FICHA = C.FICHA "
            "INNER JOIN DESPES P ON P.PKEMP = C.PKEMP WHERE D.BALCO LIKE '3211%' AND C.VADEM > 0"
         << QStringList{"VADEM", "CODLO_ANT"};
-    QTest::newRow("CALCULA_SITUACAO")
-        << "SELECT * FROM CALCULA_SITUACAO('12/31/2012')"
-        << QStringList{"PKEMP", "NEMPG", "NUMSUB", "FICHA", "CODIF", "TPEM", "DATAE", "LANC", "VADEM", "VALIQ", "VAPAG",
-                       "ELEMENTO"};
+    QTest::newRow("CALCULA_SITUACAO") << "SELECT * FROM CALCULA_SITUACAO('12/31/2012')"
+                                      << QStringList{"PKEMP", "NEMPG", "NUMSUB", "FICHA", "CODIF", "TPEM",
+                                                     "DATAE", "LANC",  "VADEM",  "VALIQ", "VAPAG", "ELEMENTO"};
     QTest::newRow("CALCULA_SITUACAO param") << "SELECT * FROM CALCULA_SITUACAO(:data)" << QStringList{"LANC"};
-    QTest::newRow("RECEITA_NIVEL")
-        << "SELECT * FROM RECEITA_NIVEL('01.03.2012','31.03.2012')"
-        << QStringList{"FICHA", "N1", "NOME1", "N2", "NOME2", "N3", "NOME3", "N4", "NOME4", "N5", "NOME5", "N6", "NOME6",
-                       "N7", "NOME7", "ORCADA_INICIAL", "ORCADA_ATUAL", "MES", "ATUAL"};
+    QTest::newRow("RECEITA_NIVEL") << "SELECT * FROM RECEITA_NIVEL('01.03.2012','31.03.2012')"
+                                   << QStringList{"FICHA",        "N1",  "NOME1", "N2",
+                                                  "NOME2",        "N3",  "NOME3", "N4",
+                                                  "NOME4",        "N5",  "NOME5", "N6",
+                                                  "NOME6",        "N7",  "NOME7", "ORCADA_INICIAL",
+                                                  "ORCADA_ATUAL", "MES", "ATUAL"};
     QTest::newRow("RECEITA_NIVEL level 6")
         << "SELECT SUBSTRING(COALESCE(A.N6,'') FROM 1 FOR 10) AS N6, SUM(A.MES) FROM RECEITA_NIVEL('01.03.2012','31.03.2012') A "
            "INNER JOIN RECDIS R ON R.FICHA = A.FICHA WHERE (A.N6 <> '') GROUP BY 1"
         << QStringList{"N6"};
     QTest::newRow("CONCILIA") << "SELECT * FROM CONCILIA('31.03.2012')"
                               << QStringList{"CONTA", "GRUPO", "NOME", "DTLAN", "CHEQN", "CREDI", "DEBIT", "SALDO"};
-    QTest::newRow("EXTRATO")
-        << "SELECT A.*, C.AGENCIA FROM EXTRATO('%','%','03/01/2012','03/31/2012','A','C','D') A "
-           "INNER JOIN DESCON C ON C.CONTA = A.CONTA"
-        << QStringList{"NLANC", "CONTA", "CHEQN", "DATA", "HISTO", "DEBIT", "CREDIT", "SALDO", "ORDPG", "ORDCRE",
-                       "NTRANSF", "BANCO", "BANCONOME", "BALCO", "RECUR", "TIPO", "TITCO", "SALDOA", "AGENCIA"};
+    QTest::newRow("EXTRATO") << "SELECT A.*, C.AGENCIA FROM EXTRATO('%','%','03/01/2012','03/31/2012','A','C','D') A "
+                                "INNER JOIN DESCON C ON C.CONTA = A.CONTA"
+                             << QStringList{"NLANC", "CONTA", "CHEQN",  "DATA",    "HISTO",  "DEBIT",     "CREDIT",
+                                            "SALDO", "ORDPG", "ORDCRE", "NTRANSF", "BANCO",  "BANCONOME", "BALCO",
+                                            "RECUR", "TIPO",  "TITCO",  "SALDOA",  "AGENCIA"};
     QTest::newRow("EXTRATO by value") << "SELECT * FROM EXTRATO('01002','001','01/01/2012','12/31/2012','A','V','')"
                                       << QStringList{"SALDO"};
-    QTest::newRow("VIEWVAPAG_ORDPG")
-        << "SELECT * FROM VIEWVAPAG_ORDPG('01/01/2012','12/31/2012')"
-        << QStringList{"PKEMP", "NEMPG", "FICHA", "CODIF", "ORDPG", "DTPAG", "VAPAG", "NUMSUB"};
+    QTest::newRow("VIEWVAPAG_ORDPG") << "SELECT * FROM VIEWVAPAG_ORDPG('01/01/2012','12/31/2012')"
+                                     << QStringList{"PKEMP", "NEMPG", "FICHA", "CODIF",
+                                                    "ORDPG", "DTPAG", "VAPAG", "NUMSUB"};
 }
 
 void TstSchema::viewsAndProceduresSelect()
@@ -148,10 +153,18 @@ void TstSchema::registerKeys_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("columns");
     QTest::addColumn<QString>("values");
-    QTest::newRow("agents") << "TCEVK_AGENTEPOLITICO" << "NOME, TIPO" << "'JOÃO DA CONCEIÇÃO', '1'";
-    QTest::newRow("managers") << "TCEVK_GESTOR" << "CODIGO_AG, UNIDADE" << "1, '0200101'";
-    QTest::newRow("authorisers") << "TCEVK_ORDENADOR" << "CODIGO_AG, UNIDADE" << "1, ''";
-    QTest::newRow("responsibles") << "TCEVK_RESPOSANVEL" << "NOME, ATIVO" << "'MARIA ASSUNÇÃO', 'S'";
+    QTest::newRow("agents") << "TCEVK_AGENTEPOLITICO"
+                            << "NOME, TIPO"
+                            << "'JOÃO DA CONCEIÇÃO', '1'";
+    QTest::newRow("managers") << "TCEVK_GESTOR"
+                              << "CODIGO_AG, UNIDADE"
+                              << "1, '0200101'";
+    QTest::newRow("authorisers") << "TCEVK_ORDENADOR"
+                                 << "CODIGO_AG, UNIDADE"
+                                 << "1, ''";
+    QTest::newRow("responsibles") << "TCEVK_RESPOSANVEL"
+                                  << "NOME, ATIVO"
+                                  << "'MARIA ASSUNÇÃO', 'S'";
 }
 
 void TstSchema::registerKeys()
@@ -165,7 +178,8 @@ void TstSchema::registerKeys()
 
     auto insert = [&](const QVariant &codigo) {
         Query q(c);
-        q.prepare(QStringLiteral("INSERT INTO %1 (CODIGO, %2) VALUES (?, %3) RETURNING CODIGO").arg(table, columns, values));
+        q.prepare(
+            QStringLiteral("INSERT INTO %1 (CODIGO, %2) VALUES (?, %3) RETURNING CODIGO").arg(table, columns, values));
         q.exec({codigo});
         [&] { QVERIFY(q.hasReturning()); }();
         return q.integer(0);
@@ -182,14 +196,16 @@ void TstSchema::constraintNamesInMessages_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("constraint");
-    QTest::newRow("duplicate entity") << "INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'OUTRA')" << "PK_TABEMPRESA";
-    QTest::newRow("duplicate entry key")
-        << "INSERT INTO TCE_LANC_CONTABIL (EMPRESA, MES, SEQ, CHAVE, VINCULO) "
-           "SELECT 1, '03', 1, '01030001', '03010001' FROM RDB$DATABASE UNION ALL "
-           "SELECT 1, '03', 1, '01030001', '03010002' FROM RDB$DATABASE"
-        << "PK_TCE_LANC_CONTABIL";
-    QTest::newRow("duplicate manager") << "INSERT INTO TCEVK_GESTOR (CODIGO, CODIGO_AG) VALUES (1, 1)" << "PK_TCEVK_GESTOR";
-    QTest::newRow("allocation of no entity") << "INSERT INTO DESDIS (FICHA, EMPRESA) VALUES (99999, 77)" << "FK_DESDIS_1";
+    QTest::newRow("duplicate entity") << "INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'OUTRA')"
+                                      << "PK_TABEMPRESA";
+    QTest::newRow("duplicate entry key") << "INSERT INTO TCE_LANC_CONTABIL (EMPRESA, MES, SEQ, CHAVE, VINCULO) "
+                                            "SELECT 1, '03', 1, '01030001', '03010001' FROM RDB$DATABASE UNION ALL "
+                                            "SELECT 1, '03', 1, '01030001', '03010002' FROM RDB$DATABASE"
+                                         << "PK_TCE_LANC_CONTABIL";
+    QTest::newRow("duplicate manager") << "INSERT INTO TCEVK_GESTOR (CODIGO, CODIGO_AG) VALUES (1, 1)"
+                                       << "PK_TCEVK_GESTOR";
+    QTest::newRow("allocation of no entity") << "INSERT INTO DESDIS (FICHA, EMPRESA) VALUES (99999, 77)"
+                                             << "FK_DESDIS_1";
     QTest::newRow("manager of no agent") << "INSERT INTO TCEVK_GESTOR (CODIGO, CODIGO_AG) VALUES (0, 999999)"
                                          << "FK_TCEVK_GESTOR_1";
     QTest::newRow("deleting a manager's agent")
@@ -197,7 +213,8 @@ void TstSchema::constraintNamesInMessages_data()
            "WHERE NOT EXISTS (SELECT 1 FROM TCEVK_ORDENADOR O WHERE O.CODIGO_AG = G.CODIGO_AG))"
         << "FK_TCEVK_GESTOR_1";
     QTest::newRow("deleting a commitment with parcels")
-        << "DELETE FROM DESPES WHERE PKEMP = (SELECT MIN(PKEMP) FROM DESSUB)" << "FK_DESSUB_1";
+        << "DELETE FROM DESPES WHERE PKEMP = (SELECT MIN(PKEMP) FROM DESSUB)"
+        << "FK_DESSUB_1";
 }
 
 void TstSchema::constraintNamesInMessages()
@@ -257,8 +274,9 @@ void TstSchema::lockBlocksTheModulesWrites()
 void TstSchema::commitmentBelowItsAnnulments()
 {
     Connection &c = m_fx->connection();
-    const QVariant pk = c.scalar(QStringLiteral("SELECT FIRST 1 PKEMPA FROM DESPES WHERE VADEM < 0 AND PKEMPA IS NOT NULL "
-                                                "ORDER BY PKEMP"));
+    const QVariant pk =
+        c.scalar(QStringLiteral("SELECT FIRST 1 PKEMPA FROM DESPES WHERE VADEM < 0 AND PKEMPA IS NOT NULL "
+                                "ORDER BY PKEMP"));
     QVERIFY(pk.isValid() && !pk.isNull());
     const QString msg = failureOf(c, QStringLiteral("UPDATE DESPES SET VADEM = 0.01 WHERE PKEMP = ?"), {pk});
     QVERIFY2(upperAscii(msg).contains(QLatin1String("VALOR_MENOR_ANULADO")), qPrintable(msg));

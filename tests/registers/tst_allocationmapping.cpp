@@ -44,15 +44,17 @@ void revenueRow(Tdm &d, int ficha, int empresa, const QString &extra, const QStr
 {
     exec(d, QStringLiteral("UPDATE OR INSERT INTO RECTAB (CODRE, NOMRE) VALUES (?, ?) MATCHING (CODRE)"),
          {codre, QStringLiteral("RECEITA ") + codre});
-    exec(d, QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, BALCO, COD_TCE, EXP_TCE) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+    exec(d,
+         QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, BALCO, COD_TCE, EXP_TCE) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?)"),
          {ficha, empresa, extra, codre, balco, codTce, exp});
 }
 
 void entity(Tdm &d, int empresa, const QString &nome, const QVariant &codaudesp = {})
 {
-    exec(d, QStringLiteral("UPDATE OR INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (?, ?, ?) "
-                           "MATCHING (EMPRESA)"),
+    exec(d,
+         QStringLiteral("UPDATE OR INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (?, ?, ?) "
+                        "MATCHING (EMPRESA)"),
          {empresa, nome, codaudesp});
 }
 
@@ -128,9 +130,15 @@ void TestAllocationMapping::codesFromRevenueCodes_data()
     QTest::addColumn<QString>("codre");
     QTest::addColumn<QString>("court");
     QTest::addColumn<QString>("key");
-    QTest::newRow("dotted") << "1.1.1.2.02.00" << "11120200" << "111202";
-    QTest::newRow("short") << "1.7.2" << "172" << "172";
-    QTest::newRow("long") << "1.7.2.1.01.32.99" << "17210132" << "172101";
+    QTest::newRow("dotted") << "1.1.1.2.02.00"
+                            << "11120200"
+                            << "111202";
+    QTest::newRow("short") << "1.7.2"
+                           << "172"
+                           << "172";
+    QTest::newRow("long") << "1.7.2.1.01.32.99"
+                          << "17210132"
+                          << "172101";
 }
 
 void TestAllocationMapping::codesFromRevenueCodes()
@@ -162,9 +170,7 @@ void TestAllocationMapping::openingFillsAndCorrectsBudgetCodes()
     QCOMPARE(scalar(d, sql, {9002}).toString(), QStringLiteral("11120300"));
     QCOMPARE(scalar(d, sql, {9003}).toString(), QStringLiteral("11120499"));
     QCOMPARE(m.list.changeCount(), 0);
-    QCOMPARE(scalar(d, QStringLiteral("SELECT COUNT(*) FROM RECDIS WHERE EXTRA = 'N' AND COD_TCE IS NULL"))
-                 .toInt(),
-             0);
+    QCOMPARE(scalar(d, QStringLiteral("SELECT COUNT(*) FROM RECDIS WHERE EXTRA = 'N' AND COD_TCE IS NULL")).toInt(), 0);
 }
 
 void TestAllocationMapping::classificationTakesTheLowestCode()
@@ -182,14 +188,14 @@ void TestAllocationMapping::classificationTakesTheLowestCode()
     QCOMPARE(m.classify(), 0);
     QVERIFY(m.descriptionStrip(rowOf(m, 9001)).isNull());
 
-    writeRevenueTable(m_tables->path(), {QStringLiteral("11130000"), QStringLiteral("11120299"),
-                                          QStringLiteral("11120201"), QStringLiteral("1112")});
+    writeRevenueTable(
+        m_tables->path(),
+        {QStringLiteral("11130000"), QStringLiteral("11120299"), QStringLiteral("11120201"), QStringLiteral("1112")});
     m.reloadCourtTable();
     QCOMPARE(m.classify(), 1);
     QCOMPARE(m.list.recNo(), 0);
     const int row = rowOf(m, 9001);
-    QCOMPARE(m.list.valueAt(row, m.list.fieldIndex(QStringLiteral("COD_TCE"))).toString(),
-             QStringLiteral("11120201"));
+    QCOMPARE(m.list.valueAt(row, m.list.fieldIndex(QStringLiteral("COD_TCE"))).toString(), QStringLiteral("11120201"));
     QCOMPARE(m.descriptionStrip(row), QString(17, QLatin1Char(' ')) + QStringLiteral("11120201  DESCRICAO 11120201"));
     QVERIFY(!m.codeFlagged(row));
     // a code without a match stays empty and flagged
@@ -214,25 +220,24 @@ void TestAllocationMapping::filters_data()
     const int exp = int(AllocationKind::ExtraExpense);
     const int bud = int(AllocationKind::BudgetRevenue);
     const QString e123 = QStringLiteral("123 - CÂMARA D'OESTE");
-    QTest::newRow("revenue consolidated") << rec << "00 - CONSOLIDADO" << "" << QList<int>{9101, 9102, 9103}
-                                          << QList<int>{};
-    QTest::newRow("revenue chamber prefix") << rec << "00 - CONSOLIDADO" << "21881" << QList<int>{9102}
-                                            << QList<int>{9101, 9103};
-    QTest::newRow("revenue entity of three digits") << rec << e123 << "" << QList<int>{9101, 9102}
-                                                    << QList<int>{9103};
-    QTest::newRow("revenue entity and prefix") << rec << e123 << "21881" << QList<int>{9102}
-                                               << QList<int>{9101, 9103};
-    QTest::newRow("revenue entity 12 is not 123") << rec << "12 - OUTRA" << "" << QList<int>{}
-                                                  << QList<int>{9101, 9102, 9103};
-    QTest::newRow("revenue prefix with an apostrophe") << rec << "00 - CONSOLIDADO" << "2'1"
-                                                       << QList<int>{9101, 9102, 9103} << QList<int>{};
-    QTest::newRow("revenue prefix is no pattern") << rec << "00 - CONSOLIDADO" << "2%" << QList<int>{9101, 9102, 9103}
-                                                  << QList<int>{};
+    QTest::newRow("revenue consolidated") << rec << "00 - CONSOLIDADO"
+                                          << "" << QList<int>{9101, 9102, 9103} << QList<int>{};
+    QTest::newRow("revenue chamber prefix") << rec << "00 - CONSOLIDADO"
+                                            << "21881" << QList<int>{9102} << QList<int>{9101, 9103};
+    QTest::newRow("revenue entity of three digits") << rec << e123 << "" << QList<int>{9101, 9102} << QList<int>{9103};
+    QTest::newRow("revenue entity and prefix") << rec << e123 << "21881" << QList<int>{9102} << QList<int>{9101, 9103};
+    QTest::newRow("revenue entity 12 is not 123") << rec << "12 - OUTRA"
+                                                  << "" << QList<int>{} << QList<int>{9101, 9102, 9103};
+    QTest::newRow("revenue prefix with an apostrophe") << rec << "00 - CONSOLIDADO"
+                                                       << "2'1" << QList<int>{9101, 9102, 9103} << QList<int>{};
+    QTest::newRow("revenue prefix is no pattern") << rec << "00 - CONSOLIDADO"
+                                                  << "2%" << QList<int>{9101, 9102, 9103} << QList<int>{};
     QTest::newRow("budget ignores the prefix") << bud << e123 << "" << QList<int>{9104} << QList<int>{9101};
-    QTest::newRow("expense prefix") << exp << "00 - CONSOLIDADO" << "21881" << QList<int>{9202}
-                                    << QList<int>{9201};
+    QTest::newRow("expense prefix") << exp << "00 - CONSOLIDADO"
+                                    << "21881" << QList<int>{9202} << QList<int>{9201};
     QTest::newRow("expense entity") << exp << e123 << "" << QList<int>{9201, 9202} << QList<int>{};
-    QTest::newRow("expense other entity") << exp << "01 - X" << "" << QList<int>{} << QList<int>{9201, 9202};
+    QTest::newRow("expense other entity") << exp << "01 - X"
+                                          << "" << QList<int>{} << QList<int>{9201, 9202};
 }
 
 void TestAllocationMapping::filters()
@@ -256,8 +261,9 @@ void TestAllocationMapping::filters()
                QStringLiteral("4"));
     const QString unit = scalar(d, QStringLiteral("SELECT FIRST 1 CODLO FROM TABUNIDADE ORDER BY CODLO")).toString();
     for (const auto &[ficha, balco] : {std::pair{9201, "218815"}, std::pair{9202, "321100"}})
-        exec(d, QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, CODLO, COD_TCE, EXP_TCE) "
-                               "VALUES (?, 123, 'S', ?, ?, '1', 'S')"),
+        exec(d,
+             QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, CODLO, COD_TCE, EXP_TCE) "
+                            "VALUES (?, 123, 'S', ?, ?, '1', 'S')"),
              {ficha, QString::fromLatin1(balco), unit});
 
     AllocationMapping m(d, AllocationKind(kind), m_tables->path());
@@ -280,9 +286,12 @@ void TestAllocationMapping::filterRefusesABadEntity_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty") << "" << "Selecione uma Entidade ...";
-    QTest::newRow("not a number") << "AB - ENTIDADE" << "Entidade inválida: informe o número da entidade.";
-    QTest::newRow("quote") << "1' OR '1'='1" << "Entidade inválida: informe o número da entidade.";
+    QTest::newRow("empty") << ""
+                           << "Selecione uma Entidade ...";
+    QTest::newRow("not a number") << "AB - ENTIDADE"
+                                  << "Entidade inválida: informe o número da entidade.";
+    QTest::newRow("quote") << "1' OR '1'='1"
+                           << "Entidade inválida: informe o número da entidade.";
 }
 
 void TestAllocationMapping::filterRefusesABadEntity()
@@ -304,8 +313,9 @@ void TestAllocationMapping::marksAndRefusedSave()
     RecordingDialogs dialogs;
     Tdm d;
     const QString unit = scalar(d, QStringLiteral("SELECT FIRST 1 CODLO FROM TABUNIDADE ORDER BY CODLO")).toString();
-    exec(d, QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, CODLO, COD_TCE, EXP_TCE) "
-                           "VALUES (9201, 1, 'S', '218815', ?, '1', 'S')"),
+    exec(d,
+         QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, CODLO, COD_TCE, EXP_TCE) "
+                        "VALUES (9201, 1, 'S', '218815', ?, '1', 'S')"),
          {unit});
     AllocationMapping m(d, AllocationKind::ExtraExpense, m_tables->path());
     m.open();
@@ -336,8 +346,9 @@ void TestAllocationMapping::marksAndRefusedSave()
     // marking again: every listed row "S"
     m.markAll(true);
     QVERIFY(m.save());
-    QCOMPARE(scalar(d, QStringLiteral("SELECT COUNT(*) FROM DESDIS WHERE EXTRA = 'S' AND EXP_TCE <> 'S' AND "
-                                      "CODLO IN (SELECT CODLO FROM TABUNIDADE)"))
+    QCOMPARE(scalar(d,
+                    QStringLiteral("SELECT COUNT(*) FROM DESDIS WHERE EXTRA = 'S' AND EXP_TCE <> 'S' AND "
+                                   "CODLO IN (SELECT CODLO FROM TABUNIDADE)"))
                  .toInt(),
              0);
 }
@@ -362,9 +373,15 @@ void TestAllocationMapping::windowVariants_data()
     QTest::addColumn<QString>("tab");
     QTest::addColumn<QString>("grid");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("budget") << "tabOrcamentaria" << "wwDBGrid4" << "Relacionamento da Receita Orçamentária";
-    QTest::newRow("extra revenue") << "tReceita" << "wwDBGrid1" << "Relacionamento da Receita Extra Orçamentária";
-    QTest::newRow("extra expense") << "tDespesa" << "wwDBGrid2" << "Relacionamento da Despesa Extra Orçamentária";
+    QTest::newRow("budget") << "tabOrcamentaria"
+                            << "wwDBGrid4"
+                            << "Relacionamento da Receita Orçamentária";
+    QTest::newRow("extra revenue") << "tReceita"
+                                   << "wwDBGrid1"
+                                   << "Relacionamento da Receita Extra Orçamentária";
+    QTest::newRow("extra expense") << "tDespesa"
+                                   << "wwDBGrid2"
+                                   << "Relacionamento da Despesa Extra Orçamentária";
 }
 
 void TestAllocationMapping::windowVariants()

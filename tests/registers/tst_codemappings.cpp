@@ -90,12 +90,22 @@ void TestCodeMappings::linkStripAndColours_data()
     QTest::addColumn<QString>("strip"); // "<null>" when left alone
     QTest::addColumn<bool>("flagged");
     const QString pad(17, QLatin1Char(' '));
-    QTest::newRow("99 in the built-in table") << "builtin" << "99" << pad + QStringLiteral("Outros") << false;
-    QTest::newRow("07 missing from the table") << "without07" << "07" << "" << true;
-    QTest::newRow("dotted code reduced to digits") << "without07" << "9.9" << pad + QStringLiteral("Outros") << false;
-    QTest::newRow("empty code") << "builtin" << "" << "" << true;
-    QTest::newRow("no table: only empty codes flagged") << "missing" << "07" << "<null>" << false;
-    QTest::newRow("no table, empty code") << "missing" << "" << "<null>" << true;
+    QTest::newRow("99 in the built-in table") << "builtin"
+                                              << "99" << pad + QStringLiteral("Outros") << false;
+    QTest::newRow("07 missing from the table") << "without07"
+                                               << "07"
+                                               << "" << true;
+    QTest::newRow("dotted code reduced to digits") << "without07"
+                                                   << "9.9" << pad + QStringLiteral("Outros") << false;
+    QTest::newRow("empty code") << "builtin"
+                                << ""
+                                << "" << true;
+    QTest::newRow("no table: only empty codes flagged") << "missing"
+                                                        << "07"
+                                                        << "<null>" << false;
+    QTest::newRow("no table, empty code") << "missing"
+                                          << ""
+                                          << "<null>" << true;
 }
 
 void TestCodeMappings::linkStripAndColours()
@@ -166,9 +176,9 @@ void TestCodeMappings::entityCodes()
 {
     RecordingDialogs dialogs;
     Tdm d;
-    d.Conexao.db().execute(
-        QStringLiteral("UPDATE OR INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (123, 'CÂMARA D''OESTE', NULL) "
-                       "MATCHING (EMPRESA)"));
+    d.Conexao.db().execute(QStringLiteral(
+        "UPDATE OR INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (123, 'CÂMARA D''OESTE', NULL) "
+        "MATCHING (EMPRESA)"));
     const QString sql = QStringLiteral("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = 123");
     {
         EntityMapping m(d);

@@ -8,17 +8,17 @@
 #include "lookups.h"
 #include "productfixture.h"
 
-#include <QLineEdit>
-#include <QListWidget>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <memory>
 #include <QTreeWidget>
+#include <memory>
 
 using namespace divuv;
 
@@ -73,9 +73,11 @@ void TestLookups::accountSearchSql_data()
     QTest::addColumn<QStringList>("fields"); // conta, recur, banco, tipos (comma), vingrupo, vincodigo, balco
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QVariantList>("values");
-    QTest::newRow("nothing filled") << QStringList{"", "  ", "", "", "", "", ""} << "SELECT * FROM DESCON " << QVariantList{};
+    QTest::newRow("nothing filled") << QStringList{"", "  ", "", "", "", "", ""} << "SELECT * FROM DESCON "
+                                    << QVariantList{};
     QTest::newRow("bank with a quote") << QStringList{"", "", "0'1", "", "", "", ""}
-                                       << "SELECT * FROM DESCON  WHERE DESCON.BANCO = CAST(? AS VARCHAR(1024))" << QVariantList{"0'1"};
+                                       << "SELECT * FROM DESCON  WHERE DESCON.BANCO = CAST(? AS VARCHAR(1024))"
+                                       << QVariantList{"0'1"};
     QTest::newRow("link fields: spaces match any character")
         << QStringList{"", "", "", "", "0 1", " 2", ""}
         << "SELECT * FROM DESCON  WHERE DESCON.VINGRUPO LIKE CAST(? AS VARCHAR(4)) ESCAPE '\\' AND "
@@ -181,7 +183,8 @@ void TestLookups::accountAmounts()
     QVERIFY(pick.next());
     const QString conta = pick.string(0);
     pick.close();
-    db::Query upd(d.Conexao.db(), QStringLiteral("UPDATE DESCON SET DEBIT = ?, CREDI = NULL, SALDO = ? WHERE CONTA = ?"));
+    db::Query upd(d.Conexao.db(),
+                  QStringLiteral("UPDATE DESCON SET DEBIT = ?, CREDI = NULL, SALDO = ? WHERE CONTA = ?"));
     upd.exec({1234567.895, -0.5, conta});
     upd.close();
 
@@ -207,7 +210,8 @@ void TestLookups::accountAmounts()
         QVERIFY(delegate);
         QCOMPARE(delegate->displayText(QVariant::fromValue(Money::fromTicks(-12345678950)), QLocale::c()),
                  QStringLiteral("-1.234.567,90"));
-        QCOMPARE(delegate->displayText(QVariant::fromValue(Money::fromTicks(-49)), QLocale::c()), QStringLiteral("0,00"));
+        QCOMPARE(delegate->displayText(QVariant::fromValue(Money::fromTicks(-49)), QLocale::c()),
+                 QStringLiteral("0,00"));
         QCOMPARE(delegate->displayText(QVariant(1234), QLocale::c()), QStringLiteral("1.234,00"));
     }
     QCOMPARE(shown(1), conta); // other columns as they are
@@ -246,11 +250,13 @@ void TestLookups::unknownLinkGroupOpensTheTree()
     };
     w.edVingrupo->setText(QStringLiteral("Z'9 longer than the column"));
     w.edVingrupoExit();
-    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Não existem vinculos iniciando com Z'9 longer than the column")});
+    QCOMPARE(dialogs.texts(),
+             QStringList{QStringLiteral("Não existem vinculos iniciando com Z'9 longer than the column")});
     QCOMPARE(dialogs.messages.at(0).caption, QStringLiteral("Atenção"));
     QCOMPARE(opened, 1);
     // the first code of the first group was chosen in the tree
-    db::Query q(d.Conexao.db(), QStringLiteral("SELECT FIRST 1 VINGRUPO, VINCODIGO FROM VINCODIGO ORDER BY VINGRUPO, VINCODIGO"));
+    db::Query q(d.Conexao.db(),
+                QStringLiteral("SELECT FIRST 1 VINGRUPO, VINCODIGO FROM VINCODIGO ORDER BY VINGRUPO, VINCODIGO"));
     q.exec();
     QVERIFY(q.next());
     QCOMPARE(w.edVingrupo->text(), q.string(0));
@@ -297,7 +303,8 @@ void TestLookups::linkTree()
     // a click on a group selects its first code
     emit w.TreeView1->itemClicked(group, 0);
     QCOMPARE(w.TreeView1->currentItem(), group->child(0));
-    QCOMPARE(w.cdsLocVinculo.string(QStringLiteral("VINCODIGO")), group->child(0)->data(0, TFrmPesquisaVinculo::CodigoRole).toString());
+    QCOMPARE(w.cdsLocVinculo.string(QStringLiteral("VINCODIGO")),
+             group->child(0)->data(0, TFrmPesquisaVinculo::CodigoRole).toString());
 
     // Enter in the tree is OK
     QTimer::singleShot(0, &w, [&w] { QTest::keyClick(w.TreeView1, Qt::Key_Return); });
@@ -316,8 +323,10 @@ void TestLookups::linkTree()
     });
     QCOMPARE(w.exec(), int(mrOk));
     QVERIFY(first);
-    QCOMPARE(w.cdsLocVinculo.string(QStringLiteral("VINCODIGO")), first->data(0, TFrmPesquisaVinculo::CodigoRole).toString());
-    QCOMPARE(w.cdsLocVinculo.string(QStringLiteral("VINGRUPO")), first->data(0, TFrmPesquisaVinculo::GrupoRole).toString());
+    QCOMPARE(w.cdsLocVinculo.string(QStringLiteral("VINCODIGO")),
+             first->data(0, TFrmPesquisaVinculo::CodigoRole).toString());
+    QCOMPARE(w.cdsLocVinculo.string(QStringLiteral("VINGRUPO")),
+             first->data(0, TFrmPesquisaVinculo::GrupoRole).toString());
     QVERIFY(dialogs.messages.isEmpty());
 }
 
@@ -329,8 +338,9 @@ void TestLookups::generalQuery()
     w.filtro = QStringLiteral("SELECT A.EMPRESA, A.NOME FROM TABEMPRESA A");
     w.campo = QStringLiteral(" where UPPER(A.NOME) LIKE ");
     const BoundSql f = consultaSql(w.filtro, w.campo, QStringLiteral("prefeitura"));
-    QCOMPARE(f.sql, QStringLiteral("SELECT A.EMPRESA, A.NOME FROM TABEMPRESA A where UPPER(A.NOME) LIKE "
-                                   "CAST(? AS VARCHAR(12)) ESCAPE '\\'"));
+    QCOMPARE(f.sql,
+             QStringLiteral("SELECT A.EMPRESA, A.NOME FROM TABEMPRESA A where UPPER(A.NOME) LIKE "
+                            "CAST(? AS VARCHAR(12)) ESCAPE '\\'"));
     QCOMPARE(f.values, QVariantList{QStringLiteral("%PREFEITURA%")});
     QCOMPARE(consultaSql(w.filtro, w.campo, QString()).sql, w.filtro);
 
@@ -388,10 +398,14 @@ void TestLookups::enterSearchesAndChooses_data()
 {
     QTest::addColumn<QString>("lookup");
     QTest::addColumn<QString>("search"); // typed into the search box, then Enter; empty: none
-    QTest::newRow("Pesquisa de Empresas") << "empresas" << "";
-    QTest::newRow("Cadastro de Bancos") << "bancos" << "";
-    QTest::newRow("Pesquisa de contas, account box") << "contas" << "<the first account's start>";
-    QTest::newRow("Cosulta, search box") << "consulta" << "jos";
+    QTest::newRow("Pesquisa de Empresas") << "empresas"
+                                          << "";
+    QTest::newRow("Cadastro de Bancos") << "bancos"
+                                        << "";
+    QTest::newRow("Pesquisa de contas, account box") << "contas"
+                                                     << "<the first account's start>";
+    QTest::newRow("Cosulta, search box") << "consulta"
+                                         << "jos";
 }
 
 // Enter in a search box runs the search; Enter in the list chooses its
@@ -424,7 +438,8 @@ void TestLookups::enterSearchesAndChooses()
         ds = &w->cdsLocDescon;
         grid = w->grid;
         box = w->EDITCONTA;
-        search = d.Conexao.db().scalar(QStringLiteral("SELECT FIRST 1 CONTA FROM DESCON ORDER BY CONTA")).toString().left(3);
+        search =
+            d.Conexao.db().scalar(QStringLiteral("SELECT FIRST 1 CONTA FROM DESCON ORDER BY CONTA")).toString().left(3);
         found = count(d, QStringLiteral("SELECT COUNT(*) FROM DESCON WHERE CONTA STARTING WITH ?"), {search});
         all = count(d, QStringLiteral("SELECT COUNT(*) FROM DESCON"));
     } else {

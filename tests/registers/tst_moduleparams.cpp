@@ -15,8 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -134,8 +134,10 @@ void TestModuleParams::transferCodesMustBeNumbers_data()
 {
     QTest::addColumn<QString>("ente");
     QTest::addColumn<QString>("receita");
-    QTest::newRow("entity with letters") << "20A" << "21881";
-    QTest::newRow("prefix with a quote") << "201" << "218'81";
+    QTest::newRow("entity with letters") << "20A"
+                                         << "21881";
+    QTest::newRow("prefix with a quote") << "201"
+                                         << "218'81";
 }
 
 void TestModuleParams::transferCodesMustBeNumbers()
@@ -186,8 +188,10 @@ void TestModuleParams::editorPicker_data()
 {
     QTest::addColumn<QString>("chosen"); // empty: the picker cancelled
     QTest::addColumn<QString>("shown");
-    QTest::newRow("a program chosen") << "/usr/bin/mousepad" << "/usr/bin/mousepad";
-    QTest::newRow("cancelled") << "" << "/usr/bin/gedit";
+    QTest::newRow("a program chosen") << "/usr/bin/mousepad"
+                                      << "/usr/bin/mousepad";
+    QTest::newRow("cancelled") << ""
+                               << "/usr/bin/gedit";
 }
 
 // The file button asks for an existing program (an open dialog of the files

@@ -30,8 +30,8 @@ using namespace divuv;
 namespace {
 
 // Keys as a user types them, each to the widget holding the focus (the grid,
-// then the cell's editor), the events of each step handled before the next: text, or one key between "<" and ">" such as
-// <Ctrl+A> or <Return> (read as a key sequence).
+// then the cell's editor), the events of each step handled before the next: text, or one key between "<" and ">" such
+// as <Ctrl+A> or <Return> (read as a key sequence).
 void typeToFocus(const QStringList &steps)
 {
     for (const QString &step : steps) {
@@ -83,9 +83,12 @@ void TestReferenceDates::months_data()
     QTest::addColumn<int>("year");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("last");
-    QTest::newRow("2012") << 2012 << "01.2012" << "12.2012";
-    QTest::newRow("2013, after the old range") << 2013 << "01.2013" << "12.2013";
-    QTest::newRow("2026") << 2026 << "01.2026" << "12.2026";
+    QTest::newRow("2012") << 2012 << "01.2012"
+                          << "12.2012";
+    QTest::newRow("2013, after the old range") << 2013 << "01.2013"
+                                               << "12.2013";
+    QTest::newRow("2026") << 2026 << "01.2026"
+                          << "12.2026";
 }
 
 void TestReferenceDates::months()
@@ -110,16 +113,31 @@ void TestReferenceDates::setReference_data()
     QTest::addColumn<bool>("updated");
     const int prog = int(ReferenceTarget::Programa), unit = int(ReferenceTarget::Unidade),
               ficha = int(ReferenceTarget::Ficha), acao = int(ReferenceTarget::Acao);
-    QTest::newRow("no reference") << prog << "" << "0001" << "Selecione um Referência Antes de Executar ..." << false;
-    QTest::newRow("no programme") << prog << "03.2012" << " " << "Digite um Programa Antes de Executar ..." << false;
-    QTest::newRow("no action") << acao << "03.2012" << "" << "Digite uma Ação Antes de Executar ..." << false;
+    QTest::newRow("no reference") << prog << ""
+                                  << "0001"
+                                  << "Selecione um Referência Antes de Executar ..." << false;
+    QTest::newRow("no programme") << prog << "03.2012"
+                                  << " "
+                                  << "Digite um Programa Antes de Executar ..." << false;
+    QTest::newRow("no action") << acao << "03.2012"
+                               << ""
+                               << "Digite uma Ação Antes de Executar ..." << false;
     QTest::newRow("unknown programme with a quote")
-        << prog << "03.2012" << "0'1" << "Programa Não Encontrada, Verifique a Existencia dessa Conta" << false;
-    QTest::newRow("ficha not a number") << ficha << "03.2012" << "12A" << "A Ficha deve ser um número." << false;
-    QTest::newRow("unknown ficha") << ficha << "03.2012" << "987654"
+        << prog << "03.2012"
+        << "0'1"
+        << "Programa Não Encontrada, Verifique a Existencia dessa Conta" << false;
+    QTest::newRow("ficha not a number") << ficha << "03.2012"
+                                        << "12A"
+                                        << "A Ficha deve ser um número." << false;
+    QTest::newRow("unknown ficha") << ficha << "03.2012"
+                                   << "987654"
                                    << "Ficha Não Encontrada, Verifique a Existencia dessa Ficha" << false;
-    QTest::newRow("unit") << unit << "03.2012" << "<unit>" << "Operação Efetuada Com Sucesso!" << true;
-    QTest::newRow("ficha") << ficha << "11.2012" << "<ficha>" << "Operação Efetuada Com Sucesso!" << true;
+    QTest::newRow("unit") << unit << "03.2012"
+                          << "<unit>"
+                          << "Operação Efetuada Com Sucesso!" << true;
+    QTest::newRow("ficha") << ficha << "11.2012"
+                           << "<ficha>"
+                           << "Operação Efetuada Com Sucesso!" << true;
 }
 
 void TestReferenceDates::setReference()
@@ -162,8 +180,7 @@ void TestReferenceDates::lookupsRun()
     const BoundSql q = consultaSql(l.filtro, l.campo, QStringLiteral("0'"));
     db::Query rows(d.Conexao.db(), q.sql);
     rows.exec(q.values);
-    while (rows.next()) {
-    }
+    while (rows.next()) {}
     const BoundSql all = consultaSql(l.filtro, l.campo, QString());
     db::Query every(d.Conexao.db(), all.sql);
     every.exec(all.values);
@@ -178,7 +195,8 @@ void TestReferenceDates::alterarTodasThenVoltarWritesNothing()
     a.open();
     QVERIFY(a.cdsConta.recordCount() > 0);
     const qint64 before =
-        d.Conexao.db().scalar(QStringLiteral("SELECT COUNT(*) FROM CONPLA_DRUX WHERE DT_INSERIR = '2012-07-01'"))
+        d.Conexao.db()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM CONPLA_DRUX WHERE DT_INSERIR = '2012-07-01'"))
             .toLongLong();
     QVERIFY(!a.setAll(QDate()));
     QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Data Inválida!")});
@@ -219,8 +237,10 @@ void TestReferenceDates::alterarTodasUnderAFilter()
     db::Connection &c = d.Conexao.db();
     c.execute(QStringLiteral("UPDATE CONPLA_DRUX SET DT_INSERIR = '2012-06-01'"));
     c.execute(QStringLiteral("UPDATE CONPLA_DRUX SET DT_INSERIR = '2012-01-01' WHERE BALCO STARTING WITH '2'"));
-    const int seen = c.scalar(QStringLiteral("SELECT COUNT(*) FROM CONPLA_DRUX WHERE DT_INSERIR = '2012-06-01'")).toInt();
-    const int others = c.scalar(QStringLiteral("SELECT COUNT(*) FROM CONPLA_DRUX WHERE DT_INSERIR = '2012-01-01'")).toInt();
+    const int seen =
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM CONPLA_DRUX WHERE DT_INSERIR = '2012-06-01'")).toInt();
+    const int others =
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM CONPLA_DRUX WHERE DT_INSERIR = '2012-01-01'")).toInt();
     QVERIFY2(seen >= 4 && others > 0, qPrintable(QStringLiteral("%1 %2").arg(seen).arg(others)));
 
     TfrmContaContabilVK w(d);
@@ -239,7 +259,8 @@ void TestReferenceDates::alterarTodasUnderAFilter()
     QVERIFY(dialogs.messages.isEmpty());
 
     QTest::mouseClick(w.btnOK, Qt::LeftButton);
-    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Informações Salvas Com Sucesso!\r\r%1 contas alteradas.").arg(seen)});
+    QCOMPARE(dialogs.texts(),
+             QStringList{QStringLiteral("Informações Salvas Com Sucesso!\r\r%1 contas alteradas.").arg(seen)});
     QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM CONPLA_DRUX WHERE DT_INSERIR = ?"), {date}).toInt(), seen);
     QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM CONPLA_DRUX WHERE DT_INSERIR = '2012-01-01'")).toInt(),
              others);
@@ -309,8 +330,8 @@ void TestReferenceDates::chartFilter()
     const int data = a.cdsConta.fieldIndex(QStringLiteral("DT_INSERIR"));
     a.cdsConta.setFiltered(false);
     for (int r = 0; r < a.cdsConta.recordCount(); ++r)
-        expected += (!byAccount || a.cdsConta.valueAt(r, conta).toString().startsWith(prefix))
-                    && (!byDate || a.cdsConta.valueAt(r, data).toDate() > after);
+        expected += (!byAccount || a.cdsConta.valueAt(r, conta).toString().startsWith(prefix)) &&
+            (!byDate || a.cdsConta.valueAt(r, data).toDate() > after);
     a.filter(prefix, after);
     QCOMPARE(a.cdsConta.recordCount(), expected);
     if (byAccount || byDate)
@@ -357,8 +378,9 @@ void TestReferenceDates::acertoWindow()
     QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Selecione um Referência Antes de Executar ...")});
     w.cboAno3->setCurrentIndex(4);
     QVERIFY(w.Executar(ReferenceTarget::Unidade));
-    QCOMPARE(d.Conexao.db().scalar(QStringLiteral("SELECT DT_INSERIR FROM TABUNIDADE WHERE CODLO = ?"), {unit}).toDate(),
-             QDate(2013, 5, 1));
+    QCOMPARE(
+        d.Conexao.db().scalar(QStringLiteral("SELECT DT_INSERIR FROM TABUNIDADE WHERE CODLO = ?"), {unit}).toDate(),
+        QDate(2013, 5, 1));
 }
 
 void TestReferenceDates::bankWindowEntities()

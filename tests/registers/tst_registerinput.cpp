@@ -120,9 +120,18 @@ void TestRegisterInput::documentsWithPunctuation_data()
     QTest::addColumn<QString>("cnpj");
     QTest::addColumn<QString>("savedCpf");
     QTest::addColumn<QString>("savedCnpj");
-    QTest::newRow("punctuated") << "529.982.247-25" << "11.222.333/0001-81" << "52998224725" << "11222333000181";
-    QTest::newRow("digits") << "52998224725" << "11222333000181" << "52998224725" << "11222333000181";
-    QTest::newRow("no CNPJ") << "529.982.247-25" << "" << "52998224725" << "";
+    QTest::newRow("punctuated") << "529.982.247-25"
+                                << "11.222.333/0001-81"
+                                << "52998224725"
+                                << "11222333000181";
+    QTest::newRow("digits") << "52998224725"
+                            << "11222333000181"
+                            << "52998224725"
+                            << "11222333000181";
+    QTest::newRow("no CNPJ") << "529.982.247-25"
+                             << ""
+                             << "52998224725"
+                             << "";
 }
 
 // The responsible's CPF (11) and CNPJ (14) are stored as digits, typed either way.
@@ -150,11 +159,11 @@ void TestRegisterInput::documentsWithPunctuation()
     w.RzDBComboBox1->setCurrentIndex(1);
     QVERIFY(w.Ok());
     QVERIFY(dialogs.texts().isEmpty());
-    QCOMPARE(scalar(d, QStringLiteral("SELECT CPF FROM TCEVK_RESPOSANVEL WHERE NOME = ?"),
-                    {QStringLiteral("PEDRO ÁLVARES")})
-                 .toString()
-                 .trimmed(),
-             savedCpf);
+    QCOMPARE(
+        scalar(d, QStringLiteral("SELECT CPF FROM TCEVK_RESPOSANVEL WHERE NOME = ?"), {QStringLiteral("PEDRO ÁLVARES")})
+            .toString()
+            .trimmed(),
+        savedCpf);
     QCOMPARE(scalar(d, QStringLiteral("SELECT CNPJ FROM TCEVK_RESPOSANVEL WHERE NOME = ?"),
                     {QStringLiteral("PEDRO ÁLVARES")})
                  .toString()
@@ -172,36 +181,76 @@ void TestRegisterInput::numbersAsTyped_data()
     QTest::addColumn<QString>("saved"); // empty: refused with message
     QTest::addColumn<QString>("message");
     const QString none;
-    QTest::newRow("CEP with its dash") << false << "DBEdit17" << "CEP" << "58000-000" << "58000-000" << "58000000" << none;
-    QTest::newRow("CEP with a dot and a dash")
-        << false << "DBEdit17" << "CEP" << "58.000-000" << "58.000-000" << "58000000" << none;
-    QTest::newRow("CEP as digits") << false << "DBEdit17" << "CEP" << "58000000" << "58000000" << "58000000" << none;
-    QTest::newRow("CEP, a letter is not taken")
-        << false << "DBEdit17" << "CEP" << "58a000-000" << "58000-000" << "58000000" << none;
+    QTest::newRow("CEP with its dash") << false << "DBEdit17"
+                                       << "CEP"
+                                       << "58000-000"
+                                       << "58000-000"
+                                       << "58000000" << none;
+    QTest::newRow("CEP with a dot and a dash") << false << "DBEdit17"
+                                               << "CEP"
+                                               << "58.000-000"
+                                               << "58.000-000"
+                                               << "58000000" << none;
+    QTest::newRow("CEP as digits") << false << "DBEdit17"
+                                   << "CEP"
+                                   << "58000000"
+                                   << "58000000"
+                                   << "58000000" << none;
+    QTest::newRow("CEP, a letter is not taken") << false << "DBEdit17"
+                                                << "CEP"
+                                                << "58a000-000"
+                                                << "58000-000"
+                                                << "58000000" << none;
     QTest::newRow("CEP with a digit too many")
-        << false << "DBEdit17" << "CEP" << "58000-0001" << "58000-0001" << none
-        << "Campo \"CEP\" aceita no máximo 8 dígitos; foram digitados 9.";
-    QTest::newRow("area code in parentheses") << false << "DBEdit8" << "DDDFONE" << "(83)" << "(83)" << "83" << none;
+        << false << "DBEdit17"
+        << "CEP"
+        << "58000-0001"
+        << "58000-0001" << none << "Campo \"CEP\" aceita no máximo 8 dígitos; foram digitados 9.";
+    QTest::newRow("area code in parentheses") << false << "DBEdit8"
+                                              << "DDDFONE"
+                                              << "(83)"
+                                              << "(83)"
+                                              << "83" << none;
     QTest::newRow("area code with a leading zero")
-        << false << "DBEdit8" << "DDDFONE" << "(083)" << "(083)" << none
-        << "Campo \"DDD\" aceita no máximo 2 dígitos; foram digitados 3.";
-    QTest::newRow("telephone with its dash")
-        << false << "DBEdit11" << "FONE" << "3222-1234" << "3222-1234" << "32221234" << none;
-    QTest::newRow("telephone with a blank")
-        << false << "DBEdit11" << "FONE" << "3222 1234" << "3222 1234" << "32221234" << none;
-    QTest::newRow("mobile of eight digits") << false << "DBEdit12" << "CELULAR" << "9999-1234" << "9999-1234"
+        << false << "DBEdit8"
+        << "DDDFONE"
+        << "(083)"
+        << "(083)" << none << "Campo \"DDD\" aceita no máximo 2 dígitos; foram digitados 3.";
+    QTest::newRow("telephone with its dash") << false << "DBEdit11"
+                                             << "FONE"
+                                             << "3222-1234"
+                                             << "3222-1234"
+                                             << "32221234" << none;
+    QTest::newRow("telephone with a blank") << false << "DBEdit11"
+                                            << "FONE"
+                                            << "3222 1234"
+                                            << "3222 1234"
+                                            << "32221234" << none;
+    QTest::newRow("mobile of eight digits") << false << "DBEdit12"
+                                            << "CELULAR"
+                                            << "9999-1234"
+                                            << "9999-1234"
                                             << "99991234" << none;
     QTest::newRow("mobile of nine digits, longer than its column")
-        << false << "DBEdit12" << "CELULAR" << "9 9999-1234" << "9 9999-1234" << none
-        << "Campo \"Celular\" aceita no máximo 8 dígitos; foram digitados 9.";
+        << false << "DBEdit12"
+        << "CELULAR"
+        << "9 9999-1234"
+        << "9 9999-1234" << none << "Campo \"Celular\" aceita no máximo 8 dígitos; foram digitados 9.";
     QTest::newRow("CNPJ with a digit too many")
-        << false << "DBEdit7" << "CNPJ" << "11.222.333/0001-812" << "11.222.333/0001-812" << none
-        << "Campo \"CNPJ\" aceita no máximo 14 dígitos; foram digitados 15.";
-    QTest::newRow("identity card with dots and its dash, longer than its column as typed")
-        << true << "DBEdit3" << "RG" << "12.345.678-9" << "12.345.678-9" << "123456789" << none;
+        << false << "DBEdit7"
+        << "CNPJ"
+        << "11.222.333/0001-812"
+        << "11.222.333/0001-812" << none << "Campo \"CNPJ\" aceita no máximo 14 dígitos; foram digitados 15.";
+    QTest::newRow("identity card with dots and its dash, longer than its column as typed") << true << "DBEdit3"
+                                                                                           << "RG"
+                                                                                           << "12.345.678-9"
+                                                                                           << "12.345.678-9"
+                                                                                           << "123456789" << none;
     QTest::newRow("identity card of eleven digits")
-        << true << "DBEdit3" << "RG" << "123.456.789-01" << "123.456.789-01" << none
-        << "Campo \"RG\" aceita no máximo 10 dígitos; foram digitados 11.";
+        << true << "DBEdit3"
+        << "RG"
+        << "123.456.789-01"
+        << "123.456.789-01" << none << "Campo \"RG\" aceita no máximo 10 dígitos; foram digitados 11.";
 }
 
 // A CEP, a telephone or an identity card typed as people write them keeps its

@@ -18,9 +18,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,7 +92,8 @@ void showActive(QWidget &w)
 // A unit the manager registers accept (power other than 99).
 QString someUnit(Tdm &d)
 {
-    return scalar(d, QStringLiteral("SELECT FIRST 1 CODLO FROM TABUNIDADE WHERE PODER <> '99' ORDER BY CODLO")).toString();
+    return scalar(d, QStringLiteral("SELECT FIRST 1 CODLO FROM TABUNIDADE WHERE PODER <> '99' ORDER BY CODLO"))
+        .toString();
 }
 
 } // namespace
@@ -216,27 +217,45 @@ void TestRegisters::mandatoryFields_data()
 {
     QTest::addColumn<bool>("responsible");
     QTest::addColumn<QStringList>("blanked"); // controls emptied
-    QTest::addColumn<QString>("label");       // of the message
+    QTest::addColumn<QString>("label"); // of the message
     QTest::addColumn<QString>("focused");
-    QTest::newRow("agent: date") << false << QStringList{"JwDBDateEdit1"} << "Data de Cadastro" << "JwDBDateEdit1";
-    QTest::newRow("agent: cpf") << false << QStringList{"DBEdit9"} << "CPF do Agente" << "DBEdit9";
-    QTest::newRow("agent: cpf of blanks") << false << QStringList{} << "CPF do Agente" << "DBEdit9";
-    QTest::newRow("agent: rg") << false << QStringList{"DBEdit3"} << "RG do Agente" << "DBEdit3";
-    QTest::newRow("agent: issuing body") << false << QStringList{"DBEdit4"} << "Orgão Expedidor" << "DBEdit4";
-    QTest::newRow("agent: name") << false << QStringList{"DBEdit2"} << "Nome do Agente" << "DBEdit2";
-    QTest::newRow("agent: city") << false << QStringList{"DBEdit10"} << "Cidade" << "DBEdit10";
-    QTest::newRow("agent: state") << false << QStringList{"DBEdit5"} << "UF" << "DBEdit5";
-    QTest::newRow("agent: e-mail") << false << QStringList{"DBEdit6"} << "e-mail" << "DBEdit6";
-    QTest::newRow("agent: kind") << false << QStringList{"RzDBComboBox1"} << "Tipo de Agente Político" << "RzDBComboBox1";
+    QTest::newRow("agent: date") << false << QStringList{"JwDBDateEdit1"} << "Data de Cadastro"
+                                 << "JwDBDateEdit1";
+    QTest::newRow("agent: cpf") << false << QStringList{"DBEdit9"} << "CPF do Agente"
+                                << "DBEdit9";
+    QTest::newRow("agent: cpf of blanks") << false << QStringList{} << "CPF do Agente"
+                                          << "DBEdit9";
+    QTest::newRow("agent: rg") << false << QStringList{"DBEdit3"} << "RG do Agente"
+                               << "DBEdit3";
+    QTest::newRow("agent: issuing body") << false << QStringList{"DBEdit4"} << "Orgão Expedidor"
+                                         << "DBEdit4";
+    QTest::newRow("agent: name") << false << QStringList{"DBEdit2"} << "Nome do Agente"
+                                 << "DBEdit2";
+    QTest::newRow("agent: city") << false << QStringList{"DBEdit10"} << "Cidade"
+                                 << "DBEdit10";
+    QTest::newRow("agent: state") << false << QStringList{"DBEdit5"} << "UF"
+                                  << "DBEdit5";
+    QTest::newRow("agent: e-mail") << false << QStringList{"DBEdit6"} << "e-mail"
+                                   << "DBEdit6";
+    QTest::newRow("agent: kind") << false << QStringList{"RzDBComboBox1"} << "Tipo de Agente Político"
+                                 << "RzDBComboBox1";
     QTest::newRow("agent: only the date filled")
-        << false << QStringList{"DBEdit9", "DBEdit3", "DBEdit4", "DBEdit2", "DBEdit10", "DBEdit5", "DBEdit6", "RzDBComboBox1"}
-        << "CPF do Agente" << "DBEdit9";
-    QTest::newRow("responsible: cpf") << true << QStringList{"DBEdit9"} << "CPF do Responsável" << "DBEdit9";
-    QTest::newRow("responsible: name") << true << QStringList{"DBEdit2"} << "Nome do Responsável" << "DBEdit2";
-    QTest::newRow("responsible: e-mail") << true << QStringList{"DBEdit6"} << "e-mail" << "DBEdit6";
-    QTest::newRow("responsible: city, name and e-mail filled") << true << QStringList{"DBEdit10"} << "Cidade" << "DBEdit10";
-    QTest::newRow("responsible: state") << true << QStringList{"DBEdit5"} << "UF" << "DBEdit5";
-    QTest::newRow("responsible: kind") << true << QStringList{"RzDBComboBox1"} << "Tipo do Responsável" << "RzDBComboBox1";
+        << false
+        << QStringList{"DBEdit9", "DBEdit3", "DBEdit4", "DBEdit2", "DBEdit10", "DBEdit5", "DBEdit6", "RzDBComboBox1"}
+        << "CPF do Agente"
+        << "DBEdit9";
+    QTest::newRow("responsible: cpf") << true << QStringList{"DBEdit9"} << "CPF do Responsável"
+                                      << "DBEdit9";
+    QTest::newRow("responsible: name") << true << QStringList{"DBEdit2"} << "Nome do Responsável"
+                                       << "DBEdit2";
+    QTest::newRow("responsible: e-mail") << true << QStringList{"DBEdit6"} << "e-mail"
+                                         << "DBEdit6";
+    QTest::newRow("responsible: city, name and e-mail filled") << true << QStringList{"DBEdit10"} << "Cidade"
+                                                               << "DBEdit10";
+    QTest::newRow("responsible: state") << true << QStringList{"DBEdit5"} << "UF"
+                                        << "DBEdit5";
+    QTest::newRow("responsible: kind") << true << QStringList{"RzDBComboBox1"} << "Tipo do Responsável"
+                                       << "RzDBComboBox1";
 }
 
 void TestRegisters::mandatoryFields()
@@ -563,7 +582,9 @@ void TestRegisters::navigation()
     w.Mostrar();
     const int listed = w.cdsLista.recordCount();
     QVERIFY(listed >= 3);
-    auto listCode = [&](int row) { return w.cdsLista.valueAt(row, w.cdsLista.fieldIndex(QStringLiteral("CODIGO"))).toLongLong(); };
+    auto listCode = [&](int row) {
+        return w.cdsLista.valueAt(row, w.cdsLista.fieldIndex(QStringLiteral("CODIGO"))).toLongLong();
+    };
     const qint64 second = listCode(1), third = listCode(2), last = listCode(listed - 1);
 
     w.EscolheLinha(1);
@@ -646,7 +667,8 @@ void TestRegisters::agentLookup()
     // an empty text lists every agent, with the kind's name
     f.MaskEdit1->clear();
     QVERIFY(f.Pesquisar());
-    QCOMPARE(qint64(f.cdsPesquisa.recordCount()), count(d, QStringLiteral("SELECT COUNT(*) FROM TCEVK_AGENTEPOLITICO")));
+    QCOMPARE(qint64(f.cdsPesquisa.recordCount()),
+             count(d, QStringLiteral("SELECT COUNT(*) FROM TCEVK_AGENTEPOLITICO")));
     QVERIFY(f.cdsPesquisa.locate(QStringLiteral("CODIGO"), 1));
     QCOMPARE(f.cdsPesquisa.string(QStringLiteral("TIPO")), QStringLiteral("PREFEITO"));
 }
@@ -660,12 +682,18 @@ void TestRegisters::searchTextsTakenLiterally_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("paste");
     QTest::addColumn<QStringList>("found"); // the agents added by the test; "*": every agent
-    QTest::newRow("percent") << "contem" << "50%" << false << QStringList{"PAGADOR 50% DA SILVA"};
-    QTest::newRow("percent alone finds no name without one") << "comeca" << "%" << false << QStringList{};
-    QTest::newRow("underscore") << "contem" << "_" << false << QStringList{"ANA_MARIA COSTA"};
-    QTest::newRow("underscore pasted") << "contem" << "A_M" << true << QStringList{"ANA_MARIA COSTA"};
-    QTest::newRow("backslash") << "contem" << "\\" << false << QStringList{"JOAO\\PEDRO LIMA"};
-    QTest::newRow("apostrophe") << "comeca" << "D'AVILA" << false << QStringList{"D'AVILA NUNES"};
+    QTest::newRow("percent") << "contem"
+                             << "50%" << false << QStringList{"PAGADOR 50% DA SILVA"};
+    QTest::newRow("percent alone finds no name without one") << "comeca"
+                                                             << "%" << false << QStringList{};
+    QTest::newRow("underscore") << "contem"
+                                << "_" << false << QStringList{"ANA_MARIA COSTA"};
+    QTest::newRow("underscore pasted") << "contem"
+                                       << "A_M" << true << QStringList{"ANA_MARIA COSTA"};
+    QTest::newRow("backslash") << "contem"
+                               << "\\" << false << QStringList{"JOAO\\PEDRO LIMA"};
+    QTest::newRow("apostrophe") << "comeca"
+                                << "D'AVILA" << false << QStringList{"D'AVILA NUNES"};
     // (typing twenty thousand keys takes the test half a minute)
     QTest::newRow("two thousand ; typed") << "contem" << QString(2000, u';') << false << QStringList{"*"};
     QTest::newRow("twenty thousand ; pasted") << "comeca" << QString(20000, u';') << true << QStringList{"*"};
@@ -731,14 +759,20 @@ void TestRegisters::managerOkRefused_data()
     QTest::addColumn<bool>("startDate");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focused");
-    QTest::newRow("no agent") << false << "" << "*" << true << campoObrigatorio("Agente Político") << "DBEdit1";
-    QTest::newRow("no unit") << false << "1" << "" << true << campoObrigatorio("Unidade Orçamentária") << "DBEdit2";
-    QTest::newRow("no start date") << false << "1" << "*" << false << campoObrigatorio("Data Inicial") << "JwDBDateEdit1";
-    QTest::newRow("unknown agent") << false << "99999" << "*" << true << AgenteNaoEncontrado << "DBEdit1";
-    QTest::newRow("unknown unit") << false << "1" << "0199999" << true << UnidadeNaoEncontrada << "DBEdit2";
-    QTest::newRow("unit with a quote") << false << "1" << "01'" << true << UnidadeNaoEncontrada << "DBEdit2";
-    QTest::newRow("authoriser without unit") << true << "1" << "" << true << campoObrigatorio("Unidade Orçamentária")
-                                             << "DBEdit2";
+    QTest::newRow("no agent") << false << ""
+                              << "*" << true << campoObrigatorio("Agente Político") << "DBEdit1";
+    QTest::newRow("no unit") << false << "1"
+                             << "" << true << campoObrigatorio("Unidade Orçamentária") << "DBEdit2";
+    QTest::newRow("no start date") << false << "1"
+                                   << "*" << false << campoObrigatorio("Data Inicial") << "JwDBDateEdit1";
+    QTest::newRow("unknown agent") << false << "99999"
+                                   << "*" << true << AgenteNaoEncontrado << "DBEdit1";
+    QTest::newRow("unknown unit") << false << "1"
+                                  << "0199999" << true << UnidadeNaoEncontrada << "DBEdit2";
+    QTest::newRow("unit with a quote") << false << "1"
+                                       << "01'" << true << UnidadeNaoEncontrada << "DBEdit2";
+    QTest::newRow("authoriser without unit") << true << "1"
+                                             << "" << true << campoObrigatorio("Unidade Orçamentária") << "DBEdit2";
 }
 
 void TestRegisters::managerOkRefused()
@@ -791,7 +825,8 @@ void TestRegisters::managerSavedWithWholeUnitCode()
     QVERIFY(w.DBEdit2->maxLength() >= unit.size());
     w.DBEdit2->setText(unit);
     QVERIFY(w.DBEdit2Exit());
-    QCOMPARE(w.DBEdit5->text(), scalar(d, QStringLiteral("SELECT NOME FROM TABUNIDADE WHERE CODLO = ?"), {unit}).toString());
+    QCOMPARE(w.DBEdit5->text(),
+             scalar(d, QStringLiteral("SELECT NOME FROM TABUNIDADE WHERE CODLO = ?"), {unit}).toString());
     w.JwDBDateEdit1->setValue(QDate(2012, 2, 1));
     QVERIFY(w.Ok());
     QVERIFY(dialogs.messages.isEmpty());
@@ -836,7 +871,8 @@ void TestRegisters::managerLookups()
     };
     w.PesquisaAgente();
     QCOMPARE(w.record.integer(QStringLiteral("CODIGO_AG")), 3);
-    QCOMPARE(w.DBEdit4->text(), scalar(d, QStringLiteral("SELECT NOME FROM TCEVK_AGENTEPOLITICO WHERE CODIGO = 3")).toString());
+    QCOMPARE(w.DBEdit4->text(),
+             scalar(d, QStringLiteral("SELECT NOME FROM TCEVK_AGENTEPOLITICO WHERE CODIGO = 3")).toString());
     w.PesquisaAgente(); // cancelled: the agent fields are emptied
     QVERIFY(w.record.isNull(QStringLiteral("CODIGO_AG")));
     QVERIFY(w.DBEdit3->text().isEmpty());
@@ -905,16 +941,16 @@ void TestRegisters::registerForAllUnits()
     QVERIFY(!w->isEditing());
     QVERIFY(!d.Conexao.inTransaction());
 
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + table
-                        + QStringLiteral(" WHERE CODIGO_AG = 5 AND DTINI = ? AND DTFIM IS NULL AND UNIDADE = ?");
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + table +
+        QStringLiteral(" WHERE CODIGO_AG = 5 AND DTINI = ? AND DTFIM IS NULL AND UNIDADE = ?");
     for (const QString &code : codes)
         QCOMPARE(count(d, sql, {QDate(2012, 4, 1), code}), 1);
-    QCOMPARE(count(d, QStringLiteral("SELECT COUNT(*) FROM ") + table),
-             before + codes.size() - (altering ? 1 : 0));
+    QCOMPARE(count(d, QStringLiteral("SELECT COUNT(*) FROM ") + table), before + codes.size() - (altering ? 1 : 0));
     QCOMPARE(count(d, QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE CODIGO = 0")), 0);
     if (altering) {
-        QCOMPARE(count(d, QStringLiteral("SELECT COUNT(*) FROM ") + table
-                              + QStringLiteral(" WHERE CODIGO = ? AND CODIGO_AG = 5 AND UNIDADE = ?"),
+        QCOMPARE(count(d,
+                       QStringLiteral("SELECT COUNT(*) FROM ") + table +
+                           QStringLiteral(" WHERE CODIGO = ? AND CODIGO_AG = 5 AND UNIDADE = ?"),
                        {alteredKey, codes.first()}),
                  1);
     }
@@ -952,9 +988,8 @@ void TestRegisters::registerForAllUnitsStopsAtAFailure()
                                                 "SET TERM ^ ;\n"
                                                 "CREATE TRIGGER TESTE_GESTOR_RECUSA FOR TCEVK_GESTOR "
                                                 "ACTIVE BEFORE INSERT POSITION 20 AS BEGIN "
-                                                "IF (NEW.UNIDADE = '")
-                                 + fifth
-                                 + QStringLiteral("') THEN EXCEPTION TESTE_RECUSA; END^\nSET TERM ; ^\n"));
+                                                "IF (NEW.UNIDADE = '") +
+                                 fifth + QStringLiteral("') THEN EXCEPTION TESTE_RECUSA; END^\nSET TERM ; ^\n"));
     d.Conexao.close();
 
     TFrmAgPoliticoGestorUnidade w(d);
@@ -996,8 +1031,9 @@ void TestRegisters::deleteAll()
     dialogs.clear();
     dialogs.messageAnswers = {mrYes};
     w.ExcluirTodos();
-    QCOMPARE(dialogs.texts(), (QStringList{QStringLiteral("Deseja Realmente Excluir Toda a Lista de Gestores?"),
-                                           QStringLiteral("Operação Realizada com Sucesso!")}));
+    QCOMPARE(dialogs.texts(),
+             (QStringList{QStringLiteral("Deseja Realmente Excluir Toda a Lista de Gestores?"),
+                          QStringLiteral("Operação Realizada com Sucesso!")}));
     QCOMPARE(count(d, QStringLiteral("SELECT COUNT(*) FROM TCEVK_GESTOR")), 0);
     QCOMPARE(w.cdsLista.recordCount(), 0);
     QCOMPARE(count(d, QStringLiteral("SELECT COUNT(*) FROM TCEVK_ORDENADOR")), authorisers);
@@ -1049,10 +1085,10 @@ void TestRegisters::ativo()
     };
     // what the court file reads as active: ATIVO null or other than "N"
     auto active = [&](qint64 key) {
-        return count(d, QStringLiteral("SELECT COUNT(*) FROM TCEVK_RESPOSANVEL WHERE CODIGO = ? AND "
-                                       "(ATIVO IS NULL OR ATIVO <> 'N')"),
-                     {key})
-               == 1;
+        return count(d,
+                     QStringLiteral("SELECT COUNT(*) FROM TCEVK_RESPOSANVEL WHERE CODIGO = ? AND "
+                                    "(ATIVO IS NULL OR ATIVO <> 'N')"),
+                     {key}) == 1;
     };
 
     w.Inserir();
@@ -1191,8 +1227,8 @@ void TestRegisters::windowsAreRegistered()
 {
     RecordingDialogs dialogs;
     Tdm d;
-    for (const char *cls : {"TFrmAgPolitico", "TFrmAgPoliticoGestorUnidade", "TFrmAgPoliticoOrdenador",
-                            "TFrmTecnicoResponsavel"}) {
+    for (const char *cls :
+         {"TFrmAgPolitico", "TFrmAgPoliticoGestorUnidade", "TFrmAgPoliticoOrdenador", "TFrmTecnicoResponsavel"}) {
         QVERIFY2(windowAvailable(QLatin1String(cls)), cls);
         std::unique_ptr<QWidget> w(createWindow(QLatin1String(cls), nullptr));
         QVERIFY2(qobject_cast<QDialog *>(w.get()), cls);

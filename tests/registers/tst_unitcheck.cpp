@@ -33,25 +33,33 @@ void unitFixture(Tdm &d)
     exec(d, QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (903, 'INSTITUTO', NULL)"));
     exec(d, QStringLiteral("INSERT INTO TABUNIDADE (CODLO, NOME) VALUES ('99001', 'SECRETARIA D''ÁGUA')"));
     exec(d, QStringLiteral("INSERT INTO TABUNIDADE (CODLO, NOME) VALUES ('99002', 'GABINETE')"));
-    exec(d, QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, CODLO) VALUES (9301, 901, 'N', "
-                           "'321100', '99001')"));
-    exec(d, QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, CODLO) VALUES (9302, 902, 'N', "
-                           "'321100', '99002')"));
-    exec(d, QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, CODLO) VALUES (9303, 903, 'N', "
-                           "'321100', '99002')"));
-    for (const auto &[pkemp, nempg, ficha] : {std::tuple{99001, 501, 9301}, std::tuple{99002, 502, 9302},
-                                              std::tuple{99003, 503, 9303}})
-        exec(d, QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM, CODLO_ANT) "
-                               "VALUES (?, ?, ?, '2012-03-01', 100, '99001')"),
+    exec(d,
+         QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, CODLO) VALUES (9301, 901, 'N', "
+                        "'321100', '99001')"));
+    exec(d,
+         QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, CODLO) VALUES (9302, 902, 'N', "
+                        "'321100', '99002')"));
+    exec(d,
+         QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, CODLO) VALUES (9303, 903, 'N', "
+                        "'321100', '99002')"));
+    for (const auto &[pkemp, nempg, ficha] :
+         {std::tuple{99001, 501, 9301}, std::tuple{99002, 502, 9302}, std::tuple{99003, 503, 9303}})
+        exec(d,
+             QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM, CODLO_ANT) "
+                            "VALUES (?, ?, ?, '2012-03-01', 100, '99001')"),
              {pkemp, nempg, ficha});
-    exec(d, QStringLiteral("INSERT INTO TCEVK_AGENTEPOLITICO (CODIGO, CPF, NOME) VALUES (9901, '111.444.777-35', "
-                           "'ANTIGO')"));
-    exec(d, QStringLiteral("INSERT INTO TCEVK_AGENTEPOLITICO (CODIGO, CPF, NOME) VALUES (9902, '529.982.247-25', "
-                           "'ATUAL')"));
-    exec(d, QStringLiteral("INSERT INTO TCEVK_GESTOR (CODIGO, CODIGO_AG, UNIDADE, DTINI) VALUES (9901, 9901, '99001', "
-                           "'2009-01-01')"));
-    exec(d, QStringLiteral("INSERT INTO TCEVK_GESTOR (CODIGO, CODIGO_AG, UNIDADE, DTINI) VALUES (9902, 9902, '99001', "
-                           "'2011-01-01')"));
+    exec(d,
+         QStringLiteral("INSERT INTO TCEVK_AGENTEPOLITICO (CODIGO, CPF, NOME) VALUES (9901, '111.444.777-35', "
+                        "'ANTIGO')"));
+    exec(d,
+         QStringLiteral("INSERT INTO TCEVK_AGENTEPOLITICO (CODIGO, CPF, NOME) VALUES (9902, '529.982.247-25', "
+                        "'ATUAL')"));
+    exec(d,
+         QStringLiteral("INSERT INTO TCEVK_GESTOR (CODIGO, CODIGO_AG, UNIDADE, DTINI) VALUES (9901, 9901, '99001', "
+                        "'2009-01-01')"));
+    exec(d,
+         QStringLiteral("INSERT INTO TCEVK_GESTOR (CODIGO, CODIGO_AG, UNIDADE, DTINI) VALUES (9902, 9902, '99001', "
+                        "'2011-01-01')"));
 }
 
 } // namespace
@@ -112,10 +120,14 @@ void TestUnitCheck::refusedCodes_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty") << "  " << "Informe o Código da Unidade Orçamentária Conforme SAGRES!";
-    QTest::newRow("letters") << "99A01" << "O Código da Unidade Orçamentária deve conter somente números!";
-    QTest::newRow("quote") << "1' OR '1'='1" << "O Código da Unidade Orçamentária deve conter somente números!";
-    QTest::newRow("unknown unit") << "12345" << "Nenhuma Entidade Localizada para o Código ( 12345 )";
+    QTest::newRow("empty") << "  "
+                           << "Informe o Código da Unidade Orçamentária Conforme SAGRES!";
+    QTest::newRow("letters") << "99A01"
+                             << "O Código da Unidade Orçamentária deve conter somente números!";
+    QTest::newRow("quote") << "1' OR '1'='1"
+                           << "O Código da Unidade Orçamentária deve conter somente números!";
+    QTest::newRow("unknown unit") << "12345"
+                                  << "Nenhuma Entidade Localizada para o Código ( 12345 )";
 }
 
 void TestUnitCheck::refusedCodes()

@@ -47,11 +47,15 @@ Report courtReport()
     Report r;
     r.name = QStringLiteral("FrmAnexo_II");
     r.paper = Paper{PaperSize::A4, Orientation::Landscape};
-    addCourtHeader(r, {QStringLiteral("ANEXO TC-02"), QStringLiteral("BALANCETE DA RECEITA"), QString(), QString(), {}});
+    addCourtHeader(r,
+                   {QStringLiteral("ANEXO TC-02"), QStringLiteral("BALANCETE DA RECEITA"), QString(), QString(), {}});
     return r;
 }
 
-QRgb centre(const QImage &img) { return img.pixel(img.width() / 2, img.height() / 2); }
+QRgb centre(const QImage &img)
+{
+    return img.pixel(img.width() / 2, img.height() / 2);
+}
 
 } // namespace
 
@@ -92,12 +96,12 @@ private slots:
         const QVariant none{QMetaType::fromType<QByteArray>()};
         QTest::newRow("no rows") << QList<QVariant>{} << QColor();
         QTest::newRow("null picture") << QList<QVariant>{none} << QColor();
-        QTest::newRow("bytes that are no picture") << QList<QVariant>{QVariant(QByteArray("not a picture"))}
-                                                  << QColor();
+        QTest::newRow("bytes that are no picture")
+            << QList<QVariant>{QVariant(QByteArray("not a picture"))} << QColor();
         QTest::newRow("PNG") << QList<QVariant>{QVariant(png(Qt::red))} << QColor(Qt::red);
-        QTest::newRow("first readable row") << QList<QVariant>{none, QVariant(QByteArray("xx")), QVariant(png(Qt::green)),
-                                                                 QVariant(png(Qt::blue))}
-                                              << QColor(Qt::green);
+        QTest::newRow("first readable row")
+            << QList<QVariant>{none, QVariant(QByteArray("xx")), QVariant(png(Qt::green)), QVariant(png(Qt::blue))}
+            << QColor(Qt::green);
         QTest::newRow("the generator's BMP") << QList<QVariant>{QVariant(dbgen::logoPicture())} << QColor(Qt::white);
     }
 
@@ -126,27 +130,27 @@ private slots:
     void templateReadsNamedPipelines_data()
     {
         QTest::addColumn<QByteArray>("add");
-        QTest::addColumn<QString>("text");   // the added text item's text; empty: no text item
+        QTest::addColumn<QString>("text"); // the added text item's text; empty: no text item
         QTest::addColumn<QColor>("picture"); // the added image's centre; invalid: no image item
         QTest::newRow("client's name") << QByteArray(R"({"type": "text", "name": "X", "pipeline": "Cliente",
                                                           "field": "CLNT1", "x": 0, "y": 30, "width": 80, "height": 5})")
-                                        << QStringLiteral("PREFEITURA DE QJ") << QColor();
+                                       << QStringLiteral("PREFEITURA DE QJ") << QColor();
         QTest::newRow("name in other case") << QByteArray(R"({"type": "text", "name": "X", "pipeline": "cliente",
                                                                "field": "clnt1", "x": 0, "y": 30, "width": 80, "height": 5})")
-                                             << QStringLiteral("PREFEITURA DE QJ") << QColor();
+                                            << QStringLiteral("PREFEITURA DE QJ") << QColor();
         QTest::newRow("number through its mask")
             << QByteArray("{\"type\": \"text\", \"name\": \"X\", \"pipeline\": \"Cliente\", \"field\": \"SALDO\", "
                           "\"format\": \"#,0.00;-#,0.00\", \"x\": 0, \"y\": 30, \"width\": 80, \"height\": 5}")
             << QStringLiteral("1.234,50") << QColor();
         QTest::newRow("picture") << QByteArray(R"({"type": "image", "name": "X", "pipeline": "Pipeline_LOGO",
                                                    "field": "LOGO", "x": 0, "y": 30, "width": 20, "height": 20})")
-                                  << QString() << QColor(Qt::blue);
+                                 << QString() << QColor(Qt::blue);
         QTest::newRow("unknown pipeline") << QByteArray(R"({"type": "text", "name": "X", "pipeline": "Outro",
                                                              "field": "CLNT1", "x": 0, "y": 30, "width": 80, "height": 5})")
-                                           << QString() << QColor();
+                                          << QString() << QColor();
         QTest::newRow("unknown field") << QByteArray(R"({"type": "text", "name": "X", "pipeline": "Cliente",
                                                           "field": "NADA", "x": 0, "y": 30, "width": 80, "height": 5})")
-                                        << QString() << QColor();
+                                       << QString() << QColor();
         QTest::newRow("pipeline without rows")
             << QByteArray(R"({"type": "text", "name": "X", "pipeline": "Vazio", "field": "CLNT1",
                               "x": 0, "y": 30, "width": 80, "height": 5})")

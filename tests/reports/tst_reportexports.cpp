@@ -405,8 +405,8 @@ void TestReportExports::readBack()
         const QString missing = dir.filePath(QStringLiteral("nada/anexo.") + info.suffix);
         const ExportResult r = exportPages(info.format, pages, missing);
         QVERIFY(!r.ok);
-        QVERIFY2(r.error.startsWith(QStringLiteral("Não foi possível gravar o arquivo"))
-                     && r.error.contains(QStringLiteral("não existe")),
+        QVERIFY2(r.error.startsWith(QStringLiteral("Não foi possível gravar o arquivo")) &&
+                     r.error.contains(QStringLiteral("não existe")),
                  qPrintable(r.error));
         QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     }
@@ -430,7 +430,8 @@ void TestReportExports::readBack()
     case ExportFormat::Png: {
         // one picture per page, named after its page, the size of the paper
         // at 150 dpi, drawn (the red picture where the page has it)
-        const QStringList expected{dir.filePath(QStringLiteral("anexo-1.png")), dir.filePath(QStringLiteral("anexo-2.png"))};
+        const QStringList expected{dir.filePath(QStringLiteral("anexo-1.png")),
+                                   dir.filePath(QStringLiteral("anexo-2.png"))};
         QCOMPARE(r.files, expected);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
         for (const QString &file : expected) {
@@ -447,13 +448,27 @@ void TestReportExports::readBack()
         QVERIFY2(dark > 20, "the heading is not drawn");
         return;
     }
-    case ExportFormat::Html: read = readHtml(path); break;
-    case ExportFormat::Xhtml: read = readXhtml(path); break;
-    case ExportFormat::Rtf: read = readRtf(path); break;
-    case ExportFormat::Xlsx: read = readXlsx(path); break;
-    case ExportFormat::Text: read = readDosText(path); break;
-    case ExportFormat::Lotus: read = readWorksheet(path, 0x0406); break;
-    case ExportFormat::Quattro: read = readWorksheet(path, 0x5120); break;
+    case ExportFormat::Html:
+        read = readHtml(path);
+        break;
+    case ExportFormat::Xhtml:
+        read = readXhtml(path);
+        break;
+    case ExportFormat::Rtf:
+        read = readRtf(path);
+        break;
+    case ExportFormat::Xlsx:
+        read = readXlsx(path);
+        break;
+    case ExportFormat::Text:
+        read = readDosText(path);
+        break;
+    case ExportFormat::Lotus:
+        read = readWorksheet(path, 0x0406);
+        break;
+    case ExportFormat::Quattro:
+        read = readWorksheet(path, 0x5120);
+        break;
     }
     QCOMPARE(r.files, QStringList{path});
     // only the file: nothing staged left beside it
@@ -522,9 +537,10 @@ void TestReportExports::sheetBeyondItsRowsKeepsThePreviousFile()
     DocumentPages pages(doc);
     const ExportResult r = exportPages(ExportFormat(format), pages, path);
     QVERIFY(!r.ok);
-    QCOMPARE(r.error, QStringLiteral("Não foi possível gravar o arquivo %1: o relatório passa das 8.192 linhas que "
-                                     "uma planilha do %2 comporta")
-                          .arg(QDir::toNativeSeparators(path), program));
+    QCOMPARE(r.error,
+             QStringLiteral("Não foi possível gravar o arquivo %1: o relatório passa das 8.192 linhas que "
+                            "uma planilha do %2 comporta")
+                 .arg(QDir::toNativeSeparators(path), program));
     QFile kept(path);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("PREVIOUS"));

@@ -2,9 +2,9 @@
 // layout (page breaks, groups, stretching, sections, side-by-side tables),
 // the template override and the PDF output.
 #include "courtheader.h"
-#include "money.h"
 #include "database.h"
 #include "dialogs.h"
+#include "money.h"
 #include "pagemodel.h"
 #include "pipeline.h"
 #include "productfixture.h"
@@ -18,12 +18,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLocale>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
-#include <QLocale>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace divuv;
@@ -87,10 +87,14 @@ public:
     QVariant value(int index) const override
     {
         switch (index) {
-        case 0: return m_read;
-        case 1: return QStringLiteral("Fornecedor de materiais de consumo %1").arg(m_read % 97);
-        case 2: return QStringLiteral("Pagamento da nota fiscal %1 referente ao contrato de fornecimento").arg(m_read);
-        default: return m_read * 12.5;
+        case 0:
+            return m_read;
+        case 1:
+            return QStringLiteral("Fornecedor de materiais de consumo %1").arg(m_read % 97);
+        case 2:
+            return QStringLiteral("Pagamento da nota fiscal %1 referente ao contrato de fornecimento").arg(m_read);
+        default:
+            return m_read * 12.5;
         }
     }
 
@@ -186,8 +190,8 @@ private slots:
             << QVariant::fromValue(Money::fromTicks(-50)) << kMoney << false << "-0,01";
         QTest::newRow("currency below half cent blank")
             << QVariant::fromValue(Money::fromTicks(49)) << kMoney << true << "";
-        QTest::newRow("currency no mask") << QVariant::fromValue(Money::fromDouble(-1234.5)) << QString() << false
-                                          << "-1234,50";
+        QTest::newRow("currency no mask")
+            << QVariant::fromValue(Money::fromDouble(-1234.5)) << QString() << false << "-1234,50";
         // Money prints from its own decimals: a double of this amount would end in ",55".
         QTest::newRow("currency beyond a double's digits")
             << QVariant::fromValue(Money::fromText(QStringLiteral("98765432109876.5449"))) << kMoney << false
@@ -199,9 +203,8 @@ private slots:
         QTest::newRow("currency rounds to zero section")
             << QVariant::fromValue(Money::fromTicks(-49)) << QStringLiteral("#,0.00;-#,0.00;'-'") << false << "-";
         QTest::newRow("date default") << QVariant(QDate(2012, 3, 5)) << QString() << false << "05/03/2012";
-        QTest::newRow("date long month")
-            << QVariant(QDate(2012, 3, 15)) << QStringLiteral("dd\" de \"mmmm\" de \"yyyy") << false
-            << "15 de março de 2012";
+        QTest::newRow("date long month") << QVariant(QDate(2012, 3, 15)) << QStringLiteral("dd\" de \"mmmm\" de \"yyyy")
+                                         << false << "15 de março de 2012";
         QTest::newRow("date text outside quotes kept")
             << QVariant(QDate(2012, 3, 15)) << QStringLiteral("dd \" de \" mmmm/yy") << false << "15  de  março/12";
         QTest::newRow("long date") << QVariant(QDate(2012, 3, 15)) << QStringLiteral("dddddd") << false
@@ -288,7 +291,8 @@ private slots:
         r.main().detail.addField(QStringLiteral("N"), QRectF(0, 0, 20, 5), QStringLiteral("N"));
         r.pageFooter.addCalc(QStringLiteral("DaPagina"), QRectF(60, 2, 30, 5), CalcKind::Sum, QStringLiteral("N"),
                              QStringLiteral("0"), Align::Right, ResetScope::Page);
-        r.pageFooter.addSum(QStringLiteral("Acumulado"), QRectF(100, 2, 30, 5), QStringLiteral("N"), QStringLiteral("0"));
+        r.pageFooter.addSum(QStringLiteral("Acumulado"), QRectF(100, 2, 30, 5), QStringLiteral("N"),
+                            QStringLiteral("0"));
         r.pageFooter.addCalc(QStringLiteral("Linhas"), QRectF(140, 2, 10, 5), CalcKind::Count, QString(), QString(),
                              Align::Right, ResetScope::Page);
         r.pageFooter.addCalc(QStringLiteral("Ultima"), QRectF(160, 2, 10, 5), CalcKind::Last, QStringLiteral("N"),
@@ -327,8 +331,8 @@ private slots:
     // the detail band accumulates row by row.
     void groupsResetTheirSums()
     {
-        auto pipe = std::make_shared<ListPipeline>(
-            QStringList{QStringLiteral("ORG"), QStringLiteral("UNID"), QStringLiteral("VALOR"), QStringLiteral("NOME")});
+        auto pipe = std::make_shared<ListPipeline>(QStringList{QStringLiteral("ORG"), QStringLiteral("UNID"),
+                                                               QStringLiteral("VALOR"), QStringLiteral("NOME")});
         pipe->append({"01", "A", 10.10, "a1"});
         pipe->append({"01", "A", 20.20, "a2"});
         pipe->append({"01", "B", 0.05, "b1"});
@@ -345,8 +349,8 @@ private slots:
         org.header.height = 5;
         org.header.addField(QStringLiteral("OrgCab"), QRectF(0, 0, 20, 5), QStringLiteral("ORG"));
         org.footer.height = 5;
-        org.footer.addSum(QStringLiteral("TotOrg"), QRectF(0, 0, 30, 5), QStringLiteral("VALOR"), kMoney,
-                          Align::Right, QStringLiteral("org"));
+        org.footer.addSum(QStringLiteral("TotOrg"), QRectF(0, 0, 30, 5), QStringLiteral("VALOR"), kMoney, Align::Right,
+                          QStringLiteral("org"));
         org.footer.addField(QStringLiteral("OrgRod"), QRectF(40, 0, 20, 5), QStringLiteral("ORG"));
         Group &unid = s.addGroup(QStringLiteral("unid"), QStringLiteral("UNID"));
         unid.footer.height = 5;
@@ -530,10 +534,10 @@ private slots:
 
         const Document doc = layoutReport(r);
         QCOMPARE(doc.pageCount(), 2);
-        QCOMPARE(pageTexts(doc).at(0),
-                 (QStringList{"Página 1 de 2", "1", "2", "3", "9,00", "PASSIVO", "Código", "1", "2", "4,50", "rodapé"}));
-        QCOMPARE(pageTexts(doc).at(1),
-                 (QStringList{"Página 2 de 2", "1", "2", "3", "4", "15,00", "rodapé"}));
+        QCOMPARE(
+            pageTexts(doc).at(0),
+            (QStringList{"Página 1 de 2", "1", "2", "3", "9,00", "PASSIVO", "Código", "1", "2", "4,50", "rodapé"}));
+        QCOMPARE(pageTexts(doc).at(1), (QStringList{"Página 2 de 2", "1", "2", "3", "4", "15,00", "rodapé"}));
         QCOMPARE(r.band(QStringLiteral("Passivo.detail")), &r.sections[1].detail);
     }
 
@@ -622,11 +626,12 @@ private slots:
     {
         Report r;
         r.paper = Paper{PaperSize::Letter, Orientation::Portrait};
-        addCourtHeader(r, {QStringLiteral("ANEXO TC-01"), QStringLiteral("BALANCETE FINANCEIRO"),
-                           QStringLiteral("PREFEITURA MUNICIPAL DE QJ"),
-                           periodText(QStringLiteral("02.01.2012"), QStringLiteral("31.01.2012")), QImage()});
-        Signatories s{QStringLiteral("JOSÉ"), QStringLiteral("Prefeito"), QStringLiteral("MARIA"),
-                      QStringLiteral("Tesoureira"), QStringLiteral("ANA"), QStringLiteral("Contadora")};
+        addCourtHeader(r,
+                       {QStringLiteral("ANEXO TC-01"), QStringLiteral("BALANCETE FINANCEIRO"),
+                        QStringLiteral("PREFEITURA MUNICIPAL DE QJ"),
+                        periodText(QStringLiteral("02.01.2012"), QStringLiteral("31.01.2012")), QImage()});
+        Signatories s{QStringLiteral("JOSÉ"),       QStringLiteral("Prefeito"), QStringLiteral("MARIA"),
+                      QStringLiteral("Tesoureira"), QStringLiteral("ANA"),      QStringLiteral("Contadora")};
         addSignatureBlock(r.main().summary, 0, r.paper.contentWidth(), threeSignatures(s));
         const Document doc = layoutReport(r);
         QCOMPARE(doc.pageCount(), 1);
@@ -707,7 +712,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("binary") << QByteArray("TPF0\x0bTppReport\x0bppReport1\x00\x01", 24);
-        QTest::newRow("text form") << QByteArray("object ppReport1: TppReport\r\n  PrinterSetup.PaperName = 'A4'\r\nend\r\n");
+        QTest::newRow("text form") << QByteArray(
+            "object ppReport1: TppReport\r\n  PrinterSetup.PaperName = 'A4'\r\nend\r\n");
         QTest::newRow("other json") << QByteArray(R"({"items": [{"name": "Titulo", "visible": false}]})");
         QTest::newRow("bad paper") << QByteArray(R"({"format": "divuv-report-template", "paper": {"size": "A3"},
                                                    "items": [{"name": "Titulo", "visible": false}]})");
@@ -813,8 +819,9 @@ private slots:
         QCOMPARE(dialogs.files.at(0).kind, FileRequest::Save);
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("anexo.pdf"))).size() > 0);
         // the only box says where the file went
-        QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Relatório salvo em ")
-                                              + QDir::toNativeSeparators(dir.filePath(QStringLiteral("anexo.pdf")))});
+        QCOMPARE(dialogs.texts(),
+                 QStringList{QStringLiteral("Relatório salvo em ") +
+                             QDir::toNativeSeparators(dir.filePath(QStringLiteral("anexo.pdf")))});
     }
 
     // A database cursor streams the rows; the second pass runs the statement again.

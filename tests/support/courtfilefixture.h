@@ -47,8 +47,8 @@ public:
     // The next runs consolidate every entity of the product.
     void chooseEveryEntity();
     // Court expense elements (CODIGO); null table when elementsMissing.
-    QStringList elementCodes{QStringLiteral("30"), QStringLiteral("39"), QStringLiteral("11"),
-                             QStringLiteral("14"), QStringLiteral("36")};
+    QStringList elementCodes{QStringLiteral("30"), QStringLiteral("39"), QStringLiteral("11"), QStringLiteral("14"),
+                             QStringLiteral("36")};
     bool elementsMissing = false;
 
     struct Output {

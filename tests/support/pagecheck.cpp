@@ -26,12 +26,15 @@ QString describe(const DrawOp &op)
     return QStringLiteral("%1 \"%2\"").arg(op.name.isEmpty() ? QStringLiteral("(sem nome)") : op.name, text);
 }
 
-QString mm(double v) { return QString::number(v, 'f', 1); }
+QString mm(double v)
+{
+    return QString::number(v, 'f', 1);
+}
 
 bool inside(const QRectF &area, const QRectF &r)
 {
-    return r.left() >= area.left() - kTolerance && r.top() >= area.top() - kTolerance
-        && r.right() <= area.right() + kTolerance && r.bottom() <= area.bottom() + kTolerance;
+    return r.left() >= area.left() - kTolerance && r.top() >= area.top() - kTolerance &&
+        r.right() <= area.right() + kTolerance && r.bottom() <= area.bottom() + kTolerance;
 }
 
 } // namespace
@@ -49,25 +52,25 @@ QStringList pageFaults(const report::Document &doc)
             const QRectF box = op.kind == DrawOp::Line ? QRectF(op.rect.topLeft(), op.rect.bottomRight()).normalized()
                                                        : op.rect.normalized();
             if (!inside(area, box))
-                faults << where + describe(op)
-                              + QStringLiteral(" fora da área de impressão (%1..%2 x %3..%4 mm)")
-                                    .arg(mm(box.left()), mm(box.right()), mm(box.top()), mm(box.bottom()));
+                faults << where + describe(op) +
+                        QStringLiteral(" fora da área de impressão (%1..%2 x %3..%4 mm)")
+                            .arg(mm(box.left()), mm(box.right()), mm(box.top()), mm(box.bottom()));
             if (op.kind != DrawOp::Text || op.text.isEmpty())
                 continue;
             const QStringList lines = op.text.split(u'\n');
             const double lh = op.lineHeight > 0 ? op.lineHeight : report::lineHeightMm(op.font);
             if (lines.size() * lh > op.rect.height() + kTolerance)
-                faults << where + describe(op)
-                              + QStringLiteral(": %1 linha(s) de %2 mm numa caixa de %3 mm de altura")
-                                    .arg(lines.size())
-                                    .arg(mm(lh), mm(op.rect.height()));
+                faults << where + describe(op) +
+                        QStringLiteral(": %1 linha(s) de %2 mm numa caixa de %3 mm de altura")
+                            .arg(lines.size())
+                            .arg(mm(lh), mm(op.rect.height()));
             for (int i = 0; i < lines.size(); ++i) {
                 const QString &line = lines.at(i);
                 const double advance = report::textWidthMm(op.font, line);
                 if (advance > op.rect.width() + kTolerance)
-                    faults << where + describe(op)
-                                  + QStringLiteral(": \"%1\" mede %2 mm numa caixa de %3 mm")
-                                        .arg(line, mm(advance), mm(op.rect.width()));
+                    faults << where + describe(op) +
+                            QStringLiteral(": \"%1\" mede %2 mm numa caixa de %3 mm")
+                                .arg(line, mm(advance), mm(op.rect.width()));
                 const QString trimmed = line.trimmed();
                 if (trimmed.isEmpty())
                     continue;
@@ -94,10 +97,9 @@ QStringList pageFaults(const report::Document &doc)
                     continue;
                 const QRectF b = inks.at(j).rect.adjusted(0.1, 0.1, -0.1, -0.1);
                 if (a.intersects(b))
-                    faults << where
-                                  + QStringLiteral("\"%1\" (%2) sobre \"%3\" (%4)")
-                                        .arg(inks.at(i).line, inks.at(i).op->name, inks.at(j).line,
-                                             inks.at(j).op->name);
+                    faults << where +
+                            QStringLiteral("\"%1\" (%2) sobre \"%3\" (%4)")
+                                .arg(inks.at(i).line, inks.at(i).op->name, inks.at(j).line, inks.at(j).op->name);
             }
         }
     }

@@ -70,8 +70,7 @@ QString cachedProductDir(quint64 seed)
     return path;
 }
 
-ProductFixture::ProductFixture(quint64 seed)
-    : m_dir(QDir::temp().filePath(QStringLiteral("divuv-fixture-XXXXXX")))
+ProductFixture::ProductFixture(quint64 seed) : m_dir(QDir::temp().filePath(QStringLiteral("divuv-fixture-XXXXXX")))
 {
     if (!m_dir.isValid())
         throw std::runtime_error("cannot create a temporary folder");

@@ -33,8 +33,8 @@ int boundSocket(bool ipv6, int *port)
         a->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         len = sizeof *a;
     }
-    if (::bind(fd, reinterpret_cast<sockaddr *>(&storage), len) != 0
-        || ::getsockname(fd, reinterpret_cast<sockaddr *>(&storage), &len) != 0) {
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&storage), len) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&storage), &len) != 0) {
         ::close(fd);
         return -1;
     }

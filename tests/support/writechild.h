@@ -16,8 +16,8 @@ struct WriteChild {
 
     QStringList messages; // what the user would have read
     bool written = false; // it said the file was written
-    bool killed = false;  // a signal ended it
-    QString output;       // everything it printed, for failure messages
+    bool killed = false; // a signal ended it
+    QString output; // everything it printed, for failure messages
 };
 
 WriteChild runWriteChild(const QStringList &args, qint64 sizeLimit, WriteChild::AtLimit atLimit);

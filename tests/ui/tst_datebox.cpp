@@ -181,8 +181,8 @@ void TestDateBox::retyped_data()
     QTest::newRow("invalid day selected and corrected, Enter")
         << QDate() << QStringList{"31/02/2012", "<Home>", "<Shift+Right>", "<Shift+Right>", "28", "<Return>"}
         << QDate(2012, 2, 29).addDays(-1);
-    QTest::newRow("half a date, Ctrl+A, a whole one") << held << QStringList{"15/0", "<Ctrl+A>", "01/04/2012"}
-                                                     << QDate(2012, 4, 1);
+    QTest::newRow("half a date, Ctrl+A, a whole one")
+        << held << QStringList{"15/0", "<Ctrl+A>", "01/04/2012"} << QDate(2012, 4, 1);
     QTest::newRow("a date held, Ctrl+A, a new one") << held << QStringList{"<Ctrl+A>", "15/03/2012"} << mar15;
     QTest::newRow("invalid date, Ctrl+A, another invalid one")
         << QDate() << QStringList{"31/02/2012", "<Ctrl+A>", "30/02/2012"} << QDate();
@@ -275,7 +275,8 @@ void TestDateBox::calendarOpens_data()
     QTest::newRow("on the date held") << QDate(2012, 4, 15) << 2012 << 2012 << 4;
     QTest::newRow("on the date held, another exercise") << QDate(2011, 9, 30) << 2012 << 2011 << 9;
     QTest::newRow("empty, a past exercise: its last month") << QDate() << 2012 << 2012 << 12;
-    QTest::newRow("empty, this year's exercise: this month") << QDate() << today.year() << today.year() << today.month();
+    QTest::newRow("empty, this year's exercise: this month")
+        << QDate() << today.year() << today.year() << today.month();
     QTest::newRow("empty, a later exercise: its first month") << QDate() << today.year() + 1 << today.year() + 1 << 1;
     QTest::newRow("empty, no exercise known: this month") << QDate() << 0 << today.year() << today.month();
 }

@@ -188,8 +188,8 @@ void TestFitColumns::everyGridOfTheWindows()
             if (!why.isEmpty())
                 failures << where + QStringLiteral(": ") + why;
         }
-        if (auto *dialog = qobject_cast<QDialog *>(window); dialog && !dialog->windowTitle().isEmpty()
-            && !(dialog->windowFlags() & Qt::FramelessWindowHint) && dialog->width() < WindowFit::titleWidth(dialog))
+        if (auto *dialog = qobject_cast<QDialog *>(window); dialog && !dialog->windowTitle().isEmpty() &&
+            !(dialog->windowFlags() & Qt::FramelessWindowHint) && dialog->width() < WindowFit::titleWidth(dialog))
             failures << name + QStringLiteral(": title cut at %1 px").arg(dialog->width());
     };
     // A modal window, once it has been on screen a moment, is looked at and
@@ -249,7 +249,8 @@ void TestFitColumns::everyGridOfTheWindows()
         } else if (auto *annexes = qobject_cast<TfrmQJ_ANEXOS *>(child)) {
             chooseMarch(annexes->cbMesRef);
             for (int row = 0; row < annexEntries().size(); ++row)
-                if (annexEntries().at(row).run == AnnexRun::Dialog && annexAvailable(annexEntries().at(row).windowClass))
+                if (annexEntries().at(row).run == AnnexRun::Dialog &&
+                    annexAvailable(annexEntries().at(row).windowClass))
                     clickRow(annexes->ListView1, row);
         }
         main.sair();

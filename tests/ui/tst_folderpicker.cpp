@@ -53,15 +53,16 @@ void TestFolderPicker::newFolder_data()
     QTest::newRow("cancel creates nothing") << false << QString() << QStringList{"Existente"} << QStringList{};
     QTest::newRow("named") << true << QStringLiteral("Saida 2024") << QStringList{"Existente", "Saida 2024"}
                            << QStringList{};
-    QTest::newRow("default kept") << true << QStringLiteral("Nova Pasta")
-                                  << QStringList{"Existente", "Nova Pasta"} << QStringList{};
+    QTest::newRow("default kept") << true << QStringLiteral("Nova Pasta") << QStringList{"Existente", "Nova Pasta"}
+                                  << QStringList{};
     QTest::newRow("existing") << true << QStringLiteral("Existente") << QStringList{"Existente"}
                               << QStringList{"Diretório Já Existe!"};
-    QTest::newRow("with missing parents") << true << QStringLiteral("a/b/c") << QStringList{"Existente", "a"}
-                                          << QStringList{};
-    QTest::newRow("under a file: the reason") << true << QStringLiteral("Arquivo/Nova") << QStringList{"Existente"}
-                                              << QStringList{"Não foi possível criar o diretório \"$ROOT/Arquivo/Nova\": "
-                                                             "parte do caminho não é uma pasta."};
+    QTest::newRow("with missing parents")
+        << true << QStringLiteral("a/b/c") << QStringList{"Existente", "a"} << QStringList{};
+    QTest::newRow("under a file: the reason")
+        << true << QStringLiteral("Arquivo/Nova") << QStringList{"Existente"}
+        << QStringList{"Não foi possível criar o diretório \"$ROOT/Arquivo/Nova\": "
+                       "parte do caminho não é uma pasta."};
 }
 
 void TestFolderPicker::newFolder()
@@ -163,9 +164,15 @@ void TestFolderPicker::chooseAndLeave()
             return;
         poll.stop();
         switch (action) {
-        case 0: picker.btnSelecionar->click(); break;
-        case 1: picker.btnSair->click(); break;
-        case 2: picker.close(); break;
+        case 0:
+            picker.btnSelecionar->click();
+            break;
+        case 1:
+            picker.btnSair->click();
+            break;
+        case 2:
+            picker.close();
+            break;
         case 3:
             QDir(folder).removeRecursively();
             picker.btnSelecionar->click();

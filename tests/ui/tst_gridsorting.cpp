@@ -111,8 +111,8 @@ struct DataSetGrid {
 
     DataSetGrid()
     {
-        ds.setFieldDefs({DataField::integer(QStringLiteral("CODIGO")),
-                         DataField::text(QStringLiteral("NOME"), 40, true)});
+        ds.setFieldDefs(
+            {DataField::integer(QStringLiteral("CODIGO")), DataField::text(QStringLiteral("NOME"), 40, true)});
         ds.createDataSet();
         ds.loadRow({3, QStringLiteral("BETA")});
         ds.loadRow({1, QStringLiteral("GAMA")});

@@ -25,7 +25,10 @@ void TestHelp::helpFileMissing()
     QTemporaryDir empty;
     qputenv("DIVUV_PROGRAM_DIR", QFile::encodeName(empty.path()));
     QList<QUrl> opened;
-    setUrlOpener([&opened](const QUrl &u) { opened.append(u); return true; });
+    setUrlOpener([&opened](const QUrl &u) {
+        opened.append(u);
+        return true;
+    });
 
     QVERIFY(!AbreAjuda(QStringLiteral("::/IDH_Topic40.htm")));
     QVERIFY(opened.isEmpty());
@@ -49,7 +52,10 @@ void TestHelp::helpFileFound()
     f.close();
     qputenv("DIVUV_PROGRAM_DIR", QFile::encodeName(folder.path()));
     QList<QUrl> opened;
-    setUrlOpener([&opened](const QUrl &u) { opened.append(u); return true; });
+    setUrlOpener([&opened](const QUrl &u) {
+        opened.append(u);
+        return true;
+    });
 
     QVERIFY(AbreAjuda(QStringLiteral("::/IDH_Topic30.htm")));
     QCOMPARE(opened.size(), 1);

@@ -6,9 +6,9 @@
 
 #include <QDialog>
 #include <QMainWindow>
-#include <QWindow>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include <functional>
@@ -21,10 +21,7 @@ namespace {
 // A dialog that, once shown, runs its script from a single-shot timer.
 class ScriptedDialog : public QDialog {
 public:
-    explicit ScriptedDialog(std::function<void(ScriptedDialog *)> script)
-        : m_script(std::move(script))
-    {
-    }
+    explicit ScriptedDialog(std::function<void(ScriptedDialog *)> script) : m_script(std::move(script)) {}
     bool wasShown = false;
     bool visibleBackdropBelow = false;
     int depthSeen = 0;
@@ -47,9 +44,9 @@ private:
 // Opens nested dialogs through the host, `levels` deep beyond this one; each
 // records the result of the level it opened.
 struct Nest {
-    QList<int> results;    // result of the call made at level i (i = 0 outermost)
-    QList<int> depths;     // backdrops in use seen by each dialog that showed
-    QList<bool> shown;     // whether the dialog of each call was shown
+    QList<int> results; // result of the call made at level i (i = 0 outermost)
+    QList<int> depths; // backdrops in use seen by each dialog that showed
+    QList<bool> shown; // whether the dialog of each call was shown
     int target = 0;
 
     int open(int level)
@@ -106,12 +103,24 @@ void TestModalHost::result()
     QFETCH(int, expected);
     ScriptedDialog dlg([how](ScriptedDialog *self) {
         switch (how) {
-        case 0: self->accept(); break;
-        case 1: self->reject(); break;
-        case 2: self->close(); break;
-        case 3: self->done(mrYes); break;
-        case 4: self->done(mrOk); break;
-        case 5: self->hide(); break;
+        case 0:
+            self->accept();
+            break;
+        case 1:
+            self->reject();
+            break;
+        case 2:
+            self->close();
+            break;
+        case 3:
+            self->done(mrYes);
+            break;
+        case 4:
+            self->done(mrOk);
+            break;
+        case 5:
+            self->hide();
+            break;
         }
     });
     QCOMPARE(MostraModalComFundo(&dlg), expected);

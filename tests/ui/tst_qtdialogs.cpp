@@ -68,15 +68,20 @@ private slots:
         QTest::addColumn<QString>("press");
         QTest::addColumn<QString>("expectedDefault");
         QTest::addColumn<int>("expected");
-        QTest::newRow("OK") << MsgButtons::Ok << int(mrNone) << "OK" << "OK" << int(mrOk);
-        QTest::newRow("yes") << MsgButtons::YesNo << int(mrNone) << "&Sim" << "&Sim" << int(mrYes);
-        QTest::newRow("no, the default") << MsgButtons::YesNo << int(mrNo) << "&Não" << "&Não" << int(mrNo);
-        QTest::newRow("cancel") << MsgButtons::YesNoCancel << int(mrNone) << "Cancelar" << "&Sim" << int(mrCancel);
-        QTest::newRow("ignore") << MsgButtons::AbortRetryIgnore << int(mrRetry) << "&Ignorar" << "&Repetir"
-                                << int(mrIgnore);
-        QTest::newRow("retry/cancel closed") << MsgButtons::RetryCancel << int(mrNone) << "" << "&Repetir"
-                                             << int(mrCancel);
-        QTest::newRow("OK closed") << MsgButtons::Ok << int(mrNone) << "" << "OK" << int(mrOk);
+        QTest::newRow("OK") << MsgButtons::Ok << int(mrNone) << "OK"
+                            << "OK" << int(mrOk);
+        QTest::newRow("yes") << MsgButtons::YesNo << int(mrNone) << "&Sim"
+                             << "&Sim" << int(mrYes);
+        QTest::newRow("no, the default") << MsgButtons::YesNo << int(mrNo) << "&Não"
+                                         << "&Não" << int(mrNo);
+        QTest::newRow("cancel") << MsgButtons::YesNoCancel << int(mrNone) << "Cancelar"
+                                << "&Sim" << int(mrCancel);
+        QTest::newRow("ignore") << MsgButtons::AbortRetryIgnore << int(mrRetry) << "&Ignorar"
+                                << "&Repetir" << int(mrIgnore);
+        QTest::newRow("retry/cancel closed") << MsgButtons::RetryCancel << int(mrNone) << ""
+                                             << "&Repetir" << int(mrCancel);
+        QTest::newRow("OK closed") << MsgButtons::Ok << int(mrNone) << ""
+                                   << "OK" << int(mrOk);
     }
 
     void boxes()
@@ -87,8 +92,12 @@ private slots:
         QFETCH(QString, expectedDefault);
         QFETCH(int, expected);
         Seen seen;
-        const int result = show({QStringLiteral("Primeira\r\nSegunda\rTerceira"), QStringLiteral("Confirmação"),
-                                 MsgIcon::Question, buttons, defaultButton, {}},
+        const int result = show({QStringLiteral("Primeira\r\nSegunda\rTerceira"),
+                                 QStringLiteral("Confirmação"),
+                                 MsgIcon::Question,
+                                 buttons,
+                                 defaultButton,
+                                 {}},
                                 press, seen);
         QCOMPARE(result, expected);
         QCOMPARE(seen.title, QStringLiteral("Confirmação"));
@@ -110,14 +119,14 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("bin")));
-        for (const auto &[name, runs] : {std::pair{QStringLiteral("editor"), true},
-                                         std::pair{QStringLiteral("notas.txt"), false}}) {
+        for (const auto &[name, runs] :
+             {std::pair{QStringLiteral("editor"), true}, std::pair{QStringLiteral("notas.txt"), false}}) {
             QFile f(dir.filePath(name));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("#!/bin/sh\n");
             f.close();
-            QFile::setPermissions(f.fileName(),
-                                  QFile::ReadOwner | QFile::WriteOwner | (runs ? QFile::ExeOwner : QFile::Permissions()));
+            QFile::setPermissions(
+                f.fileName(), QFile::ReadOwner | QFile::WriteOwner | (runs ? QFile::ExeOwner : QFile::Permissions()));
         }
         QStringList listed;
         bool openMode = false;
@@ -168,13 +177,15 @@ private slots:
         QVERIFY(openMode);
         QCOMPARE(listed, (QStringList{QStringLiteral("bin"), QStringLiteral("editor")}));
         QVERIFY2(asked.isEmpty(), qPrintable(asked.join(u'|')));
-        QCOMPARE(QFileInfo(chosen).canonicalFilePath(), QFileInfo(dir.filePath(QStringLiteral("editor"))).canonicalFilePath());
+        QCOMPARE(QFileInfo(chosen).canonicalFilePath(),
+                 QFileInfo(dir.filePath(QStringLiteral("editor"))).canonicalFilePath());
     }
 
     void plainBoxTakesTheApplicationTitle()
     {
         Seen seen;
-        show({QStringLiteral("texto"), QString(), MsgIcon::Error, MsgButtons::Ok, mrNone, {}}, QStringLiteral("OK"), seen);
+        show({QStringLiteral("texto"), QString(), MsgIcon::Error, MsgButtons::Ok, mrNone, {}}, QStringLiteral("OK"),
+             seen);
         QCOMPARE(seen.title, QStringLiteral("DIV-UV"));
         QCOMPARE(seen.icon, QMessageBox::Critical);
     }

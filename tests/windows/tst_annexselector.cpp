@@ -25,7 +25,10 @@ using namespace divuv;
 
 namespace {
 
-QDate d(int y, int m, int day) { return QDate(y, m, day); }
+QDate d(int y, int m, int day)
+{
+    return QDate(y, m, day);
+}
 
 // An annex window standing for those not built yet: records what it received
 // and how it was run.
@@ -158,17 +161,19 @@ private slots:
 
         QTest::newRow("TC-01 January") << 1 << QDate() << QDate() << "TFrmAnexo_I" << 1 << "02.01.2012"
                                        << "31.01.2012" << d(2012, 1, 1) << d(2012, 1, 31);
-        QTest::newRow("TC-01 typed period") << 0 << d(2012, 1, 15) << d(2012, 3, 10) << "TFrmAnexo_I" << 0
-                                            << "02.01.2012" << "10.03.2012" << d(2012, 1, 15) << d(2012, 3, 10);
-        QTest::newRow("TC-02 month and dates") << 3 << d(2012, 1, 15) << d(2012, 6, 10) << "TFrmAnexo_II" << 3
-                                               << "01.03.2012" << "31.03.2012" << d(2012, 3, 1) << d(2012, 3, 31);
-        QTest::newRow("TC-03 December is bimester 6") << 12 << QDate() << QDate() << "TFrmAnexo_III" << 6
-                                                      << "01.12.2012" << "31.12.2012" << d(2012, 12, 1)
-                                                      << d(2012, 12, 31);
-        QTest::newRow("TC-06 takes only the month") << 4 << QDate() << QDate() << "TFrmAnexo_VI" << 4 << "" << ""
-                                                    << d(2012, 4, 1) << d(2012, 4, 30);
-        QTest::newRow("bank statement: dates as shown") << 1 << QDate() << QDate() << "TFrmextrato" << 1 << "" << ""
-                                                        << d(2012, 1, 1) << d(2012, 1, 31);
+        QTest::newRow("TC-01 typed period")
+            << 0 << d(2012, 1, 15) << d(2012, 3, 10) << "TFrmAnexo_I" << 0 << "02.01.2012"
+            << "10.03.2012" << d(2012, 1, 15) << d(2012, 3, 10);
+        QTest::newRow("TC-02 month and dates")
+            << 3 << d(2012, 1, 15) << d(2012, 6, 10) << "TFrmAnexo_II" << 3 << "01.03.2012"
+            << "31.03.2012" << d(2012, 3, 1) << d(2012, 3, 31);
+        QTest::newRow("TC-03 December is bimester 6")
+            << 12 << QDate() << QDate() << "TFrmAnexo_III" << 6 << "01.12.2012"
+            << "31.12.2012" << d(2012, 12, 1) << d(2012, 12, 31);
+        QTest::newRow("TC-06 takes only the month") << 4 << QDate() << QDate() << "TFrmAnexo_VI" << 4 << ""
+                                                    << "" << d(2012, 4, 1) << d(2012, 4, 30);
+        QTest::newRow("bank statement: dates as shown") << 1 << QDate() << QDate() << "TFrmextrato" << 1 << ""
+                                                        << "" << d(2012, 1, 1) << d(2012, 1, 31);
     }
 
     void selectorRequests()
@@ -369,21 +374,22 @@ private slots:
         RecordingDialogs dlg;
         AnnexInput seen;
         int builds = 0;
-        const AnnexDefinition def{QStringLiteral("TFrmAnexo_II"), QStringLiteral("FrmAnexo_II"),
-                                  QStringLiteral("ANEXO TC-02"), [&](const AnnexInput &in) {
-                                      ++builds;
-                                      seen = in;
-                                      AnnexReport out;
-                                      out.report.name = QStringLiteral("FrmAnexo_II");
-                                      report::addCourtHeader(out.report, {QStringLiteral("ANEXO TC-02"),
-                                                                          QStringLiteral("BALANCETE DA RECEITA"),
-                                                                          QString(), QString(), {}});
-                                      out.fill = [in](report::Report &r) {
-                                          r.setText(QStringLiteral("Nome"), in.client.entity);
-                                          r.setText(QStringLiteral("MesRef"), in.mesRef);
-                                      };
-                                      return out;
-                                  }};
+        const AnnexDefinition def{
+            QStringLiteral("TFrmAnexo_II"), QStringLiteral("FrmAnexo_II"), QStringLiteral("ANEXO TC-02"),
+            [&](const AnnexInput &in) {
+                ++builds;
+                seen = in;
+                AnnexReport out;
+                out.report.name = QStringLiteral("FrmAnexo_II");
+                report::addCourtHeader(
+                    out.report,
+                    {QStringLiteral("ANEXO TC-02"), QStringLiteral("BALANCETE DA RECEITA"), QString(), QString(), {}});
+                out.fill = [in](report::Report &r) {
+                    r.setText(QStringLiteral("Nome"), in.client.entity);
+                    r.setText(QStringLiteral("MesRef"), in.mesRef);
+                };
+                return out;
+            }};
         report::Document doc;
         int previews = 0;
         TfrmQJ_ANEXOS w;
@@ -428,8 +434,9 @@ private slots:
     void definedAnnexWindowError()
     {
         RecordingDialogs dlg;
-        DefinedAnnexWindow w({QStringLiteral("TFrmAnexo_II"), QStringLiteral("FrmAnexo_II"), QStringLiteral("ANEXO TC-02"),
-                              [](const AnnexInput &) -> AnnexReport { throw std::runtime_error("sem tabela RECEIT"); }});
+        DefinedAnnexWindow w(
+            {QStringLiteral("TFrmAnexo_II"), QStringLiteral("FrmAnexo_II"), QStringLiteral("ANEXO TC-02"),
+             [](const AnnexInput &) -> AnnexReport { throw std::runtime_error("sem tabela RECEIT"); }});
         int previews = 0;
         w.previewer = [&](report::Report &) { ++previews; };
         w.receive({3, QString(), 3, QStringLiteral("01.03.2012"), QStringLiteral("31.03.2012"), {}, {}, {}, {}});

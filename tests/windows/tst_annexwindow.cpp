@@ -77,8 +77,9 @@ private slots:
             QThread::msleep(400);
             AnnexReport out;
             out.report.name = QStringLiteral("FrmAnexo_II");
-            report::addCourtHeader(out.report, {QStringLiteral("ANEXO TC-02"), QStringLiteral("BALANCETE DA RECEITA"),
-                                                QString(), QString(), {}});
+            report::addCourtHeader(
+                out.report,
+                {QStringLiteral("ANEXO TC-02"), QStringLiteral("BALANCETE DA RECEITA"), QString(), QString(), {}});
             out.fill = [in](report::Report &r) {
                 r.setText(QStringLiteral("Nome"), in.client.entity);
                 r.setText(QStringLiteral("MesRef"), in.mesRef);

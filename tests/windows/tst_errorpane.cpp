@@ -12,17 +12,16 @@
 #include "datapacket.h"
 #include "dialogs.h"
 #include "dm.h"
+#include "errorlistmodel.h"
 #include "geraarquivotxt.h"
 #include "ini.h"
 #include "paths.h"
 #include "productfixture.h"
-#include "errorlistmodel.h"
 #include "statuslistmodel.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
@@ -30,6 +29,7 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace divuv;
@@ -114,14 +114,16 @@ void TestErrorPane::runWithErrorsShowsTheList()
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, &w, [&w] {
         for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *dialog = qobject_cast<QDialog *>(top); dialog && top != static_cast<QWidget *>(&w) && dialog->isVisible())
+            if (auto *dialog = qobject_cast<QDialog *>(top);
+                dialog && top != static_cast<QWidget *>(&w) && dialog->isVisible())
                 dialog->reject();
     });
     closer.start(50);
     w.btnGeraArqClick();
     closer.stop();
     QVERIFY2(!dialogs.texts().isEmpty(), "no end message");
-    QVERIFY(dialogs.texts().contains(QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir")));
+    QVERIFY(dialogs.texts().contains(
+        QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir")));
     QVERIFY(!w.btnVisualizar->isHidden());
     QTest::qWait(20);
 
@@ -133,7 +135,8 @@ void TestErrorPane::runWithErrorsShowsTheList()
     QVERIFY(w.DBGridLog->model()->rowCount() > 0);
 
     if (size == QSize(1366, 768))
-        QVERIFY(w.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/generator-january-errors.png")));
+        QVERIFY(
+            w.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/generator-january-errors.png")));
     w.close();
 }
 
@@ -217,14 +220,16 @@ void TestErrorPane::runEndingBadlyKeepsItsRowsOnScreen()
     QTest::mouseClick(w.btnGeraArq, Qt::LeftButton);
     QCOMPARE(dialogs.messages.size(), 1);
     if (box.isEmpty())
-        QVERIFY2(dialogs.texts().first().contains(QStringLiteral("NO_SUCH_COLUMN")), qPrintable(dialogs.texts().first()));
+        QVERIFY2(dialogs.texts().first().contains(QStringLiteral("NO_SUCH_COLUMN")),
+                 qPrintable(dialogs.texts().first()));
     else
         QVERIFY2(dialogs.texts().first().startsWith(box), qPrintable(dialogs.texts().first()));
     QCOMPARE(QDir(out.path()).entryList(QDir::Files), setBefore);
 
     // its row on screen, and "Imprimir Erros" prints it
     QCOMPARE(w.DBGridLog->model()->rowCount(), 1);
-    QCOMPARE(w.DBGridLog->model()->index(0, ErrorListModel::ColTipo).data().toString().trimmed(), QStringLiteral("NOVA"));
+    QCOMPARE(w.DBGridLog->model()->index(0, ErrorListModel::ColTipo).data().toString().trimmed(),
+             QStringLiteral("NOVA"));
     QVERIFY(w.DBGridLog->isVisible());
     // the lines on screen are the run's as it left them (none after a stop)
     const StatusList &lines = *w.run().statusList();
@@ -289,8 +294,9 @@ void TestErrorPane::rowsAndLinesAsShown()
     QStringList titles;
     for (int c = 0; c < ErrorListModel::ColumnCount; ++c)
         titles << grid.headerData(c, Qt::Horizontal).toString();
-    QCOMPARE(titles, (QStringList{QStringLiteral("..."), QStringLiteral("SEQ"), QStringLiteral("TIPO"),
-                                  QStringLiteral("CHAVE"), QStringLiteral("ERRO"), QStringLiteral("SOLUÇÃO")}));
+    QCOMPARE(titles,
+             (QStringList{QStringLiteral("..."), QStringLiteral("SEQ"), QStringLiteral("TIPO"), QStringLiteral("CHAVE"),
+                          QStringLiteral("ERRO"), QStringLiteral("SOLUÇÃO")}));
     grid.clear();
     QCOMPARE(grid.rowCount(), 0);
 

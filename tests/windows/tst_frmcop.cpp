@@ -128,8 +128,9 @@ void TstFrmCop::unreadableSettingsSayWhy()
     TfrmCOP w(nullptr, [this]() -> db::Connection & { return m_fx->db(); });
     w.setSettingsFile(m_dir.filePath(QStringLiteral("pasta")));
     w.show();
-    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Não foi possível ler o arquivo %1: existe uma pasta com esse nome.")
-                                              .arg(m_dir.filePath(QStringLiteral("pasta")))});
+    QCOMPARE(dialogs.texts(),
+             QStringList{QStringLiteral("Não foi possível ler o arquivo %1: existe uma pasta com esse nome.")
+                             .arg(m_dir.filePath(QStringLiteral("pasta")))});
     QVERIFY(w.edEmpresa->text().isEmpty());
     QDir(m_dir.filePath(QStringLiteral("pasta"))).removeRecursively();
 }
@@ -164,21 +165,33 @@ void TstFrmCop::badInputRefused_data()
     QTest::addColumn<QString>("dataFim");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus"); // the control named, if any
-    QTest::newRow("exercise year of two digits")
-        << "12" << "1" << 3 << "" << "" << "O Exercício (12) não é Válido!" << "";
+    QTest::newRow("exercise year of two digits") << "12"
+                                                 << "1" << 3 << ""
+                                                 << ""
+                                                 << "O Exercício (12) não é Válido!"
+                                                 << "";
     QTest::newRow("no exercise year, a month chosen")
-        << "NULL" << "1" << 3 << "" << ""
+        << "NULL"
+        << "1" << 3 << ""
+        << ""
         << "O Exercício não está informado no cadastro do cliente (CADCLI): informe-o antes de gerar o arquivo."
         << "";
     QTest::newRow("period that ends before it starts")
-        << "2012" << "1" << 0 << "15/03/2012" << "10/02/2012"
-        << "A Data Final do Período (10/02/2012) é Anterior à Data Inicial (15/03/2012)!" << "jwDataFim";
+        << "2012"
+        << "1" << 0 << "15/03/2012"
+        << "10/02/2012"
+        << "A Data Final do Período (10/02/2012) é Anterior à Data Inicial (15/03/2012)!"
+        << "jwDataFim";
     QTest::newRow("entity not registered")
-        << "2012" << "99" << 3 << "" << ""
+        << "2012"
+        << "99" << 3 << ""
+        << ""
         << "A Entidade 99 não está cadastrada: informe o número de uma Entidade cadastrada ou escolha-a na lista."
         << "edEmpresa";
     QTest::newRow("entity beyond the largest number")
-        << "2012" << "99999999999" << 3 << "" << ""
+        << "2012"
+        << "99999999999" << 3 << ""
+        << ""
         << "A Entidade 99999999999 não está cadastrada: informe o número de uma Entidade cadastrada ou escolha-a na "
            "lista."
         << "edEmpresa";

@@ -177,19 +177,20 @@ void TestGeneratorWindow::unfinishedMoveFinishedAtOpening()
     QVERIFY(write(out.filePath(QStringLiteral("001234032012Orcamento.txt")), "nova\r\n"));
     QVERIFY(write(out.filePath(QStringLiteral("001234032012Acao.txt")), "anterior\r\n"));
     QVERIFY(write(QDir(staging).filePath(QStringLiteral("001234032012Acao.txt")), "nova\r\n"));
-    QVERIFY(write(QDir(staging).filePath(QStringLiteral("CONCLUIR")),
-                  "001234032012Orcamento.txt\n001234032012Acao.txt\n"));
+    QVERIFY(
+        write(QDir(staging).filePath(QStringLiteral("CONCLUIR")), "001234032012Orcamento.txt\n001234032012Acao.txt\n"));
     QVERIFY(tceqjParamIni().WriteString(tceqj::Section, tceqj::CAMINHO, out.path() + QLatin1Char('/')));
 
     TfrmGeraArquivoTXT w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QCOMPARE(dialogs.texts(),
-             QStringList{QStringLiteral("A última geração de arquivos na pasta %1 foi interrompida enquanto movia os "
-                                        "arquivos para ela: até agora 1 dos 2 arquivos eram da nova geração e os demais "
-                                        "ainda eram os anteriores. A troca foi concluída: a pasta tem o conjunto "
-                                        "completo daquela geração.")
-                             .arg(out.path())});
+    QCOMPARE(
+        dialogs.texts(),
+        QStringList{QStringLiteral("A última geração de arquivos na pasta %1 foi interrompida enquanto movia os "
+                                   "arquivos para ela: até agora 1 dos 2 arquivos eram da nova geração e os demais "
+                                   "ainda eram os anteriores. A troca foi concluída: a pasta tem o conjunto "
+                                   "completo daquela geração.")
+                        .arg(out.path())});
     QFile acao(out.filePath(QStringLiteral("001234032012Acao.txt")));
     QVERIFY(acao.open(QIODevice::ReadOnly));
     QCOMPARE(acao.readAll(), QByteArray("nova\r\n"));
@@ -226,7 +227,8 @@ void TestGeneratorWindow::waitBoxGoesWithTheRun()
     const QString waitText = QStringLiteral("Aguarde o Término");
     auto waitBoxOnScreen = [&] {
         for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible() && box->text().startsWith(waitText))
+            if (auto *box = qobject_cast<QMessageBox *>(top);
+                box && box->isVisible() && box->text().startsWith(waitText))
                 return true;
         return false;
     };
@@ -357,7 +359,8 @@ void TestGeneratorWindow::cancelOnASilentServer()
     cancel.stop();
 
     QVERIFY(sinceCancel.isValid());
-    const QString cancelled = QStringLiteral("Operação Cancelada!!\r\rOs arquivos que já estavam na pasta foram mantidos.");
+    const QString cancelled =
+        QStringLiteral("Operação Cancelada!!\r\rOs arquivos que já estavam na pasta foram mantidos.");
     QCOMPARE(dialogs.texts(), QStringList{cancelled});
     // its grace (3 seconds), and a margin for a busy machine under AddressSanitizer
     QVERIFY2(sinceCancel.elapsed() < 3000 + 12000, qPrintable(QString::number(sinceCancel.elapsed())));

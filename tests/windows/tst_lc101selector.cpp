@@ -61,7 +61,8 @@ private slots:
         QTest::addColumn<QString>("report");
         QTest::addColumn<QStringList>("files");
         QTest::newRow("RCL March") << 0 << 3 << QStringLiteral("ImpAnexo3")
-                                   << QStringList{QStringLiteral("LC101_RCL2.XML"), QStringLiteral("LC101_Anexo3_2012.xml"),
+                                   << QStringList{QStringLiteral("LC101_RCL2.XML"),
+                                                  QStringLiteral("LC101_Anexo3_2012.xml"),
                                                   QStringLiteral("LC101_Anexo3_2011.xml")};
         QTest::newRow("DTP April") << 1 << 4 << QStringLiteral("ImpAnexo10")
                                    << QStringList{QStringLiteral("LC101_ANX10.XML"), QStringLiteral("LC101_DP04.XML")};

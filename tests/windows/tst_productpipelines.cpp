@@ -34,7 +34,10 @@ AnnexRequest march()
     return r;
 }
 
-QRgb centre(const QImage &img) { return img.pixel(img.width() / 2, img.height() / 2); }
+QRgb centre(const QImage &img)
+{
+    return img.pixel(img.width() / 2, img.height() / 2);
+}
 
 } // namespace
 
@@ -70,7 +73,7 @@ private slots:
     void coatOfArms_data()
     {
         QTest::addColumn<QByteArray>("logo"); // empty: no row
-        QTest::addColumn<bool>("product");    // the product's picture, else the shipped one
+        QTest::addColumn<bool>("product"); // the product's picture, else the shipped one
         QTest::newRow("no picture in LOGO") << QByteArray() << false;
         QTest::newRow("the demo product's picture") << dbgen::logoPicture() << true;
         QTest::newRow("bytes that are no picture") << QByteArray("\x00\x01 nada", 7) << false;

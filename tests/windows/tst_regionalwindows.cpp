@@ -69,10 +69,18 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("stored"); // the file's INICIAL
-        QTest::newRow("decimal comma") << "1234,56" << "1.234,56" << "1234.56";
-        QTest::newRow("with its dots") << "1.234.567,8" << "1.234.567,80" << "1234567.8";
-        QTest::newRow("decimal point") << "2500.5" << "2.500,50" << "2500.5";
-        QTest::newRow("whole") << "10" << "10,00" << "10";
+        QTest::newRow("decimal comma") << "1234,56"
+                                       << "1.234,56"
+                                       << "1234.56";
+        QTest::newRow("with its dots") << "1.234.567,8"
+                                       << "1.234.567,80"
+                                       << "1234567.8";
+        QTest::newRow("decimal point") << "2500.5"
+                                       << "2.500,50"
+                                       << "2500.5";
+        QTest::newRow("whole") << "10"
+                               << "10,00"
+                               << "10";
     }
     void amountsAsPrinted()
     {
@@ -127,13 +135,27 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("saved"); // the file's INICIAL; "" none; "refused"
         QTest::addColumn<QString>("shown"); // the cell, as the report prints it
-        QTest::newRow("grouped, decimal comma") << "1.234,56" << "1234.56" << "1.234,56";
-        QTest::newRow("decimal point") << "0.1" << "0.1" << "0,10";
-        QTest::newRow("negative") << "-5,5" << "-5.5" << "-5,50";
-        QTest::newRow("beyond a double's cents") << "123.456.789.012.345,67" << "123456789012345.67" << "123.456.789.012.345,67";
-        QTest::newRow("blank") << "" << "" << "";
-        QTest::newRow("letters") << "12a" << "refused" << "12a";
-        QTest::newRow("beyond an amount") << "1e20" << "refused" << "1e20";
+        QTest::newRow("grouped, decimal comma") << "1.234,56"
+                                                << "1234.56"
+                                                << "1.234,56";
+        QTest::newRow("decimal point") << "0.1"
+                                       << "0.1"
+                                       << "0,10";
+        QTest::newRow("negative") << "-5,5"
+                                  << "-5.5"
+                                  << "-5,50";
+        QTest::newRow("beyond a double's cents") << "123.456.789.012.345,67"
+                                                 << "123456789012345.67"
+                                                 << "123.456.789.012.345,67";
+        QTest::newRow("blank") << ""
+                               << ""
+                               << "";
+        QTest::newRow("letters") << "12a"
+                                 << "refused"
+                                 << "12a";
+        QTest::newRow("beyond an amount") << "1e20"
+                                          << "refused"
+                                          << "1e20";
     }
 
     void typedAmounts()
@@ -203,19 +225,35 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("trigger"); // "F2" or "double click"
-        QTest::addColumn<QString>("answer");  // "ok", "cancel", "esc"
+        QTest::addColumn<QString>("answer"); // "ok", "cancel", "esc"
         QTest::addColumn<QString>("caption"); // empty: no memo editor
-        QTest::addColumn<QString>("cell");    // the cell afterwards
-        QTest::addColumn<int>("rows");        // grid rows afterwards
+        QTest::addColumn<QString>("cell"); // the cell afterwards
+        QTest::addColumn<int>("rows"); // grid rows afterwards
         const QString typed = QStringLiteral("ALFA LTDA\nBETA S/A");
-        QTest::newRow("participants, OK") << 0 << 2 << "F2" << "ok" << "Empresas Participantes" << typed << 2;
-        QTest::newRow("winners, OK") << 0 << 3 << "F2" << "ok" << "Empresa(s) Vencedora (s)" << typed << 2;
-        QTest::newRow("winners, double click") << 0 << 3 << "double click" << "ok" << "Empresa(s) Vencedora (s)"
-                                               << typed << 2;
-        QTest::newRow("Cancelar") << 0 << 2 << "F2" << "cancel" << "Empresas Participantes" << "ALFA" << 2;
-        QTest::newRow("Esc") << 0 << 3 << "F2" << "esc" << "Empresa(s) Vencedora (s)" << "GAMA" << 2;
-        QTest::newRow("blank row, OK") << 1 << 2 << "F2" << "ok" << "Empresas Participantes" << typed << 3;
-        QTest::newRow("process number") << 0 << 0 << "F2" << "ok" << "" << "001/2012" << 2;
+        QTest::newRow("participants, OK") << 0 << 2 << "F2"
+                                          << "ok"
+                                          << "Empresas Participantes" << typed << 2;
+        QTest::newRow("winners, OK") << 0 << 3 << "F2"
+                                     << "ok"
+                                     << "Empresa(s) Vencedora (s)" << typed << 2;
+        QTest::newRow("winners, double click") << 0 << 3 << "double click"
+                                               << "ok"
+                                               << "Empresa(s) Vencedora (s)" << typed << 2;
+        QTest::newRow("Cancelar") << 0 << 2 << "F2"
+                                  << "cancel"
+                                  << "Empresas Participantes"
+                                  << "ALFA" << 2;
+        QTest::newRow("Esc") << 0 << 3 << "F2"
+                             << "esc"
+                             << "Empresa(s) Vencedora (s)"
+                             << "GAMA" << 2;
+        QTest::newRow("blank row, OK") << 1 << 2 << "F2"
+                                       << "ok"
+                                       << "Empresas Participantes" << typed << 3;
+        QTest::newRow("process number") << 0 << 0 << "F2"
+                                        << "ok"
+                                        << ""
+                                        << "001/2012" << 2;
     }
     void memoEditor()
     {

@@ -114,8 +114,9 @@ private slots:
         const report::Document doc = report::layoutReport(a.report);
         QVERIFY(doc.pageCount() > 0);
         const QStringList faults = test::pageFaults(doc);
-        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 falha(s), as primeiras:\n").arg(faults.size())
-                                              + faults.mid(0, 12).join(u'\n')));
+        QVERIFY2(faults.isEmpty(),
+                 qPrintable(QStringLiteral("%1 falha(s), as primeiras:\n").arg(faults.size()) +
+                            faults.mid(0, 12).join(u'\n')));
     }
 
 private:

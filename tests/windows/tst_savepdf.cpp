@@ -71,8 +71,9 @@ void TestSavePdf::savesWhereChosenAndSaysWhere()
     dialogs.fileAnswers = {missing};
     QVERIFY(savePdf(doc).isEmpty());
     QCOMPARE(dialogs.files.last().directory, QFileInfo(written).absolutePath());
-    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Não foi possível gravar o arquivo ")
-                                          + QDir::toNativeSeparators(missing) + QStringLiteral(": a pasta não existe")});
+    QCOMPARE(dialogs.texts(),
+             QStringList{QStringLiteral("Não foi possível gravar o arquivo ") + QDir::toNativeSeparators(missing) +
+                         QStringLiteral(": a pasta não existe")});
     QCOMPARE(dialogs.messages.last().icon, MsgIcon::Error);
 }
 
@@ -114,8 +115,9 @@ void TestSavePdf::previousPdfKept()
         QVERIFY2(child.killed && child.output.startsWith(QStringLiteral("writing\n")) && child.messages.isEmpty(),
                  qPrintable(child.output));
     } else {
-        QCOMPARE(child.messages, QStringList{QStringLiteral("Não foi possível gravar o arquivo ") + path
-                                             + QStringLiteral(": o arquivo excede o tamanho máximo permitido")});
+        QCOMPARE(child.messages,
+                 QStringList{QStringLiteral("Não foi possível gravar o arquivo ") + path +
+                             QStringLiteral(": o arquivo excede o tamanho máximo permitido")});
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("erros.pdf")});
 

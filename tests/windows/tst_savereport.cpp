@@ -62,24 +62,25 @@ private slots:
 
 void TestSaveReport::typeChosenInTheDialog_data()
 {
-    QTest::addColumn<QString>("type");     // the list's entry the user moves to
-    QTest::addColumn<QString>("typed");    // the name typed
+    QTest::addColumn<QString>("type"); // the list's entry the user moves to
+    QTest::addColumn<QString>("typed"); // the name typed
     QTest::addColumn<QStringList>("files"); // written
     QTest::addColumn<QByteArray>("start"); // the first bytes of the first file
     QTest::newRow("the type chosen gives the format and its suffix")
-        << QStringLiteral("Documento RTF (*.rtf)") << QStringLiteral("anexo") << QStringList{QStringLiteral("anexo.rtf")}
-        << QByteArray("{\\rtf1");
+        << QStringLiteral("Documento RTF (*.rtf)") << QStringLiteral("anexo")
+        << QStringList{QStringLiteral("anexo.rtf")} << QByteArray("{\\rtf1");
     QTest::newRow("a suffix typed names the format, not the list")
         << QStringLiteral("PDF (*.pdf)") << QStringLiteral("anexo.wk1") << QStringList{QStringLiteral("anexo.wk1")}
         << QByteArray("\x00\x00\x02\x00\x06\x04", 6);
-    QTest::newRow("the default type is PDF") << QString() << QStringLiteral("anexo")
-                                             << QStringList{QStringLiteral("anexo.pdf")} << QByteArray("%PDF-");
+    QTest::newRow("the default type is PDF")
+        << QString() << QStringLiteral("anexo") << QStringList{QStringLiteral("anexo.pdf")} << QByteArray("%PDF-");
     QTest::newRow("pictures, one file per page")
         << QStringLiteral("Imagens PNG, uma por página (*.png)") << QStringLiteral("anexo")
         << QStringList{QStringLiteral("anexo-1.png"), QStringLiteral("anexo-2.png")} << QByteArray("\x89PNG");
     QTest::newRow("dot-matrix text") << QStringLiteral("Texto para impressora matricial (*.txt)")
                                      << QStringLiteral("anexo") << QStringList{QStringLiteral("anexo.txt")}
-                                     << QByteArray("\r\n  P\xb5GINA 1\r\n"); // 10 mm down and in: a line and two characters
+                                     << QByteArray(
+                                            "\r\n  P\xb5GINA 1\r\n"); // 10 mm down and in: a line and two characters
 }
 
 void TestSaveReport::typeChosenInTheDialog()
@@ -143,11 +144,11 @@ void TestSaveReport::typeChosenInTheDialog()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.read(start.size()), start);
     const QString shown = QDir::toNativeSeparators(dir.filePath(files.first()));
-    QCOMPARE(dialogs.texts(), QStringList{files.size() == 1
-                                              ? QStringLiteral("Relatório salvo em ") + shown
-                                              : QStringLiteral("Relatório salvo em %1 arquivos, de %2 a %3")
-                                                    .arg(files.size())
-                                                    .arg(shown, files.last())});
+    QCOMPARE(dialogs.texts(),
+             QStringList{files.size() == 1 ? QStringLiteral("Relatório salvo em ") + shown
+                                           : QStringLiteral("Relatório salvo em %1 arquivos, de %2 a %3")
+                                                 .arg(files.size())
+                                                 .arg(shown, files.last())});
 }
 
 QTEST_MAIN(TestSaveReport)

@@ -6,8 +6,8 @@
 #include "annualcommitmentlist.h"
 #include "annualexpenselist.h"
 #include "annualrevenuelist.h"
-#include "database.h"
 #include "courtspreadsheet.h"
+#include "database.h"
 #include "dialogs.h"
 #include "dm.h"
 #include "help.h"
@@ -55,8 +55,7 @@ public:
     {
         if (m_slowRows)
             return BoundSql(QStringLiteral("SELECT a.RDB$FIELD_LENGTH FROM RDB$FIELDS a, RDB$FIELDS b"));
-        return BoundSql(
-            QStringLiteral("SELECT COUNT(*) FROM RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c, RDB$FIELDS d"));
+        return BoundSql(QStringLiteral("SELECT COUNT(*) FROM RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c, RDB$FIELDS d"));
     }
 
 protected:
@@ -110,10 +109,12 @@ private slots:
         QTest::addColumn<int>("month"); // combo index, -1 none
         QTest::addColumn<QString>("entity");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no month, no period") << -1 << "" << "Escolha o Mês de Referência ou Informe um Período !";
-        QTest::newRow("entity not a number")
-            << 2 << "1) OR (1=1" << "Código da Entidade Contábil inválido: informe somente números.";
-        QTest::newRow("entity with letters") << 2 << "12a" << "Código da Entidade Contábil inválido: informe somente números.";
+        QTest::newRow("no month, no period") << -1 << ""
+                                             << "Escolha o Mês de Referência ou Informe um Período !";
+        QTest::newRow("entity not a number") << 2 << "1) OR (1=1"
+                                             << "Código da Entidade Contábil inválido: informe somente números.";
+        QTest::newRow("entity with letters") << 2 << "12a"
+                                             << "Código da Entidade Contábil inválido: informe somente números.";
     }
     void spreadsheetChecks()
     {
@@ -214,8 +215,9 @@ private slots:
             w.reject();
         }
         QCOMPARE(dialogs.messages.size(), 1);
-        QVERIFY2(dialogs.messages.first().text.startsWith(QStringLiteral("A pasta não foi gravada em TCEQJPARAM.ini: ")),
-                 qPrintable(dialogs.messages.first().text));
+        QVERIFY2(
+            dialogs.messages.first().text.startsWith(QStringLiteral("A pasta não foi gravada em TCEQJPARAM.ini: ")),
+            qPrintable(dialogs.messages.first().text));
         QVERIFY(QDir().rmdir(settings));
 
         dialogs.messages.clear();
@@ -364,12 +366,18 @@ private slots:
         QTest::addColumn<int>("skipped"); // positions passed over with the arrow first
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("like"); // COALESCE(CATEC, CATEC_ANT) LIKE it; empty: every commitment
-        QTest::newRow("digits only") << 0 << "3190" << "3.1.90%";
-        QTest::newRow("with its dots") << 0 << "3.1.90" << "3.1.90%";
-        QTest::newRow("one digit") << 0 << "3" << "3.%";
-        QTest::newRow("down to the element") << 0 << "339039" << "3.3.90.39%";
-        QTest::newRow("first position left blank") << 1 << "39039" << "_.3.90.39%";
-        QTest::newRow("nothing typed") << 0 << "" << "";
+        QTest::newRow("digits only") << 0 << "3190"
+                                     << "3.1.90%";
+        QTest::newRow("with its dots") << 0 << "3.1.90"
+                                       << "3.1.90%";
+        QTest::newRow("one digit") << 0 << "3"
+                                   << "3.%";
+        QTest::newRow("down to the element") << 0 << "339039"
+                                             << "3.3.90.39%";
+        QTest::newRow("first position left blank") << 1 << "39039"
+                                                   << "_.3.90.39%";
+        QTest::newRow("nothing typed") << 0 << ""
+                                       << "";
     }
     void categoryTyped()
     {
@@ -395,10 +403,10 @@ private slots:
         QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Arquivo Criado com Sucesso:\n\n") + written});
 
         QSet<QString> expected;
-        db::Query q(c, QStringLiteral("SELECT DISTINCT D.NEMPG FROM CALCULA_SITUACAO(?) A "
-                                      "INNER JOIN DESPES D ON D.PKEMP = A.PKEMP WHERE A.DATAE >= ?")
-                           + (like.isEmpty() ? QString()
-                                             : QStringLiteral(" AND COALESCE(D.CATEC, D.CATEC_ANT) LIKE ?")));
+        db::Query q(c,
+                    QStringLiteral("SELECT DISTINCT D.NEMPG FROM CALCULA_SITUACAO(?) A "
+                                   "INNER JOIN DESPES D ON D.PKEMP = A.PKEMP WHERE A.DATAE >= ?") +
+                        (like.isEmpty() ? QString() : QStringLiteral(" AND COALESCE(D.CATEC, D.CATEC_ANT) LIKE ?")));
         q.exec(like.isEmpty() ? QVariantList{end, start} : QVariantList{end, start, like});
         while (q.next())
             expected.insert(q.string(0));

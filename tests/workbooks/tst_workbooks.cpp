@@ -5,11 +5,11 @@
 #include "annualexpenselist.h"
 #include "annualrevenuelist.h"
 #include "courtspreadsheet.h"
-#include "retentionflags.h"
 #include "productfixture.h"
-#include "zipwriter.h"
+#include "retentionflags.h"
 #include "xlsxreadback.h"
 #include "xlsxsheet.h"
+#include "zipwriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +29,10 @@ using test::XlsxReadBack;
 
 namespace {
 
-QDate d(int m, int day) { return QDate(2012, m, day); }
+QDate d(int m, int day)
+{
+    return QDate(2012, m, day);
+}
 
 // A file under the target's name before a run.
 void putPrevious(const QString &path)
@@ -44,8 +47,8 @@ bool previousKept(const QString &path)
 {
     QFile old(path);
     const QFileInfo info(path);
-    return old.open(QIODevice::ReadOnly) && old.readAll() == "anterior"
-           && info.dir().entryList(QDir::Files | QDir::Hidden) == QStringList{info.fileName()};
+    return old.open(QIODevice::ReadOnly) && old.readAll() == "anterior" &&
+        info.dir().entryList(QDir::Files | QDir::Hidden) == QStringList{info.fileName()};
 }
 
 // Entities 901 "PREFEITURA TESTE" and 902 "CAMARA TESTE".
@@ -78,27 +81,30 @@ void seed(db::Connection &c)
     c.execute(QStringLiteral("INSERT INTO DESFOR (CODIF, NOME, INSMF, ENDER, NUMERO, BAIRRO, COMPL, CEP, CEPCI, UF) "
                              "VALUES (9201, 'FORNECEDOR UM', '12.345.678/0001-95', 'RUA A', '10', 'CENTRO', 'SALA 2', "
                              "'12345-000', 'CIDADE', 'MV')"));
-    c.execute(QStringLiteral("INSERT INTO DESFOR (CODIF, NOME, INSMF, ENDER, COMPL, CEP, CEPCI, UF) "
-                             "VALUES (9202, 'FORNECEDOR DOIS', '12345678909', 'RUA B', '', '54321-000', 'VILA', 'MV')"));
+    c.execute(
+        QStringLiteral("INSERT INTO DESFOR (CODIF, NOME, INSMF, ENDER, COMPL, CEP, CEPCI, UF) "
+                       "VALUES (9202, 'FORNECEDOR DOIS', '12345678909', 'RUA B', '', '54321-000', 'VILA', 'MV')"));
     const QString despes = QStringLiteral(
         "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, PKEMPA, PROCLIC, CONTRATO, PRODU, CATEC, "
         "ELEMENTO, DESDOBRO, VINGRUPO, VINCODIGO, SUBEM, DTLIQ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '39', '00', "
         "'001', '100', 0, ?)");
     const QVariant null;
-    c.execute(despes, {9301, 10, 9101, 9201, d(3, 5), 1000.0, "OR", null, "001/2012", "", "SERVIÇOS\r\nDE LIMPEZA",
-                       "3.3.90.39.00", d(3, 10)});
+    c.execute(despes,
+              {9301, 10, 9101, 9201, d(3, 5), 1000.0, "OR", null, "001/2012", "", "SERVIÇOS\r\nDE LIMPEZA",
+               "3.3.90.39.00", d(3, 10)});
     c.execute(despes, {9302, 11, 9102, 9202, d(3, 6), 500.0, "ES", null, "", "CT-9", "FOLHA", "3.1.90.11.00", null});
-    c.execute(despes, {9303, 12, 9101, 9201, d(3, 20), -200.0, "OR", 9301, "", "", "ANULAÇÃO PARCIAL", "3.3.90.39.00",
-                       null});
+    c.execute(despes,
+              {9303, 12, 9101, 9201, d(3, 20), -200.0, "OR", 9301, "", "", "ANULAÇÃO PARCIAL", "3.3.90.39.00", null});
     c.execute(despes, {9304, 13, 9103, 9202, d(3, 7), 300.0, "OR", null, "", "", "RESTOS", "3.3.90.30.00", null});
     c.execute(QStringLiteral("UPDATE OR INSERT INTO DESCON (CONTA, BANCO, AGENCIA, CONTAC) "
                              "VALUES ('9001', '001', '1234', '12345-6') MATCHING (CONTA)"));
     c.execute(QStringLiteral("INSERT INTO ORDPAG (ORDPG, CODIF, PRODU) VALUES (77, 9201, 'PAGAMENTO DA ORDEM 77')"));
     c.execute(QStringLiteral("INSERT INTO SUBORD (ORDPG, ITEM, PKEMP) VALUES (77, 1, 9301)"));
-    c.execute(QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (PK_ID, ID, ORDPG, ITEM, PKEMP, NEMPG, NUMSUB, DTLAN, VALOR, "
-                             "DESCO, ANULA, CONTA, CHEQN, EMPRESA) "
-                             "VALUES (9401, 1, 77, 1, 9301, 10, 0, ?, 1000, 100, NULL, '9001', '000123', 901)"),
-              {d(4, 2)});
+    c.execute(
+        QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (PK_ID, ID, ORDPG, ITEM, PKEMP, NEMPG, NUMSUB, DTLAN, VALOR, "
+                       "DESCO, ANULA, CONTA, CHEQN, EMPRESA) "
+                       "VALUES (9401, 1, 77, 1, 9301, 10, 0, ?, 1000, 100, NULL, '9001', '000123', 901)"),
+        {d(4, 2)});
     for (const char *code : {"1113.05.01", "1721.01.02.01", "1112.04.00", "9510.00.00"})
         c.execute(QStringLiteral("UPDATE OR INSERT INTO RECTAB (CODRE, NOMRE) VALUES (?, ?) MATCHING (CODRE)"),
                   {QString::fromLatin1(code), QStringLiteral("RECEITA ") + QString::fromLatin1(code)});
@@ -109,11 +115,14 @@ void seed(db::Connection &c)
     c.execute(recdis, {9603, "1112.04.00", null});
     c.execute(recdis, {9604, "9510.00.00", null});
     c.execute(QStringLiteral("UPDATE OR INSERT INTO RECORC_DEDUCOES (CODRE) VALUES ('1112.04.00') MATCHING (CODRE)"));
-    c.execute(QStringLiteral("INSERT INTO DESCSUB (ID, PKEMP, NUMSUB, FICHA, VALOR, COMP) VALUES (9501, 9301, 0, 9601, 60, 'S')"));
-    c.execute(QStringLiteral("INSERT INTO DESCSUB (ID, PKEMP, NUMSUB, FICHA, VALOR, COMP) VALUES (9502, 9301, 0, 9603, 40, 'N')"));
+    c.execute(QStringLiteral(
+        "INSERT INTO DESCSUB (ID, PKEMP, NUMSUB, FICHA, VALOR, COMP) VALUES (9501, 9301, 0, 9601, 60, 'S')"));
+    c.execute(QStringLiteral(
+        "INSERT INTO DESCSUB (ID, PKEMP, NUMSUB, FICHA, VALOR, COMP) VALUES (9502, 9301, 0, 9603, 40, 'N')"));
     // Revenue entries: ID, NLANC, FICHA, DTLAN, DTREC, VAREC, CONTA, FICHADEDUZ
-    const QString receit = QStringLiteral("INSERT INTO RECEIT (ID, NLANC, FICHA, DTLAN, DTREC, VAREC, CONTA, FICHADEDUZ, "
-                                          "HISTO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString receit =
+        QStringLiteral("INSERT INTO RECEIT (ID, NLANC, FICHA, DTLAN, DTREC, VAREC, CONTA, FICHADEDUZ, "
+                       "HISTO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     c.execute(receit, {9701, 1, 9602, d(3, 15), d(3, 15), 1000.0, "9001", null, "SUS 1"});
     c.execute(receit, {9702, 2, 9602, d(3, 15), null, 500.0, null, null, "SUS 2"});
     c.execute(receit, {9703, 3, 9603, d(3, 16), d(3, 16), 100.0, null, null, "COTA"});
@@ -199,38 +208,70 @@ private slots:
         // Row 2: the commitment of 5 Mar; row 3 its liquidation of 10 Mar;
         // row 4 the annulment of 20 Mar; row 5 the payment of 2 Apr; then
         // commitments 11 and 13.
-        QTest::newRow("headers") << "A1" << "s:EMPENHO";
-        QTest::newRow("source second half has no header") << "R1" << "";
-        QTest::newRow("history header") << "AC1" << "s:HISTORICO";
-        QTest::newRow("number as text") << "A2" << "s:10";
-        QTest::newRow("sub") << "B2" << "s:0";
-        QTest::newRow("type") << "C2" << "s:OR";
-        QTest::newRow("issued date") << "D2" << "d:2012-03-05";
-        QTest::newRow("no liquidation that day") << "E2" << "";
-        QTest::newRow("punctuated CNPJ from its digits") << "G2" << "s:12.345.678/0001-95";
-        QTest::newRow("name") << "H2" << "s:FORNECEDOR UM";
-        QTest::newRow("ORGAO carries PODER") << "I2" << "s:01";
-        QTest::newRow("UNIDADE carries ORGAO") << "J2" << "s:002";
-        QTest::newRow("source group") << "Q2" << "s:001";
-        QTest::newRow("source code") << "R2" << "s:100";
-        QTest::newRow("committed") << "S2" << "n:1000.00";
-        QTest::newRow("process padded") << "V2" << "s: 001/2012 ";
-        QTest::newRow("empty contract") << "W2" << "";
-        QTest::newRow("cheque of the payment") << "X2" << "s:000123";
-        QTest::newRow("bank") << "Y2" << "s:001";
-        QTest::newRow("full account") << "AB2" << "s:12345-6";
-        QTest::newRow("liquidation date only") << "E3" << "d:2012-03-10";
-        QTest::newRow("no issue date on the liquidation") << "D3" << "";
-        QTest::newRow("liquidated") << "T3" << "n:1000.00";
-        QTest::newRow("annulment as negative commitment") << "S4" << "n:-200.00";
-        QTest::newRow("annulment date under issue") << "D4" << "d:2012-03-20";
-        QTest::newRow("payment in another month") << "F5" << "d:2012-04-02";
-        QTest::newRow("paid") << "U5" << "n:1000.00";
-        QTest::newRow("paid row has no issue date") << "D5" << "";
-        QTest::newRow("CPF formatted") << "G6" << "s:123.456.789-09";
-        QTest::newRow("contract padded") << "W6" << "s: CT-9 ";
-        QTest::newRow("payables of earlier years with every kind") << "A7" << "s:13";
-        QTest::newRow("nothing after") << "A8" << "";
+        QTest::newRow("headers") << "A1"
+                                 << "s:EMPENHO";
+        QTest::newRow("source second half has no header") << "R1"
+                                                          << "";
+        QTest::newRow("history header") << "AC1"
+                                        << "s:HISTORICO";
+        QTest::newRow("number as text") << "A2"
+                                        << "s:10";
+        QTest::newRow("sub") << "B2"
+                             << "s:0";
+        QTest::newRow("type") << "C2"
+                              << "s:OR";
+        QTest::newRow("issued date") << "D2"
+                                     << "d:2012-03-05";
+        QTest::newRow("no liquidation that day") << "E2"
+                                                 << "";
+        QTest::newRow("punctuated CNPJ from its digits") << "G2"
+                                                         << "s:12.345.678/0001-95";
+        QTest::newRow("name") << "H2"
+                              << "s:FORNECEDOR UM";
+        QTest::newRow("ORGAO carries PODER") << "I2"
+                                             << "s:01";
+        QTest::newRow("UNIDADE carries ORGAO") << "J2"
+                                               << "s:002";
+        QTest::newRow("source group") << "Q2"
+                                      << "s:001";
+        QTest::newRow("source code") << "R2"
+                                     << "s:100";
+        QTest::newRow("committed") << "S2"
+                                   << "n:1000.00";
+        QTest::newRow("process padded") << "V2"
+                                        << "s: 001/2012 ";
+        QTest::newRow("empty contract") << "W2"
+                                        << "";
+        QTest::newRow("cheque of the payment") << "X2"
+                                               << "s:000123";
+        QTest::newRow("bank") << "Y2"
+                              << "s:001";
+        QTest::newRow("full account") << "AB2"
+                                      << "s:12345-6";
+        QTest::newRow("liquidation date only") << "E3"
+                                               << "d:2012-03-10";
+        QTest::newRow("no issue date on the liquidation") << "D3"
+                                                          << "";
+        QTest::newRow("liquidated") << "T3"
+                                    << "n:1000.00";
+        QTest::newRow("annulment as negative commitment") << "S4"
+                                                          << "n:-200.00";
+        QTest::newRow("annulment date under issue") << "D4"
+                                                    << "d:2012-03-20";
+        QTest::newRow("payment in another month") << "F5"
+                                                  << "d:2012-04-02";
+        QTest::newRow("paid") << "U5"
+                              << "n:1000.00";
+        QTest::newRow("paid row has no issue date") << "D5"
+                                                    << "";
+        QTest::newRow("CPF formatted") << "G6"
+                                       << "s:123.456.789-09";
+        QTest::newRow("contract padded") << "W6"
+                                         << "s: CT-9 ";
+        QTest::newRow("payables of earlier years with every kind") << "A7"
+                                                                   << "s:13";
+        QTest::newRow("nothing after") << "A8"
+                                       << "";
     }
     void commitmentList() { compareCells(book(QStringLiteral("anuais"), commitments())); }
 
@@ -253,11 +294,11 @@ private slots:
         QTest::newRow("budgetary") << int(K::Budgetary) << QString() << QStringList{"10", "10", "10", "10", "11"};
         QTest::newRow("payables") << int(K::Remainders) << QString() << QStringList{"13"};
         QTest::newRow("extra-budgetary") << int(K::ExtraBudgetary) << QString() << QStringList{};
-        QTest::newRow("category with blanks") << int(K::All) << QStringLiteral("3.3.90.  .  ")
-                                              << QStringList{"10", "10", "10", "10", "13"};
+        QTest::newRow("category with blanks")
+            << int(K::All) << QStringLiteral("3.3.90.  .  ") << QStringList{"10", "10", "10", "10", "13"};
         QTest::newRow("whole category") << int(K::All) << QStringLiteral("3.1.90.11.00") << QStringList{"11"};
-        QTest::newRow("empty mask is no filter") << int(K::All) << QStringLiteral(" . .  .  .  ")
-                                                 << QStringList{"10", "10", "10", "10", "11", "13"};
+        QTest::newRow("empty mask is no filter")
+            << int(K::All) << QStringLiteral(" . .  .  .  ") << QStringList{"10", "10", "10", "10", "11", "13"};
     }
     void commitmentListFilters()
     {
@@ -286,34 +327,62 @@ private slots:
         // Order: entity, collection date (none first), entry date, code.
         // Row 2: 9702 (no collection date); 3: 9707; 4: 9701; 5: 9703;
         // 6: 9704; 7: 9705; 9510 left out.
-        QTest::newRow("header") << "F1" << "s:VALOR_ARRECADO";
-        QTest::newRow("no collection date") << "B2" << "";
-        QTest::newRow("entry date") << "C2" << "d:2012-03-15";
-        QTest::newRow("health on the day's total") << "I2" << "n:225.00";
-        QTest::newRow("net of the health share") << "J2" << "n:275.00";
-        QTest::newRow("no account") << "K2" << "";
-        QTest::newRow("deduction entry code") << "A3" << "s:1113.05.01";
-        QTest::newRow("negative entry annulled amount") << "G3" << "n:200.00";
-        QTest::newRow("its own annulment date") << "D3" << "d:2012-03-15";
-        QTest::newRow("no health share off 1721.01.02") << "I3" << "n:0.00";
-        QTest::newRow("collection date") << "B4" << "d:2012-03-15";
-        QTest::newRow("collected") << "F4" << "n:1000.00";
-        QTest::newRow("deductions of the day and account") << "H4" << "n:200.00";
-        QTest::newRow("health") << "I4" << "n:225.00";
-        QTest::newRow("net") << "J4" << "n:775.00";
-        QTest::newRow("bank") << "K4" << "s:001";
-        QTest::newRow("branch") << "L4" << "s:1234";
-        QTest::newRow("account") << "M4" << "s:9001";
-        QTest::newRow("source") << "N4" << "s:1_100_0001";
-        QTest::newRow("entity") << "O4" << "n:901.00";
-        QTest::newRow("two annulments of one entry: the latest") << "D5" << "d:2012-03-25";
-        QTest::newRow("net of the 20 % deduction") << "J5" << "n:80.00";
-        QTest::newRow("no annulled amount on a positive entry") << "G5" << "n:0.00";
-        QTest::newRow("annulment") << "F6" << "n:-30.00";
-        QTest::newRow("annulled amount") << "G6" << "n:30.00";
-        QTest::newRow("annulment net") << "J6" << "n:-24.00";
-        QTest::newRow("last") << "F7" << "n:-10.00";
-        QTest::newRow("9510 left out") << "A8" << "";
+        QTest::newRow("header") << "F1"
+                                << "s:VALOR_ARRECADO";
+        QTest::newRow("no collection date") << "B2"
+                                            << "";
+        QTest::newRow("entry date") << "C2"
+                                    << "d:2012-03-15";
+        QTest::newRow("health on the day's total") << "I2"
+                                                   << "n:225.00";
+        QTest::newRow("net of the health share") << "J2"
+                                                 << "n:275.00";
+        QTest::newRow("no account") << "K2"
+                                    << "";
+        QTest::newRow("deduction entry code") << "A3"
+                                              << "s:1113.05.01";
+        QTest::newRow("negative entry annulled amount") << "G3"
+                                                        << "n:200.00";
+        QTest::newRow("its own annulment date") << "D3"
+                                                << "d:2012-03-15";
+        QTest::newRow("no health share off 1721.01.02") << "I3"
+                                                        << "n:0.00";
+        QTest::newRow("collection date") << "B4"
+                                         << "d:2012-03-15";
+        QTest::newRow("collected") << "F4"
+                                   << "n:1000.00";
+        QTest::newRow("deductions of the day and account") << "H4"
+                                                           << "n:200.00";
+        QTest::newRow("health") << "I4"
+                                << "n:225.00";
+        QTest::newRow("net") << "J4"
+                             << "n:775.00";
+        QTest::newRow("bank") << "K4"
+                              << "s:001";
+        QTest::newRow("branch") << "L4"
+                                << "s:1234";
+        QTest::newRow("account") << "M4"
+                                 << "s:9001";
+        QTest::newRow("source") << "N4"
+                                << "s:1_100_0001";
+        QTest::newRow("entity") << "O4"
+                                << "n:901.00";
+        QTest::newRow("two annulments of one entry: the latest") << "D5"
+                                                                 << "d:2012-03-25";
+        QTest::newRow("net of the 20 % deduction") << "J5"
+                                                   << "n:80.00";
+        QTest::newRow("no annulled amount on a positive entry") << "G5"
+                                                                << "n:0.00";
+        QTest::newRow("annulment") << "F6"
+                                   << "n:-30.00";
+        QTest::newRow("annulled amount") << "G6"
+                                         << "n:30.00";
+        QTest::newRow("annulment net") << "J6"
+                                       << "n:-24.00";
+        QTest::newRow("last") << "F7"
+                              << "n:-10.00";
+        QTest::newRow("9510 left out") << "A8"
+                                       << "";
     }
     void revenueList()
     {
@@ -330,37 +399,68 @@ private slots:
         QTest::addColumn<QString>("expected");
         // Entity 901: 10 commitment, liquidation, payment; 12 (the annulment
         // of 10); 13; entity 902: 11.
-        QTest::newRow("header") << "Y1" << "s:ENTIDADE";
-        QTest::newRow("commitment") << "A2" << "s:10";
-        QTest::newRow("commitment date") << "C2" << "d:2012-03-05";
-        QTest::newRow("only its own date") << "D2" << "";
-        QTest::newRow("budgetary type") << "G2" << "s:O";
-        QTest::newRow("CNPJ as stored") << "I2" << "s:12.345.678/0001-95";
-        QTest::newRow("address") << "J2" << "s:RUA A, 10, CENTRO, SALA 2, 12345-000, CIDADE, MV";
-        QTest::newRow("commitment history") << "K2" << "s:SERVIÇOS\r\nDE LIMPEZA";
-        QTest::newRow("category") << "N2" << "s:3.3.90.39.00";
-        QTest::newRow("committed") << "O2" << "n:1000.00";
-        QTest::newRow("IRRF on the commitment row") << "S2" << "n:60.00";
-        QTest::newRow("unflagged discount to OUTROS") << "W2" << "n:40.00";
-        QTest::newRow("no net paid off payments") << "X2" << "n:0.00";
-        QTest::newRow("liquidation date") << "D3" << "d:2012-03-10";
-        QTest::newRow("liquidated") << "P3" << "n:1000.00";
-        QTest::newRow("no commitment amount on it") << "O3" << "n:0.00";
-        QTest::newRow("IRRF on the liquidation row") << "S3" << "n:60.00";
-        QTest::newRow("payment date") << "E4" << "d:2012-04-02";
-        QTest::newRow("payment history from its order") << "K4" << "s:PAGAMENTO DA ORDEM 77";
-        QTest::newRow("paid") << "Q4" << "n:1000.00";
-        QTest::newRow("net paid less the COMP discounts") << "X4" << "n:940.00";
-        QTest::newRow("annulment number") << "A5" << "s:12";
-        QTest::newRow("annulment date") << "F5" << "d:2012-03-20";
-        QTest::newRow("annulled") << "R5" << "n:-200.00";
-        QTest::newRow("annulment of an OR commitment keeps O") << "G5" << "s:O";
-        QTest::newRow("liquidation of an OR commitment keeps O") << "G3" << "s:O";
-        QTest::newRow("other entity last") << "A7" << "s:11";
-        QTest::newRow("type ES") << "G7" << "s:E";
-        QTest::newRow("address with empty parts") << "J7" << "s:RUA B, , , , 54321-000, VILA, MV";
-        QTest::newRow("CPF as stored") << "I7" << "s:12345678909";
-        QTest::newRow("entity") << "Y7" << "n:902.00";
+        QTest::newRow("header") << "Y1"
+                                << "s:ENTIDADE";
+        QTest::newRow("commitment") << "A2"
+                                    << "s:10";
+        QTest::newRow("commitment date") << "C2"
+                                         << "d:2012-03-05";
+        QTest::newRow("only its own date") << "D2"
+                                           << "";
+        QTest::newRow("budgetary type") << "G2"
+                                        << "s:O";
+        QTest::newRow("CNPJ as stored") << "I2"
+                                        << "s:12.345.678/0001-95";
+        QTest::newRow("address") << "J2"
+                                 << "s:RUA A, 10, CENTRO, SALA 2, 12345-000, CIDADE, MV";
+        QTest::newRow("commitment history") << "K2"
+                                            << "s:SERVIÇOS\r\nDE LIMPEZA";
+        QTest::newRow("category") << "N2"
+                                  << "s:3.3.90.39.00";
+        QTest::newRow("committed") << "O2"
+                                   << "n:1000.00";
+        QTest::newRow("IRRF on the commitment row") << "S2"
+                                                    << "n:60.00";
+        QTest::newRow("unflagged discount to OUTROS") << "W2"
+                                                      << "n:40.00";
+        QTest::newRow("no net paid off payments") << "X2"
+                                                  << "n:0.00";
+        QTest::newRow("liquidation date") << "D3"
+                                          << "d:2012-03-10";
+        QTest::newRow("liquidated") << "P3"
+                                    << "n:1000.00";
+        QTest::newRow("no commitment amount on it") << "O3"
+                                                    << "n:0.00";
+        QTest::newRow("IRRF on the liquidation row") << "S3"
+                                                     << "n:60.00";
+        QTest::newRow("payment date") << "E4"
+                                      << "d:2012-04-02";
+        QTest::newRow("payment history from its order") << "K4"
+                                                        << "s:PAGAMENTO DA ORDEM 77";
+        QTest::newRow("paid") << "Q4"
+                              << "n:1000.00";
+        QTest::newRow("net paid less the COMP discounts") << "X4"
+                                                          << "n:940.00";
+        QTest::newRow("annulment number") << "A5"
+                                          << "s:12";
+        QTest::newRow("annulment date") << "F5"
+                                        << "d:2012-03-20";
+        QTest::newRow("annulled") << "R5"
+                                  << "n:-200.00";
+        QTest::newRow("annulment of an OR commitment keeps O") << "G5"
+                                                               << "s:O";
+        QTest::newRow("liquidation of an OR commitment keeps O") << "G3"
+                                                                 << "s:O";
+        QTest::newRow("other entity last") << "A7"
+                                           << "s:11";
+        QTest::newRow("type ES") << "G7"
+                                 << "s:E";
+        QTest::newRow("address with empty parts") << "J7"
+                                                  << "s:RUA B, , , , 54321-000, VILA, MV";
+        QTest::newRow("CPF as stored") << "I7"
+                                       << "s:12345678909";
+        QTest::newRow("entity") << "Y7"
+                                << "n:902.00";
     }
     void expenseList()
     {
@@ -387,40 +487,74 @@ private slots:
     {
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("header") << "A1" << "s:EMPENHO";
-        QTest::newRow("accented header") << "AC1" << "s:VALOR LIQUÍDO PAGO";
-        QTest::newRow("last header") << "AF1" << "s:CONTA BANCÁRIA";
-        QTest::newRow("entity row") << "A2" << "s:ENTIDADE: PREFEITURA TESTE";
-        QTest::newRow("entity row has one cell") << "B2" << "";
-        QTest::newRow("first data row is row 3") << "A3" << "s:10";
-        QTest::newRow("commitment date") << "C3" << "d:2012-03-05";
-        QTest::newRow("type") << "G3" << "s:O";
-        QTest::newRow("history on one line") << "O3" << "s:SERVIÇOSDE LIMPEZA";
-        QTest::newRow("institutional as text") << "P3" << "s:02.01";
-        QTest::newRow("functional") << "Q3" << "s:04.122";
-        QTest::newRow("programmatic") << "R3" << "s:04.122.0001.2001";
-        QTest::newRow("nature") << "S3" << "s:3.3.90.39.00";
-        QTest::newRow("committed") << "T3" << "n:1000.00";
-        QTest::newRow("IR always 0") << "X3" << "n:0.00";
-        QTest::newRow("process") << "AD3" << "s:001/2012";
-        QTest::newRow("no payment order") << "AE3" << "";
-        QTest::newRow("liquidation") << "D4" << "d:2012-03-10";
-        QTest::newRow("liquidated") << "U4" << "n:1000.00";
-        QTest::newRow("discount row date") << "E5" << "d:2012-04-02";
-        QTest::newRow("discount") << "AB5" << "n:100.00";
-        QTest::newRow("discount row pays nothing") << "V5" << "n:0.00";
-        QTest::newRow("payment gross") << "V6" << "n:1000.00";
-        QTest::newRow("payment net") << "AC6" << "n:900.00";
-        QTest::newRow("payment order") << "AE6" << "s:77";
-        QTest::newRow("bank account") << "AF6" << "s:9001";
-        QTest::newRow("annulment number") << "A7" << "s:12";
-        QTest::newRow("annulment date") << "F7" << "d:2012-03-20";
-        QTest::newRow("annulled") << "W7" << "n:-200.00";
-        QTest::newRow("second entity") << "A8" << "s:ENTIDADE: CAMARA TESTE";
-        QTest::newRow("its commitment") << "A9" << "s:11";
-        QTest::newRow("type ES") << "G9" << "s:E";
-        QTest::newRow("CPF as stored") << "I9" << "s:12345678909";
-        QTest::newRow("nothing after") << "A10" << "";
+        QTest::newRow("header") << "A1"
+                                << "s:EMPENHO";
+        QTest::newRow("accented header") << "AC1"
+                                         << "s:VALOR LIQUÍDO PAGO";
+        QTest::newRow("last header") << "AF1"
+                                     << "s:CONTA BANCÁRIA";
+        QTest::newRow("entity row") << "A2"
+                                    << "s:ENTIDADE: PREFEITURA TESTE";
+        QTest::newRow("entity row has one cell") << "B2"
+                                                 << "";
+        QTest::newRow("first data row is row 3") << "A3"
+                                                 << "s:10";
+        QTest::newRow("commitment date") << "C3"
+                                         << "d:2012-03-05";
+        QTest::newRow("type") << "G3"
+                              << "s:O";
+        QTest::newRow("history on one line") << "O3"
+                                             << "s:SERVIÇOSDE LIMPEZA";
+        QTest::newRow("institutional as text") << "P3"
+                                               << "s:02.01";
+        QTest::newRow("functional") << "Q3"
+                                    << "s:04.122";
+        QTest::newRow("programmatic") << "R3"
+                                      << "s:04.122.0001.2001";
+        QTest::newRow("nature") << "S3"
+                                << "s:3.3.90.39.00";
+        QTest::newRow("committed") << "T3"
+                                   << "n:1000.00";
+        QTest::newRow("IR always 0") << "X3"
+                                     << "n:0.00";
+        QTest::newRow("process") << "AD3"
+                                 << "s:001/2012";
+        QTest::newRow("no payment order") << "AE3"
+                                          << "";
+        QTest::newRow("liquidation") << "D4"
+                                     << "d:2012-03-10";
+        QTest::newRow("liquidated") << "U4"
+                                    << "n:1000.00";
+        QTest::newRow("discount row date") << "E5"
+                                           << "d:2012-04-02";
+        QTest::newRow("discount") << "AB5"
+                                  << "n:100.00";
+        QTest::newRow("discount row pays nothing") << "V5"
+                                                   << "n:0.00";
+        QTest::newRow("payment gross") << "V6"
+                                       << "n:1000.00";
+        QTest::newRow("payment net") << "AC6"
+                                     << "n:900.00";
+        QTest::newRow("payment order") << "AE6"
+                                       << "s:77";
+        QTest::newRow("bank account") << "AF6"
+                                      << "s:9001";
+        QTest::newRow("annulment number") << "A7"
+                                          << "s:12";
+        QTest::newRow("annulment date") << "F7"
+                                        << "d:2012-03-20";
+        QTest::newRow("annulled") << "W7"
+                                  << "n:-200.00";
+        QTest::newRow("second entity") << "A8"
+                                       << "s:ENTIDADE: CAMARA TESTE";
+        QTest::newRow("its commitment") << "A9"
+                                        << "s:11";
+        QTest::newRow("type ES") << "G9"
+                                 << "s:E";
+        QTest::newRow("CPF as stored") << "I9"
+                                       << "s:12345678909";
+        QTest::newRow("nothing after") << "A10"
+                                       << "";
     }
     void courtSpreadsheet() { compareCells(book(QStringLiteral("planilha"), court())); }
 
@@ -440,10 +574,8 @@ private slots:
         QTest::addColumn<bool>("paymentsOnly");
         QTest::addColumn<bool>("remainders");
         QTest::addColumn<QStringList>("columnA");
-        QTest::newRow("one entity") << "902" << false << false
-                                    << QStringList{"ENTIDADE: CAMARA TESTE", "11"};
-        QTest::newRow("payments only") << "" << true << false
-                                       << QStringList{"ENTIDADE: PREFEITURA TESTE", "10", "10"};
+        QTest::newRow("one entity") << "902" << false << false << QStringList{"ENTIDADE: CAMARA TESTE", "11"};
+        QTest::newRow("payments only") << "" << true << false << QStringList{"ENTIDADE: PREFEITURA TESTE", "10", "10"};
         QTest::newRow("with payables of earlier years")
             << "901" << false << true << QStringList{"ENTIDADE: PREFEITURA TESTE", "10", "10", "10", "10", "12", "13"};
     }
@@ -535,12 +667,18 @@ private slots:
     {
         QTest::addColumn<QString>("insmf");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("CPF digits") << "12345678909" << "123.456.789-09";
-        QTest::newRow("CNPJ digits") << "12345678000195" << "12.345.678/0001-95";
-        QTest::newRow("CNPJ punctuated") << "12.345.678/0001-95" << "12.345.678/0001-95";
-        QTest::newRow("CPF punctuated") << "123.456.789-09" << "123.456.789-09";
-        QTest::newRow("other length") << "1234567" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("CPF digits") << "12345678909"
+                                    << "123.456.789-09";
+        QTest::newRow("CNPJ digits") << "12345678000195"
+                                     << "12.345.678/0001-95";
+        QTest::newRow("CNPJ punctuated") << "12.345.678/0001-95"
+                                         << "12.345.678/0001-95";
+        QTest::newRow("CPF punctuated") << "123.456.789-09"
+                                        << "123.456.789-09";
+        QTest::newRow("other length") << "1234567"
+                                      << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void taxId()
     {
@@ -706,7 +844,8 @@ private slots:
             QCOMPARE(b.cell(u'B' + n).text, t);
             if (!t.isEmpty())
                 QCOMPARE(b.cell(u'B' + n).bold, r % 7 == 0);
-            QCOMPARE(shown(b.cell(u'C' + n)), QStringLiteral("n:%1.%2").arg(r * 101 / 100).arg(r * 101 % 100, 2, 10, QChar(u'0')));
+            QCOMPARE(shown(b.cell(u'C' + n)),
+                     QStringLiteral("n:%1.%2").arg(r * 101 / 100).arg(r * 101 % 100, 2, 10, QChar(u'0')));
             QCOMPARE(b.cell(u'C' + n).format, QStringLiteral("#,##0.00"));
             QCOMPARE(b.cell(u'D' + n).number(), double(-r));
             QCOMPARE(b.cell(u'E' + n).date(), d(1, 1).addDays(r % 366));
@@ -732,7 +871,8 @@ private slots:
         QCOMPARE(b.cell(QStringLiteral("A1")).text, QStringLiteral("EMPENHO"));
         QCOMPARE(shown(b.cell(QStringLiteral("A2"))), QStringLiteral("n:1234.56"));
         const int speed = XlsxDeflateLevel == 1 ? 3 : XlsxDeflateLevel == 2 ? 2 : 0;
-        for (const char *member : {"[Content_Types].xml", "xl/workbook.xml", "xl/styles.xml", "xl/worksheets/sheet1.xml"})
+        for (const char *member :
+             {"[Content_Types].xml", "xl/workbook.xml", "xl/styles.xml", "xl/worksheets/sheet1.xml"})
             QVERIFY2((b.entryFlags(member) >> 1 & 3) == speed, member);
     }
 
@@ -833,7 +973,8 @@ private slots:
             QVERIFY(sheet.open(path));
             for (int r = 0; r < rows; ++r) {
                 sheet.writeInteger(r, 0, r);
-                sheet.writeString(r, 1, QStringLiteral("HISTORICO DO EMPENHO %1 \u00c7 & <%2>").arg(r).arg(r * 7919 % 1000));
+                sheet.writeString(r, 1,
+                                  QStringLiteral("HISTORICO DO EMPENHO %1 \u00c7 & <%2>").arg(r).arg(r * 7919 % 1000));
                 sheet.writeMoney(r, 2, Money::fromTicks(qint64(r) * 123457));
             }
             QVERIFY(sheet.commit());

@@ -23,8 +23,8 @@
 namespace divuv::test {
 
 struct XlsxCell {
-    QString type;   // "s" text, "n" number, "d" date (a number shown as a date)
-    QString text;   // the text, or the number as written
+    QString type; // "s" text, "n" number, "d" date (a number shown as a date)
+    QString text; // the text, or the number as written
     QString format; // the number format, empty for general
     bool bold = false;
     double number() const { return text.toDouble(); }
@@ -63,7 +63,7 @@ public:
         const QByteArray raw = m_zip.mid(data, csize);
         if (method == 0)
             return crc32(0L, reinterpret_cast<const Bytef *>(raw.constData()), uInt(raw.size())) == crc ? raw
-                                                                                                       : QByteArray();
+                                                                                                        : QByteArray();
         QByteArray out(usize, '\0');
         z_stream s{};
         inflateInit2(&s, -MAX_WBITS);
@@ -74,8 +74,8 @@ public:
         const int rc = inflate(&s, Z_FINISH);
         inflateEnd(&s);
         // Whole, and the bytes the zip's CRC says.
-        if (rc != Z_STREAM_END || s.total_out != usize
-            || crc32(0L, reinterpret_cast<const Bytef *>(out.constData()), uInt(out.size())) != crc)
+        if (rc != Z_STREAM_END || s.total_out != usize ||
+            crc32(0L, reinterpret_cast<const Bytef *>(out.constData()), uInt(out.size())) != crc)
             return QByteArray();
         return out;
     }
@@ -118,13 +118,15 @@ private:
             theirs << v.toString();
         const QStringList ours = memberNames();
         if (theirs != ours) {
-            qWarning("zipfile finds the members %s, we find %s", qPrintable(theirs.join(u' ')), qPrintable(ours.join(u' ')));
+            qWarning("zipfile finds the members %s, we find %s", qPrintable(theirs.join(u' ')),
+                     qPrintable(ours.join(u' ')));
             return false;
         }
         const QJsonObject digests = seen.value(u"sha256").toObject();
         for (const QString &name : ours) {
             const QByteArray bytes = entry(name.toUtf8().constData());
-            if (QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() != digests.value(name).toString().toLatin1()) {
+            if (QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() !=
+                digests.value(name).toString().toLatin1()) {
                 qWarning("zipfile reads other bytes in the member %s", qPrintable(name));
                 return false;
             }
@@ -163,7 +165,8 @@ private:
             if (r.isStartElement()) {
                 const auto n = r.name();
                 if (n == QLatin1String("numFmt"))
-                    formats.insert(r.attributes().value("numFmtId").toInt(), r.attributes().value("formatCode").toString());
+                    formats.insert(r.attributes().value("numFmtId").toInt(),
+                                   r.attributes().value("formatCode").toString());
                 else if (n == QLatin1String("fonts"))
                     inFonts = true;
                 else if (inFonts && n == QLatin1String("font"))
