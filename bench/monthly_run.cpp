@@ -236,7 +236,7 @@ static int benchMain(const QCoreApplication &app)
     }
 
     const QString year = conn.scalar(QStringLiteral("SELECT MEXER FROM CADCLI")).toString();
-    const QString prefix = GeraArquivoRun::prefixo(unit, monthPeriod(year.toInt(), month).last);
+    const QString prefix = GeraArquivoRun::filePrefix(unit, monthPeriod(year.toInt(), month).last);
 
     std::printf("%-40s %10s %12s %10s %10s %8s\n", "file", "rows", "bytes", "run s", "query s", "ratio");
     double runMeasured = 0, queriesMeasured = 0;

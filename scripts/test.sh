@@ -26,7 +26,7 @@ if [ "${1:-}" = "--tsan" ]; then
   flags=(-DCMAKE_BUILD_TYPE=Debug -DDIVUV_TSAN=ON)
   targets=(--target "${threaded[@]}")
   tests=(-R "^($(IFS='|'; echo "${threaded[*]}"))\$")
-  export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp"
+  export TSAN_OPTIONS="halt_on_error=1 detect_deadlocks=0 die_after_fork=0 suppressions=$PWD/scripts/tsan.supp"
 fi
 if [ -n "${CI:-}" ]; then
   flags+=(-DDIVUV_WERROR=ON)

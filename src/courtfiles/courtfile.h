@@ -185,7 +185,7 @@ public:
     const RunState &run() const { return m_run; }
     const GeraArquivoParams &params() const { return m_run.params; }
     // Exercise year as text ("2012") and as a number.
-    const QString &ano() const { return m_run.ano; }
+    const QString &yearText() const { return m_run.ano; }
     int year() const { return m_run.ano.toInt(); }
     int mes() const { return m_run.params.mes; }
     bool janeiro() const { return m_run.params.mes == 1; }

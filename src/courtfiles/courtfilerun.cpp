@@ -36,7 +36,7 @@ GeraArquivoRun::GeraArquivoRun(std::function<db::Connection &()> connection, QOb
 {
     m_state.connection = [this]() -> db::Connection & { return this->connection(); };
     m_state.errors = &m_errors;
-    m_state.cancel = &m_parar;
+    m_state.cancel = &m_stop;
     // Every change of the lists, handed on as it is made (the run's thread).
     m_status.onChanged = [this](int row) {
         if (row < 0)
@@ -58,7 +58,7 @@ GeraArquivoRun::~GeraArquivoRun() = default;
 
 void GeraArquivoRun::cancel()
 {
-    m_parar = true;
+    m_stop = true;
     const std::lock_guard lock(m_activeMutex);
     // a statement the server cannot stop (it no longer answers) ends with
     // the run's attachment, dropped after a few seconds
@@ -75,7 +75,7 @@ db::Connection &GeraArquivoRun::connection()
     }
     // a cancel that came before the connection was known stops its first
     // statement
-    if (m_parar)
+    if (m_stop)
         conn.cancelOrAbandon();
     return conn;
 }
@@ -97,19 +97,19 @@ void GeraArquivoRun::releaseConnection()
 
 void GeraArquivoRun::cancelled()
 {
-    m_parar = false;
+    m_stop = false;
     box(QStringLiteral("Operação Cancelada!!\r\rOs arquivos que já estavam na pasta foram mantidos."));
 }
 
 // ---------------------------------------------------------------------------
 // Rules
 
-QString GeraArquivoRun::prefixo(const QString &unidade, const QDate &dtFim)
+QString GeraArquivoRun::filePrefix(const QString &unidade, const QDate &dtFim)
 {
     return ZerosEsquerda(unidade, 6) + dtFim.toString(QStringLiteral("MMyyyy"));
 }
 
-QString GeraArquivoRun::pastaDeSaida(const QString &caminho)
+QString GeraArquivoRun::outputFolder(const QString &caminho)
 {
     if (!caminho.endsWith(QLatin1Char('\\')) && !caminho.endsWith(QLatin1Char('/')))
         return {};
@@ -161,7 +161,7 @@ GeraArquivoRun::Outcome GeraArquivoRun::run(const GeraArquivoParams &params)
     if (m_running)
         return Outcome::CheckFailed;
     RunningGuard guard(m_running);
-    m_parar = false; // a click on an idle window does not cancel this run
+    m_stop = false; // a click on an idle window does not cancel this run
     m_currentFile.clear();
     // However the run ends: no cancel reaches its connection any more.
     struct Release {
@@ -184,7 +184,7 @@ GeraArquivoRun::Outcome GeraArquivoRun::run(const GeraArquivoParams &params)
         } else {
             outcome = Outcome::Completed;
             if (!runFiles())
-                outcome = m_parar ? Outcome::Cancelled : Outcome::Stopped;
+                outcome = m_stop ? Outcome::Cancelled : Outcome::Stopped;
         }
         if (outcome == Outcome::Completed) {
             // The set's error list is one of its files.
@@ -197,7 +197,7 @@ GeraArquivoRun::Outcome GeraArquivoRun::run(const GeraArquivoParams &params)
         else if (outcome == Outcome::Completed)
             endOfRun();
     } catch (const db::DbError &e) {
-        if (e.isCancelled() || m_parar) { // the statement was stopped, or its attachment dropped, by cancel()
+        if (e.isCancelled() || m_stop) { // the statement was stopped, or its attachment dropped, by cancel()
             outcome = Outcome::Cancelled;
             cancelled();
         } else if (e.isConnectionLost()) { // nothing more can be read: say so, and where
@@ -279,7 +279,7 @@ bool GeraArquivoRun::checks(const GeraArquivoParams &params)
 
     // 5. The output folder: the text ends with the separator, and the folder
     // exists and can be written.
-    const QString folder = pastaDeSaida(params.caminho);
+    const QString folder = outputFolder(params.caminho);
     const QFileInfo folderInfo(folder);
     if (folder.isEmpty() || !folderInfo.isDir() || !folderInfo.isWritable()) {
         box(QStringLiteral("Caminho Onde Serão Salvos o Arquivos Não Existe ou Está Inacessível!"));
@@ -321,7 +321,7 @@ bool GeraArquivoRun::checks(const GeraArquivoParams &params)
     m_state.dtFim = period.last;
     m_state.folderText = params.caminho;
     m_state.folder = folder;
-    m_state.prefix = prefixo(unidade, period.last);
+    m_state.prefix = filePrefix(unidade, period.last);
     m_state.entryKeys = std::make_shared<IssuedEntryKeys>();
     m_entityType = tipoText;
 
@@ -450,7 +450,7 @@ void GeraArquivoRun::setUp()
 
 bool GeraArquivoRun::cancelRequested()
 {
-    return m_parar;
+    return m_stop;
 }
 
 bool GeraArquivoRun::runFiles()
@@ -528,14 +528,14 @@ GeraArquivoRun::Step GeraArquivoRun::runFile(const CourtFileDef &def)
     observer().filesProgress(++m_filesDone, int(m_files.size()));
     m_status.ESCREVE_ESTATUS(listed, status, def.write ? m_staged.pathFor(listed) : QString());
     observer().processEvents();
-    return m_parar ? Step::Cancel : Step::Next;
+    return m_stop ? Step::Cancel : Step::Next;
 }
 
 void GeraArquivoRun::stop()
 {
     m_status.clear();
     m_errorFlag = false;
-    m_parar = false;
+    m_stop = false;
     observer().partProgress(0);
     observer().stopped();
 }

@@ -151,10 +151,10 @@ public:
     // ---- Rules shared with the window ----
 
     // ZerosEsquerda(unit, 6) + MM + YYYY of the period's last day.
-    static QString prefixo(const QString &unidade, const QDate &dtFim);
+    static QString filePrefix(const QString &unidade, const QDate &dtFim);
     // The folder of an output folder text: the text without its final "\"
     // (or "/") as a local path; empty when the text has none.
-    static QString pastaDeSaida(const QString &caminho);
+    static QString outputFolder(const QString &caminho);
     // Settings of "TCEQJPARAM.ini", section "TCEQJ".
     static QString caminhoSalvo();
     static QString unidadeSalva();
@@ -199,7 +199,7 @@ private:
     RunState m_state;
     MemTable m_elements;
     QString m_entityType;
-    std::atomic<bool> m_parar = false;
+    std::atomic<bool> m_stop = false;
     std::atomic<bool> m_running = false;
     std::mutex m_activeMutex;
     db::Connection *m_active = nullptr; // the connection in use by the run

@@ -327,7 +327,7 @@ void TfrmGeraArquivoTXT::FormShow()
     }
     // A run that was killed while it moved its set into the folder left it
     // half new, half old: the move is finished now, and the user told.
-    const QString folder = GeraArquivoRun::pastaDeSaida(edCaminho->text());
+    const QString folder = GeraArquivoRun::outputFolder(edCaminho->text());
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
         QString error;
         const QString finished = StagedFolder::settle(folder, &error);

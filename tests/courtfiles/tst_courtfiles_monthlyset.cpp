@@ -110,7 +110,7 @@ void TstCourtFilesMonthlySet::everyMonthOnTheDemoProduct()
              qPrintable(messages.texts.join(QLatin1Char('\n'))));
 
     QCOMPARE(run.statusList()->count(), int(courtFiles().size()));
-    const QString prefix = GeraArquivoRun::prefixo(p.unidade, monthPeriod(2012, month).last);
+    const QString prefix = GeraArquivoRun::filePrefix(p.unidade, monthPeriod(2012, month).last);
     for (const CourtFileDef &d : courtFiles()) {
         if (!d.write)
             continue;

@@ -409,7 +409,7 @@ void TstFilegenRun::period()
         seenFim = f.sDtFim();
         seenName = f.listedName();
         seenPath = f.path();
-        seenAno = f.ano();
+        seenAno = f.yearText();
     }));
     GeraArquivoParams p = params(month);
     p.unidade = unidade;

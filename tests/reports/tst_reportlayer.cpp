@@ -769,6 +769,9 @@ private slots:
     // let go as they are laid out, and the pass that counts them keeps none.
     void memoryDoesNotGrowWithPages()
     {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        QSKIP("the sanitizer keeps freed memory for its checks: the peak grows with what was ever allocated");
+#endif
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("longo.pdf"));
         if (pdfPeakGrowthKb(64, path) < 0) // fonts and the PDF writer made once
