@@ -148,10 +148,7 @@ bool PdfPages::begin(const QString &title, const Paper &paper)
     if (!m_out.open())
         return fail(m_out.errorReason());
     m_writer = std::make_unique<QPdfWriter>(&m_out.file());
-    m_writer->setResolution(600);
-    m_writer->setPageLayout(pageLayoutOf(paper));
-    m_writer->setTitle(title);
-    m_writer->setCreator(applicationTitle());
+    describePdf(*m_writer, paper, title);
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_writer.get())) {
         discard();
