@@ -7,6 +7,7 @@
 //
 //   bench_annexes --db /path/ARQ2012/DRUX2012.FDB --month 3 --entity 1 --folder /tmp/out
 //                 [--product DIR] [--user U --password P] [--repeat N | --once]
+//                 [--only FrmAnexo_VII,Tabela_I]
 //
 // One PDF per report in the folder, named after the report ("FrmAnexo_II.pdf").
 // The annexes read the whole exercise; --entity is accepted for the same
@@ -129,6 +130,7 @@ int main(int argc, char *argv[])
     QString dbFile, product, folder;
     int month = 0;
     int repeat = 3;
+    QStringList only; // report names; empty: every report
     db::ConnectParams cp;
     cp.user = dbgen::DatabaseUser;
     cp.password = dbgen::DatabasePassword;
@@ -140,6 +142,8 @@ int main(int argc, char *argv[])
             repeat = 1;
         } else if (a == QLatin1String("--repeat")) {
             repeat = qMax(1, next.toInt()), ++i;
+        } else if (a == QLatin1String("--only")) {
+            only = next.split(QLatin1Char(','), Qt::SkipEmptyParts), ++i;
         } else if (a == QLatin1String("--db")) {
             dbFile = next, ++i;
         } else if (a == QLatin1String("--product")) {
@@ -159,7 +163,7 @@ int main(int argc, char *argv[])
     if (dbFile.isEmpty() || folder.isEmpty() || month < 1 || month > 12) {
         std::fprintf(stderr,
                      "usage: bench_annexes --db FILE --month 1-12 --entity N --folder DIR [--product DIR] "
-                     "[--user U --password P] [--repeat N | --once]\n");
+                     "[--user U --password P] [--repeat N | --once] [--only NAME,NAME...]\n");
         return 2;
     }
     if (product.isEmpty())
@@ -198,6 +202,8 @@ int main(int argc, char *argv[])
             in.dataFolder = lc101Folder.path();
         }
         for (const AnnexChoice &b : e.reports()) {
+            if (!only.isEmpty() && !only.contains(b.name))
+                continue;
             double best = -1, bestBuild = -1, bestDraw = -1;
             long peak = 0, qpeak = 0;
             int pages = 0;
