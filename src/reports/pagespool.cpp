@@ -29,8 +29,7 @@ void writeOp(QDataStream &out, const DrawOp &op, int image)
 {
     out << quint8(op.kind) << op.name << op.rect << op.text;
     out << op.font.family << op.font.size << op.font.bold << op.font.italic << op.font.underline;
-    out << quint8(op.align) << op.lineHeight << op.color << op.fill << op.penWidth << qint32(image)
-        << op.keepAspect;
+    out << quint8(op.align) << op.lineHeight << op.color << op.fill << op.penWidth << qint32(image) << op.keepAspect;
 }
 
 void readOp(QDataStream &in, DrawOp &op, qint32 &image)
@@ -50,8 +49,8 @@ QByteArray imageRecord(const QImage &image)
     QByteArray record;
     QDataStream out(&record, QIODevice::WriteOnly);
     out.setVersion(kStreamVersion);
-    out << qint32(image.width()) << qint32(image.height()) << qint32(image.format())
-        << qint32(image.dotsPerMeterX()) << qint32(image.dotsPerMeterY()) << image.colorTable();
+    out << qint32(image.width()) << qint32(image.height()) << qint32(image.format()) << qint32(image.dotsPerMeterX())
+        << qint32(image.dotsPerMeterY()) << image.colorTable();
     const qsizetype line = image.bytesPerLine();
     out << qint64(line);
     for (int y = 0; y < image.height(); ++y)
@@ -208,8 +207,8 @@ bool PageSpool::imageAt(int id, QImage &image)
             return true;
         }
     QByteArray record;
-    if (id < 0 || id >= m_images.size() || !readRecord(m_images.at(id).at, m_images.at(id).end, record)
-        || !readImage(record, image))
+    if (id < 0 || id >= m_images.size() || !readRecord(m_images.at(id).at, m_images.at(id).end, record) ||
+        !readImage(record, image))
         return false;
     if (m_readImages.size() >= kImagesKept)
         m_readImages.removeFirst();

@@ -133,8 +133,7 @@ void TestPageSpool::givesBackEveryPage()
     QFETCH(int, pictures);
     QTemporaryDir dir;
     {
-        PageSpool spool(QStringLiteral("ANEXO TC-07"), Paper{PaperSize::A4, Orientation::Landscape},
-                        dir.path());
+        PageSpool spool(QStringLiteral("ANEXO TC-07"), Paper{PaperSize::A4, Orientation::Landscape}, dir.path());
         spool.begin(int(pages.size()));
         for (const Page &p : pages)
             QVERIFY(spool.addPage(Page(p)));
@@ -161,8 +160,8 @@ void TestPageSpool::givesBackEveryPage()
         }
         // every picture once: the file is its pages plus that many pictures
         const qint64 onePicture = picture(Qt::yellow).sizeInBytes();
-        QVERIFY2(spool.fileSize() < pictures * onePicture + pages.size() * 2048
-                     && spool.fileSize() >= pictures * onePicture,
+        QVERIFY2(spool.fileSize() < pictures * onePicture + pages.size() * 2048 &&
+                     spool.fileSize() >= pictures * onePicture,
                  qPrintable(QString::number(spool.fileSize())));
     }
     // the temporary file went with the spool
@@ -210,8 +209,9 @@ void TestPageSpool::unwritableFolder()
     PageSpool spool(QStringLiteral("Relatorio"), r.paper, missing);
     QCOMPARE(layoutReport(r, spool), -1);
     QVERIFY(!spool.ok());
-    QCOMPARE(spool.error(), QStringLiteral("Não foi possível gravar as páginas do relatório na pasta temporária ") +
-                                QDir::toNativeSeparators(missing) + QStringLiteral(": a pasta não existe"));
+    QCOMPARE(spool.error(),
+             QStringLiteral("Não foi possível gravar as páginas do relatório na pasta temporária ") +
+                 QDir::toNativeSeparators(missing) + QStringLiteral(": a pasta não existe"));
     QCOMPARE(spool.pageCount(), 0);
     Page page;
     QVERIFY(!spool.next(page));
@@ -223,9 +223,8 @@ void TestPageSpool::unwritableFolder()
 void TestPageSpool::fullDiskShowsWhyInsteadOfThePreview()
 {
     QTemporaryDir dir;
-    const test::WriteChild tooBig =
-        test::runWriteChild({QStringLiteral("preview"), dir.path(), QStringLiteral("30")}, 64 * 1024,
-                            test::WriteChild::WriteFails);
+    const test::WriteChild tooBig = test::runWriteChild({QStringLiteral("preview"), dir.path(), QStringLiteral("30")},
+                                                        64 * 1024, test::WriteChild::WriteFails);
     QVERIFY2(!tooBig.written && !tooBig.output.contains(QStringLiteral("shown")), qPrintable(tooBig.output));
     QCOMPARE(tooBig.messages,
              QStringList{QStringLiteral("Não foi possível gravar as páginas do relatório na pasta temporária ") +
@@ -233,9 +232,8 @@ void TestPageSpool::fullDiskShowsWhyInsteadOfThePreview()
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 
     // with room, the same report opens with every page
-    const test::WriteChild fits =
-        test::runWriteChild({QStringLiteral("preview"), dir.path(), QStringLiteral("30")}, 64 * 1024 * 1024,
-                            test::WriteChild::WriteFails);
+    const test::WriteChild fits = test::runWriteChild({QStringLiteral("preview"), dir.path(), QStringLiteral("30")},
+                                                      64 * 1024 * 1024, test::WriteChild::WriteFails);
     QVERIFY2(fits.written && fits.messages.isEmpty(), qPrintable(fits.output));
     QVERIFY2(fits.output.contains(QStringLiteral("shown ")), qPrintable(fits.output));
 }
