@@ -93,8 +93,9 @@ int main(int argc, char *argv[])
             cp.password = next, ++i;
     }
     if (dbFile.isEmpty() || name.isEmpty() || month < 1 || month > 12) {
-        std::fprintf(stderr, "usage: bench_preview --db FILE --month 1-12 --report NAME [--held] [--product DIR] "
-                             "[--user U --password P]\n");
+        std::fprintf(stderr,
+                     "usage: bench_preview --db FILE --month 1-12 --report NAME [--held] [--product DIR] "
+                     "[--user U --password P]\n");
         return 2;
     }
     if (product.isEmpty())

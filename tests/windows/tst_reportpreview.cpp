@@ -62,6 +62,7 @@ private slots:
     void print_data();
     void print();
     void savedTwice();
+    void documentPreviewed();
     void reportWithoutPages();
 };
 
@@ -256,6 +257,41 @@ void TestReportPreview::savedTwice()
     QTRY_COMPARE(dialogs.messages.size(), 2);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
              (QStringList{"a-1.png", "a-2.png", "a-3.png", "b-1.png", "b-2.png", "b-3.png"}));
+}
+
+// A document already laid out is previewed through a spool of its own, maximised at 100 %.
+void TestReportPreview::documentPreviewed()
+{
+    Document doc;
+    doc.title = QStringLiteral("Relatorio de Erros");
+    for (int p = 1; p <= 3; ++p) {
+        DrawOp op;
+        op.text = QStringLiteral("PÁGINA %1").arg(p);
+        op.rect = QRectF(10, 10, 80, 5);
+        doc.pages << Page{QSizeF(210, 297), {op}};
+    }
+    QString title, box;
+    int pages = 0;
+    bool maximised = false;
+    double zoom = 0;
+    QTimer::singleShot(50, [&] {
+        auto *w = qobject_cast<ReportPreview *>(QApplication::activeModalWidget());
+        if (!w)
+            return;
+        title = w->windowTitle();
+        pages = w->pageCount();
+        maximised = w->windowState().testFlag(Qt::WindowMaximized);
+        zoom = w->zoom();
+        QTest::keyClick(w->scroller, Qt::Key_End);
+        box = w->pageBox->text();
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    previewDocument(doc);
+    QCOMPARE(title, doc.title);
+    QCOMPARE(pages, 3);
+    QVERIFY(maximised);
+    QCOMPARE(zoom, 1.0);
+    QCOMPARE(box, QStringLiteral("3 de 3"));
 }
 
 // A report without pages shows an empty page area, "0 de 0", and nothing to
