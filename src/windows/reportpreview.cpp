@@ -2,11 +2,10 @@
 
 #include "dialogs.h"
 #include "pageexporter.h"
+#include "pagespool.h"
 #include "report.h"
 #include "reportlayout.h"
 #include "reportrender.h"
-
-#include "pagespool.h"
 
 #include <QApplication>
 #include <QComboBox>
