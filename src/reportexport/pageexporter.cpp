@@ -146,10 +146,12 @@ ExportResult exportPages(ExportFormat format, PageSource &source, const QString 
     Page page;
     while (ok && source.next(page))
         ok = exporter->addPage(page);
-    ok = ok && exporter->finish();
+    // Pages that could not be read: no file cut short is put in place.
+    const QString unread = ok ? source.error() : QString();
+    ok = ok && unread.isEmpty() && exporter->finish();
     if (!ok) {
         exporter->discard();
-        result.error = exporter->error();
+        result.error = unread.isEmpty() ? exporter->error() : unread;
         return result;
     }
     result.ok = true;

@@ -21,6 +21,9 @@ public:
     virtual Paper paper() const = 0;
     // The next page into page; false after the last.
     virtual bool next(Page &page) = 0;
+    // Why next() stopped before the last page (in Portuguese); empty when it
+    // did not.
+    virtual QString error() const { return {}; }
 };
 
 // The pages of a document already laid out.

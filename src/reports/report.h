@@ -22,7 +22,7 @@
 //   body.summary.addSum("TotMes", {100, 1, 25, 4}, "MES", kMoney, Align::Right);
 //   applyTemplateOverride(r, templateFolder);   // reporttemplate.h
 //   r.setText("Nome", entityName);
-//   preview(r);                                 // reportrender.h
+//   preview(r);                                 // windows/reportpreview.h
 
 #include "money.h"
 #include "pagemodel.h"

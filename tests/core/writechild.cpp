@@ -6,22 +6,28 @@
 //   divuv_writechild packet FILE                  a data packet of a few rows
 //   divuv_writechild marker FOLDER NAME...        a set of empty files moved into FOLDER
 //   divuv_writechild pdf FILE PAGES               "Salvar PDF" of a report of PAGES pages as FILE
+//   divuv_writechild preview FOLDER PAGES         the preview of a report of PAGES pages, its pages
+//                                                 spooled in FOLDER (the temporary folder)
 //
 // Every message the user would read is one line on stdout, "message TEXT"
 // (line ends as " "), then "ok" when the file was written or "failed"; the
 // PDF is preceded by "writing" when the report is laid out and its file
-// begins.
+// begins. A preview that opens prints "shown N" (its count of pages) and is
+// closed; it counts as written.
 // Exit status 0 when written, 1 when not, 2 on bad arguments.
 
 #include "datapacket.h"
 #include "dialogs.h"
 #include "ini.h"
 #include "memtable.h"
+#include "pipeline.h"
+#include "report.h"
 #include "reportpreview.h"
 #include "stagedfolder.h"
 
+#include <QApplication>
 #include <QFile>
-#include <QGuiApplication>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -115,13 +121,44 @@ bool writePdf(const QString &file, int pages)
     return saved;
 }
 
+bool showPreview(const QString &folder, int pages)
+{
+    qputenv("TMPDIR", QFile::encodeName(folder));
+    report::Report r;
+    r.title = QStringLiteral("Relatorio");
+    auto rows = std::make_shared<report::ListPipeline>(QStringList{QStringLiteral("N"), QStringLiteral("TEXTO")});
+    for (int i = 1; i <= pages * 40; ++i)
+        rows->append({i, QStringLiteral("Pagamento do empenho %1 ao fornecedor de materiais de consumo").arg(i)});
+    r.main().pipeline = rows;
+    r.main().detail.height = 6;
+    r.main().detail.addField(QStringLiteral("N"), QRectF(0, 0, 20, 6), QStringLiteral("N"));
+    r.main().detail.addField(QStringLiteral("Texto"), QRectF(22, 0, 170, 6), QStringLiteral("TEXTO"));
+    int shown = -1;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *w = qobject_cast<report::ReportPreview *>(top); w && w->isVisible()) {
+                shown = w->pageCount();
+                w->reject();
+            }
+    });
+    closer.start(20);
+    RecordingDialogs dialogs;
+    report::preview(r);
+    for (const QString &text : dialogs.texts())
+        line(QStringLiteral("message ") + text);
+    if (shown >= 0)
+        line(QStringLiteral("shown %1").arg(shown));
+    return shown >= 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen"); // it shows nothing
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     const QString what = args.value(0);
     const QStringList rest = args.mid(1);
@@ -136,9 +173,11 @@ int main(int argc, char *argv[])
         ok = writeSet(rest[0], rest.mid(1));
     else if (what == QLatin1String("pdf") && rest.size() == 2)
         ok = writePdf(rest[0], rest[1].toInt());
+    else if (what == QLatin1String("preview") && rest.size() == 2)
+        ok = showPreview(rest[0], rest[1].toInt());
     else {
         std::fputs("usage: divuv_writechild ini FILE SECTION KEY VALUE | packet FILE | marker FOLDER NAME... | "
-                   "pdf FILE PAGES\n",
+                   "pdf FILE PAGES | preview FOLDER PAGES\n",
                    stderr);
         return 2;
     }

@@ -6,6 +6,7 @@
 #include "dialogs.h"
 #include "money.h"
 #include "pagemodel.h"
+#include "pagespool.h"
 #include "pipeline.h"
 #include "productfixture.h"
 #include "report.h"
@@ -15,15 +16,11 @@
 #include "reportrender.h"
 #include "reporttemplate.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLocale>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QToolBar>
 #include <QtTest>
 
 using namespace divuv;
@@ -122,9 +119,8 @@ bool resetPeak()
     return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
-// A report of rows detail rows (64 to a page) written as PDF: how much the
-// memory rose above what the process held before it.
-long pdfPeakGrowthKb(int rows, const QString &path)
+// A report of rows detail rows, 64 to a page.
+Report longReport(int rows)
 {
     Report r = simpleReport(4);
     r.title = QStringLiteral("Memória");
@@ -138,12 +134,44 @@ long pdfPeakGrowthKb(int rows, const QString &path)
     r.main().summary.height = 5;
     r.main().summary.addSum(QStringLiteral("Total"), QRectF(156, 0, 30, 4), QStringLiteral("VALOR"));
     r.pageFooter.addSum(QStringLiteral("Acumulado"), QRectF(156, 2, 30, 5), QStringLiteral("VALOR"));
+    return r;
+}
+
+// How much the memory rose above what the process held before output ran;
+// -1 when output failed or the system does not tell.
+long peakGrowthKb(const std::function<bool()> &output)
+{
     if (!resetPeak())
         return -1;
     const long before = residentKb("VmRSS:");
-    if (!exportPdf(r, path))
+    if (!output())
         return -1;
     return residentKb("VmHWM:") - before;
+}
+
+// The report of rows rows written as PDF.
+long pdfPeakGrowthKb(int rows, const QString &path)
+{
+    Report r = longReport(rows);
+    return peakGrowthKb([&] { return exportPdf(r, path); });
+}
+
+// The report of rows rows laid out for the preview, and every page read
+// back as the user pages through it; its count of pages in pages.
+long previewPeakGrowthKb(int rows, int *pages)
+{
+    Report r = longReport(rows);
+    return peakGrowthKb([&] {
+        PageSpool spool(r.title, r.paper);
+        if (layoutReport(r, spool) < 0)
+            return false;
+        Page page;
+        for (int i = 0; i < spool.pageCount(); ++i)
+            if (!spool.page(i, page))
+                return false;
+        *pages = spool.pageCount();
+        return true;
+    });
 }
 
 } // namespace
@@ -785,6 +813,24 @@ private slots:
                  qPrintable(QStringLiteral("20 pages: %1 kB, 600 pages: %2 kB").arg(shortReport).arg(longReport)));
     }
 
+    // The preview holds one page: a report of 600 pages costs no more memory
+    // than one of 60.
+    void previewMemoryDoesNotGrowWithPages()
+    {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        QSKIP("the sanitizer keeps freed memory for its checks: the peak grows with what was ever allocated");
+#endif
+        int pages = 0;
+        if (previewPeakGrowthKb(64, &pages) < 0) // fonts made once
+            QSKIP("this system does not tell the process's peak memory");
+        const long shortReport = previewPeakGrowthKb(64 * 60, &pages);
+        QVERIFY(pages >= 60);
+        const long longReport = previewPeakGrowthKb(64 * 600, &pages);
+        QVERIFY(pages >= 600);
+        QVERIFY2(longReport - shortReport < 4 * 1024,
+                 qPrintable(QStringLiteral("60 pages: %1 kB, 600 pages: %2 kB").arg(shortReport).arg(longReport)));
+    }
+
     // The preview opens maximised at 100 % and saves the report, as PDF when
     // the name has no suffix and no other type is chosen.
     void previewWindow()
@@ -800,17 +846,15 @@ private slots:
         double zoom = 0;
         bool saved = false;
         QTimer::singleShot(100, [&] {
-            auto *dlg = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+            auto *dlg = qobject_cast<ReportPreview *>(QApplication::activeModalWidget());
             if (!dlg)
                 return;
             maximised = dlg->windowState().testFlag(Qt::WindowMaximized);
-            if (auto *w = dlg->findChild<QPrintPreviewWidget *>())
-                zoom = w->zoomFactor();
-            for (QAction *a : dlg->findChild<QToolBar *>()->actions()) {
-                if (a->text() == QStringLiteral("Salvar")) {
-                    a->trigger();
-                    saved = true;
-                }
+            zoom = dlg->zoom();
+            dlg->activateWindow();
+            if (QTest::qWaitForWindowActive(dlg)) {
+                QTest::keyClick(dlg, Qt::Key_S, Qt::AltModifier); // "&Salvar", clicked as the button shows it
+                saved = QTest::qWaitFor([&] { return dialogs.files.size() == 1; }, 2000);
             }
             dlg->reject();
         });

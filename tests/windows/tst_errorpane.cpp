@@ -17,6 +17,7 @@
 #include "ini.h"
 #include "paths.h"
 #include "productfixture.h"
+#include "reportpreview.h"
 #include "statuslistmodel.h"
 
 #include <QApplication>
@@ -24,7 +25,6 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
@@ -245,7 +245,7 @@ void TestErrorPane::runEndingBadlyKeepsItsRowsOnScreen()
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, &w, [&] {
         for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *p = qobject_cast<QPrintPreviewDialog *>(top); p && p->isVisible()) {
+            if (auto *p = qobject_cast<report::ReportPreview *>(top); p && p->isVisible()) {
                 previewed = p->windowTitle();
                 p->reject();
             }

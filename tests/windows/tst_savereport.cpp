@@ -1,11 +1,11 @@
-// "Salvar" of the print preview, in the program's own file dialog as the user
-// works it: the type chosen in the dialog's list (by the arrow keys) gives the
-// format and its suffix to a name typed without one; a suffix typed names the
-// format whatever the list shows; the pictures are one file per page and the
-// box says so.
+// "Salvar" of the print preview (its accelerator typed in the preview), in
+// the program's own file dialog as the user works it: the type chosen in the dialog's list (by the arrow keys) gives
+// the format and its suffix to a name typed without one; a suffix typed names the format whatever the list shows; the
+// pictures are one file per page and the box says so.
 
 #include "dialogs.h"
 #include "pageexporter.h"
+#include "pagespool.h"
 #include "qtdialogs.h"
 #include "reportpreview.h"
 
@@ -34,10 +34,9 @@ public:
     }
 };
 
-Document twoPages()
+void twoPages(PageSpool &spool)
 {
-    Document doc;
-    doc.title = QStringLiteral("Anexo TC-02");
+    spool.begin(2);
     for (int p = 1; p <= 2; ++p) {
         Page page;
         page.size = QSizeF(210, 297);
@@ -46,9 +45,8 @@ Document twoPages()
         op.rect = QRectF(10, 10, 80, 5);
         op.text = QStringLiteral("PÁGINA %1").arg(p);
         page.ops << op;
-        doc.pages << page;
+        spool.addPage(std::move(page));
     }
-    return doc;
 }
 
 } // namespace
@@ -93,20 +91,28 @@ void TestSaveReport::typeChosenInTheDialog()
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral(".config")).toLocal8Bit());
     QTemporaryDir dir;
-    const Document doc = twoPages();
+    PageSpool spool(QStringLiteral("Anexo TC-02"), Paper{});
+    twoPages(spool);
+    ReportPreview preview(spool);
+    preview.show();
+    preview.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&preview));
 
     QStringList listed;
     bool typeFound = type.isEmpty();
-    QTimer::singleShot(0, [&] {
-        QFileDialog *dialog = nullptr;
-        QDeadlineTimer shown(10000);
-        while (!dialog && !shown.hasExpired()) {
-            dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                QTest::qWait(20);
-        }
-        if (!dialog)
+    bool answered = false;
+    // The file dialog is worked once it shows (inside its own event loop).
+    QTimer watch;
+    QDeadlineTimer deadline(10000);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (deadline.hasExpired())
+                watch.stop();
             return;
+        }
+        watch.stop();
+        answered = true;
         auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         if (!types || !name) {
@@ -130,15 +136,17 @@ void TestSaveReport::typeChosenInTheDialog()
         if (dialog->isVisible())
             dialog->reject();
     });
+    watch.start(20);
     FileDialogOnScreen dialogs;
-    const QString first = saveReport(doc);
+    QTest::keyClick(&preview, Qt::Key_S, Qt::AltModifier); // "&Salvar"
+    QTRY_VERIFY_WITH_TIMEOUT(answered && !dialogs.messages.isEmpty(), 10000);
+    const QString first = dir.filePath(files.first());
 
     QStringList filters;
     for (const ExportFormatInfo &f : exportFormats())
         filters << f.filter();
     QCOMPARE(listed, filters);
     QVERIFY(typeFound);
-    QCOMPARE(first, dir.filePath(files.first()));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), files);
     QFile f(first);
     QVERIFY(f.open(QIODevice::ReadOnly));
