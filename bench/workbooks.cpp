@@ -3,13 +3,14 @@
 // (every row fetched and decoded), and the ratio of the two.
 //
 //   bench_workbooks --db /path/ARQ2012/DRUX2012.FDB --entity 1 --month 3 --folder /tmp/out
-//                   [--product DIR] [--user U --password P] [--repeat N | --once]
+//                   [--product DIR] [--user U --password P] [--repeat N | --once] [--only NAME]
 //
 // Files in the folder: "Anuais.xlsx", "Anuais_II.xlsx", "Anuais_III.xlsx"
 // (1 January to 31 December of the exercise) and "Planilha.xlsx" (the month,
 // the entity). Nothing is written to the database.
 //
-// Each workbook's times are the best of N passes (default 3; --once: one).
+// Each workbook's times are the best of N passes (default 3; --once: one);
+// --only runs the named workbook alone ("Anuais_III"; may be repeated).
 // Output: one line per workbook (rows, seconds, seconds of the query alone,
 // ratio, peak memory so far), then the same pair and ratio in processor time
 // of the whole process (the engine included): on a busy machine the
@@ -59,6 +60,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QString dbFile, product, folder;
+    QStringList only;
     int month = 0;
     qint64 entity = -1;
     int repeat = 3;
@@ -73,6 +75,8 @@ int main(int argc, char *argv[])
             repeat = 1;
         } else if (a == QLatin1String("--repeat")) {
             repeat = qMax(1, next.toInt()), ++i;
+        } else if (a == QLatin1String("--only")) {
+            only.append(next), ++i;
         } else if (a == QLatin1String("--db")) {
             dbFile = next, ++i;
         } else if (a == QLatin1String("--product")) {
@@ -92,7 +96,7 @@ int main(int argc, char *argv[])
     if (dbFile.isEmpty() || folder.isEmpty() || month < 1 || month > 12) {
         std::fprintf(stderr,
                      "usage: bench_workbooks --db FILE --entity E --month 1-12 --folder DIR [--product DIR] "
-                     "[--user U --password P] [--repeat N | --once]\n");
+                     "[--user U --password P] [--repeat N | --once] [--only NAME]\n");
         return 2;
     }
     if (product.isEmpty())
@@ -128,6 +132,8 @@ int main(int argc, char *argv[])
                 "cpu", "cpu q", "ratio");
     double total = 0;
     for (const auto &[name, e] : exports) {
+        if (!only.isEmpty() && !only.contains(QLatin1String(name)))
+            continue;
         double best = -1, bestQueries = -1, bestCpu = -1, bestCpuQueries = -1;
         qint64 rows = 0;
         for (int pass = 0; pass < repeat; ++pass) {
