@@ -12,10 +12,12 @@
 // Each workbook's times are the best of N passes (default 3; --once: one);
 // --only runs the named workbook alone ("Anuais_III"; may be repeated).
 // Output: one line per workbook (rows, seconds, seconds of the query alone,
-// ratio, peak memory so far), then the same pair and ratio in processor time
-// of the whole process (the engine included): on a busy machine the
-// workbook's own thread gets no core of its own, and the processor time shows
-// what the workbook costs beyond its query whatever the machine's load.
+// ratio; the peak memory of the workbook's passes and of its query's alone),
+// then the same pair and ratio in processor time of the whole process (the
+// engine included): on a busy machine the workbook's own thread gets no core
+// of its own, and the processor time shows what the workbook costs beyond its
+// query whatever the machine's load. The last line: the whole run's time and
+// peak memory.
 
 #include "annualcommitmentlist.h"
 #include "annualexpenselist.h"
@@ -39,11 +41,27 @@ using namespace divuv;
 
 namespace {
 
+// The process's high-water mark of resident memory, in kB, since the last
+// resetPeak() (or the start).
 long peakRssKb()
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').first().toLong();
+    }
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
+}
+
+// Starts the high-water mark again from what the process holds now.
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
 }
 
 // Processor time of the process so far (every thread, user and system).
@@ -128,15 +146,18 @@ int main(int argc, char *argv[])
                                                                             {"Anuais_III", expense.get()},
                                                                             {"Planilha", court.get()}};
 
-    std::printf("%-12s %9s %9s %9s %7s %9s %9s %9s %7s\n", "workbook", "rows", "seconds", "queries", "ratio", "peak MB",
-                "cpu", "cpu q", "ratio");
+    std::printf("%-12s %9s %9s %9s %7s %9s %9s %9s %9s %7s\n", "workbook", "rows", "seconds", "queries", "ratio",
+                "peak MB", "q peak", "cpu", "cpu q", "ratio");
     double total = 0;
+    long peakAll = peakRssKb();
     for (const auto &[name, e] : exports) {
         if (!only.isEmpty() && !only.contains(QLatin1String(name)))
             continue;
         double best = -1, bestQueries = -1, bestCpu = -1, bestCpuQueries = -1;
         qint64 rows = 0;
+        long peak = 0, peakQueries = 0;
         for (int pass = 0; pass < repeat; ++pass) {
+            resetPeak();
             QElapsedTimer t;
             double cpu = cpuSeconds();
             t.start();
@@ -149,23 +170,27 @@ int main(int argc, char *argv[])
             const double s = t.nsecsElapsed() / 1e9;
             const double c = cpuSeconds() - cpu;
             rows = run.records;
+            peak = qMax(peak, peakRssKb());
+            resetPeak();
             cpu = cpuSeconds();
             t.restart();
             (void)e->readAll(conn);
             const double q = t.nsecsElapsed() / 1e9;
             const double cq = cpuSeconds() - cpu;
+            peakQueries = qMax(peakQueries, peakRssKb());
             bestCpu = bestCpu < 0 ? c : qMin(bestCpu, c);
             bestCpuQueries = bestCpuQueries < 0 ? cq : qMin(bestCpuQueries, cq);
             best = best < 0 ? s : qMin(best, s);
             bestQueries = bestQueries < 0 ? q : qMin(bestQueries, q);
         }
         total += best;
-        std::printf("%-12s %9lld %9.3f %9.3f %7.2f %9.1f %9.3f %9.3f %7.2f\n", name, static_cast<long long>(rows), best,
-                    bestQueries, bestQueries > 0 ? best / bestQueries : 0.0, peakRssKb() / 1024.0, bestCpu,
-                    bestCpuQueries, bestCpuQueries > 0 ? bestCpu / bestCpuQueries : 0.0);
+        peakAll = qMax(peakAll, qMax(peak, peakQueries));
+        std::printf("%-12s %9lld %9.3f %9.3f %7.2f %9.1f %9.1f %9.3f %9.3f %7.2f\n", name, static_cast<long long>(rows),
+                    best, bestQueries, bestQueries > 0 ? best / bestQueries : 0.0, peak / 1024.0, peakQueries / 1024.0,
+                    bestCpu, bestCpuQueries, bestCpuQueries > 0 ? bestCpu / bestCpuQueries : 0.0);
         std::fflush(stdout);
     }
-    std::printf("total %.3f s, peak memory %.1f MB\n", total, peakRssKb() / 1024.0);
+    std::printf("total %.3f s, peak memory %.1f MB\n", total, qMax(peakAll, peakRssKb()) / 1024.0);
     conn.close();
     return 0;
 }
