@@ -3,18 +3,21 @@
 // (every row fetched and decoded), and the ratio of the two.
 //
 //   bench_workbooks --db /path/ARQ2012/DRUX2012.FDB --entity 1 --month 3 --folder /tmp/out
-//                   [--product DIR] [--user U --password P] [--repeat N | --once]
+//                   [--product DIR] [--user U --password P] [--repeat N | --once] [--only NAME]
 //
 // Files in the folder: "Anuais.xlsx", "Anuais_II.xlsx", "Anuais_III.xlsx"
 // (1 January to 31 December of the exercise) and "Planilha.xlsx" (the month,
 // the entity). Nothing is written to the database.
 //
-// Each workbook's times are the best of N passes (default 3; --once: one).
+// Each workbook's times are the best of N passes (default 3; --once: one);
+// --only runs the named workbook alone ("Anuais_III"; may be repeated).
 // Output: one line per workbook (rows, seconds, seconds of the query alone,
-// ratio, peak memory so far), then the same pair and ratio in processor time
-// of the whole process (the engine included): on a busy machine the
-// workbook's own thread gets no core of its own, and the processor time shows
-// what the workbook costs beyond its query whatever the machine's load.
+// ratio; the peak memory of the workbook's passes and of its query's alone),
+// then the same pair and ratio in processor time of the whole process (the
+// engine included): on a busy machine the workbook's own thread gets no core
+// of its own, and the processor time shows what the workbook costs beyond its
+// query whatever the machine's load. The last line: the whole run's time and
+// peak memory.
 
 #include "annualcommitmentlist.h"
 #include "annualexpenselist.h"
@@ -38,11 +41,27 @@ using namespace divuv;
 
 namespace {
 
+// The process's high-water mark of resident memory, in kB, since the last
+// resetPeak() (or the start).
 long peakRssKb()
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').first().toLong();
+    }
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
+}
+
+// Starts the high-water mark again from what the process holds now.
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
 }
 
 // Processor time of the process so far (every thread, user and system).
@@ -59,6 +78,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QString dbFile, product, folder;
+    QStringList only;
     int month = 0;
     qint64 entity = -1;
     int repeat = 3;
@@ -73,6 +93,8 @@ int main(int argc, char *argv[])
             repeat = 1;
         } else if (a == QLatin1String("--repeat")) {
             repeat = qMax(1, next.toInt()), ++i;
+        } else if (a == QLatin1String("--only")) {
+            only.append(next), ++i;
         } else if (a == QLatin1String("--db")) {
             dbFile = next, ++i;
         } else if (a == QLatin1String("--product")) {
@@ -92,7 +114,7 @@ int main(int argc, char *argv[])
     if (dbFile.isEmpty() || folder.isEmpty() || month < 1 || month > 12) {
         std::fprintf(stderr,
                      "usage: bench_workbooks --db FILE --entity E --month 1-12 --folder DIR [--product DIR] "
-                     "[--user U --password P] [--repeat N | --once]\n");
+                     "[--user U --password P] [--repeat N | --once] [--only NAME]\n");
         return 2;
     }
     if (product.isEmpty())
@@ -124,13 +146,18 @@ int main(int argc, char *argv[])
                                                                             {"Anuais_III", expense.get()},
                                                                             {"Planilha", court.get()}};
 
-    std::printf("%-12s %9s %9s %9s %7s %9s %9s %9s %7s\n", "workbook", "rows", "seconds", "queries", "ratio", "peak MB",
-                "cpu", "cpu q", "ratio");
+    std::printf("%-12s %9s %9s %9s %7s %9s %9s %9s %9s %7s\n", "workbook", "rows", "seconds", "queries", "ratio",
+                "peak MB", "q peak", "cpu", "cpu q", "ratio");
     double total = 0;
+    long peakAll = peakRssKb();
     for (const auto &[name, e] : exports) {
+        if (!only.isEmpty() && !only.contains(QLatin1String(name)))
+            continue;
         double best = -1, bestQueries = -1, bestCpu = -1, bestCpuQueries = -1;
         qint64 rows = 0;
+        long peak = 0, peakQueries = 0;
         for (int pass = 0; pass < repeat; ++pass) {
+            resetPeak();
             QElapsedTimer t;
             double cpu = cpuSeconds();
             t.start();
@@ -143,23 +170,27 @@ int main(int argc, char *argv[])
             const double s = t.nsecsElapsed() / 1e9;
             const double c = cpuSeconds() - cpu;
             rows = run.records;
+            peak = qMax(peak, peakRssKb());
+            resetPeak();
             cpu = cpuSeconds();
             t.restart();
             (void)e->readAll(conn);
             const double q = t.nsecsElapsed() / 1e9;
             const double cq = cpuSeconds() - cpu;
+            peakQueries = qMax(peakQueries, peakRssKb());
             bestCpu = bestCpu < 0 ? c : qMin(bestCpu, c);
             bestCpuQueries = bestCpuQueries < 0 ? cq : qMin(bestCpuQueries, cq);
             best = best < 0 ? s : qMin(best, s);
             bestQueries = bestQueries < 0 ? q : qMin(bestQueries, q);
         }
         total += best;
-        std::printf("%-12s %9lld %9.3f %9.3f %7.2f %9.1f %9.3f %9.3f %7.2f\n", name, static_cast<long long>(rows), best,
-                    bestQueries, bestQueries > 0 ? best / bestQueries : 0.0, peakRssKb() / 1024.0, bestCpu,
-                    bestCpuQueries, bestCpuQueries > 0 ? bestCpu / bestCpuQueries : 0.0);
+        peakAll = qMax(peakAll, qMax(peak, peakQueries));
+        std::printf("%-12s %9lld %9.3f %9.3f %7.2f %9.1f %9.1f %9.3f %9.3f %7.2f\n", name, static_cast<long long>(rows),
+                    best, bestQueries, bestQueries > 0 ? best / bestQueries : 0.0, peak / 1024.0, peakQueries / 1024.0,
+                    bestCpu, bestCpuQueries, bestCpuQueries > 0 ? bestCpu / bestCpuQueries : 0.0);
         std::fflush(stdout);
     }
-    std::printf("total %.3f s, peak memory %.1f MB\n", total, peakRssKb() / 1024.0);
+    std::printf("total %.3f s, peak memory %.1f MB\n", total, qMax(peakAll, peakRssKb()) / 1024.0);
     conn.close();
     return 0;
 }

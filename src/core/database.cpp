@@ -1608,6 +1608,19 @@ QVariant Query::value(const QString &name) const
 
 QString Query::string(int index) const
 {
+    // Text columns straight from the row (the common case, read for every
+    // cell of a list), without a QVariant between.
+    const Column &c = d->col(index);
+    if (c.type == SQL_TEXT || c.type == SQL_VARYING) {
+        if (d->nullAt(c))
+            return {};
+        const auto *p = reinterpret_cast<const char *>(d->outBuf.data() + c.offset);
+        if (c.type == SQL_TEXT)
+            return fromCp1252(p, c.length);
+        unsigned short len;
+        std::memcpy(&len, p, sizeof len);
+        return fromCp1252(p + sizeof len, len);
+    }
     const QVariant v = value(index);
     if (v.isNull())
         return {};
@@ -1667,6 +1680,15 @@ Money Query::money(int index) const
         const qint64 v = integerAt(c, d->outBuf.data() + c.offset);
         bool ok = false;
         const Money m = Money::fromScaled(v, c.scale < 0 ? -c.scale : 0, &ok);
+        if (!ok)
+            throw DbError(QStringLiteral("Valor fora da faixa de um montante: coluna %1").arg(c.name));
+        return m;
+    }
+    if (c.type == SQL_DOUBLE || c.type == SQL_D_FLOAT) {
+        double f;
+        std::memcpy(&f, d->outBuf.data() + c.offset, sizeof f);
+        bool ok = false;
+        const Money m = Money::fromDouble(f, &ok);
         if (!ok)
             throw DbError(QStringLiteral("Valor fora da faixa de um montante: coluna %1").arg(c.name));
         return m;

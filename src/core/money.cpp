@@ -173,6 +173,22 @@ Money Money::fromDouble(double value, bool *ok)
     // Beyond 2^63 ticks nothing fits; checking first keeps the text short.
     if (!std::isfinite(value) || std::fabs(value) >= 922337203685477.5808)
         return {};
+    // Below ten million units, the double times 10^4 lies within 2e-5 of its
+    // shortest decimal text times 10^4 (half an ulp of each); unless that
+    // falls near half a tick, both round to the same tick, and the text need
+    // not be written. Every double column of every row comes this way.
+    const double magnitude = std::fabs(value);
+    if (magnitude < 1e7) {
+        const double scaled = magnitude * double(Scale);
+        const double whole = std::floor(scaled);
+        const double part = scaled - whole;
+        if (std::fabs(part - 0.5) > 1e-3) {
+            const qint64 ticks = qint64(whole) + (part > 0.5 ? 1 : 0);
+            if (ok)
+                *ok = true;
+            return fromTicks(std::signbit(value) ? -ticks : ticks);
+        }
+    }
     return fromText(formatFixed(value, Decimals, u'.'), ok);
 }
 

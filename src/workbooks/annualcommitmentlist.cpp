@@ -75,7 +75,12 @@ namespace {
 // " 001/2012 " for a filled number, empty otherwise.
 QString padded(const QString &text)
 {
-    return text.trimmed().isEmpty() ? QString() : u' ' + text + u' ';
+    if (QStringView(text).trimmed().isEmpty())
+        return {};
+    QString out;
+    out.reserve(text.size() + 2);
+    out.append(u' ').append(text).append(u' ');
+    return out;
 }
 } // namespace
 

@@ -109,10 +109,14 @@ void AnnualExpenseList::writeRecord(XlsxSheet &s, const db::Query &q, int &row) 
     s.writeString(row, 6, tipo);
     s.writeString(row, 7, q.string(5));
     s.writeString(row, 8, q.string(6));
-    QStringList address;
-    for (int c = 7; c <= 13; ++c) // ENDER, NUMERO, BAIRRO, COMPL, CEP, CEPCI, UF
+    QString address; // ENDER, NUMERO, BAIRRO, COMPL, CEP, CEPCI, UF, joined by ", "
+    address.reserve(128);
+    for (int c = 7; c <= 13; ++c) {
+        if (c > 7)
+            address.append(QLatin1String(", "));
         address.append(q.string(c));
-    s.writeString(row, 9, address.join(QStringLiteral(", ")));
+    }
+    s.writeString(row, 9, address);
     s.writeString(row, 10, q.string(14));
     s.writeString(row, 11, q.string(15));
     s.writeString(row, 12, q.string(16));

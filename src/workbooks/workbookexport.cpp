@@ -1,6 +1,8 @@
 #include "workbookexport.h"
 
-#include "text.h"
+#include "numbers.h"
+
+#include <iterator>
 
 namespace divuv {
 
@@ -65,12 +67,28 @@ qint64 WorkbookExport::readAll(db::Connection &connection) const
 
 QString formatTaxId(const QString &insmf)
 {
-    const QString d = SoNumeros(insmf);
-    if (d.size() == 11)
-        return d.mid(0, 3) + u'.' + d.mid(3, 3) + u'.' + d.mid(6, 3) + u'-' + d.mid(9, 2);
-    if (d.size() == 14)
-        return d.mid(0, 2) + u'.' + d.mid(2, 3) + u'.' + d.mid(5, 3) + u'/' + d.mid(8, 4) + u'-' + d.mid(12, 2);
-    return {};
+    // Written straight from the digits into the mask: the list calls this
+    // for every row.
+    char16_t digits[14];
+    int n = 0;
+    for (const QChar c : insmf) {
+        if (!EhDigito(c))
+            continue;
+        if (n == 14)
+            return {};
+        digits[n++] = c.unicode();
+    }
+    static constexpr char16_t Cpf[] = u"000.000.000-00";
+    static constexpr char16_t Cnpj[] = u"00.000.000/0000-00";
+    const char16_t *mask = n == 11 ? Cpf : n == 14 ? Cnpj : nullptr;
+    if (!mask)
+        return {};
+    const qsizetype size = n == 11 ? qsizetype(std::size(Cpf)) - 1 : qsizetype(std::size(Cnpj)) - 1;
+    QString out(size, Qt::Uninitialized);
+    QChar *to = out.data();
+    for (qsizetype i = 0, k = 0; i < size; ++i)
+        to[i] = mask[i] == u'0' ? QChar(digits[k++]) : QChar(mask[i]);
+    return out;
 }
 
 } // namespace divuv

@@ -128,7 +128,7 @@ qint64 excelDay(const QDate &date)
 
 } // namespace
 
-// One call to make on the sheet.
+// One call to make on the sheet. A text is kept in its batch's buffer.
 struct XlsxSheet::Cell {
     enum Kind : quint8 { Width, Text, Integer, Amount, Date };
     int row = 0;
@@ -137,17 +137,19 @@ struct XlsxSheet::Cell {
     bool bold = false;
     double width = 0;
     qint64 number = 0; // Integer: the value; Amount: ticks; Date: the day number
-    QString text;
+    size_t textAt = 0; // Text: where in the batch's texts, and how long
+    size_t textSize = 0;
 };
 
 // The workbook's zip, fed from a queue of batches of cells by a thread of its
-// own. Batches are recycled, so after the first few nothing is allocated for
-// a cell but its text.
+// own. Batches are recycled, and a cell's text is copied into its batch's
+// buffer: after the first few batches nothing is allocated for a cell, and
+// nothing the caller allocated is freed by the writer's thread.
 class XlsxSheet::Writer {
 public:
     explicit Writer(int fd) : m_zip(fd)
     {
-        m_fill.reserve(BatchCells);
+        reserve(m_fill);
         m_xml.reserve(FlushBytes + 64 * 1024);
         m_thread = std::thread([this] { run(); });
     }
@@ -156,9 +158,17 @@ public:
 
     Cell &add()
     {
-        if (m_fill.size() >= BatchCells)
+        if (m_fill.cells.size() >= BatchCells || m_fill.text.size() >= BatchText)
             hand();
-        return m_fill.emplace_back();
+        return m_fill.cells.emplace_back();
+    }
+
+    // A text cell's characters, after add().
+    void setText(Cell &c, const QString &text)
+    {
+        c.textAt = m_fill.text.size();
+        c.textSize = size_t(text.size());
+        m_fill.text.append(reinterpret_cast<const char16_t *>(text.constData()), c.textSize);
     }
 
     // Ends the thread: with write, after every queued cell is in the zip and
@@ -167,7 +177,7 @@ public:
     {
         if (!m_thread.joinable())
             return;
-        if (write && !m_fill.empty())
+        if (write && !m_fill.cells.empty())
             hand();
         {
             std::lock_guard lock(m_mutex);
@@ -187,10 +197,28 @@ public:
     bool overflowed() const { return m_overflow; }
 
 private:
-    // Cells per batch, and batches waiting at most: the rows held in memory
-    // stay a few thousand whatever the size of the workbook.
+    struct Batch {
+        std::vector<Cell> cells;
+        std::u16string text; // the texts of the cells, one after another
+        void clear()
+        {
+            cells.clear();
+            text.clear();
+        }
+    };
+
+    // Cells per batch (and characters of text, for long texts), and batches
+    // waiting at most: the rows held in memory stay a few thousand whatever
+    // the size of the workbook.
     static constexpr size_t BatchCells = 4096;
+    static constexpr size_t BatchText = size_t(1) << 16;
     static constexpr size_t MaxQueued = 16;
+
+    static void reserve(Batch &b)
+    {
+        b.cells.reserve(BatchCells);
+        b.text.reserve(BatchText);
+    }
     // XML gathered before it goes to the zip.
     static constexpr size_t FlushBytes = size_t(1) << 20;
 
@@ -199,12 +227,12 @@ private:
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this] { return m_queue.size() < MaxQueued; });
         m_queue.push_back(std::move(m_fill));
-        m_fill.clear();
+        m_fill = Batch();
         if (!m_spare.empty()) {
             m_fill = std::move(m_spare.back());
             m_spare.pop_back();
         } else {
-            m_fill.reserve(BatchCells);
+            reserve(m_fill);
         }
         lock.unlock();
         m_changed.notify_all();
@@ -221,7 +249,7 @@ private:
         m_zip.begin("xl/worksheets/sheet1.xml");
         m_xml.append(SheetHead);
         for (;;) {
-            std::vector<Cell> batch;
+            Batch batch;
             {
                 std::unique_lock lock(m_mutex);
                 m_changed.wait(lock, [this] { return !m_queue.empty() || m_closing; });
@@ -231,8 +259,8 @@ private:
                 m_queue.pop_front();
             }
             m_changed.notify_all();
-            for (const Cell &c : batch)
-                put(c);
+            for (const Cell &c : batch.cells)
+                put(c, batch.text);
             batch.clear();
             std::lock_guard lock(m_mutex);
             m_spare.push_back(std::move(batch));
@@ -249,7 +277,7 @@ private:
         m_zip.finish(); // ends the sheet's member, then the directory
     }
 
-    void put(const Cell &c)
+    void put(const Cell &c, const std::u16string &texts)
     {
         if (c.kind == Cell::Width) {
             if (!m_started && c.col >= 0 && c.col < MaxColumns)
@@ -270,7 +298,7 @@ private:
         const size_t at = m_cells.size();
         if (!m_segments.empty() && c.col <= m_segments.back().col)
             m_ordered = false;
-        cell(c);
+        cell(c, texts);
         m_segments.push_back({c.col, at, m_cells.size() - at});
     }
 
@@ -353,7 +381,7 @@ private:
         }
     }
 
-    void cell(const Cell &c)
+    void cell(const Cell &c, const std::u16string &texts)
     {
         switch (c.kind) {
         case Cell::Width:
@@ -361,7 +389,7 @@ private:
         case Cell::Text:
             cellStart(c, c.bold ? BoldStyle : DefaultStyle);
             m_cells.append(" t=\"inlineStr\"><is>");
-            text(c.text);
+            text(texts.data() + c.textAt, qsizetype(c.textSize));
             m_cells.append("</is></c>");
             break;
         case Cell::Integer:
@@ -411,10 +439,8 @@ private:
     // characters XML cannot hold as _xHHHH_ (the spreadsheet's own escape;
     // an underscore that would read as one is escaped itself). Spaces at
     // either end are kept.
-    void text(const QString &s)
+    void text(const char16_t *p, qsizetype n)
     {
-        const qsizetype n = s.size();
-        const char16_t *p = reinterpret_cast<const char16_t *>(s.constData());
         const auto blank = [](char16_t ch) { return ch == u' ' || ch == u'\t' || ch == u'\n' || ch == u'\r'; };
         m_cells.append(n > 0 && (blank(p[0]) || blank(p[n - 1])) ? "<t xml:space=\"preserve\">" : "<t>");
         const auto plain = [](char16_t ch) {
@@ -541,11 +567,11 @@ private:
     std::map<int, double> m_widths;
     std::vector<std::string> m_columnNames;
 
-    std::vector<Cell> m_fill; // the caller's batch
+    Batch m_fill; // the caller's batch
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<std::vector<Cell>> m_queue;
-    std::vector<std::vector<Cell>> m_spare;
+    std::deque<Batch> m_queue;
+    std::vector<Batch> m_spare;
     bool m_closing = false;
     bool m_complete = false;
     std::thread m_thread;
@@ -623,7 +649,7 @@ void XlsxSheet::writeString(int row, int col, const QString &text, Style style)
     Cell &c = add(row, col);
     c.kind = Cell::Text;
     c.bold = style == Bold;
-    c.text = text;
+    m_writer->setText(c, text);
 }
 
 void XlsxSheet::writeInteger(int row, int col, qint64 value)

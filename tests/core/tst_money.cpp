@@ -3,6 +3,7 @@
 // holding Money that converts to nothing by itself, and the ways out: the
 // text of a court file, a workbook's number, a page's text.
 #include "money.h"
+#include "numeric.h"
 
 #include "../workbooks/xlsxreadback.h"
 #include "accountrules.h"
@@ -10,8 +11,11 @@
 #include "reportformat.h"
 #include "xlsxsheet.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace divuv;
 
@@ -195,6 +199,16 @@ private slots:
         QTest::newRow("fifth decimal tie") << 0.00005 << true << "0.0001";
         QTest::newRow("fifth decimal tie, negative") << -0.00005 << true << "-0.0001";
         QTest::newRow("sum drift") << 1234.5600000000002 << true << "1234.56";
+        QTest::newRow("tie on the text, the double above it") << 0.12345 << true << "0.1235";
+        QTest::newRow("tie on the text, the double below it") << 2.00005 << true << "2.0001";
+        QTest::newRow("tie on the text, negative") << -2.00005 << true << "-2.0001";
+        QTest::newRow("tie on the text, the double times 10^4 below it") << 12.34565 << true << "12.3457";
+        QTest::newRow("tie on the text, the double times 10^4 above it") << 1.00015 << true << "1.0002";
+        QTest::newRow("just below a tie") << 0.123449999 << true << "0.1234";
+        QTest::newRow("just above a tie") << 0.123450001 << true << "0.1235";
+        QTest::newRow("ten million and a tie") << 10000000.00005 << true << "10000000.0001";
+        QTest::newRow("tiny") << 1e-300 << true << "0";
+        QTest::newRow("tiny, negative") << -1e-300 << true << "0";
         QTest::newRow("negative zero") << -0.0 << true << "0";
         QTest::newRow("huge but in range") << 123456789012.34 << true << "123456789012.34";
         QTest::newRow("beyond range") << 1e15 << false << "0";
@@ -212,6 +226,41 @@ private slots:
         const Money v = Money::fromDouble(value, &good);
         QCOMPARE(good, ok);
         QCOMPARE(v.toPlainString(), plain);
+    }
+
+    // Whatever road a double takes in, it reads as its shortest decimal text
+    // rounded at the fourth decimal: values of every size, and values at,
+    // beside and between half ticks.
+    void fromDoubleAsItsText()
+    {
+        QRandomGenerator random(20121231);
+        QList<double> values;
+        for (int exponent = -7; exponent <= 14; ++exponent) {
+            const double size = std::pow(10.0, exponent);
+            for (int i = 0; i < 5000; ++i)
+                values.append(random.generateDouble() * size);
+        }
+        for (int i = 0; i < 20000; ++i) {
+            const qint64 ticks = qint64(random.bounded(2000000000)) * (i % 3 == 0 ? 1000 : 1);
+            for (const double tie : {(double(ticks) + 0.5) / 1e4, double(ticks) / 1e4 + 0.00005}) {
+                values.append(tie);
+                values.append(std::nextafter(tie, 0.0));
+                values.append(std::nextafter(tie, 1e300));
+            }
+            values.append(double(ticks) / 1e4);
+            values.append(double(ticks) / 100.0);
+        }
+        for (const double v : std::as_const(values)) {
+            for (const double signedValue : {v, -v}) {
+                bool viaText = false, direct = false;
+                const Money expected = Money::fromText(formatFixed(signedValue, 4, u'.'), &viaText);
+                const Money got = Money::fromDouble(signedValue, &direct);
+                if (got != expected || direct != viaText)
+                    QFAIL(qPrintable(QStringLiteral("%1: %2, expected %3")
+                                         .arg(QString::number(signedValue, 'g', 17), got.toPlainString(),
+                                              expected.toPlainString())));
+            }
+        }
     }
 
     void doubleThenCents_data()

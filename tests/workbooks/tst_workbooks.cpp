@@ -892,6 +892,7 @@ private slots:
         QTest::newRow("control") << QStringLiteral("A\x01B\x1fC") << false;
         QTest::newRow("escape look-alike") << QStringLiteral("COD_x0041_ E _x00_") << false;
         QTest::newRow("beyond the plane") << QString::fromUtf8("NOTA \xF0\x9F\x93\x84 FIM") << false;
+        QTest::newRow("longer than a batch of texts") << QStringLiteral("HISTÓRICO & ").repeated(10000) << true;
     }
 
     void textsReadBack()
