@@ -147,38 +147,38 @@ bool PdfPages::begin(const QString &title, const Paper &paper)
     // file as it was.
     if (!m_out.open())
         return fail(m_out.errorReason());
-    m_writer = std::make_unique<QPdfWriter>(&m_out.file());
-    describePdf(*m_writer, paper, title);
-    m_painter = std::make_unique<QPainter>();
-    if (!m_painter->begin(m_writer.get())) {
+    m_pdf = std::make_unique<PdfPageSink>(m_out.file(), paper, title);
+    m_pdf->begin(0);
+    if (m_pdf->failed()) {
         discard();
         return fail(QStringLiteral("o relatório não pôde ser desenhado no PDF"));
     }
-    m_pages = 0;
     return true;
 }
 
 bool PdfPages::add(const Page &page)
 {
-    if (!m_painter || !m_painter->isActive())
-        return fail(QStringLiteral("o relatório não pôde ser desenhado no PDF"));
-    if (m_pages > 0 && !m_writer->newPage()) {
+    if (!m_pdf || !m_pdf->add(page)) {
         discard();
         return fail(QStringLiteral("o relatório não pôde ser desenhado no PDF"));
     }
-    paintPage(*m_painter, page);
-    ++m_pages;
     return true;
+}
+
+PageSink &PdfPages::sink()
+{
+    Q_ASSERT(m_pdf);
+    return *m_pdf;
 }
 
 bool PdfPages::finish()
 {
-    if (!m_painter)
+    if (!m_pdf)
         return fail(QStringLiteral("o relatório não pôde ser desenhado no PDF"));
-    // end() writes the document's tail (its failed writes fail the commit)
-    const bool painted = m_painter->end();
-    m_painter.reset();
-    m_writer.reset();
+    // the sink's finish() writes the document's tail (its failed writes fail
+    // the commit)
+    const bool painted = m_pdf->finish();
+    m_pdf.reset();
     if (!painted) {
         m_out.discard();
         return fail(QStringLiteral("o relatório não pôde ser desenhado no PDF"));
@@ -190,10 +190,7 @@ bool PdfPages::finish()
 
 void PdfPages::discard()
 {
-    if (m_painter && m_painter->isActive())
-        m_painter->end();
-    m_painter.reset();
-    m_writer.reset();
+    m_pdf.reset();
     m_out.discard();
 }
 
@@ -247,6 +244,11 @@ void PdfPageSink::begin(int)
 
 bool PdfPageSink::addPage(Page &&page)
 {
+    return add(page);
+}
+
+bool PdfPageSink::add(const Page &page)
+{
     if (!m_writer)
         start();
     if (m_failed)
@@ -271,30 +273,19 @@ bool PdfPageSink::finish()
 
 bool exportPdf(Report &report, const QString &path, QString *reason)
 {
-    StagedFile out(path);
-    if (!out.open()) {
-        if (reason)
-            *reason = out.errorReason();
-        return false;
+    PdfPages pdf(path);
+    QString why;
+    if (!pdf.begin(report.title, report.paper)) {
+        why = pdf.reason();
+    } else if (layoutReport(report, pdf.sink()) < 0) {
+        pdf.discard(); // the previous file stays
+        why = QStringLiteral("o relatório não pôde ser desenhado no PDF");
+    } else if (!pdf.finish()) {
+        why = pdf.reason();
     }
-    bool painted = false;
-    {
-        PdfPageSink pdf(out.file(), report.paper, report.title);
-        painted = layoutReport(report, pdf) >= 0;
-        painted = pdf.finish() && painted;
-    }
-    if (!painted) {
-        out.discard();
-        if (reason)
-            *reason = QStringLiteral("o relatório não pôde ser desenhado no PDF");
-        return false;
-    }
-    if (!out.commit()) {
-        if (reason)
-            *reason = out.errorReason();
-        return false;
-    }
-    return true;
+    if (!why.isEmpty() && reason)
+        *reason = why;
+    return why.isEmpty();
 }
 
 } // namespace divuv::report

@@ -33,14 +33,16 @@ bool paintDocument(const Document &doc, QPainter &painter, QPagedPaintDevice &de
 // false, with the reason in Portuguese ("disco cheio", ...), when it could not
 // be written; the previous file is then left as it was.
 bool writePdf(const Document &doc, const QString &path, QString *reason = nullptr);
-// A PDF written page by page (what writePdf() does for a whole document):
-// beside the file first and in its place by finish(); a PDF not finished
-// leaves the previous file as it was.
+// A PDF file written page by page (what writePdf() does for a whole
+// document): beside the file first and in its place by finish(); a PDF not
+// finished leaves the previous file as it was. The pages are drawn by a
+// PdfPageSink (below) on the file being written.
 //
 //   PdfPages pdf(path);
 //   if (!pdf.begin(title, paper)) ... pdf.reason()
-//   while (...) if (!pdf.add(page)) ...
+//   while (...) if (!pdf.add(page)) ...        // or layoutReport(report, pdf.sink())
 //   if (!pdf.finish()) ... pdf.reason()
+class PdfPageSink;
 class PdfPages {
 public:
     explicit PdfPages(const QString &path);
@@ -50,6 +52,8 @@ public:
 
     bool begin(const QString &title, const Paper &paper);
     bool add(const Page &page);
+    // The pages as a layout hands them over (after begin()).
+    PageSink &sink();
     bool finish();
     void discard();
     // Why the last step failed, in Portuguese.
@@ -59,9 +63,7 @@ private:
     bool fail(const QString &why);
 
     StagedFile m_out;
-    std::unique_ptr<QPdfWriter> m_writer;
-    std::unique_ptr<QPainter> m_painter;
-    int m_pages = 0;
+    std::unique_ptr<PdfPageSink> m_pdf;
     QString m_reason;
 };
 
@@ -78,6 +80,10 @@ public:
 
     void begin(int pageCount) override;
     bool addPage(Page &&page) override;
+    // Draws page after the ones before (what addPage() does, the page kept).
+    bool add(const Page &page);
+    // False once the writer refused a page.
+    bool failed() const { return m_failed; }
     // Writes the document's tail: false when a page or the tail failed.
     bool finish();
 
