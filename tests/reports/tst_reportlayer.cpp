@@ -458,6 +458,76 @@ private slots:
         }
     }
 
+    // Wrapping a text in a column: the column is as wide as `fits` plus a
+    // hair, so the rows hold whatever font this system gives for Arial.
+    void wrapText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("fits");
+        QTest::addColumn<QStringList>("lines");
+        // Digits share one width in the usual fonts.
+        const QString text = QStringLiteral("123 456 789 012");
+        QTest::newRow("fits whole") << text << text << QStringList{text};
+        QTest::newRow("wraps at the spaces")
+            << text << QStringLiteral("123 456") << QStringList{QStringLiteral("123 456"), QStringLiteral("789 012")};
+        QTest::newRow("one word a line") << text << QStringLiteral("123")
+                                         << QStringList{QStringLiteral("123"), QStringLiteral("456"),
+                                                        QStringLiteral("789"), QStringLiteral("012")};
+        QTest::newRow("a word wider than the column is cut")
+            << QStringLiteral("aaaaaaaaaa b") << QStringLiteral("aaaaaa")
+            << QStringList{QStringLiteral("aaaaaa"), QStringLiteral("aaaa b")};
+        QTest::newRow("cut again and again")
+            << QStringLiteral("x 123456789012") << QStringLiteral("1234")
+            << QStringList{QStringLiteral("x"), QStringLiteral("1234"), QStringLiteral("5678"), QStringLiteral("9012")};
+        QTest::newRow("a column narrower than a character")
+            << QStringLiteral("abc") << QString()
+            << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+        QTest::newRow("explicit line breaks of every kind")
+            << QStringLiteral("um\ndois\r\ntrês\rquatro") << QStringLiteral("quatro")
+            << QStringList{QStringLiteral("um"), QStringLiteral("dois"), QStringLiteral("três"),
+                           QStringLiteral("quatro")};
+        QTest::newRow("an empty line between breaks")
+            << QStringLiteral("um\n\ndois") << QStringLiteral("dois")
+            << QStringList{QStringLiteral("um"), QString(), QStringLiteral("dois")};
+        QTest::newRow("double space kept")
+            << QStringLiteral("aaa  bbb") << QStringLiteral("aaa  bbb") << QStringList{QStringLiteral("aaa  bbb")};
+        QTest::newRow("empty") << QString() << QString() << QStringList{QString()};
+    }
+
+    void wrapText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, fits);
+        QFETCH(QStringList, lines);
+        const FontSpec font;
+        const double width = textWidthMm(font, fits) + 0.01;
+        QCOMPARE(report::wrapText(font, text, width), lines);
+        QCOMPARE(report::wrapText(font, text, width), lines); // wrapped before: the same lines
+    }
+
+    // A long text of words of many lengths, in columns wider than its longest
+    // word: every line fits and holds every word that fits on it.
+    void wrapTextFillsEachLine()
+    {
+        QString text;
+        for (int i = 0; i < 120; ++i)
+            text += QString(1 + (i * 7) % 11, QChar(u'a' + i % 26)) +
+                (i % 9 == 8 ? QStringLiteral(", ") : QStringLiteral(" "));
+        text = text.trimmed();
+        const FontSpec font;
+        for (const double width : {30.0, 41.5, 60.0, 97.0}) {
+            const QStringList lines = report::wrapText(font, text, width);
+            QCOMPARE(lines.join(u' '), text);
+            for (int i = 0; i < lines.size(); ++i) {
+                QVERIFY2(textWidthMm(font, lines.at(i)) <= width, qPrintable(lines.at(i)));
+                if (i + 1 < lines.size()) {
+                    const QString longer = lines.at(i) + u' ' + lines.at(i + 1).section(u' ', 0, 0);
+                    QVERIFY2(textWidthMm(font, longer) > width, qPrintable(longer));
+                }
+            }
+        }
+    }
+
     // A long text stretches its item; the item under it, the rest of that
     // line and the next band move down; a column beside it keeps its place.
     void stretchingText()
