@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace divuv::report {
 
@@ -128,6 +129,83 @@ struct PageState {
     QList<PageNumberRef> pageNumbers;
 };
 
+// The lines of every stretched text as the counting pass wrapped them, in the
+// order it wrapped them: the drawing pass meets the same texts in the same
+// order and takes their lines from here instead of measuring them again. A
+// text that is not the one recorded at its place (a report that lays out
+// differently once it knows its page count) ends the replay; past about 4 MB
+// nothing more is recorded and the drawing pass wraps the rest itself.
+class WrapSpool {
+public:
+    void record(const Item &it, const QString &text, const QStringList &lines)
+    {
+        if (m_full)
+            return;
+        const size_t start = m_data.size();
+        const size_t key = keyOf(it, text);
+        m_data.push_back(quint32(key));
+        m_data.push_back(quint32(quint64(key) >> 32));
+        m_data.push_back(quint32(lines.size()));
+        // Each line is a piece of the text, after the spaces and line breaks
+        // where it was broken: where it starts and how long it is.
+        qsizetype at = 0;
+        for (const QString &line : lines) {
+            while (!QStringView(text).mid(at).startsWith(line)) {
+                if (at >= text.size() || (text[at] != u' ' && text[at] != u'\n' && text[at] != u'\r'))
+                    return stop(start);
+                ++at;
+            }
+            if (m_data.size() + 2 > kLimit)
+                return stop(start);
+            m_data.push_back(quint32(at));
+            m_data.push_back(quint32(line.size()));
+            at += line.size();
+        }
+    }
+
+    // The lines recorded for this text at this place; false when there are none.
+    bool take(const Item &it, const QString &text, QStringList *lines)
+    {
+        if (m_next + 3 > m_data.size())
+            return false;
+        const size_t key = keyOf(it, text);
+        const size_t count = m_data[m_next + 2];
+        if (m_data[m_next] != quint32(key) || m_data[m_next + 1] != quint32(quint64(key) >> 32) ||
+            m_next + 3 + 2 * count > m_data.size()) {
+            m_next = m_data.size(); // out of step: wrap the rest
+            return false;
+        }
+        lines->clear();
+        lines->reserve(qsizetype(count));
+        for (size_t i = 0, at = m_next + 3; i < count; ++i, at += 2)
+            lines->append(text.mid(m_data[at], m_data[at + 1]));
+        m_next += 3 + 2 * count;
+        return true;
+    }
+
+    // The next pass replays from the first text.
+    void rewind() { m_next = 0; }
+
+private:
+    static constexpr size_t kLimit = size_t(1) << 20; // 4-byte entries
+
+    // Records nothing more (and drops the text being recorded at `from`).
+    void stop(size_t from)
+    {
+        m_data.resize(from);
+        m_full = true;
+    }
+
+    static size_t keyOf(const Item &it, const QString &text)
+    {
+        return qHashMulti(0, text, it.rect.width(), it.font.family, it.font.size, it.font.bold, it.font.italic);
+    }
+
+    std::vector<quint32> m_data;
+    size_t m_next = 0;
+    bool m_full = false;
+};
+
 class Engine;
 
 class ContextImpl : public BandContext {
@@ -174,8 +252,8 @@ class Engine {
 public:
     // Pages go to sink as they are finished; without a sink the pass only
     // counts them and draws nothing.
-    Engine(Report &r, int pass, int pageCountHint, PageSink *sink)
-        : m_r(r), m_pass(pass), m_pageCountHint(pageCountHint), m_sink(sink)
+    Engine(Report &r, int pass, int pageCountHint, PageSink *sink, WrapSpool &spool)
+        : m_r(r), m_pass(pass), m_pageCountHint(pageCountHint), m_sink(sink), m_spool(spool)
     {
     }
 
@@ -213,6 +291,7 @@ private:
     PageState &pageAt(int page) { return m_window[page - m_base]; }
     const PageState &pageAt(int page) const { return m_window.at(page - m_base); }
     int pagesMade() const { return m_base + int(m_window.size()); }
+    QStringList wrapped(const Item &it, const QString &text);
     void retireBefore(int page);
     void retireFirst();
 
@@ -220,6 +299,7 @@ private:
     int m_pass;
     int m_pageCountHint;
     PageSink *m_sink;
+    WrapSpool &m_spool;
     bool m_refused = false;
     QSizeF m_paper;
     double m_bodyBottom = 0;
@@ -349,7 +429,7 @@ BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row,
         if (!isText)
             continue;
         if (it.stretch) {
-            ii.lines = text.isEmpty() ? QStringList() : wrapText(it.font, text, it.rect.width());
+            ii.lines = text.isEmpty() ? QStringList() : wrapped(it, text);
             ii.height = std::max(it.rect.height(), double(ii.lines.size()) * lineHeightMm(it.font));
         } else {
             ii.lines = text.isEmpty() ? QStringList() : text.split(u'\n');
@@ -402,6 +482,18 @@ BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row,
         if (ii.item->fitBandHeight && (ii.item->kind == ItemKind::Line || ii.item->kind == ItemKind::Rect))
             ii.height = std::max(0.0, inst.height - ii.item->rect.top() - ii.shift);
     return inst;
+}
+
+// The counting pass wraps and records; the passes that draw replay.
+QStringList Engine::wrapped(const Item &it, const QString &text)
+{
+    QStringList lines;
+    if (m_sink && m_spool.take(it, text, &lines))
+        return lines;
+    lines = wrapText(it.font, text, it.rect.width());
+    if (!m_sink)
+        m_spool.record(it, text, lines);
+    return lines;
 }
 
 void Engine::emitInst(const BandInst &inst, double x, double y, int page)
@@ -881,7 +973,8 @@ int layoutReport(Report &report, PageSink &sink)
 {
     if (report.beforePass)
         report.beforePass(1);
-    int count = Engine(report, 1, 0, nullptr).run();
+    WrapSpool spool;
+    int count = Engine(report, 1, 0, nullptr, spool).run();
     // "page n of m" shows the count of the pass before. A report whose
     // callbacks lay it out differently once they know the count is laid out
     // again until the count it shows is the count it has.
@@ -889,7 +982,8 @@ int layoutReport(Report &report, PageSink &sink)
         if (report.beforePass)
             report.beforePass(2);
         sink.begin(count);
-        const int made = Engine(report, 2, count, &sink).run();
+        spool.rewind();
+        const int made = Engine(report, 2, count, &sink, spool).run();
         if (made < 0 || made == count || pass == 4)
             return made;
         count = made;

@@ -573,6 +573,39 @@ private slots:
         QCOMPARE(objs.at(1)->text, QStringLiteral("curto"));
     }
 
+    // The drawing pass takes the lines the counting pass wrapped; a text that
+    // reads the page count is not what the counting pass wrapped there, and
+    // it and every text after it are wrapped as they are drawn.
+    void stretchedTextKnowingThePageCount()
+    {
+        const QString longText = QStringLiteral("conforme processo licitatório e nota de empenho em anexo");
+        auto pipe = std::make_shared<ListPipeline>(QStringList{QStringLiteral("OBJETO")});
+        for (int i = 1; i <= 4; ++i)
+            pipe->append({QStringLiteral("item %1 ").arg(i) + longText});
+        Report r = simpleReport(6);
+        r.main().pipeline = pipe;
+        Band &d = r.main().detail;
+        d.addField(QStringLiteral("Objeto"), QRectF(0, 1, 40, 4), QStringLiteral("OBJETO")).stretch = true;
+        d.addExpression(QStringLiteral("Paginas"), QRectF(50, 1, 40, 4), [&](const Context &c) {
+             return c.pageCount() == 0 ? QStringLiteral("curto")
+                                       : QStringLiteral("de %1 ").arg(c.pageCount()) + longText;
+         }).stretch = true;
+
+        const Document doc = layoutReport(r);
+        QCOMPARE(doc.pageCount(), 1);
+        const Page &p = doc.pages.at(0);
+        const QList<const DrawOp *> objs = p.findAll(QStringLiteral("Objeto"));
+        const QList<const DrawOp *> pages = p.findAll(QStringLiteral("Paginas"));
+        QCOMPARE(objs.size(), 4);
+        QCOMPARE(pages.size(), 4);
+        const QString shown = QStringLiteral("de 1 ") + longText;
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(objs.at(i)->text,
+                     report::wrapText(FontSpec(), QStringLiteral("item %1 ").arg(i + 1) + longText, 40).join(u'\n'));
+            QCOMPARE(pages.at(i)->text, report::wrapText(FontSpec(), shown, 40).join(u'\n'));
+        }
+    }
+
     // The body's summary followed by two sub-reports with their own rows,
     // titles, column headers and totals; the second starts on a new page.
     void summarySections()
