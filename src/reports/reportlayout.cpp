@@ -431,8 +431,8 @@ BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row,
         if (it.stretch) {
             ii.lines = text.isEmpty() ? QStringList() : wrapped(it, text);
             ii.height = std::max(it.rect.height(), double(ii.lines.size()) * lineHeightMm(it.font));
-        } else {
-            ii.lines = text.isEmpty() ? QStringList() : text.split(u'\n');
+        } else if (!text.isEmpty()) {
+            ii.lines = text.contains(u'\n') ? text.split(u'\n') : QStringList{text};
         }
     }
 
@@ -440,6 +440,21 @@ BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row,
     // move down with it, and so does the rest of their line: the items that
     // start at the same height. A column beside the stretched text keeps its
     // place, and the band grows to the longest of them.
+    double grow = 0;
+    bool moves = false;
+    for (const ItemInst &ii : std::as_const(inst.items)) {
+        if (!ii.item->visible)
+            continue;
+        grow = std::max(grow, ii.height - ii.item->rect.height());
+        moves = moves || (ii.item->stretch && ii.height - ii.item->rect.height() > kEps);
+    }
+    if (!moves) { // no item grew enough to move another one
+        inst.height = band.height + grow;
+        for (ItemInst &ii : inst.items)
+            if (ii.item->fitBandHeight && (ii.item->kind == ItemKind::Line || ii.item->kind == ItemKind::Rect))
+                ii.height = std::max(0.0, inst.height - ii.item->rect.top());
+        return inst;
+    }
     QList<int> order;
     for (int i = 0; i < inst.items.size(); ++i)
         if (inst.items.at(i).item->visible)
@@ -450,7 +465,7 @@ BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row,
     const auto across = [](const QRectF &a, const QRectF &b) {
         return a.left() < b.right() - kEps && b.left() < a.right() - kEps;
     };
-    double grow = 0;
+    grow = 0;
     for (int k = 0; k < order.size();) {
         // The items that start at this height, and how far the line moves.
         const double top = inst.items.at(order.at(k)).item->rect.top();
@@ -534,7 +549,7 @@ void Engine::emitInst(const BandInst &inst, double x, double y, int page)
             op.font = it.font;
             op.align = it.align;
             op.lineHeight = lineHeightMm(it.font);
-            QString text = ii.lines.join(u'\n');
+            QString text = ii.lines.size() == 1 ? ii.lines.first() : ii.lines.join(u'\n');
             if (it.kind == ItemKind::PageNumber) {
                 ps.pageNumbers.append(PageNumberRef{int(ps.page.ops.size()), text});
                 text.replace(QStringLiteral("{n}"), QString::number(page + 1));
@@ -545,7 +560,7 @@ void Engine::emitInst(const BandInst &inst, double x, double y, int page)
             break;
         }
         }
-        ps.page.ops.append(op);
+        ps.page.ops.append(std::move(op));
     }
     if (inst.isDetail) {
         ps.lastRow = inst.row;
