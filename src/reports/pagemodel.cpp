@@ -1,6 +1,5 @@
 #include "pagemodel.h"
 
-#include <QCache>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
@@ -36,7 +35,6 @@ double pxToMm(double px)
 // its metrics for every item measured is most of the cost of a layout. Kept
 // for the whole program (never freed); the lock lets any thread measure.
 struct FontMeasure {
-    int id; // its place among the fonts measured
     FontSpec spec;
     QFontMetricsF metrics;
     double lineHeightMm;
@@ -54,23 +52,6 @@ struct FontMeasure {
 
 QMutex g_measureLock;
 
-// The texts wrapped last, with their lines: a report wraps its texts once to
-// count its pages and again to draw them, and the same names and descriptions
-// come back row after row. At most about 2 MB.
-struct WrapKey {
-    int font;
-    double widthMm;
-    QString text;
-    bool operator==(const WrapKey &) const = default;
-};
-
-size_t qHash(const WrapKey &k, size_t seed = 0)
-{
-    return qHashMulti(seed, k.font, k.widthMm, k.text);
-}
-
-QCache<WrapKey, QStringList> g_wrapped(2 << 20); // bytes
-
 QStringList wrapLines(const FontMeasure &m, const QString &text, double widthMm);
 
 template <typename F> auto withMetrics(const FontSpec &font, F &&use)
@@ -81,7 +62,7 @@ template <typename F> auto withMetrics(const FontSpec &font, F &&use)
         if (m.spec == font)
             return use(m);
     QFontMetricsF fm(font.toQFont(), &measureDevice());
-    cache->push_back(FontMeasure{int(cache->size()), font, fm, pxToMm(fm.lineSpacing()), {}});
+    cache->push_back(FontMeasure{font, fm, pxToMm(fm.lineSpacing()), {}});
     return use(cache->back());
 }
 
@@ -142,17 +123,7 @@ double textWidthMm(const FontSpec &font, const QString &text)
 
 QStringList wrapText(const FontSpec &font, const QString &text, double widthMm)
 {
-    return withMetrics(font, [&](const FontMeasure &m) {
-        WrapKey key{m.id, widthMm, text};
-        if (const QStringList *lines = g_wrapped.object(key))
-            return *lines;
-        const QStringList lines = wrapLines(m, text, widthMm);
-        qsizetype cost = 160 + 2 * text.size(); // bytes, with the cache's own
-        for (const QString &line : lines)
-            cost += 64 + 2 * line.size();
-        g_wrapped.insert(std::move(key), new QStringList(lines), cost);
-        return lines;
-    });
+    return withMetrics(font, [&](const FontMeasure &m) { return wrapLines(m, text, widthMm); });
 }
 
 namespace {

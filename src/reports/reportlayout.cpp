@@ -2,6 +2,7 @@
 
 #include "reportformat.h"
 
+#include <QCache>
 #include <QHash>
 
 #include <algorithm>
@@ -129,6 +130,26 @@ struct PageState {
     QList<PageNumberRef> pageNumbers;
 };
 
+// A stretched text to wrap: the item's font and width, the text and a hash of
+// all of them (made once for the spool and the cache below).
+struct WrapKey {
+    FontSpec font;
+    double width;
+    QString text;
+    size_t hash;
+
+    WrapKey(const Item &it, const QString &t)
+        : font(it.font), width(it.rect.width()), text(t),
+          hash(qHashMulti(0, t, width, font.family, font.size, font.bold, font.italic, font.underline))
+    {
+    }
+    bool operator==(const WrapKey &o) const
+    {
+        return hash == o.hash && width == o.width && font == o.font && text == o.text;
+    }
+    friend size_t qHash(const WrapKey &k, size_t seed) { return k.hash ^ seed; }
+};
+
 // The lines of every stretched text as the counting pass wrapped them, in the
 // order it wrapped them: the drawing pass meets the same texts in the same
 // order and takes their lines from here instead of measuring them again. A
@@ -137,17 +158,17 @@ struct PageState {
 // nothing more is recorded and the drawing pass wraps the rest itself.
 class WrapSpool {
 public:
-    void record(const Item &it, const QString &text, const QStringList &lines)
+    void record(const WrapKey &key, const QStringList &lines)
     {
         if (m_full)
             return;
         const size_t start = m_data.size();
-        const size_t key = keyOf(it, text);
-        m_data.push_back(quint32(key));
-        m_data.push_back(quint32(quint64(key) >> 32));
+        m_data.push_back(quint32(key.hash));
+        m_data.push_back(quint32(quint64(key.hash) >> 32));
         m_data.push_back(quint32(lines.size()));
         // Each line is a piece of the text, after the spaces and line breaks
         // where it was broken: where it starts and how long it is.
+        const QString &text = key.text;
         qsizetype at = 0;
         for (const QString &line : lines) {
             while (!QStringView(text).mid(at).startsWith(line)) {
@@ -164,13 +185,12 @@ public:
     }
 
     // The lines recorded for this text at this place; false when there are none.
-    bool take(const Item &it, const QString &text, QStringList *lines)
+    bool take(const WrapKey &key, QStringList *lines)
     {
         if (m_next + 3 > m_data.size())
             return false;
-        const size_t key = keyOf(it, text);
         const size_t count = m_data[m_next + 2];
-        if (m_data[m_next] != quint32(key) || m_data[m_next + 1] != quint32(quint64(key) >> 32) ||
+        if (m_data[m_next] != quint32(key.hash) || m_data[m_next + 1] != quint32(quint64(key.hash) >> 32) ||
             m_next + 3 + 2 * count > m_data.size()) {
             m_next = m_data.size(); // out of step: wrap the rest
             return false;
@@ -178,7 +198,7 @@ public:
         lines->clear();
         lines->reserve(qsizetype(count));
         for (size_t i = 0, at = m_next + 3; i < count; ++i, at += 2)
-            lines->append(text.mid(m_data[at], m_data[at + 1]));
+            lines->append(key.text.mid(m_data[at], m_data[at + 1]));
         m_next += 3 + 2 * count;
         return true;
     }
@@ -196,14 +216,17 @@ private:
         m_full = true;
     }
 
-    static size_t keyOf(const Item &it, const QString &text)
-    {
-        return qHashMulti(0, text, it.rect.width(), it.font.family, it.font.size, it.font.bold, it.font.italic);
-    }
-
     std::vector<quint32> m_data;
     size_t m_next = 0;
     bool m_full = false;
+};
+
+// How the stretched texts of one layout were wrapped: in order for the
+// drawing pass, and the texts wrapped last with their lines, since the same
+// names and descriptions come back row after row (at most about 2 MB).
+struct Wrapping {
+    WrapSpool spool;
+    QCache<WrapKey, QStringList> recent{2 << 20};
 };
 
 class Engine;
@@ -252,8 +275,8 @@ class Engine {
 public:
     // Pages go to sink as they are finished; without a sink the pass only
     // counts them and draws nothing.
-    Engine(Report &r, int pass, int pageCountHint, PageSink *sink, WrapSpool &spool)
-        : m_r(r), m_pass(pass), m_pageCountHint(pageCountHint), m_sink(sink), m_spool(spool)
+    Engine(Report &r, int pass, int pageCountHint, PageSink *sink, Wrapping &wrapping)
+        : m_r(r), m_pass(pass), m_pageCountHint(pageCountHint), m_sink(sink), m_wrapping(wrapping)
     {
     }
 
@@ -299,7 +322,7 @@ private:
     int m_pass;
     int m_pageCountHint;
     PageSink *m_sink;
-    WrapSpool &m_spool;
+    Wrapping &m_wrapping;
     bool m_refused = false;
     QSizeF m_paper;
     double m_bodyBottom = 0;
@@ -502,12 +525,21 @@ BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row,
 // The counting pass wraps and records; the passes that draw replay.
 QStringList Engine::wrapped(const Item &it, const QString &text)
 {
+    const WrapKey key(it, text);
     QStringList lines;
-    if (m_sink && m_spool.take(it, text, &lines))
+    if (m_sink && m_wrapping.spool.take(key, &lines))
         return lines;
-    lines = wrapText(it.font, text, it.rect.width());
+    if (const QStringList *known = m_wrapping.recent.object(key)) {
+        lines = *known;
+    } else {
+        lines = wrapText(it.font, text, it.rect.width());
+        qsizetype bytes = 160 + 2 * text.size(); // with the cache's own
+        for (const QString &line : std::as_const(lines))
+            bytes += 64 + 2 * line.size();
+        m_wrapping.recent.insert(key, new QStringList(lines), bytes);
+    }
     if (!m_sink)
-        m_spool.record(it, text, lines);
+        m_wrapping.spool.record(key, lines);
     return lines;
 }
 
@@ -988,8 +1020,8 @@ int layoutReport(Report &report, PageSink &sink)
 {
     if (report.beforePass)
         report.beforePass(1);
-    WrapSpool spool;
-    int count = Engine(report, 1, 0, nullptr, spool).run();
+    Wrapping wrapping;
+    int count = Engine(report, 1, 0, nullptr, wrapping).run();
     // "page n of m" shows the count of the pass before. A report whose
     // callbacks lay it out differently once they know the count is laid out
     // again until the count it shows is the count it has.
@@ -997,8 +1029,8 @@ int layoutReport(Report &report, PageSink &sink)
         if (report.beforePass)
             report.beforePass(2);
         sink.begin(count);
-        spool.rewind();
-        const int made = Engine(report, 2, count, &sink, spool).run();
+        wrapping.spool.rewind();
+        const int made = Engine(report, 2, count, &sink, wrapping).run();
         if (made < 0 || made == count || pass == 4)
             return made;
         count = made;
