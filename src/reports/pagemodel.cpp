@@ -193,8 +193,30 @@ template <typename Fits> int firstNotFitting(int lo, int hi, int guess, Fits &&f
 // least). The widths are those of the lines as printed; only the order in
 // which candidate lines are measured comes from the estimate, so a line is
 // measured a couple of times instead of once per word it holds.
+// Whether a text of Latin letters, digits and punctuation fits on one line
+// for its characters' own advances adding up to half the column or less:
+// shaping moves a glyph of these by a fraction of its width (kerning), never
+// by as much as the glyph, so such a text is not measured at all.
+bool plainlyFits(const FontMeasure &m, QStringView text, double limit)
+{
+    double sum = 0;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c < 0x20 || (c >= 0x7f && c < 0xa0) || c > 0x24f)
+            return false;
+        sum += m.charAdvance(c);
+        if (2 * sum > limit)
+            return false;
+    }
+    return 2 * sum <= limit;
+}
+
 void wrapParagraph(const FontMeasure &m, const QString &para, double limit, QStringList &out)
 {
+    if (plainlyFits(m, para, limit)) {
+        out << para;
+        return;
+    }
     const Paragraph words(para, m);
     const int n = words.words();
     const auto width = [&](qsizetype from, qsizetype to) {
