@@ -187,12 +187,6 @@ template <typename Fits> int firstNotFitting(int lo, int hi, int guess, Fits &&f
     return hi;
 }
 
-// Greedy: each line takes words while the line with the next one still fits
-// (the first word of a line always goes on it); a piece of a word wider than
-// the column is cut after its longest start that fits (one character at
-// least). The widths are those of the lines as printed; only the order in
-// which candidate lines are measured comes from the estimate, so a line is
-// measured a couple of times instead of once per word it holds.
 // Whether a text of Latin letters, digits and punctuation fits on one line
 // for its characters' own advances adding up to half the column or less:
 // shaping moves a glyph of these by a fraction of its width (kerning), never
@@ -211,6 +205,12 @@ bool plainlyFits(const FontMeasure &m, QStringView text, double limit)
     return 2 * sum <= limit;
 }
 
+// Greedy: each line takes words while the line with the next one still fits
+// (the first word of a line always goes on it); a piece of a word wider than
+// the column is cut after its longest start that fits (one character at
+// least). The widths are those of the lines as printed; only the order in
+// which candidate lines are measured comes from the estimate, so a line is
+// measured a couple of times instead of once per word it holds.
 void wrapParagraph(const FontMeasure &m, const QString &para, double limit, QStringList &out)
 {
     if (plainlyFits(m, para, limit)) {
@@ -230,7 +230,7 @@ void wrapParagraph(const FontMeasure &m, const QString &para, double limit, QStr
         return g;
     };
 
-    qsizetype lineStart = 0; // the line runs from here to the end of word `last`
+    qsizetype lineStart = 0; // where the line being filled starts
     int first = 0; // the word the line starts in
     bool taken = false; // is the line's first piece (lineStart to the end of `first`) on it yet?
     for (;;) {
