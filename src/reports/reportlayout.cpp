@@ -165,9 +165,10 @@ public:
         const size_t start = m_data.size();
         m_data.push_back(quint32(key.hash));
         m_data.push_back(quint32(quint64(key.hash) >> 32));
+        m_data.push_back(quint32(key.text.size()));
         m_data.push_back(quint32(lines.size()));
         // Each line is a piece of the text, after the spaces and line breaks
-        // where it was broken: where it starts and how long it is.
+        // where it was broken.
         const QString &text = key.text;
         qsizetype at = 0;
         for (const QString &line : lines) {
@@ -187,19 +188,19 @@ public:
     // The lines recorded for this text at this place; false when there are none.
     bool take(const WrapKey &key, QStringList *lines)
     {
-        if (m_next + 3 > m_data.size())
+        if (m_next + kHead > m_data.size())
             return false;
-        const size_t count = m_data[m_next + 2];
+        const size_t count = m_data[m_next + 3];
         if (m_data[m_next] != quint32(key.hash) || m_data[m_next + 1] != quint32(quint64(key.hash) >> 32) ||
-            m_next + 3 + 2 * count > m_data.size()) {
+            m_data[m_next + 2] != quint32(key.text.size()) || m_next + kHead + 2 * count > m_data.size()) {
             m_next = m_data.size(); // out of step: wrap the rest
             return false;
         }
         lines->clear();
         lines->reserve(qsizetype(count));
-        for (size_t i = 0, at = m_next + 3; i < count; ++i, at += 2)
+        for (size_t i = 0, at = m_next + kHead; i < count; ++i, at += 2)
             lines->append(key.text.mid(m_data[at], m_data[at + 1]));
-        m_next += 3 + 2 * count;
+        m_next += kHead + 2 * count;
         return true;
     }
 
@@ -208,6 +209,9 @@ public:
 
 private:
     static constexpr size_t kLimit = size_t(1) << 20; // 4-byte entries
+    // A text's entries: its hash (two), its length, the number of its lines;
+    // then where each line starts and how long it is.
+    static constexpr size_t kHead = 4;
 
     // Records nothing more (and drops the text being recorded at `from`).
     void stop(size_t from)
