@@ -2,10 +2,12 @@
 
 #include "reportformat.h"
 
+#include <QCache>
 #include <QHash>
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace divuv::report {
 
@@ -128,6 +130,109 @@ struct PageState {
     QList<PageNumberRef> pageNumbers;
 };
 
+// A stretched text to wrap: the item's font and width, the text and a hash of
+// all of them (made once for the spool and the cache below).
+struct WrapKey {
+    FontSpec font;
+    double width;
+    QString text;
+    size_t hash;
+
+    WrapKey(const Item &it, const QString &t)
+        : font(it.font), width(it.rect.width()), text(t),
+          hash(qHashMulti(0, t, width, font.family, font.size, font.bold, font.italic, font.underline))
+    {
+    }
+    bool operator==(const WrapKey &o) const
+    {
+        return hash == o.hash && width == o.width && font == o.font && text == o.text;
+    }
+    friend size_t qHash(const WrapKey &k, size_t seed) { return k.hash ^ seed; }
+};
+
+// The lines of every stretched text as the counting pass wrapped them, in the
+// order it wrapped them: the drawing pass meets the same texts in the same
+// order and takes their lines from here instead of measuring them again. A
+// text that is not the one recorded at its place (a report that lays out
+// differently once it knows its page count) ends the replay; past about 4 MB
+// nothing more is recorded and the drawing pass wraps the rest itself.
+class WrapSpool {
+public:
+    void record(const WrapKey &key, const QStringList &lines)
+    {
+        if (m_full)
+            return;
+        const size_t start = m_data.size();
+        m_data.push_back(quint32(key.hash));
+        m_data.push_back(quint32(quint64(key.hash) >> 32));
+        m_data.push_back(quint32(key.text.size()));
+        m_data.push_back(quint32(lines.size()));
+        // Each line is a piece of the text, after the spaces and line breaks
+        // where it was broken.
+        const QString &text = key.text;
+        qsizetype at = 0;
+        for (const QString &line : lines) {
+            while (!QStringView(text).mid(at).startsWith(line)) {
+                if (at >= text.size() || (text[at] != u' ' && text[at] != u'\n' && text[at] != u'\r'))
+                    return stop(start);
+                ++at;
+            }
+            if (m_data.size() + 2 > kLimit)
+                return stop(start);
+            m_data.push_back(quint32(at));
+            m_data.push_back(quint32(line.size()));
+            at += line.size();
+        }
+    }
+
+    // The lines recorded for this text at this place; false when there are none.
+    bool take(const WrapKey &key, QStringList *lines)
+    {
+        if (m_next + kHead > m_data.size())
+            return false;
+        const size_t count = m_data[m_next + 3];
+        if (m_data[m_next] != quint32(key.hash) || m_data[m_next + 1] != quint32(quint64(key.hash) >> 32) ||
+            m_data[m_next + 2] != quint32(key.text.size()) || m_next + kHead + 2 * count > m_data.size()) {
+            m_next = m_data.size(); // out of step: wrap the rest
+            return false;
+        }
+        lines->clear();
+        lines->reserve(qsizetype(count));
+        for (size_t i = 0, at = m_next + kHead; i < count; ++i, at += 2)
+            lines->append(key.text.mid(m_data[at], m_data[at + 1]));
+        m_next += kHead + 2 * count;
+        return true;
+    }
+
+    // The next pass replays from the first text.
+    void rewind() { m_next = 0; }
+
+private:
+    static constexpr size_t kLimit = size_t(1) << 20; // 4-byte entries
+    // A text's entries: its hash (two), its length, the number of its lines;
+    // then where each line starts and how long it is.
+    static constexpr size_t kHead = 4;
+
+    // Records nothing more (and drops the text being recorded at `from`).
+    void stop(size_t from)
+    {
+        m_data.resize(from);
+        m_full = true;
+    }
+
+    std::vector<quint32> m_data;
+    size_t m_next = 0;
+    bool m_full = false;
+};
+
+// How the stretched texts of one layout were wrapped: in order for the
+// drawing pass, and the texts wrapped last with their lines, since the same
+// names and descriptions come back row after row (at most about 2 MB).
+struct Wrapping {
+    WrapSpool spool;
+    QCache<WrapKey, QStringList> recent{2 << 20};
+};
+
 class Engine;
 
 class ContextImpl : public BandContext {
@@ -174,8 +279,8 @@ class Engine {
 public:
     // Pages go to sink as they are finished; without a sink the pass only
     // counts them and draws nothing.
-    Engine(Report &r, int pass, int pageCountHint, PageSink *sink)
-        : m_r(r), m_pass(pass), m_pageCountHint(pageCountHint), m_sink(sink)
+    Engine(Report &r, int pass, int pageCountHint, PageSink *sink, Wrapping &wrapping)
+        : m_r(r), m_pass(pass), m_pageCountHint(pageCountHint), m_sink(sink), m_wrapping(wrapping)
     {
     }
 
@@ -213,6 +318,7 @@ private:
     PageState &pageAt(int page) { return m_window[page - m_base]; }
     const PageState &pageAt(int page) const { return m_window.at(page - m_base); }
     int pagesMade() const { return m_base + int(m_window.size()); }
+    QStringList wrapped(const Item &it, const QString &text);
     void retireBefore(int page);
     void retireFirst();
 
@@ -220,6 +326,7 @@ private:
     int m_pass;
     int m_pageCountHint;
     PageSink *m_sink;
+    Wrapping &m_wrapping;
     bool m_refused = false;
     QSizeF m_paper;
     double m_bodyBottom = 0;
@@ -349,10 +456,10 @@ BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row,
         if (!isText)
             continue;
         if (it.stretch) {
-            ii.lines = text.isEmpty() ? QStringList() : wrapText(it.font, text, it.rect.width());
+            ii.lines = text.isEmpty() ? QStringList() : wrapped(it, text);
             ii.height = std::max(it.rect.height(), double(ii.lines.size()) * lineHeightMm(it.font));
-        } else {
-            ii.lines = text.isEmpty() ? QStringList() : text.split(u'\n');
+        } else if (!text.isEmpty()) {
+            ii.lines = text.contains(u'\n') ? text.split(u'\n') : QStringList{text};
         }
     }
 
@@ -360,6 +467,21 @@ BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row,
     // move down with it, and so does the rest of their line: the items that
     // start at the same height. A column beside the stretched text keeps its
     // place, and the band grows to the longest of them.
+    double grow = 0;
+    bool moves = false;
+    for (const ItemInst &ii : std::as_const(inst.items)) {
+        if (!ii.item->visible)
+            continue;
+        grow = std::max(grow, ii.height - ii.item->rect.height());
+        moves = moves || (ii.item->stretch && ii.height - ii.item->rect.height() > kEps);
+    }
+    if (!moves) { // no item grew enough to move another one
+        inst.height = band.height + grow;
+        for (ItemInst &ii : inst.items)
+            if (ii.item->fitBandHeight && (ii.item->kind == ItemKind::Line || ii.item->kind == ItemKind::Rect))
+                ii.height = std::max(0.0, inst.height - ii.item->rect.top());
+        return inst;
+    }
     QList<int> order;
     for (int i = 0; i < inst.items.size(); ++i)
         if (inst.items.at(i).item->visible)
@@ -370,7 +492,7 @@ BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row,
     const auto across = [](const QRectF &a, const QRectF &b) {
         return a.left() < b.right() - kEps && b.left() < a.right() - kEps;
     };
-    double grow = 0;
+    grow = 0;
     for (int k = 0; k < order.size();) {
         // The items that start at this height, and how far the line moves.
         const double top = inst.items.at(order.at(k)).item->rect.top();
@@ -402,6 +524,27 @@ BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row,
         if (ii.item->fitBandHeight && (ii.item->kind == ItemKind::Line || ii.item->kind == ItemKind::Rect))
             ii.height = std::max(0.0, inst.height - ii.item->rect.top() - ii.shift);
     return inst;
+}
+
+// The counting pass wraps and records; the passes that draw replay.
+QStringList Engine::wrapped(const Item &it, const QString &text)
+{
+    const WrapKey key(it, text);
+    QStringList lines;
+    if (m_sink && m_wrapping.spool.take(key, &lines))
+        return lines;
+    if (const QStringList *known = m_wrapping.recent.object(key)) {
+        lines = *known;
+    } else {
+        lines = wrapText(it.font, text, it.rect.width());
+        qsizetype bytes = 160 + 2 * text.size(); // with the cache's own
+        for (const QString &line : std::as_const(lines))
+            bytes += 64 + 2 * line.size();
+        m_wrapping.recent.insert(key, new QStringList(lines), bytes);
+    }
+    if (!m_sink)
+        m_wrapping.spool.record(key, lines);
+    return lines;
 }
 
 void Engine::emitInst(const BandInst &inst, double x, double y, int page)
@@ -442,7 +585,7 @@ void Engine::emitInst(const BandInst &inst, double x, double y, int page)
             op.font = it.font;
             op.align = it.align;
             op.lineHeight = lineHeightMm(it.font);
-            QString text = ii.lines.join(u'\n');
+            QString text = ii.lines.size() == 1 ? ii.lines.first() : ii.lines.join(u'\n');
             if (it.kind == ItemKind::PageNumber) {
                 ps.pageNumbers.append(PageNumberRef{int(ps.page.ops.size()), text});
                 text.replace(QStringLiteral("{n}"), QString::number(page + 1));
@@ -453,7 +596,7 @@ void Engine::emitInst(const BandInst &inst, double x, double y, int page)
             break;
         }
         }
-        ps.page.ops.append(op);
+        ps.page.ops.append(std::move(op));
     }
     if (inst.isDetail) {
         ps.lastRow = inst.row;
@@ -881,7 +1024,8 @@ int layoutReport(Report &report, PageSink &sink)
 {
     if (report.beforePass)
         report.beforePass(1);
-    int count = Engine(report, 1, 0, nullptr).run();
+    Wrapping wrapping;
+    int count = Engine(report, 1, 0, nullptr, wrapping).run();
     // "page n of m" shows the count of the pass before. A report whose
     // callbacks lay it out differently once they know the count is laid out
     // again until the count it shows is the count it has.
@@ -889,7 +1033,8 @@ int layoutReport(Report &report, PageSink &sink)
         if (report.beforePass)
             report.beforePass(2);
         sink.begin(count);
-        const int made = Engine(report, 2, count, &sink).run();
+        wrapping.spool.rewind();
+        const int made = Engine(report, 2, count, &sink, wrapping).run();
         if (made < 0 || made == count || pass == 4)
             return made;
         count = made;

@@ -486,6 +486,76 @@ private slots:
         }
     }
 
+    // Wrapping a text in a column: the column is as wide as `fits` plus a
+    // hair, so the rows hold whatever font this system gives for Arial.
+    void wrapText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("fits");
+        QTest::addColumn<QStringList>("lines");
+        // Digits share one width in the usual fonts.
+        const QString text = QStringLiteral("123 456 789 012");
+        QTest::newRow("fits whole") << text << text << QStringList{text};
+        QTest::newRow("wraps at the spaces")
+            << text << QStringLiteral("123 456") << QStringList{QStringLiteral("123 456"), QStringLiteral("789 012")};
+        QTest::newRow("one word a line") << text << QStringLiteral("123")
+                                         << QStringList{QStringLiteral("123"), QStringLiteral("456"),
+                                                        QStringLiteral("789"), QStringLiteral("012")};
+        QTest::newRow("a word wider than the column is cut")
+            << QStringLiteral("aaaaaaaaaa b") << QStringLiteral("aaaaaa")
+            << QStringList{QStringLiteral("aaaaaa"), QStringLiteral("aaaa b")};
+        QTest::newRow("cut again and again")
+            << QStringLiteral("x 123456789012") << QStringLiteral("1234")
+            << QStringList{QStringLiteral("x"), QStringLiteral("1234"), QStringLiteral("5678"), QStringLiteral("9012")};
+        QTest::newRow("a column narrower than a character")
+            << QStringLiteral("abc") << QString()
+            << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+        QTest::newRow("explicit line breaks of every kind")
+            << QStringLiteral("um\ndois\r\ntrês\rquatro") << QStringLiteral("quatro")
+            << QStringList{QStringLiteral("um"), QStringLiteral("dois"), QStringLiteral("três"),
+                           QStringLiteral("quatro")};
+        QTest::newRow("an empty line between breaks")
+            << QStringLiteral("um\n\ndois") << QStringLiteral("dois")
+            << QStringList{QStringLiteral("um"), QString(), QStringLiteral("dois")};
+        QTest::newRow("double space kept")
+            << QStringLiteral("aaa  bbb") << QStringLiteral("aaa  bbb") << QStringList{QStringLiteral("aaa  bbb")};
+        QTest::newRow("empty") << QString() << QString() << QStringList{QString()};
+    }
+
+    void wrapText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, fits);
+        QFETCH(QStringList, lines);
+        const FontSpec font;
+        const double width = textWidthMm(font, fits) + 0.01;
+        QCOMPARE(report::wrapText(font, text, width), lines);
+        QCOMPARE(report::wrapText(font, text, width), lines); // wrapped before: the same lines
+    }
+
+    // A long text of words of many lengths, in columns wider than its longest
+    // word: every line fits and holds every word that fits on it.
+    void wrapTextFillsEachLine()
+    {
+        QString text;
+        for (int i = 0; i < 120; ++i)
+            text += QString(1 + (i * 7) % 11, QChar(u'a' + i % 26)) +
+                (i % 9 == 8 ? QStringLiteral(", ") : QStringLiteral(" "));
+        text = text.trimmed();
+        const FontSpec font;
+        for (const double width : {30.0, 41.5, 60.0, 97.0}) {
+            const QStringList lines = report::wrapText(font, text, width);
+            QCOMPARE(lines.join(u' '), text);
+            for (int i = 0; i < lines.size(); ++i) {
+                QVERIFY2(textWidthMm(font, lines.at(i)) <= width, qPrintable(lines.at(i)));
+                if (i + 1 < lines.size()) {
+                    const QString longer = lines.at(i) + u' ' + lines.at(i + 1).section(u' ', 0, 0);
+                    QVERIFY2(textWidthMm(font, longer) > width, qPrintable(longer));
+                }
+            }
+        }
+    }
+
     // A long text stretches its item; the item under it, the rest of that
     // line and the next band move down; a column beside it keeps its place.
     void stretchingText()
@@ -529,6 +599,39 @@ private slots:
         // The second row starts under the grown band.
         QCOMPARE(objs.at(1)->rect.top(), 20.0 + 6 + growth + 1);
         QCOMPARE(objs.at(1)->text, QStringLiteral("curto"));
+    }
+
+    // The drawing pass takes the lines the counting pass wrapped; a text that
+    // reads the page count is not what the counting pass wrapped there, and
+    // it and every text after it are wrapped as they are drawn.
+    void stretchedTextKnowingThePageCount()
+    {
+        const QString longText = QStringLiteral("conforme processo licitatório e nota de empenho em anexo");
+        auto pipe = std::make_shared<ListPipeline>(QStringList{QStringLiteral("OBJETO")});
+        for (int i = 1; i <= 4; ++i)
+            pipe->append({QStringLiteral("item %1 ").arg(i) + longText});
+        Report r = simpleReport(6);
+        r.main().pipeline = pipe;
+        Band &d = r.main().detail;
+        d.addField(QStringLiteral("Objeto"), QRectF(0, 1, 40, 4), QStringLiteral("OBJETO")).stretch = true;
+        d.addExpression(QStringLiteral("Paginas"), QRectF(50, 1, 40, 4), [&](const Context &c) {
+             return c.pageCount() == 0 ? QStringLiteral("curto")
+                                       : QStringLiteral("de %1 ").arg(c.pageCount()) + longText;
+         }).stretch = true;
+
+        const Document doc = layoutReport(r);
+        QCOMPARE(doc.pageCount(), 1);
+        const Page &p = doc.pages.at(0);
+        const QList<const DrawOp *> objs = p.findAll(QStringLiteral("Objeto"));
+        const QList<const DrawOp *> pages = p.findAll(QStringLiteral("Paginas"));
+        QCOMPARE(objs.size(), 4);
+        QCOMPARE(pages.size(), 4);
+        const QString shown = QStringLiteral("de 1 ") + longText;
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(objs.at(i)->text,
+                     report::wrapText(FontSpec(), QStringLiteral("item %1 ").arg(i + 1) + longText, 40).join(u'\n'));
+            QCOMPARE(pages.at(i)->text, report::wrapText(FontSpec(), shown, 40).join(u'\n'));
+        }
     }
 
     // The body's summary followed by two sub-reports with their own rows,
