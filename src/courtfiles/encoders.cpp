@@ -3,6 +3,8 @@
 #include "cp1252.h"
 #include "numeric.h"
 
+#include <algorithm>
+
 namespace divuv {
 
 QString cp1252Substituted(const QString &text)
@@ -49,9 +51,12 @@ QString ZerosEsquerda(const QString &texto, int n)
 
 namespace {
 
-// Steps 1 to 3 of the numeric fields: dots, LimpaTexto, spaces.
+// Steps 1 to 3 of the numeric fields: dots, LimpaTexto, spaces. Digits alone
+// (most codes and numbers) go through unchanged.
 QString numericCleaned(const QString &texto)
 {
+    if (std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }))
+        return texto;
     QString t = texto;
     t.remove(u'.');
     t = LimpaTexto(t).trimmed();
@@ -231,8 +236,51 @@ QString TiraAcentos(const QString &texto)
     return out;
 }
 
+namespace {
+
+// A text LimpaTexto gives back as it is: printable ASCII only, with no mark
+// the cleaning turns into a space or removes, no lower-case letter, no pair
+// of spaces and no space at either end.
+bool alreadyClean(const QString &texto)
+{
+    const qsizetype size = texto.size();
+    if (size == 0)
+        return true;
+    const QChar *c = texto.constData();
+    if (c[0].unicode() == u' ' || c[size - 1].unicode() == u' ')
+        return false;
+    char16_t previous = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t u = c[i].unicode();
+        if (u < u' ' || u > u'~' || (u >= u'a' && u <= u'z'))
+            return false;
+        switch (u) {
+        case u'\'':
+        case u'"':
+        case u'\\':
+        case u'/':
+        case u'-':
+        case u'`':
+        case u'_':
+            return false;
+        case u' ':
+            if (previous == u' ')
+                return false;
+            break;
+        default:
+            break;
+        }
+        previous = u;
+    }
+    return true;
+}
+
+} // namespace
+
 QString LimpaTexto(const QString &texto)
 {
+    if (alreadyClean(texto))
+        return texto;
     QString t = texto;
     // 1. Marks that separate words become spaces.
     for (QChar &c : t) {

@@ -157,18 +157,22 @@ void writeLancamentoContabil(CourtFile &file)
                                 "WHEN A.IE IN (35, 36) THEN '3' ELSE '0' END AS TIPO "));
     sql += lancamentosDoMes(file);
     sql += QStringLiteral(" AND NOT A.IE IS NULL GROUP BY 1, 2, 3, 4 ORDER BY 1, 2, 3");
+    // Each entry keeps its columns only; its record's values are made when
+    // it is written.
     struct Linha {
-        RecordValues valores;
+        QVariantList colunas;
         Lancamento lancamento;
     };
     QList<Linha> linhas;
+    QStringList nomes;
     QStringList vinculos;
     {
         FileQuery q(file.connection(), sql);
+        nomes = q.names();
         while (q.next()) {
             const db::Query &row = q.query();
             const Lancamento lancamento{row.integer(0), row.integer(1), row.integer(2)};
-            linhas.append({q.values(), lancamento});
+            linhas.append({q.row(), lancamento});
             if (comConta.contains(lancamento))
                 vinculos << ChaveLancamento::vinculo(mes, lancamento.ie, lancamento.imp);
         }
@@ -183,7 +187,7 @@ void writeLancamentoContabil(CourtFile &file)
     for (Linha &linha : linhas) {
         const Lancamento &lancamento = linha.lancamento;
         if (comConta.contains(lancamento)) {
-            RecordValues &v = linha.valores;
+            RecordValues v = FileQuery::values(nomes, linha.colunas);
             const ChaveLancamento::Result chave =
                 chaves.resultado(ChaveLancamento::vinculo(mes, lancamento.ie, lancamento.imp));
             if (!chave.ok()) {

@@ -99,6 +99,11 @@ void TstEncoders::campoTexto()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(CampoTexto(n, text), expected);
+    // The writer fits every field the same way.
+    RecordWriter writer;
+    QString record;
+    QVERIFY(writer.render(RecordLayout("fit", {Field::value(QStringLiteral("T"), n)}), {{"T", text}}, &record));
+    QCOMPARE(record, expected);
 }
 
 void TstEncoders::zeroPadding_data()
@@ -158,6 +163,8 @@ void TstEncoders::campoNumerico_data()
                                      << "-000000001234,50";
     QTest::newRow("sign anywhere") << "1234,50-" << 10 << "0001234,50"
                                    << "-001234,50";
+    QTest::newRow("digits alone, leading zeros kept") << "0012" << 6 << "000012"
+                                                      << "000012";
 }
 
 void TstEncoders::campoNumerico()
@@ -383,6 +390,20 @@ void TstEncoders::limpaTexto_data()
     QTest::newRow("em dash stays") << QString::fromUtf8("a—b") << QString::fromUtf8("A—B");
     QTest::newRow("empty") << ""
                            << "";
+    QTest::newRow("clean text stays as it is") << "RUA 7, N. 12 (FUNDOS) #3"
+                                               << "RUA 7, N. 12 (FUNDOS) #3";
+    QTest::newRow("clean but for a space at the end") << "ABC "
+                                                      << "ABC";
+    QTest::newRow("clean but for a space at the start") << " ABC"
+                                                        << "ABC";
+    QTest::newRow("clean but for a pair of spaces") << "A  B"
+                                                    << "A B";
+    QTest::newRow("clean but for one lower-case letter") << "ABc"
+                                                         << "ABC";
+    QTest::newRow("clean but for a slash") << "A/B"
+                                           << "A B";
+    QTest::newRow("tab and DEL inside stay") << "A\tB\x7F"
+                                             << "A\tB\x7F";
 }
 
 void TstEncoders::limpaTexto()
