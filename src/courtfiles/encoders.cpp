@@ -7,9 +7,14 @@
 
 namespace divuv {
 
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 QString cp1252Substituted(const QString &text)
 {
-    if (fitsCp1252(text))
+    if (isAscii(text) || fitsCp1252(text))
         return text;
     return fromCp1252(toCp1252(text));
 }
@@ -92,6 +97,15 @@ const QDate kZeroDate(1899, 12, 30);
 QString DataDDMMAAAA(const QDate &data)
 {
     const QDate d = data.isValid() ? data : kZeroDate;
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    if (year >= 0 && year <= 9999) {
+        const char16_t text[8] = {char16_t(u'0' + day / 10),       char16_t(u'0' + day % 10),
+                                  char16_t(u'0' + month / 10),     char16_t(u'0' + month % 10),
+                                  char16_t(u'0' + year / 1000),    char16_t(u'0' + year / 100 % 10),
+                                  char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10)};
+        return QString(reinterpret_cast<const QChar *>(text), 8);
+    }
     // Built by hand: QDate::toString pads years beyond 9999 / before 1000 differently.
     return QStringLiteral("%1%2%3")
         .arg(d.day(), 2, 10, QChar(u'0'))

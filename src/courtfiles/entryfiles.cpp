@@ -77,12 +77,6 @@ QString idLancamento(const RecordValues &v)
     return texto(v, QStringLiteral("IE")) + QLatin1Char('/') + texto(v, QStringLiteral("IMP"));
 }
 
-QString vinculoDe(const QString &mes, const RecordValues &v)
-{
-    return ChaveLancamento::vinculo(mes, texto(v, QStringLiteral("IE")).toLongLong(),
-                                    texto(v, QStringLiteral("IMP")).toLongLong());
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -221,14 +215,15 @@ void writeLancamentoContabilItem(CourtFile &file)
                      QStringLiteral("CAST('' AS VARCHAR(20))"));
     sql += QStringLiteral(" ORDER BY 1, 2, 4, 3");
     FileQuery q(file.connection(), sql);
+    const db::Query &row = q.query();
     while (q.next()) {
         file.rowFound();
         RecordValues v = q.values();
-        const Money valor = q.query().money(5);
+        const Money valor = row.money(5);
         if (!valor.isZero()) {
             bool escreve = true;
             if (texto(v, QStringLiteral("BALCO")).isEmpty()) {
-                const qint64 codigo = q.query().integer(4);
+                const qint64 codigo = row.integer(4);
                 const QString caixa = contaCaixaSagres(codigo);
                 if (caixa.isEmpty()) {
                     // 100 minus "00" has no two-digit account: reported, the
@@ -241,7 +236,7 @@ void writeLancamentoContabilItem(CourtFile &file)
                 }
                 v.insert(QStringLiteral("BALCO"), caixa);
             }
-            const QString chave = chaves.value(vinculoDe(mes, v));
+            const QString chave = chaves.value(ChaveLancamento::vinculo(mes, row.integer(0), row.integer(1)));
             if (escreve && chave.isEmpty()) {
                 // No header was written for this entry: no item without it.
                 file.erro(30, TipoItem, idLancamento(v),

@@ -109,7 +109,7 @@ void appendFitted(QString &line, int width, const QString &piece)
 {
     if (width <= 0)
         return;
-    if (!fitsCp1252(piece)) {
+    if (!isAscii(piece) && !fitsCp1252(piece)) {
         line += CampoTexto(width, piece);
         return;
     }

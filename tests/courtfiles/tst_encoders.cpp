@@ -342,6 +342,8 @@ void TstEncoders::datas_data()
     QTest::newRow("leap day") << QVariant(QDate(2012, 2, 29)) << "29022012" << true;
     QTest::newRow("date-time") << QVariant(QDateTime(QDate(2013, 1, 5), QTime(23, 59))) << "05012013" << true;
     QTest::newRow("year 10000") << QVariant(QDate(10000, 1, 1)) << "010110000" << false;
+    QTest::newRow("year 812 gets a leading zero") << QVariant(QDate(812, 7, 9)) << "09070812" << true;
+    QTest::newRow("last day of 9999") << QVariant(QDate(9999, 12, 31)) << "31129999" << true;
     QTest::newRow("text is no date") << QVariant(QStringLiteral("01/01/2012")) << "30121899" << false;
 }
 
