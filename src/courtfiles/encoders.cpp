@@ -56,11 +56,12 @@ QString ZerosEsquerda(const QString &texto, int n)
 
 namespace {
 
-// Steps 1 to 3 of the numeric fields: dots, LimpaTexto, spaces. Digits alone
-// (most codes and numbers) go through unchanged.
+// Steps 1 to 3 of the numeric fields: dots, LimpaTexto, spaces. Digits and
+// commas alone (codes, numbers, amounts) go through unchanged.
 QString numericCleaned(const QString &texto)
 {
-    if (std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }))
+    if (std::all_of(texto.cbegin(), texto.cend(),
+                    [](QChar c) { return (c.unicode() >= u'0' && c.unicode() <= u'9') || c.unicode() == u','; }))
         return texto;
     QString t = texto;
     t.remove(u'.');
