@@ -290,6 +290,29 @@ bool alreadyClean(const QString &texto)
     return true;
 }
 
+// Each pair of spaces, read from the left, becomes one space (as
+// replace("  ", " ") does: four spaces give two, three give two).
+void halvePairsOfSpaces(QString &t)
+{
+    const qsizetype size = t.size();
+    qsizetype i = 0;
+    while (i + 1 < size && !(t.at(i) == u' ' && t.at(i + 1) == u' '))
+        ++i;
+    if (i + 1 >= size)
+        return;
+    QChar *d = t.data();
+    qsizetype out = i;
+    while (i < size) {
+        if (d[i] == u' ' && i + 1 < size && d[i + 1] == u' ') {
+            d[out++] = u' ';
+            i += 2;
+        } else {
+            d[out++] = d[i++];
+        }
+    }
+    t.truncate(out);
+}
+
 } // namespace
 
 QString LimpaTexto(const QString &texto)
@@ -309,8 +332,8 @@ QString LimpaTexto(const QString &texto)
         return u == u'-' || u == u'`' || u == u'\u00B4' || u == u'"' || u == u'\'' || u == u'\u2013' || u == u'_';
     });
     // 3. Pairs of spaces become one, twice over.
-    t.replace(QStringLiteral("  "), QStringLiteral(" "));
-    t.replace(QStringLiteral("  "), QStringLiteral(" "));
+    halvePairsOfSpaces(t);
+    halvePairsOfSpaces(t);
     // 4. Accents.
     t = TiraAcentos(t);
     // 5. a to z only.

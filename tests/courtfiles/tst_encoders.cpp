@@ -380,6 +380,10 @@ void TstEncoders::limpaTexto_data()
                                         << "A  B";
     QTest::newRow("9 spaces leave three") << "a         b"
                                           << "A   B";
+    QTest::newRow("3 spaces leave one") << "a   b"
+                                        << "A B";
+    QTest::newRow("runs of spaces here and there") << "a  b   c      d e"
+                                                   << "A B C  D E";
     QTest::newRow("quotes and backslash become spaces") << "a\"b\\c/d'e"
                                                         << "A B C D E";
     QTest::newRow("CR becomes a space, LF stays") << "a\rb\nc"
