@@ -57,11 +57,6 @@ QString ChaveLancamento::mesTexto(int mes)
     return CampoNumerico(QString::number(mes), 2);
 }
 
-QString ChaveLancamento::chave(qint64 empresa, const QString &mes, qint64 seq)
-{
-    return CampoNumerico(QString::number(empresa), 2) + CampoNumerico(mes, 2) + CampoNumerico(QString::number(seq), 4);
-}
-
 namespace {
 
 // CampoNumerico(QString::number(value), width) of a number that is not
@@ -76,6 +71,19 @@ void appendZeroPadded(QString &text, qint64 value, int width)
 }
 
 } // namespace
+
+QString ChaveLancamento::chave(qint64 empresa, const QString &mes, qint64 seq)
+{
+    if (empresa < 0 || seq < 0)
+        return CampoNumerico(QString::number(empresa), 2) + CampoNumerico(mes, 2) +
+            CampoNumerico(QString::number(seq), 4);
+    QString text;
+    text.reserve(8);
+    appendZeroPadded(text, empresa, 2);
+    text += CampoNumerico(mes, 2);
+    appendZeroPadded(text, seq, 4);
+    return text;
+}
 
 QString ChaveLancamento::vinculo(const QString &mes, qint64 ie, qint64 imp)
 {

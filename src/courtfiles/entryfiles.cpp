@@ -156,6 +156,7 @@ void writeLancamentoContabil(CourtFile &file)
     struct Linha {
         QVariantList colunas;
         Lancamento lancamento;
+        QString vinculo; // empty for an entry without account
     };
     QList<Linha> linhas;
     QStringList nomes;
@@ -166,9 +167,12 @@ void writeLancamentoContabil(CourtFile &file)
         while (q.next()) {
             const db::Query &row = q.query();
             const Lancamento lancamento{row.integer(0), row.integer(1), row.integer(2)};
-            linhas.append({q.row(), lancamento});
-            if (comConta.contains(lancamento))
-                vinculos << ChaveLancamento::vinculo(mes, lancamento.ie, lancamento.imp);
+            QString vinculo;
+            if (comConta.contains(lancamento)) {
+                vinculo = ChaveLancamento::vinculo(mes, lancamento.ie, lancamento.imp);
+                vinculos << vinculo;
+            }
+            linhas.append({q.row(), lancamento, vinculo});
         }
     }
     file.rowsFound(int(linhas.size()));
@@ -180,10 +184,9 @@ void writeLancamentoContabil(CourtFile &file)
 
     for (Linha &linha : linhas) {
         const Lancamento &lancamento = linha.lancamento;
-        if (comConta.contains(lancamento)) {
+        if (!linha.vinculo.isEmpty()) {
             RecordValues v = FileQuery::values(nomes, linha.colunas);
-            const ChaveLancamento::Result chave =
-                chaves.resultado(ChaveLancamento::vinculo(mes, lancamento.ie, lancamento.imp));
+            const ChaveLancamento::Result chave = chaves.resultado(linha.vinculo);
             if (!chave.ok()) {
                 file.erro(29, TipoCabecalho, idLancamento(v), chave.erro, SolucaoChave);
             } else {

@@ -222,6 +222,8 @@ void TstCourtFilesEntries::textForms_data()
         << qint64(100) << 1 << qint64(1) << "100010001" << qint64(100) << qint64(1) << "031000001";
     QTest::newRow("key 10000 is longer") << qint64(1) << 1 << qint64(10000) << "010110000" << qint64(0) << qint64(10000)
                                          << "030010000";
+    QTest::newRow("negative entity loses its sign")
+        << qint64(-7) << 3 << qint64(7) << "07030007" << qint64(5) << qint64(11) << "03050011";
     QTest::newRow("negative type and number lose their sign")
         << qint64(1) << 3 << qint64(7) << "01030007" << qint64(-4) << qint64(-12) << "03040012";
 }
