@@ -3,6 +3,7 @@
 #include "numeric.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -251,15 +252,24 @@ QString Money::toString(int decimals, QChar decimalSeparator) const
     const Wide a = r < 0 ? -r : r;
     const int kept = std::min(decimals, int(Decimals));
     const Wide unit = pow10Wide(kept);
-    QString out = QString::number(quint64(a / unit));
+    // Built from the digits directly: amounts are written by the thousand
+    // into files and pages.
+    QString out;
+    out.reserve(24 + decimals);
+    if (r < 0)
+        out += u'-';
+    char digits[24];
+    const char *end = std::to_chars(digits, digits + sizeof digits, quint64(a / unit)).ptr;
+    out += QLatin1StringView(digits, end - digits);
     if (decimals > 0) {
         out += decimalSeparator;
-        if (kept > 0)
-            out += QStringLiteral("%1").arg(quint64(a % unit), kept, 10, QChar(u'0'));
-        out += QString(decimals - kept, u'0');
+        if (kept > 0) {
+            end = std::to_chars(digits, digits + sizeof digits, quint64(a % unit)).ptr;
+            out.resize(out.size() + (kept - (end - digits)), u'0');
+            out += QLatin1StringView(digits, end - digits);
+        }
+        out.resize(out.size() + (decimals - kept), u'0');
     }
-    if (r < 0)
-        out.prepend(u'-');
     return out;
 }
 

@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+#include <charconv>
+
 namespace divuv {
 
 const QString ChaveLancamento::ErroVinculoLongo =
@@ -55,14 +57,44 @@ QString ChaveLancamento::mesTexto(int mes)
     return CampoNumerico(QString::number(mes), 2);
 }
 
+namespace {
+
+// CampoNumerico(QString::number(value), width) of a number that is not
+// negative: its digits after leading zeros up to width.
+void appendZeroPadded(QString &text, qint64 value, int width)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    for (qsizetype pad = width - (end - digits); pad > 0; --pad)
+        text += u'0';
+    text += QLatin1StringView(digits, end - digits);
+}
+
+} // namespace
+
 QString ChaveLancamento::chave(qint64 empresa, const QString &mes, qint64 seq)
 {
-    return CampoNumerico(QString::number(empresa), 2) + CampoNumerico(mes, 2) + CampoNumerico(QString::number(seq), 4);
+    if (empresa < 0 || seq < 0)
+        return CampoNumerico(QString::number(empresa), 2) + CampoNumerico(mes, 2) +
+            CampoNumerico(QString::number(seq), 4);
+    QString text;
+    text.reserve(8);
+    appendZeroPadded(text, empresa, 2);
+    text += CampoNumerico(mes, 2);
+    appendZeroPadded(text, seq, 4);
+    return text;
 }
 
 QString ChaveLancamento::vinculo(const QString &mes, qint64 ie, qint64 imp)
 {
-    return mes + CampoNumerico(QString::number(ie), 2) + CampoNumerico(QString::number(imp), 4);
+    if (ie < 0 || imp < 0)
+        return mes + CampoNumerico(QString::number(ie), 2) + CampoNumerico(QString::number(imp), 4);
+    QString text;
+    text.reserve(mes.size() + 8);
+    text += mes;
+    appendZeroPadded(text, ie, 2);
+    appendZeroPadded(text, imp, 4);
+    return text;
 }
 
 ChaveLancamento ChaveLancamento::emite(db::Connection &connection, qint64 empresa, const QString &mes,

@@ -3,11 +3,18 @@
 #include "cp1252.h"
 #include "numeric.h"
 
+#include <algorithm>
+
 namespace divuv {
+
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
 
 QString cp1252Substituted(const QString &text)
 {
-    if (fitsCp1252(text))
+    if (isAscii(text) || fitsCp1252(text))
         return text;
     return fromCp1252(toCp1252(text));
 }
@@ -49,9 +56,13 @@ QString ZerosEsquerda(const QString &texto, int n)
 
 namespace {
 
-// Steps 1 to 3 of the numeric fields: dots, LimpaTexto, spaces.
+// Steps 1 to 3 of the numeric fields: dots, LimpaTexto, spaces. Digits and
+// commas alone (codes, numbers, amounts) go through unchanged.
 QString numericCleaned(const QString &texto)
 {
+    if (std::all_of(texto.cbegin(), texto.cend(),
+                    [](QChar c) { return (c.unicode() >= u'0' && c.unicode() <= u'9') || c.unicode() == u','; }))
+        return texto;
     QString t = texto;
     t.remove(u'.');
     t = LimpaTexto(t).trimmed();
@@ -87,6 +98,15 @@ const QDate kZeroDate(1899, 12, 30);
 QString DataDDMMAAAA(const QDate &data)
 {
     const QDate d = data.isValid() ? data : kZeroDate;
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    if (year >= 0 && year <= 9999) {
+        const char16_t text[8] = {char16_t(u'0' + day / 10),       char16_t(u'0' + day % 10),
+                                  char16_t(u'0' + month / 10),     char16_t(u'0' + month % 10),
+                                  char16_t(u'0' + year / 1000),    char16_t(u'0' + year / 100 % 10),
+                                  char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10)};
+        return QString(reinterpret_cast<const QChar *>(text), 8);
+    }
     // Built by hand: QDate::toString pads years beyond 9999 / before 1000 differently.
     return QStringLiteral("%1%2%3")
         .arg(d.day(), 2, 10, QChar(u'0'))
@@ -231,8 +251,74 @@ QString TiraAcentos(const QString &texto)
     return out;
 }
 
+namespace {
+
+// A text LimpaTexto gives back as it is: printable ASCII only, with no mark
+// the cleaning turns into a space or removes, no lower-case letter, no pair
+// of spaces and no space at either end.
+bool alreadyClean(const QString &texto)
+{
+    const qsizetype size = texto.size();
+    if (size == 0)
+        return true;
+    const QChar *c = texto.constData();
+    if (c[0].unicode() == u' ' || c[size - 1].unicode() == u' ')
+        return false;
+    char16_t previous = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t u = c[i].unicode();
+        if (u < u' ' || u > u'~' || (u >= u'a' && u <= u'z'))
+            return false;
+        switch (u) {
+        case u'\'':
+        case u'"':
+        case u'\\':
+        case u'/':
+        case u'-':
+        case u'`':
+        case u'_':
+            return false;
+        case u' ':
+            if (previous == u' ')
+                return false;
+            break;
+        default:
+            break;
+        }
+        previous = u;
+    }
+    return true;
+}
+
+// Each pair of spaces, read from the left, becomes one space (as
+// replace("  ", " ") does: four spaces give two, three give two).
+void halvePairsOfSpaces(QString &t)
+{
+    const qsizetype size = t.size();
+    qsizetype i = 0;
+    while (i + 1 < size && !(t.at(i) == u' ' && t.at(i + 1) == u' '))
+        ++i;
+    if (i + 1 >= size)
+        return;
+    QChar *d = t.data();
+    qsizetype out = i;
+    while (i < size) {
+        if (d[i] == u' ' && i + 1 < size && d[i + 1] == u' ') {
+            d[out++] = u' ';
+            i += 2;
+        } else {
+            d[out++] = d[i++];
+        }
+    }
+    t.truncate(out);
+}
+
+} // namespace
+
 QString LimpaTexto(const QString &texto)
 {
+    if (alreadyClean(texto))
+        return texto;
     QString t = texto;
     // 1. Marks that separate words become spaces.
     for (QChar &c : t) {
@@ -246,8 +332,8 @@ QString LimpaTexto(const QString &texto)
         return u == u'-' || u == u'`' || u == u'\u00B4' || u == u'"' || u == u'\'' || u == u'\u2013' || u == u'_';
     });
     // 3. Pairs of spaces become one, twice over.
-    t.replace(QStringLiteral("  "), QStringLiteral(" "));
-    t.replace(QStringLiteral("  "), QStringLiteral(" "));
+    halvePairsOfSpaces(t);
+    halvePairsOfSpaces(t);
     // 4. Accents.
     t = TiraAcentos(t);
     // 5. a to z only.

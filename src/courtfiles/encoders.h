@@ -81,5 +81,7 @@ QString numberAndYear(const QString &numero, const QString &anoExercicio);
 // Text as it will be written: every character outside Windows-1252 (a
 // surrogate pair counts as one) becomes one '?'.
 QString cp1252Substituted(const QString &text);
+// Every character below 128 (then it is also in Windows-1252).
+bool isAscii(QStringView text);
 
 } // namespace divuv

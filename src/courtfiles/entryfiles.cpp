@@ -77,12 +77,6 @@ QString idLancamento(const RecordValues &v)
     return texto(v, QStringLiteral("IE")) + QLatin1Char('/') + texto(v, QStringLiteral("IMP"));
 }
 
-QString vinculoDe(const QString &mes, const RecordValues &v)
-{
-    return ChaveLancamento::vinculo(mes, texto(v, QStringLiteral("IE")).toLongLong(),
-                                    texto(v, QStringLiteral("IMP")).toLongLong());
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -157,20 +151,28 @@ void writeLancamentoContabil(CourtFile &file)
                                 "WHEN A.IE IN (35, 36) THEN '3' ELSE '0' END AS TIPO "));
     sql += lancamentosDoMes(file);
     sql += QStringLiteral(" AND NOT A.IE IS NULL GROUP BY 1, 2, 3, 4 ORDER BY 1, 2, 3");
+    // Each entry keeps its columns only; its record's values are made when
+    // it is written.
     struct Linha {
-        RecordValues valores;
+        QVariantList colunas;
         Lancamento lancamento;
+        QString vinculo; // empty for an entry without account
     };
     QList<Linha> linhas;
+    QStringList nomes;
     QStringList vinculos;
     {
         FileQuery q(file.connection(), sql);
+        nomes = q.names();
         while (q.next()) {
             const db::Query &row = q.query();
             const Lancamento lancamento{row.integer(0), row.integer(1), row.integer(2)};
-            linhas.append({q.values(), lancamento});
-            if (comConta.contains(lancamento))
-                vinculos << ChaveLancamento::vinculo(mes, lancamento.ie, lancamento.imp);
+            QString vinculo;
+            if (comConta.contains(lancamento)) {
+                vinculo = ChaveLancamento::vinculo(mes, lancamento.ie, lancamento.imp);
+                vinculos << vinculo;
+            }
+            linhas.append({q.row(), lancamento, vinculo});
         }
     }
     file.rowsFound(int(linhas.size()));
@@ -182,10 +184,9 @@ void writeLancamentoContabil(CourtFile &file)
 
     for (Linha &linha : linhas) {
         const Lancamento &lancamento = linha.lancamento;
-        if (comConta.contains(lancamento)) {
-            RecordValues &v = linha.valores;
-            const ChaveLancamento::Result chave =
-                chaves.resultado(ChaveLancamento::vinculo(mes, lancamento.ie, lancamento.imp));
+        if (!linha.vinculo.isEmpty()) {
+            RecordValues v = FileQuery::values(nomes, linha.colunas);
+            const ChaveLancamento::Result chave = chaves.resultado(linha.vinculo);
             if (!chave.ok()) {
                 file.erro(29, TipoCabecalho, idLancamento(v), chave.erro, SolucaoChave);
             } else {
@@ -217,14 +218,15 @@ void writeLancamentoContabilItem(CourtFile &file)
                      QStringLiteral("CAST('' AS VARCHAR(20))"));
     sql += QStringLiteral(" ORDER BY 1, 2, 4, 3");
     FileQuery q(file.connection(), sql);
+    const db::Query &row = q.query();
     while (q.next()) {
         file.rowFound();
         RecordValues v = q.values();
-        const Money valor = q.query().money(5);
+        const Money valor = row.money(5);
         if (!valor.isZero()) {
             bool escreve = true;
             if (texto(v, QStringLiteral("BALCO")).isEmpty()) {
-                const qint64 codigo = q.query().integer(4);
+                const qint64 codigo = row.integer(4);
                 const QString caixa = contaCaixaSagres(codigo);
                 if (caixa.isEmpty()) {
                     // 100 minus "00" has no two-digit account: reported, the
@@ -237,7 +239,7 @@ void writeLancamentoContabilItem(CourtFile &file)
                 }
                 v.insert(QStringLiteral("BALCO"), caixa);
             }
-            const QString chave = chaves.value(vinculoDe(mes, v));
+            const QString chave = chaves.value(ChaveLancamento::vinculo(mes, row.integer(0), row.integer(1)));
             if (escreve && chave.isEmpty()) {
                 // No header was written for this entry: no item without it.
                 file.erro(30, TipoItem, idLancamento(v),

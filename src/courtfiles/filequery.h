@@ -56,6 +56,26 @@ public:
             v.insert(m_names.at(i), m_query.value(i));
         return v;
     }
+    // The columns' names (upper case) and the current row's values in their
+    // order: a row kept for later holds these rather than its values().
+    const QStringList &names() const { return m_names; }
+    QVariantList row() const
+    {
+        QVariantList r;
+        r.reserve(m_names.size());
+        for (int i = 0; i < m_names.size(); ++i)
+            r.append(m_query.value(i));
+        return r;
+    }
+    // values() of a kept row.
+    static RecordValues values(const QStringList &names, const QVariantList &row)
+    {
+        RecordValues v;
+        v.reserve(names.size() + 8);
+        for (int i = 0; i < names.size(); ++i)
+            v.insert(names.at(i), row.at(i));
+        return v;
+    }
 
 private:
     db::Query m_query;

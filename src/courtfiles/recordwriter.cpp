@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace divuv {
 
@@ -101,6 +102,44 @@ bool amountOf(const QVariant &v, Money *out)
     if (ok)
         *out = m;
     return true;
+}
+
+// line + CampoTexto(width, piece), without the intermediate text.
+void appendFitted(QString &line, int width, const QString &piece)
+{
+    if (width <= 0)
+        return;
+    if (!isAscii(piece) && !fitsCp1252(piece)) {
+        line += CampoTexto(width, piece);
+        return;
+    }
+    if (piece.size() >= width) {
+        line += QStringView(piece).left(width);
+    } else {
+        line += piece;
+        line.resize(line.size() + (width - piece.size()), u' ');
+    }
+}
+
+// The record's Windows-1252 bytes followed by the line end; a record in
+// ASCII (nearly all) is copied byte by byte.
+QByteArray recordBytes(const QString &record, const QByteArray &lineEnd)
+{
+    const qsizetype size = record.size();
+    QByteArray bytes(size + lineEnd.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    const QChar *in = record.constData();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t u = in[i].unicode();
+        if (u >= 0x80) {
+            bytes = toCp1252(record);
+            bytes += lineEnd;
+            return bytes;
+        }
+        out[i] = char(u);
+    }
+    std::memcpy(out + size, lineEnd.constData(), size_t(lineEnd.size()));
+    return bytes;
 }
 
 } // namespace
@@ -326,7 +365,7 @@ bool RecordWriter::render(const RecordLayout &layout, const RecordValues &values
         }
         if (amount && piece.size() > field.width)
             m_overflows.append({int(i + 1), field.name, field.width, piece});
-        line += CampoTexto(field.width, piece);
+        appendFitted(line, field.width, piece);
     }
     *record = line;
     return true;
@@ -345,8 +384,7 @@ bool RecordWriter::write(const RecordLayout &layout, const RecordValues &values)
     QString record;
     if (!render(layout, values, &record))
         return false;
-    QByteArray bytes = toCp1252(record);
-    bytes += layout.lineEnd;
+    const QByteArray bytes = recordBytes(record, layout.lineEnd);
     if (m_device->write(bytes) != bytes.size()) {
         // a file says why in the user's words (a full disk, no permission)
         const int err = errno;

@@ -40,6 +40,15 @@ QString mensagemRelacionamento(const QString &first, const QString &menu)
 
 QString relacionamentoReceitaOrcamentaria(const RunState &run)
 {
+    // The count below walks the whole year's revenue through RECEITA_NIVEL;
+    // it can only find a row where a revenue of the chosen entities is
+    // marked for export without a court code, which is usually none: that
+    // is asked first, of RECDIS alone.
+    BoundSql semCodigo("SELECT FIRST 1 1 FROM RECDIS R WHERE (R.EXP_TCE = 'S') AND (R.COD_TCE IS NULL) ");
+    semCodigo += run.entityFilter.on(QStringLiteral("R"));
+    if (!run.connection().scalar(semCodigo.sql, semCodigo.values).isValid())
+        return {};
+
     BoundSql q;
     q.add(QStringLiteral("SELECT COUNT(*) AS TOT FROM RECEITA_NIVEL(?,?) A  "), {run.dtIni, run.dtFim});
     q += " INNER JOIN RECDIS R ON R.FICHA = A.FICHA  ";

@@ -75,6 +75,8 @@ private slots:
         QTest::newRow("tie at 3") << "10.1245" << 3 << "10,125";
         QTest::newRow("tie at 1") << "-0.05" << 1 << "-0,1";
         QTest::newRow("zero") << "0" << 2 << "0,00";
+        QTest::newRow("largest amount") << "922337203685477.5807" << 4 << "922337203685477,5807";
+        QTest::newRow("smallest amount") << "-922337203685477.5808" << 4 << "-922337203685477,5808";
     }
 
     void rounding()

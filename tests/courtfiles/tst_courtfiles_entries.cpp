@@ -210,10 +210,22 @@ void TstCourtFilesEntries::textForms_data()
     QTest::addColumn<int>("mes");
     QTest::addColumn<qint64>("seq");
     QTest::addColumn<QString>("chave");
-    QTest::newRow("entity 1, March, seventh key") << qint64(1) << 3 << qint64(7) << "01030007";
-    QTest::newRow("last key of the width") << qint64(99) << 12 << qint64(9999) << "99129999";
-    QTest::newRow("entity 100 is longer") << qint64(100) << 1 << qint64(1) << "100010001";
-    QTest::newRow("key 10000 is longer") << qint64(1) << 1 << qint64(10000) << "010110000";
+    // What an entry of type ie and number imp stands for in March.
+    QTest::addColumn<qint64>("ie");
+    QTest::addColumn<qint64>("imp");
+    QTest::addColumn<QString>("vinculo");
+    QTest::newRow("entity 1, March, seventh key")
+        << qint64(1) << 3 << qint64(7) << "01030007" << qint64(5) << qint64(11) << "03050011";
+    QTest::newRow("last key of the width")
+        << qint64(99) << 12 << qint64(9999) << "99129999" << qint64(99) << qint64(9999) << "03999999";
+    QTest::newRow("entity 100 is longer")
+        << qint64(100) << 1 << qint64(1) << "100010001" << qint64(100) << qint64(1) << "031000001";
+    QTest::newRow("key 10000 is longer") << qint64(1) << 1 << qint64(10000) << "010110000" << qint64(0) << qint64(10000)
+                                         << "030010000";
+    QTest::newRow("negative entity loses its sign")
+        << qint64(-7) << 3 << qint64(7) << "07030007" << qint64(5) << qint64(11) << "03050011";
+    QTest::newRow("negative type and number lose their sign")
+        << qint64(1) << 3 << qint64(7) << "01030007" << qint64(-4) << qint64(-12) << "03040012";
 }
 
 void TstCourtFilesEntries::textForms()
@@ -222,8 +234,11 @@ void TstCourtFilesEntries::textForms()
     QFETCH(int, mes);
     QFETCH(qint64, seq);
     QFETCH(QString, chave);
+    QFETCH(qint64, ie);
+    QFETCH(qint64, imp);
+    QFETCH(QString, vinculo);
     QCOMPARE(ChaveLancamento::chave(empresa, ChaveLancamento::mesTexto(mes), seq), chave);
-    QCOMPARE(ChaveLancamento::vinculo(QStringLiteral("03"), 5, 11), QStringLiteral("03050011"));
+    QCOMPARE(ChaveLancamento::vinculo(QStringLiteral("03"), ie, imp), vinculo);
 }
 
 void TstCourtFilesEntries::goldenFiles()

@@ -153,6 +153,9 @@ void TstCourtFilesForecasts::gates_data()
                                        << "";
     QTest::newRow("8: other entity") << 8 << "UPDATE RECDIS SET COD_TCE = NULL, EMPRESA = 2 WHERE FICHA = 1"
                                      << "";
+    QTest::newRow("8: extra-budget revenue without code goes on")
+        << 8 << "UPDATE RECDIS SET COD_TCE = NULL WHERE FICHA = 2"
+        << "";
     QTest::newRow("9: null code") << 9 << "UPDATE RECDIS SET COD_TCE = NULL WHERE FICHA = 2"
                                   << "Existem Registro Sem Relacionamento de Receita Extra ";
     QTest::newRow("10: null code") << 10 << "UPDATE DESDIS SET COD_TCE = NULL WHERE FICHA = 3"

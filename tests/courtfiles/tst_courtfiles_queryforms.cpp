@@ -6,10 +6,13 @@
 // the middle of the year, a term that ends in a month of this year after
 // starting in another); files 14 and 15 (a commitment's history looked up
 // without walking the key index) return the same rows in the same order as
-// with the history ordered on the key.
+// with the history ordered on the key; the stop before file 8 (asked of the
+// revenues' registers before the year's revenue is counted) stops exactly
+// where the plain count finds a revenue without court code.
 
 #include "budgetfiles.h"
 #include "commitmentfiles.h"
+#include "courtfileregistry.h"
 #include "filequery.h"
 #include "registerfiles.h"
 
@@ -134,6 +137,18 @@ void plainGestor(CourtFile &file)
                 QStringLiteral("P.CODLO_ANT"), gestorLayout());
 }
 
+// The stop before file 8 as a plain count of the revenues without court code.
+bool plainStopBeforeReceitaOrcamentaria(const RunState &run)
+{
+    BoundSql q;
+    q.add(QStringLiteral("SELECT COUNT(*) AS TOT FROM RECEITA_NIVEL(?,?) A  "), {run.dtIni, run.dtFim});
+    q += " INNER JOIN RECDIS R ON R.FICHA = A.FICHA  ";
+    q += " WHERE  (A.N6 <> '') ";
+    q += run.entityFilter.on(QStringLiteral("R"));
+    q += " AND (R.EXP_TCE = 'S')  AND (R.COD_TCE IS NULL)";
+    return run.connection().scalar(q.sql, q.values).toLongLong() > 0;
+}
+
 // Every row of a query, each as its columns' texts joined.
 QStringList rowsOf(db::Connection &connection, const BoundSql &sql)
 {
@@ -170,6 +185,8 @@ private slots:
     void sameRecordsEveryMonth();
     void historyLookUpSameRows_data();
     void historyLookUpSameRows();
+    void stopBeforeReceitaOrcamentaria_data();
+    void stopBeforeReceitaOrcamentaria();
 
 private:
     std::unique_ptr<CourtFileFixture> m_fx;
@@ -285,6 +302,46 @@ void TstCourtFilesQueryForms::historyLookUpSameRows()
         }
     }
     QVERIFY(rows > 0);
+}
+
+void TstCourtFilesQueryForms::stopBeforeReceitaOrcamentaria_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("everyEntity");
+    QTest::addColumn<bool>("stops"); // in every month
+
+    const QString budget = QStringLiteral("UPDATE RECDIS SET COD_TCE = NULL WHERE FICHA = (SELECT MIN(FICHA) FROM "
+                                          "RECDIS WHERE EXTRA = 'N' AND EXP_TCE = 'S' AND EMPRESA = %1)");
+    const QString extra = QStringLiteral("UPDATE RECDIS SET COD_TCE = NULL WHERE FICHA = (SELECT MIN(FICHA) FROM "
+                                         "RECDIS WHERE EXTRA = 'S' AND EMPRESA = 1)");
+    QTest::newRow("the demo product as generated") << QString() << false << false;
+    QTest::newRow("a revenue of entity 1 without court code") << budget.arg(1) << false << true;
+    QTest::newRow("an extra-budget revenue without court code") << extra << false << false;
+    QTest::newRow("a revenue of entity 2 without court code, entity 1") << budget.arg(2) << false << false;
+    QTest::newRow("a revenue of entity 2 without court code, every entity") << budget.arg(2) << true << true;
+}
+
+void TstCourtFilesQueryForms::stopBeforeReceitaOrcamentaria()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, everyEntity);
+    QFETCH(bool, stops);
+    if (!change.isEmpty())
+        m_fx->exec(change);
+    if (everyEntity)
+        m_fx->chooseEveryEntity();
+    for (int month = 1; month <= 12; ++month) {
+        bool ours = false, plain = false;
+        m_fx->run(
+            [&](CourtFile &file) {
+                ours = !courtFile(8)->gate(file.run()).isEmpty();
+                plain = plainStopBeforeReceitaOrcamentaria(file.run());
+            },
+            8, month);
+        const QByteArray where = "month " + QByteArray::number(month);
+        QVERIFY2(ours == plain, where.constData());
+        QVERIFY2(ours == stops, where.constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(TstCourtFilesQueryForms)

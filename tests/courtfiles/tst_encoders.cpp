@@ -99,6 +99,11 @@ void TstEncoders::campoTexto()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(CampoTexto(n, text), expected);
+    // The writer fits every field the same way.
+    RecordWriter writer;
+    QString record;
+    QVERIFY(writer.render(RecordLayout("fit", {Field::value(QStringLiteral("T"), n)}), {{"T", text}}, &record));
+    QCOMPARE(record, expected);
 }
 
 void TstEncoders::zeroPadding_data()
@@ -158,6 +163,8 @@ void TstEncoders::campoNumerico_data()
                                      << "-000000001234,50";
     QTest::newRow("sign anywhere") << "1234,50-" << 10 << "0001234,50"
                                    << "-001234,50";
+    QTest::newRow("digits alone, leading zeros kept") << "0012" << 6 << "000012"
+                                                      << "000012";
 }
 
 void TstEncoders::campoNumerico()
@@ -335,6 +342,8 @@ void TstEncoders::datas_data()
     QTest::newRow("leap day") << QVariant(QDate(2012, 2, 29)) << "29022012" << true;
     QTest::newRow("date-time") << QVariant(QDateTime(QDate(2013, 1, 5), QTime(23, 59))) << "05012013" << true;
     QTest::newRow("year 10000") << QVariant(QDate(10000, 1, 1)) << "010110000" << false;
+    QTest::newRow("year 812 gets a leading zero") << QVariant(QDate(812, 7, 9)) << "09070812" << true;
+    QTest::newRow("last day of 9999") << QVariant(QDate(9999, 12, 31)) << "31129999" << true;
     QTest::newRow("text is no date") << QVariant(QStringLiteral("01/01/2012")) << "30121899" << false;
 }
 
@@ -371,6 +380,10 @@ void TstEncoders::limpaTexto_data()
                                         << "A  B";
     QTest::newRow("9 spaces leave three") << "a         b"
                                           << "A   B";
+    QTest::newRow("3 spaces leave one") << "a   b"
+                                        << "A B";
+    QTest::newRow("runs of spaces here and there") << "a  b   c      d e"
+                                                   << "A B C  D E";
     QTest::newRow("quotes and backslash become spaces") << "a\"b\\c/d'e"
                                                         << "A B C D E";
     QTest::newRow("CR becomes a space, LF stays") << "a\rb\nc"
@@ -383,6 +396,20 @@ void TstEncoders::limpaTexto_data()
     QTest::newRow("em dash stays") << QString::fromUtf8("a—b") << QString::fromUtf8("A—B");
     QTest::newRow("empty") << ""
                            << "";
+    QTest::newRow("clean text stays as it is") << "RUA 7, N. 12 (FUNDOS) #3"
+                                               << "RUA 7, N. 12 (FUNDOS) #3";
+    QTest::newRow("clean but for a space at the end") << "ABC "
+                                                      << "ABC";
+    QTest::newRow("clean but for a space at the start") << " ABC"
+                                                        << "ABC";
+    QTest::newRow("clean but for a pair of spaces") << "A  B"
+                                                    << "A B";
+    QTest::newRow("clean but for one lower-case letter") << "ABc"
+                                                         << "ABC";
+    QTest::newRow("clean but for a slash") << "A/B"
+                                           << "A B";
+    QTest::newRow("tab and DEL inside stay") << "A\tB\x7F"
+                                             << "A\tB\x7F";
 }
 
 void TstEncoders::limpaTexto()
