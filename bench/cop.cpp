@@ -8,7 +8,8 @@
 //
 // --product is the folder holding drux.ini (default: the database's folder's
 // parent, as the generator lays it out); the run writes "COP4320.ini" in its
-// data folder. --once skips the second measuring pass. --check also runs the
+// data folder. The run and the journal's read are timed best of three, the
+// queries best of two; --once measures each once. --check also runs the
 // expense groups ("D" and "U") as correlated sums per allocation, one
 // sub-select per kind of movement, and compares their rows with the run's
 // (slow on a large product: minutes for a year).
@@ -249,11 +250,24 @@ int main(int argc, char *argv[])
     fileQueryObserver() = [&](const BoundSql &sql) { recorded.append({obs.current, sql}); };
     QElapsedTimer t;
     t.start();
-    const CopRun::Outcome outcome = run.run(params);
-    const double runSeconds = t.nsecsElapsed() / 1e9;
+    CopRun::Outcome outcome = run.run(params);
+    double runSeconds = t.nsecsElapsed() / 1e9;
+    auto lines = run.statusLines(); // the best pass's, per group
     fileQueryObserver() = nullptr;
     if (outcome != CopRun::Outcome::Completed)
         std::fprintf(stderr, "the run did not complete (outcome %d)\n", int(outcome));
+    // The run again (best of three unless --once): the first pass also pays
+    // for reading the database's pages into the cache.
+    for (int pass = 1; pass < (once ? 1 : 3) && outcome == CopRun::Outcome::Completed; ++pass) {
+        CopRun again([&conn]() -> db::Connection & { return conn; });
+        t.restart();
+        outcome = again.run(params);
+        const double s = t.nsecsElapsed() / 1e9;
+        if (s < runSeconds) {
+            runSeconds = s;
+            lines = again.statusLines();
+        }
+    }
 
     // The queries alone, per group (best of two unless --once).
     QMap<int, double> querySeconds;
@@ -269,16 +283,21 @@ int main(int argc, char *argv[])
                 querySeconds[it.key()] = it.value();
     }
 
-    // One full read of the journal, for scale.
+    // One full read of the journal, for scale (best of three unless --once).
     double journalSeconds = 0;
-    const qint64 journalRows = fetchAll(conn, BoundSql(QStringLiteral("SELECT * FROM CONDIA")), &journalSeconds);
+    qint64 journalRows = 0;
+    for (int pass = 0; pass < (once ? 1 : 3); ++pass) {
+        double s = 0;
+        journalRows = fetchAll(conn, BoundSql(QStringLiteral("SELECT * FROM CONDIA")), &s);
+        journalSeconds = pass == 0 ? s : qMin(journalSeconds, s);
+    }
 
     const QList<CopGroupDef> &groups = copGroups();
     std::printf("period %s to %s, entity %s\n", qPrintable(ini.toString(QStringLiteral("dd/MM/yyyy"))),
                 qPrintable(fim.toString(QStringLiteral("dd/MM/yyyy"))), qPrintable(entity));
     std::printf("%-4s %-55s %9s %11s %9s %9s %7s\n", "grp", "group", "rows", "bytes", "run s", "query s", "ratio");
-    for (int i = 0; i < run.statusLines().size(); ++i) {
-        const CopStatusLine &l = run.statusLines().at(i);
+    for (int i = 0; i < lines.size(); ++i) {
+        const CopStatusLine &l = lines.at(i);
         const double rs = l.msecs / 1000.0;
         const double qs = querySeconds.value(i);
         std::printf("%-4s %-55s %9s %11lld %9.3f %9.3f %7s\n",
