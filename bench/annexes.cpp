@@ -26,6 +26,7 @@
 
 #include "annexperiod.h"
 #include "annextable.h"
+#include "benchmemory.h"
 #include "database.h"
 #include "dbgen.h"
 #include "paths.h"
@@ -39,38 +40,14 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <functional>
 #include <memory>
 
 using namespace divuv;
+using namespace divuv::bench;
 
 namespace {
-
-// The process's high-water mark of resident memory, in kB, since the last
-// resetPeak() (or the start).
-long peakRssKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
-
-// Starts the high-water mark again from what the process holds now.
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
 
 // The PDF of a report, with the time spent drawing its pages on the writer.
 class TimedPdf : public report::PageSink {

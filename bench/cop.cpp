@@ -15,6 +15,7 @@
 // (slow on a large product: minutes for a year).
 
 #include "accountrules.h"
+#include "benchmemory.h"
 #include "coprun.h"
 #include "dbgen.h"
 #include "filequery.h"
@@ -26,21 +27,13 @@
 #include <QFileInfo>
 #include <QMap>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
 
 using namespace divuv;
+using namespace divuv::bench;
 
 namespace {
-
-long peakRssKb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
 
 class Observer : public CopObserver {
 public:

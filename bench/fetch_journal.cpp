@@ -4,6 +4,7 @@
 //
 //   bench_fetch_journal --db /path/DRUX2012.FDB [--sql "SELECT ..."] [--user SYSDBA] [--password masterkey]
 
+#include "benchmemory.h"
 #include "database.h"
 
 #include <QCoreApplication>
@@ -13,29 +14,9 @@
 #include <QTemporaryFile>
 #include <QTextStream>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 
-namespace {
-
-long currentRssKb()
-{
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toLong() * 4 : 0;
-}
-
-long peakRssKb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
-
-} // namespace
+using namespace divuv::bench;
 
 int main(int argc, char *argv[])
 {

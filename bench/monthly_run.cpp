@@ -18,6 +18,7 @@
 // the run resets the reference dates first, so its queries also pay for
 // collecting the old record versions, which the queries alone do not.
 
+#include "benchmemory.h"
 #include "courtfilerun.h"
 #include "database.h"
 #include "dbgen.h"
@@ -30,20 +31,12 @@
 #include <QFileInfo>
 #include <QMap>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 
 using namespace divuv;
+using namespace divuv::bench;
 
 namespace {
-
-long peakRssKb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
 
 struct FileTiming {
     QString name;

@@ -16,6 +16,7 @@
 
 #include "annexperiod.h"
 #include "annextable.h"
+#include "benchmemory.h"
 #include "database.h"
 #include "dbgen.h"
 #include "pagespool.h"
@@ -40,27 +41,7 @@
 #include <memory>
 
 using namespace divuv;
-
-namespace {
-
-long peakRssKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
-} // namespace
+using namespace divuv::bench;
 
 int main(int argc, char *argv[])
 {

@@ -22,6 +22,7 @@
 #include "annualcommitmentlist.h"
 #include "annualexpenselist.h"
 #include "annualrevenuelist.h"
+#include "benchmemory.h"
 #include "courtspreadsheet.h"
 #include "database.h"
 #include "dbgen.h"
@@ -32,47 +33,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <memory>
 
 using namespace divuv;
-
-namespace {
-
-// The process's high-water mark of resident memory, in kB, since the last
-// resetPeak() (or the start).
-long peakRssKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
-
-// Starts the high-water mark again from what the process holds now.
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
-// Processor time of the process so far (every thread, user and system).
-double cpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-} // namespace
+using namespace divuv::bench;
 
 int main(int argc, char *argv[])
 {
