@@ -1,5 +1,6 @@
 #include "anexo_i_report.h"
 
+#include "annexlayout.h"
 #include "courtheader.h"
 #include "reportformat.h"
 
@@ -31,12 +32,11 @@ std::shared_ptr<report::Section> sideSection(const QString &name, const QString 
     d.addField(prefix + QStringLiteral("Nome_Conta"), QRectF(0, 0, kTitleW, kRowH), QStringLiteral("NOME_CONTA"))
         .size(7)
         .stretch = true;
+    // Rows with no movement, and the titles, print no values.
     for (int i = 1; i <= 3; ++i)
-        d.addField(prefix + QStringLiteral("Valor") + QString::number(i),
-                   QRectF(kTitleW + (i - 1) * kValueW, 0, kValueW, kRowH), QStringLiteral("VALOR") + QString::number(i),
-                   report::kMoney, report::Align::Right)
-            .blank()
-            .size(7);
+        annexlayout::money(d, prefix + QStringLiteral("Valor") + QString::number(i),
+                           QRectF(kTitleW + (i - 1) * kValueW, 0, kValueW, kRowH),
+                           QStringLiteral("VALOR") + QString::number(i), annexlayout::Zero::Blank);
     return s;
 }
 

@@ -44,10 +44,11 @@ report::Report buildAnexoIIReport(const AnexoIIResult &result)
     d.height = 3.8;
     d.addField(QStringLiteral("NIVEL"), {0, 0, 30, 3.8}, QStringLiteral("NIVEL")).size(7);
     d.addField(QStringLiteral("NOME"), {30, 0, 110, 3.8}, QStringLiteral("NOME")).size(7);
-    al::money(d, QStringLiteral("PREVISTO"), {140, 0, 34, 3.8}, QStringLiteral("PREVISTO"));
-    al::money(d, QStringLiteral("MES"), {176, 0, 34, 3.8}, QStringLiteral("MES"));
-    al::money(d, QStringLiteral("ATUAL"), {212, 0, 34, 3.8}, QStringLiteral("ATUAL"));
-    al::money(d, QStringLiteral("ARRECADAR"), {248, 0, 36, 3.8}, QStringLiteral("ARRECADAR"));
+    // The amounts are blank when zero.
+    al::money(d, QStringLiteral("PREVISTO"), {140, 0, 34, 3.8}, QStringLiteral("PREVISTO"), al::Zero::Blank);
+    al::money(d, QStringLiteral("MES"), {176, 0, 34, 3.8}, QStringLiteral("MES"), al::Zero::Blank);
+    al::money(d, QStringLiteral("ATUAL"), {212, 0, 34, 3.8}, QStringLiteral("ATUAL"), al::Zero::Blank);
+    al::money(d, QStringLiteral("ARRECADAR"), {248, 0, 36, 3.8}, QStringLiteral("ARRECADAR"), al::Zero::Blank);
 
     report::Band &s = body.summary;
     s.addHLine(QStringLiteral("LinhaTotal"), 0, 1, w);

@@ -70,6 +70,7 @@ AnexoIIIResult AnexoIII::compute()
         row.metaBim = row.bim[m_bimestre - 1];
         const auto it = arrecadado.constFind(row.codre);
         if (it != arrecadado.cend()) {
+            row.collectionsFound = true;
             row.arrecBim = it->first;
             row.arrecAno = it->second;
         }

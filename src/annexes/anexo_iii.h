@@ -31,6 +31,7 @@ struct AnexoIIIRow {
     Money metaAno; // the twelve monthly goals
     std::array<Money, 6> bim; // the goal of each bimester
     Money arrecBim, arrecAno; // collected in the bimester and up to its end, at the line's level
+    bool collectionsFound = false; // the collections have a row at the line's code (else both are empty, counted 0)
     Money metaBim; // the goal of the chosen bimester
     Money difBim() const { return arrecBim - metaBim; }
     Money difAno() const { return arrecAno - metaAno; }

@@ -46,11 +46,15 @@ report::Report buildAnexoIIIReport(const AnexoIIIResult &result)
     for (const Amount &a : kAmounts)
         fields << QString::fromLatin1(a.field);
     auto p = std::make_shared<report::ListPipeline>(fields);
+    // A line whose collections have no row shows them blank; its
+    // differences count them 0.
+    const auto collected = [](const AnexoIIIRow &row, Money m) {
+        return row.collectionsFound ? QVariant::fromValue(m) : QVariant();
+    };
     for (const AnexoIIIRow &row : result.rows)
         p->append({row.codre, row.nomre, QVariant::fromValue(row.previsto), QVariant::fromValue(row.metaBim),
-                   QVariant::fromValue(row.metaAno), QVariant::fromValue(row.arrecBim),
-                   QVariant::fromValue(row.arrecAno), QVariant::fromValue(row.difBim()),
-                   QVariant::fromValue(row.difAno())});
+                   QVariant::fromValue(row.metaAno), collected(row, row.arrecBim), collected(row, row.arrecAno),
+                   QVariant::fromValue(row.difBim()), QVariant::fromValue(row.difAno())});
     body.pipeline = p;
 
     report::Band &ch = body.columnHeader;
@@ -70,9 +74,10 @@ report::Report buildAnexoIIIReport(const AnexoIIIResult &result)
     d.height = 7.8;
     d.addField(QStringLiteral("codre"), {0, 0, 28, 3.8}, QStringLiteral("codre")).size(7);
     d.addField(QStringLiteral("nomre"), {28, 0, 100, 3.8}, QStringLiteral("nomre")).size(7);
+    // Zero prints as the masks say: "0,00".
     for (const Amount &a : kAmounts)
         al::money(d, QString::fromLatin1(a.field), {a.x, a.line * 3.8, kW, 3.8}, QString::fromLatin1(a.field),
-                  formatOf(a.field));
+                  al::Zero::Shown, formatOf(a.field));
     // A first-level category prints its code and name only.
     d.beforePrint = [](report::BandContext &c) {
         const bool categoria = c.value(QStringLiteral("codre")).toString().mid(1) == QLatin1String("000.00.00.00");
@@ -115,9 +120,8 @@ report::Report buildAnexoIIIReport(const AnexoIIIResult &result)
     rd.addField(QStringLiteral("BIMESTRE"), {rx[0], 0, 38, 3.8}, QStringLiteral("BIMESTRE")).size(7);
     const char *rf[] = {"MetaBim1", "ArrecBim1", "Diferenca", "Acumulada"};
     for (int i = 0; i < 4; ++i)
-        rd.addField(QString::fromLatin1(rf[i]), {rx[i + 1], 0, 38, 3.8}, QString::fromLatin1(rf[i]),
-                    i >= 2 ? report::kMoneyParens : report::kMoney, Align::Right)
-            .size(7);
+        al::money(rd, QString::fromLatin1(rf[i]), {rx[i + 1], 0, 38, 3.8}, QString::fromLatin1(rf[i]), al::Zero::Shown,
+                  i >= 2 ? report::kMoneyParens : report::kMoney);
     report::Band &rs = resumo.summary;
     rs.addHLine(QStringLiteral("LinhaTotalResumo"), rx[0], 0.5, rx[4] + 38 - rx[0]);
     rs.addText(QStringLiteral("lblTotalResumo"), {rx[0], 1, 38, 4}, QStringLiteral("Total .....")).bold().size(7);

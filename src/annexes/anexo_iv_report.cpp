@@ -50,8 +50,10 @@ report::Report buildAnexoIVReport(const AnexoIVResult &result)
     report::Band &d = body.detail;
     d.height = 3.8;
     d.addField(QStringLiteral("titco"), {0, 0, 90, 3.8}, QStringLiteral("titco")).size(7);
+    // The amounts are blank when zero (and the current balance's other side
+    // is always empty).
     for (int i = 0; i < 6; ++i)
-        al::money(d, amounts.at(i), {x(i), 0, cw, 3.8}, amounts.at(i));
+        al::money(d, amounts.at(i), {x(i), 0, cw, 3.8}, amounts.at(i), al::Zero::Blank);
 
     report::Band &s = body.summary;
     s.addHLine(QStringLiteral("LinhaTotal"), 0, 1, w);

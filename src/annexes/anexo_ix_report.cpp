@@ -101,8 +101,9 @@ report::Report buildAnexoIXReport(const AnexoIXResult &result)
     d.height = 3.8;
     d.addField(s("CATEC"), {0, 0, 30, 3.8}, s("CATEC")).size(7);
     d.addField(s("CATEGORIA"), {30, 0, 88, 3.8}, s("CATEGORIA")).size(7);
+    // Zero prints "0,00": a line without commitments shows "Realizada" 0.
     for (int i = 0; i < 5; ++i)
-        al::money(d, s(kIXFields[i]), {kIXX[i], 0, kIXW, 3.8}, s(kIXFields[i]));
+        al::money(d, s(kIXFields[i]), {kIXX[i], 0, kIXW, 3.8}, s(kIXFields[i]), al::Zero::Shown);
 
     report::Band &sm = body.summary;
     sm.addHLine(s("LinhaTotal"), 0, 1, w);
@@ -185,7 +186,7 @@ report::Report buildAnexoXReport(const AnexoXResult &result)
     d.addField(s("CATEC"), {12, 0, 22, 3.8}, s("CATEC")).size(7);
     d.addField(s("CATEGORIA"), {34, 0, kXX[0] - 35, 3.8}, s("CATEGORIA")).size(7).stretch = true;
     for (int i = 0; i < 4; ++i)
-        al::money(d, s(kXFields[i]), {kXX[i], 0, kXW, 3.8}, s(kXFields[i]), s(",0.00"));
+        al::money(d, s(kXFields[i]), {kXX[i], 0, kXW, 3.8}, s(kXFields[i]), al::Zero::Shown, s(",0.00"));
 
     report::Band &gf = g.footer;
     gf.addHLine(s("LinhaUnidade"), 0, 0.5, w);
@@ -309,8 +310,9 @@ report::Report buildAnexoXIReport(const AnexoXIResult &result)
     d.addField(s("PROGRAMA"), {10, 0, 14, 3.5}, s("PROGRAMA")).size(6);
     d.addField(s("PROJATIV"), {24, 0, 12, 3.5}, s("PROJATIV")).size(6);
     d.addField(s("CATEC"), {36, 0, 18, 3.5}, s("CATEC")).size(6);
+    // Zero prints "0,00".
     for (int i = 0; i < 10; ++i)
-        al::money(d, s(kXIFields[i]), {xiX(i), 0, kXIW, 3.5}, s(kXIFields[i])).size(6);
+        al::money(d, s(kXIFields[i]), {xiX(i), 0, kXIW, 3.5}, s(kXIFields[i]), al::Zero::Shown).size(6);
 
     report::Band &gf = g.footer;
     gf.addHLine(s("LinhaUnidade"), 0, 0.5, w);

@@ -86,9 +86,10 @@ report::Report buildAnexoVReport(const AnexoVResult &result)
     d.height = 8;
     d.addField(QStringLiteral("catec"), {0, 0, 22, 3.8}, QStringLiteral("catec")).size(7);
     d.addField(QStringLiteral("NOMECATEC"), {22, 0, 110, 3.8}, QStringLiteral("NOMECATEC")).size(7);
+    // The amounts are blank when zero.
     for (const Amount &a : kAmounts)
         al::money(d, QString::fromLatin1(a.field), {kCol[a.column], a.line * 3.8, kW, 3.8},
-                  QString::fromLatin1(a.field));
+                  QString::fromLatin1(a.field), al::Zero::Blank);
 
     report::Band &gf = g.footer;
     gf.addHLine(QStringLiteral("LinhaUnidade"), 0, 0.5, w);

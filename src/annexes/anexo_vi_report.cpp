@@ -113,8 +113,12 @@ report::Report buildAnexoVIReport(const AnexoVIResult &result)
     d.addField(QStringLiteral("categoria"), {16, 0, kLeft - 17, kLine}, QStringLiteral("categoria")).size(6.5).stretch =
         true;
     d.addField(QStringLiteral("ficha"), {0, kLine, 16, kLine}, QStringLiteral("ficha")).size(6.5);
-    for (int i = 0; i < 15; ++i)
-        al::money(d, names.at(i), amountRect(i, 0), names.at(i)).size(6.5);
+    // Zero prints "0,00", except under "A Pagar do Mês", blank when nothing
+    // is left to pay of the month.
+    for (int i = 0; i < 15; ++i) {
+        const al::Zero zero = names.at(i) == QLatin1String("RestosPagar") ? al::Zero::Blank : al::Zero::Shown;
+        al::money(d, names.at(i), amountRect(i, 0), names.at(i), zero).size(6.5);
+    }
 
     report::Band &s = body.summary;
     s.addHLine(QStringLiteral("LinhaTotal"), 0, 1, w);

@@ -81,24 +81,21 @@ report::Report buildAnexoVIIReport(const AnexoVIIResult &result)
     ah.addText(QStringLiteral("lblSaldoAnterior"), {140, 1, 30, 4}, QStringLiteral("Saldo Anterior:"), Align::Right)
         .bold()
         .size(7);
-    ah.addField(QStringLiteral("ppVariable3"), {170, 1, 29, 4}, QStringLiteral("SALDOANTABS"), kValue, Align::Right)
-        .size(7);
+    // A balance brought forward of zero (an account without earlier movements) prints "0,00".
+    al::money(ah, QStringLiteral("ppVariable3"), {170, 1, 29, 4}, QStringLiteral("SALDOANTABS"), al::Zero::Shown,
+              kValue);
     ah.addField(QStringLiteral("ppVariable4"), {199, 1, 4, 4}, QStringLiteral("SALDOANTSINAL")).size(7);
     ah.height = 5.5;
     report::Band &af = ga.footer;
     af.addText(QStringLiteral("lblResumo"), {0, 1, 15, 4}, QStringLiteral("Resumo:")).bold().size(7);
     af.addText(QStringLiteral("lblResAnterior"), {15, 1, 22, 4}, QStringLiteral("Saldo Anterior =")).size(7);
-    af.addField(QStringLiteral("SALDOANTERIOR"), {37, 1, 25, 4}, QStringLiteral("SALDOANTERIOR"), report::kMoney,
-                Align::Right)
-        .size(7);
+    al::money(af, QStringLiteral("SALDOANTERIOR"), {37, 1, 25, 4}, QStringLiteral("SALDOANTERIOR"), al::Zero::Shown);
     af.addText(QStringLiteral("lblResDebitos"), {64, 1, 15, 4}, QStringLiteral("Débitos =")).size(7);
     al::moneySum(af, QStringLiteral("SumDebit"), {79, 1, 25, 4}, QStringLiteral("DEBIT"), QStringLiteral("Conta"));
     af.addText(QStringLiteral("lblResCreditos"), {106, 1, 16, 4}, QStringLiteral("Créditos = ")).size(7);
     al::moneySum(af, QStringLiteral("SumCredi"), {122, 1, 25, 4}, QStringLiteral("CREDI"), QStringLiteral("Conta"));
     af.addText(QStringLiteral("lblResAtual"), {149, 1, 20, 4}, QStringLiteral("Saldo Atual =")).size(7);
-    af.addField(QStringLiteral("SALDOATUAL"), {169, 1, 30, 4}, QStringLiteral("SALDOATUAL"), report::kMoney,
-                Align::Right)
-        .size(7);
+    al::money(af, QStringLiteral("SALDOATUAL"), {169, 1, 30, 4}, QStringLiteral("SALDOATUAL"), al::Zero::Shown);
     af.addHLine(QStringLiteral("LinhaConta"), 0, 5.5, w);
     af.height = 7;
 
@@ -110,9 +107,8 @@ report::Report buildAnexoVIIReport(const AnexoVIIResult &result)
     gd.footer.addText(QStringLiteral("lblSaldoAtual"), {140, 0, 30, 4}, QStringLiteral("Saldo Atual:"), Align::Right)
         .bold()
         .size(7);
-    gd.footer
-        .addField(QStringLiteral("ppVariable5"), {170, 0, 29, 4}, QStringLiteral("SALDOATUALABS"), kValue, Align::Right)
-        .size(7);
+    al::money(gd.footer, QStringLiteral("ppVariable5"), {170, 0, 29, 4}, QStringLiteral("SALDOATUALABS"),
+              al::Zero::Shown, kValue);
     gd.footer.addField(QStringLiteral("ppVariable2"), {199, 0, 4, 4}, QStringLiteral("SALDOATUALSINAL")).size(7);
     gd.footer.height = 4.5;
 
@@ -124,7 +120,7 @@ report::Report buildAnexoVIIReport(const AnexoVIIResult &result)
     d.addField(QStringLiteral("DOCUM"), {71, 0, 34, 3.8}, QStringLiteral("DOCUM")).size(7).stretch = true;
     d.addField(QStringLiteral("EMPSUB"), {106, 0, 22, 3.8}, QStringLiteral("EMPSUB")).size(7).stretch = true;
     d.addField(QStringLiteral("FORNECEDOR"), {129, 0, 45, 3.8}, QStringLiteral("FORNECEDOR")).size(7).stretch = true;
-    d.addField(QStringLiteral("ppVariable6"), {175, 0, 24, 3.8}, QStringLiteral("VALOR"), kValue, Align::Right).size(7);
+    al::money(d, QStringLiteral("ppVariable6"), {175, 0, 24, 3.8}, QStringLiteral("VALOR"), al::Zero::Shown, kValue);
     d.addField(QStringLiteral("ppVariable1"), {199, 0, 4, 3.8}, QStringLiteral("SINAL")).size(7);
 
     report::addSignatureBlock(body.summary, 2, w, report::threeSignatures({}));

@@ -44,8 +44,10 @@ report::Report buildAnexoVIIIReport(const AnexoVIIIResult &result)
     d.height = 3.8;
     d.addField(QStringLiteral("NOME"), {0, 0, 110, 3.8}, QStringLiteral("NOME")).size(7);
     const char *fields[] = {"PREVISTO", "MES", "ATUAL", "DIFMAIS", "DIFMENOS"};
+    // The amounts are blank when zero.
     for (int i = 0; i < 5; ++i)
-        al::money(d, QString::fromLatin1(fields[i]), {x[i], 0, 34, 3.8}, QString::fromLatin1(fields[i]));
+        al::money(d, QString::fromLatin1(fields[i]), {x[i], 0, 34, 3.8}, QString::fromLatin1(fields[i]),
+                  al::Zero::Blank);
 
     report::Band &s = body.summary;
     s.addHLine(QStringLiteral("LinhaTotal"), 0, 1, w);

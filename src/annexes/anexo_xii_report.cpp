@@ -85,7 +85,7 @@ report::Report buildAnexoXIIReport(const AnexoXIIResult &result)
         d.addField(QString::fromLatin1(c.field), {c.x, 0, c.w, 3.8}, QString::fromLatin1(c.field),
                    QString::fromLatin1(c.format))
             .size(7);
-    al::money(d, QStringLiteral("VAPAG"), {valorX, 0, valorW, 3.8}, QStringLiteral("VAPAG"));
+    al::money(d, QStringLiteral("VAPAG"), {valorX, 0, valorW, 3.8}, QStringLiteral("VAPAG"), al::Zero::Shown);
     summary(r, valorX, valorW);
     return r;
 }
@@ -127,7 +127,7 @@ report::Report buildAnexoXIIIReport(const AnexoXIIIResult &result)
     produ.size(7);
     produ.stretch = true;
     d.addField(QStringLiteral("NOME"), {166, 0, valorX - 168, 3.8}, QStringLiteral("NOME")).size(7);
-    al::money(d, QStringLiteral("VAPAG"), {valorX, 0, valorW, 3.8}, QStringLiteral("VAPAG"));
+    al::money(d, QStringLiteral("VAPAG"), {valorX, 0, valorW, 3.8}, QStringLiteral("VAPAG"), al::Zero::Shown);
     summary(r, valorX, valorW);
     return r;
 }

@@ -39,14 +39,14 @@ AnexoXIVResult AnexoXIV::compute()
         AnexoXIVRow row;
         row.orgao = q.string(0);
         row.nome = q.string(1);
-        row.empNoMes = empenhos.value(row.orgao, 0);
-        row.empAteMes = empenhos.value(row.orgao, 1);
-        row.pagNoMes = pagos.value(row.orgao, 0);
-        row.pagAteMes = pagos.value(row.orgao, 1);
-        r.empNoMes += row.empNoMes;
-        r.empAteMes += row.empAteMes;
-        r.pagNoMes += row.pagNoMes;
-        r.pagAteMes += row.pagAteMes;
+        row.empNoMes = empenhos.find(row.orgao, 0);
+        row.empAteMes = empenhos.find(row.orgao, 1);
+        row.pagNoMes = pagos.find(row.orgao, 0);
+        row.pagAteMes = pagos.find(row.orgao, 1);
+        r.empNoMes += row.empNoMes.value_or(Money());
+        r.empAteMes += row.empAteMes.value_or(Money());
+        r.pagNoMes += row.pagNoMes.value_or(Money());
+        r.pagAteMes += row.pagAteMes.value_or(Money());
         r.rows.append(row);
     }
     return r;

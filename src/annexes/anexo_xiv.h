@@ -17,6 +17,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace divuv {
 
 namespace db {
@@ -25,7 +27,8 @@ class Connection;
 
 struct AnexoXIVRow {
     QString orgao, nome; // PODER || ORGAO, the body's name
-    Money empNoMes, empAteMes, pagNoMes, pagAteMes;
+    // Empty when the body has no commitment (payment) in the month, or up to it.
+    std::optional<Money> empNoMes, empAteMes, pagNoMes, pagAteMes;
 };
 
 struct AnexoXIVResult {

@@ -41,9 +41,10 @@ report::Report buildAnexoXIVReport(const AnexoXIVResult &result)
     for (const char *f : kXIVFields)
         fields << s(f);
     auto p = std::make_shared<report::ListPipeline>(fields);
+    // An amount the body has no row for is empty.
+    const auto amount = [](const std::optional<Money> &m) { return m ? QVariant::fromValue(*m) : QVariant(); };
     for (const AnexoXIVRow &x : result.rows)
-        p->append({x.orgao, x.nome, QVariant::fromValue(x.empNoMes), QVariant::fromValue(x.empAteMes),
-                   QVariant::fromValue(x.pagNoMes), QVariant::fromValue(x.pagAteMes)});
+        p->append({x.orgao, x.nome, amount(x.empNoMes), amount(x.empAteMes), amount(x.pagNoMes), amount(x.pagAteMes)});
     body.pipeline = p;
 
     report::Band &ch = body.columnHeader;
@@ -60,8 +61,9 @@ report::Report buildAnexoXIVReport(const AnexoXIVResult &result)
     d.height = 4;
     d.addField(s("ORGAO"), {0, 0, 16, 4}, s("ORGAO")).size(7);
     d.addField(s("NOME"), {16, 0, 120, 4}, s("NOME")).size(7);
+    // Zero prints "0,00"; a month without commitments leaves its column empty.
     for (int i = 0; i < 4; ++i)
-        al::money(d, s(kXIVFields[i]), {kXIVX[i], 0, kXIVW, 4}, s(kXIVFields[i]));
+        al::money(d, s(kXIVFields[i]), {kXIVX[i], 0, kXIVW, 4}, s(kXIVFields[i]), al::Zero::Shown);
 
     report::Band &sm = body.summary;
     sm.addHLine(s("LinhaTotal"), 0, 1, w);
@@ -121,8 +123,10 @@ report::Report buildAnexoXVIReport(const AnexoXVIResult &result)
     d.addField(s("DECRETO"), {42, 0, 20, 4}, s("DECRETO")).size(7);
     d.addField(s("DTLAN"), {62, 0, 20, 4}, s("DTLAN")).size(7);
     d.addField(s("ppVariable3"), {84, 0, kXVIX[0] - 85, 4}, s("FONTE")).size(7);
+    // Zero prints "0,00": a line of supplementary credits shows "Especial" 0
+    // and the other way round.
     for (int i = 0; i < 3; ++i)
-        al::money(d, s(kXVIFields[i]), {kXVIX[i], 0, kXVIW, 4}, s(kXVIFields[i]));
+        al::money(d, s(kXVIFields[i]), {kXVIX[i], 0, kXVIW, 4}, s(kXVIFields[i]), al::Zero::Shown);
 
     report::Band &sm = body.summary;
     sm.addHLine(s("LinhaTotal"), 0, 1, w);

@@ -51,8 +51,7 @@ report::Report buildAnexoXVReport(const AnexoXVResult &result)
     d.height = 3.8;
     d.addField(QStringLiteral("CONTA"), {10, 0, 30, 3.8}, QStringLiteral("CONTA")).size(7);
     d.addField(QStringLiteral("RECUR"), {41, 0, 80, 3.8}, QStringLiteral("RECUR")).size(7);
-    d.addField(QStringLiteral("TOTAL"), {xParcial, 0, cw, 3.8}, QStringLiteral("TOTAL"), report::kMoney, Align::Right)
-        .size(7);
+    al::money(d, QStringLiteral("TOTAL"), {xParcial, 0, cw, 3.8}, QStringLiteral("TOTAL"), al::Zero::Shown);
 
     report::Band &s = body.summary;
     s.addHLine(QStringLiteral("LinhaTotal"), 0, 1, w);

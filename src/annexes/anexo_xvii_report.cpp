@@ -53,8 +53,10 @@ report::Report buildAnexoXVIIReport(const AnexoXVIIResult &result, AnexoXVIIKind
     d.height = 3.8;
     d.addField(QStringLiteral("balco"), {0, 0, 16, 3.8}, QStringLiteral("balco")).size(7);
     d.addField(QStringLiteral("titco"), {16, 0, 86, 3.8}, QStringLiteral("titco")).size(7);
+    // The amounts are blank when zero.
     for (int i = 0; i < 4; ++i)
-        al::money(d, QString::fromLatin1(kFields[i]), {kX[i], 0, kW, 3.8}, QString::fromLatin1(kFields[i]));
+        al::money(d, QString::fromLatin1(kFields[i]), {kX[i], 0, kW, 3.8}, QString::fromLatin1(kFields[i]),
+                  al::Zero::Blank);
 
     report::Band &s = body.summary;
     s.addHLine(QStringLiteral("LinhaTotal"), 0, 1, w);

@@ -21,12 +21,10 @@ report::Item &head(report::Band &band, const QString &name, const QRectF &r, con
     return band.addText(name, r, text, align).bold().size(7);
 }
 
-report::Item &money(report::Band &band, const QString &name, const QRectF &r, const QString &field,
+report::Item &money(report::Band &band, const QString &name, const QRectF &r, const QString &field, Zero zero,
                     const QString &format)
 {
-    // Zero is left blank under the court's money mask; a mask of its own
-    // (",0.00") prints it.
-    return band.addField(name, r, field, format, report::Align::Right).blank(format == report::kMoney).size(7);
+    return band.addField(name, r, field, format, report::Align::Right).blank(zero == Zero::Blank).size(7);
 }
 
 report::Item &moneySum(report::Band &band, const QString &name, const QRectF &r, const QString &field,

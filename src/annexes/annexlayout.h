@@ -18,11 +18,22 @@ report::Report courtReport(const QString &name, const QString &annexLabel, const
 // A bold column head, small print.
 report::Item &head(report::Band &band, const QString &name, const QRectF &r, const QString &text,
                    report::Align align = report::Align::Right);
-// A money cell of the detail: "#,0.00;-#,0.00" blank when zero; another
-// mask prints zero as it says (",0.00" -> "0,00").
-report::Item &money(report::Band &band, const QString &name, const QRectF &r, const QString &field,
+// What a money cell prints for an amount of zero. Each layout says it for
+// each of its amounts: most reports print zero as their mask does
+// ("#,0.00;-#,0.00" and "#,0.00;(#,0.00)" -> "0,00", ",0.00" -> "0,00"),
+// some leave it blank. An amount that is absent (a null in the row: a
+// lookup that found nothing, a line that holds no amounts) prints nothing
+// either way.
+enum class Zero {
+    Blank, // nothing
+    Shown, // as the mask prints it
+};
+
+// A money cell of the detail.
+report::Item &money(report::Band &band, const QString &name, const QRectF &r, const QString &field, Zero zero,
                     const QString &format = report::kMoney);
-// A money sum over the section's rows (reset by resetGroup's header when given).
+// A money sum over the section's rows (reset by resetGroup's header when
+// given); a sum of zero prints as its mask says.
 report::Item &moneySum(report::Band &band, const QString &name, const QRectF &r, const QString &field,
                        const QString &resetGroup = QString(), const QString &format = report::kMoney);
 

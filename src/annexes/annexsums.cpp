@@ -15,20 +15,26 @@ KeyedSums KeyedSums::read(db::Connection &connection, const QString &sql, const 
         QStringList parts;
         for (int i = 0; i < keyColumns; ++i)
             parts << q.string(i);
-        QList<Money> &amounts = out.m_rows[key(parts)];
+        QList<std::optional<Money>> &amounts = out.m_rows[key(parts)];
         if (amounts.isEmpty())
             amounts.resize(n - keyColumns);
         for (int i = keyColumns; i < n; ++i)
-            amounts[i - keyColumns] += q.money(i);
+            if (!q.isNull(i))
+                amounts[i - keyColumns] = amounts[i - keyColumns].value_or(Money()) + q.money(i);
     }
     return out;
 }
 
 Money KeyedSums::value(const QString &k, int column) const
 {
+    return find(k, column).value_or(Money());
+}
+
+std::optional<Money> KeyedSums::find(const QString &k, int column) const
+{
     const auto it = m_rows.constFind(k);
-    if (it == m_rows.cend() || column >= it->size())
-        return Money();
+    if (it == m_rows.cend() || column < 0 || column >= it->size())
+        return std::nullopt;
     return it->at(column);
 }
 

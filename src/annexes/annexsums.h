@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <optional>
+
 namespace divuv {
 
 namespace db {
@@ -23,10 +25,13 @@ public:
     static KeyedSums read(db::Connection &connection, const QString &sql, const QVariantList &params, int keyColumns);
     // Amount column of a key's row; zero when the key has no row.
     Money value(const QString &key, int column) const;
+    // The same, empty when the key has no row or the column is null in it
+    // (a sum over no rows).
+    std::optional<Money> find(const QString &key, int column) const;
     static QString key(const QStringList &parts);
 
 private:
-    QHash<QString, QList<Money>> m_rows;
+    QHash<QString, QList<std::optional<Money>>> m_rows;
 };
 
 } // namespace divuv

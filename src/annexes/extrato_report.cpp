@@ -59,7 +59,7 @@ report::Report buildExtratoReport(const ExtratoResult &result, bool newPage)
     gh.addText(s("lblAgencia"), {130, 5, 18, 4}, s("Agência:")).bold().size(8);
     gh.addField(s("AGENCIA"), {148, 5, 30, 4}, s("AGENCIA")).size(8);
     gh.addText(s("lblSaldoAnterior"), {190, 5, 60, 4}, s("Saldo Anterior . . . "), Align::Right).bold().size(8);
-    gh.addField(s("SALDOA"), {kSaldoX, 5, kW, 4}, s("SALDOA"), report::kMoney, Align::Right).size(8);
+    al::money(gh, s("SALDOA"), {kSaldoX, 5, kW, 4}, s("SALDOA"), al::Zero::Shown).size(8);
     const struct {
         const char *name, *text;
         double x, w;
@@ -86,9 +86,10 @@ report::Report buildExtratoReport(const ExtratoResult &result, bool newPage)
     d.addField(s("ORDEM"), {34, 0, 20, 3.8}, s("ORDEM")).size(7);
     d.addField(s("CHEQN"), {54, 0, 16, 3.8}, s("CHEQN")).size(7);
     d.addField(s("HISTO"), {70, 0, 118, 3.8}, s("HISTO")).size(7);
-    al::money(d, s("DEBIT"), {kDebitX, 0, kW, 3.8}, s("DEBIT"));
-    al::money(d, s("CREDIT"), {kCreditX, 0, kW, 3.8}, s("CREDIT"));
-    d.addField(s("SALDO"), {kSaldoX, 0, kW, 3.8}, s("SALDO"), report::kMoney, Align::Right).size(7);
+    // Zero prints "0,00": a credit shows 0,00 under "Debito", and the other way round.
+    al::money(d, s("DEBIT"), {kDebitX, 0, kW, 3.8}, s("DEBIT"), al::Zero::Shown);
+    al::money(d, s("CREDIT"), {kCreditX, 0, kW, 3.8}, s("CREDIT"), al::Zero::Shown);
+    al::money(d, s("SALDO"), {kSaldoX, 0, kW, 3.8}, s("SALDO"), al::Zero::Shown);
 
     report::Band &gf = g.footer;
     gf.addHLine(s("LinhaTotalConta"), kDebitX, 0.5, w - kDebitX);

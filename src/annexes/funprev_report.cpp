@@ -51,8 +51,10 @@ void rows(report::Section &sec, const QString &code, const QString &name, const 
     d.addHLine(rule, kX[0], 0.1, 4 * kW);
     d.addField(code, {0, 0.3, 24, 3.8}, code).size(7);
     d.addField(name, {24, 0.3, 86, 3.8}, name).size(7);
+    // Zero prints "0,00" (a sum over no rows is 0); a column a row does not
+    // use stays empty.
     for (int i = 0; i < 4; ++i)
-        al::money(d, s(kAmounts[i]), {kX[i], 0.3, kW, 3.8}, s(kAmounts[i]));
+        al::money(d, s(kAmounts[i]), {kX[i], 0.3, kW, 3.8}, s(kAmounts[i]), al::Zero::Shown);
     d.beforePrint = [rule, name, ruled](report::BandContext &c) {
         if (report::Item *line = c.item(rule))
             line->visible = c.value(name).toString() == ruled;
@@ -74,6 +76,18 @@ QVariantList amounts(Money devMes, Money creMes, Money devAcu, Money creAcu)
             QVariant::fromValue(creAcu)};
 }
 
+// The budget execution prints the revenue as credit balances and the expense
+// as debit balances, and nothing in the other two columns.
+QVariantList credits(Money valMes, Money valAcu)
+{
+    return {QVariant(), QVariant::fromValue(valMes), QVariant(), QVariant::fromValue(valAcu)};
+}
+
+QVariantList debits(Money valMes, Money valAcu)
+{
+    return {QVariant::fromValue(valMes), QVariant(), QVariant::fromValue(valAcu), QVariant()};
+}
+
 } // namespace
 
 report::Report buildFunPrevIReport(const FunPrevIResult &result)
@@ -82,9 +96,9 @@ report::Report buildFunPrevIReport(const FunPrevIResult &result)
     const double w = r.paper.contentWidth();
     QList<QVariantList> rec, des;
     for (const FunPrevIRow &x : result.receitas)
-        rec << (QVariantList{x.conta, x.nome} + amounts({}, x.valMes, {}, x.valAcu));
+        rec << (QVariantList{x.conta, x.nome} + credits(x.valMes, x.valAcu));
     for (const FunPrevIRow &x : result.despesas)
-        des << (QVariantList{x.conta, x.nome} + amounts(x.valMes, {}, x.valAcu, {}));
+        des << (QVariantList{x.conta, x.nome} + debits(x.valMes, x.valAcu));
     r.main().name = s("Receita");
     rows(r.main(), s("CONTA"), s("NOME"), rec, s("ppLine8"), s("TOTAL"), w);
     report::Section &d = r.addSection(s("Despesa"));

@@ -253,7 +253,7 @@ DtpResult Lc101Dtp::compute()
     createDtpModel(m_folder);
     for (const StandardLine &s : kStandard)
         r.lines.append(
-            {QString::fromLatin1(s.id), QString::fromUtf8(s.nome), QString::fromLatin1(s.titulo), s.seq, {}});
+            {QString::fromLatin1(s.id), QString::fromUtf8(s.nome), QString::fromLatin1(s.titulo), s.seq, {}, false});
     std::stable_sort(r.lines.begin(), r.lines.end(), [](const DtpLine &a, const DtpLine &b) { return a.seq < b.seq; });
 
     const QString entity = m_clnt1.isEmpty() ? m_clnt2 : m_clnt1;
@@ -261,6 +261,7 @@ DtpResult Lc101Dtp::compute()
     for (DtpLine &l : r.lines) {
         if (l.titulo == QLatin1String("TI"))
             continue;
+        l.filled = true;
         // Without the previous year's database its months stay 0.
         if (m_month < 12 && m_prev) {
             const std::array<Money, 13> prev = monthlySums(*m_prev, l, camara);
@@ -279,8 +280,10 @@ DtpResult Lc101Dtp::compute()
                 for (int i = 0; i < 24; ++i)
                     s[i] += l.valor[i];
         for (DtpLine &l : r.lines)
-            if (l.id == id)
+            if (l.id == id) {
                 l.valor = s;
+                l.filled = true;
+            }
     };
     const auto diff = [&r](const QString &id, const QString &a, const QString &b) {
         const DtpLine *la = r.line(a);
@@ -289,8 +292,10 @@ DtpResult Lc101Dtp::compute()
         for (int i = 0; i < 24; ++i)
             s[i] = (la ? la->valor[i] : Money()) - (lb ? lb->valor[i] : Money());
         for (DtpLine &l : r.lines)
-            if (l.id == id)
+            if (l.id == id) {
                 l.valor = s;
+                l.filled = true;
+            }
     };
     sumInto(QStringLiteral("00100"), [](const DtpLine &l) { return l.seq < 11; });
     sumInto(QStringLiteral("00160"), [](const DtpLine &l) { return l.seq > 10 && l.seq < 17; });

@@ -47,6 +47,9 @@ struct DtpLine {
     QString id, nome, titulo;
     int seq = 0;
     std::array<Money, 24> valor{}; // VALOR1 .. VALOR24 at 0 .. 23
+    // The expense and revenue lines and the totals have amounts; the titles
+    // keep them empty.
+    bool filled = false;
     // The twelve months that end with month m (VALOR m+1 .. m+12).
     Money total(int month) const;
 };

@@ -276,6 +276,7 @@ void Lc101Rcl::values(RclResult &r, const MemTable &model, const MemTable &model
                 a += modelAnt.money(adjAnt, kMonthFields[k - 1]);
             line->amount[c] = a;
         }
+        line->filled = true;
     }
 }
 
@@ -289,6 +290,7 @@ void Lc101Rcl::fundef(RclResult &r)
         }
     if (!line)
         return;
+    line->filled = true;
     const int last = 2 * r.bimestre;
     const BoundSql deducoes("f.codre like ? or f.codre like ?", {"97%", "95%"});
     const BoundSql fundef("f.codre like ?", {"1724%"});
@@ -345,6 +347,7 @@ void Lc101Rcl::totalize(RclResult &r, const QString &id, const QString &de, cons
         }
     }
     r.lines[target].amount = sums;
+    r.lines[target].filled = true;
 }
 
 } // namespace divuv

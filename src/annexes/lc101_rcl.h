@@ -49,6 +49,9 @@ struct RclLine {
     QString receita, nome, titulo, id;
     std::array<int, 14> month{}; // month number of each column
     std::array<Money, 14> amount{};
+    // The value lines and the totals have amounts; every other line of the
+    // model (the deductions' title, lines of other codes) keeps them empty.
+    bool filled = false;
     Money total() const; // columns 0 to 11
     Money apuracao() const; // columns 2 to 13
 };

@@ -60,9 +60,16 @@ report::Item &nameCell(report::Band &band, const QString &name)
     return i;
 }
 
+// Zero prints "0,00" (a month without revenue or expense is a sum over no
+// rows, 0); a line that holds no amounts (a title) prints none, nor totals.
 report::Item &moneyCell(report::Band &band, const QString &name, double x, double width, const QString &field)
 {
-    return al::money(band, name, {x, 0, width, kRowH}, field).size(kFont);
+    return al::money(band, name, {x, 0, width, kRowH}, field, al::Zero::Shown).size(kFont);
+}
+
+QVariant amountOf(bool filled, Money m)
+{
+    return filled ? QVariant::fromValue(m) : QVariant();
 }
 
 // Left to right: the head of the entity, the accountant, the treasurer.
@@ -127,8 +134,8 @@ report::Report buildRclReport(const RclResult &result)
     for (const RclLine &l : result.lines) {
         QVariantList row{l.nome, l.id};
         for (int c = 0; c < 14; ++c)
-            row << QVariant::fromValue(l.amount[c]);
-        row << QVariant::fromValue(l.total()) << QVariant::fromValue(l.apuracao());
+            row << amountOf(l.filled, l.amount[c]);
+        row << amountOf(l.filled, l.total()) << amountOf(l.filled, l.apuracao());
         p->append(row);
     }
     report::Section &body = r.main();
@@ -230,8 +237,8 @@ report::Report buildDtpReport(const DtpResult &result)
                 continue;
             QVariantList row{l.nome, l.titulo};
             for (int i = 0; i < 12; ++i)
-                row << QVariant::fromValue(l.valor[result.month + i]);
-            row << QVariant::fromValue(l.total(result.month));
+                row << amountOf(l.filled, l.valor[result.month + i]);
+            row << amountOf(l.filled, l.total(result.month));
             p->append(row);
         }
         s.pipeline = p;

@@ -29,9 +29,10 @@ QVariant processAmount(const MemTable &t, int row, QStringView field)
     return moneyValue(t.money(row, field));
 }
 
+// Zero prints "0,00".
 report::Item &amount(report::Band &band, const QString &name, const QRectF &r, const QString &field)
 {
-    return al::money(band, name, r, field).blank(false);
+    return al::money(band, name, r, field, al::Zero::Shown);
 }
 
 AnnexReport tableRun(report::Report report, const AnnexInput &in)
@@ -223,7 +224,8 @@ report::Report buildAnexoExtraReport(const AnexoExtraResult &result)
                  money ? Align::Right : Align::Left)
             .size(6);
         if (money) {
-            al::money(d, fields[i], {x, 0, wi - 0.5, 3.8}, fields[i], QStringLiteral("#,##0.00")).size(6);
+            al::money(d, fields[i], {x, 0, wi - 0.5, 3.8}, fields[i], al::Zero::Shown, QStringLiteral("#,##0.00"))
+                .size(6);
         } else {
             report::Item &it =
                 d.addField(fields[i], {i == 20 ? x + 1 : x, 0, wi - (i == 20 ? 1 : 0.5), 3.8}, fields[i]);

@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using namespace divuv;
 
@@ -38,6 +39,15 @@ QString amounts(const QList<Money> &values)
     QStringList out;
     for (const Money &v : values)
         out << v.toPlainString();
+    return out.join(u' ');
+}
+
+// "-" for an amount that has no row.
+QString rowAmounts(const QList<std::optional<Money>> &values)
+{
+    QStringList out;
+    for (const std::optional<Money> &v : values)
+        out << (v ? v->toPlainString() : QStringLiteral("-"));
     return out.join(u' ');
 }
 
@@ -294,7 +304,7 @@ private slots:
     }
 
     // TC-14: a body with personnel lines but no commitment in the month keeps
-    // its year-to-date columns.
+    // its year-to-date columns; its month columns have no amount.
     void tc14_data()
     {
         QTest::addColumn<int>("mes");
@@ -302,7 +312,7 @@ private slots:
         QTest::addColumn<QString>("totals");
         QTest::newRow("March") << 3 << QStringList{"P9O91 3000 5000 1000 3000", "P9O92 250 250 250 250"}
                                << "3250 5250 1250 3250";
-        QTest::newRow("April") << 4 << QStringList{"P9O91 0 5000 0 3000", "P9O92 0 250 0 250"} << "0 5250 0 3250";
+        QTest::newRow("April") << 4 << QStringList{"P9O91 - 5000 - 3000", "P9O92 - 250 - 250"} << "0 5250 0 3250";
     }
     void tc14()
     {
@@ -312,7 +322,7 @@ private slots:
         const AnexoXIVResult r = AnexoXIV(dm->Conexao.db(), mes).compute();
         QStringList got;
         for (const AnexoXIVRow &x : r.rows)
-            got << x.orgao + u' ' + amounts({x.empNoMes, x.empAteMes, x.pagNoMes, x.pagAteMes});
+            got << x.orgao + u' ' + rowAmounts({x.empNoMes, x.empAteMes, x.pagNoMes, x.pagAteMes});
         QCOMPARE(got, rows);
         QCOMPARE(amounts({r.empNoMes, r.empAteMes, r.pagNoMes, r.pagAteMes}), totals);
         QCOMPARE(r.rows.first().nome, QStringLiteral("ÓRGÃO TESTE"));

@@ -524,6 +524,75 @@ private slots:
                 p2.findAll(QStringLiteral("NOME2_R")).last()->rect.bottom());
     }
 
+    // Zero on the page: a month without revenue or expense prints "0,00",
+    // the months of the previous exercise too when its database is missing;
+    // a title line prints no amounts and no totals.
+    void zeroOnThePage_data()
+    {
+        QTest::addColumn<bool>("dtp");
+        QTest::addColumn<bool>("previousYear");
+        QTest::addColumn<QString>("nameItem");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("printed");
+        // April: May 2011 in the oldest column.
+        const QString ativo = QStringLiteral("  Despesas com Pessoal Ativo");
+        QTest::newRow("personnel, May 2011 read") << true << true << "NOME" << ativo << "CMes11"
+                                                  << "400,00";
+        QTest::newRow("personnel, May 2011 without its database") << true << false << "NOME" << ativo << "CMes11"
+                                                                  << "0,00";
+        QTest::newRow("personnel, month without expense")
+            << true << true << "NOME" << QStringLiteral("  Mão de Obra Terceirizada") << "CMes11"
+            << "0,00";
+        QTest::newRow("personnel, twelve months without expense")
+            << true << true << "NOME_R" << QStringLiteral("  Mão de Obra Terceirizada") << "Totais"
+            << "0,00";
+        QTest::newRow("personnel, title") << true << true << "NOME"
+                                          << "DESPESAS COM PESSOAL"
+                                          << "CMes11"
+                                          << "";
+        QTest::newRow("personnel, title's total") << true << true << "NOME_R"
+                                                  << "DESPESAS COM PESSOAL"
+                                                  << "Totais"
+                                                  << "";
+        // March: November 2011 in column 5.
+        const QString fundacoes = QStringLiteral("  Fundações Públicas");
+        QTest::newRow("revenue, line without rows") << false << true << "NOME" << fundacoes << "MES5"
+                                                    << "0,00";
+        QTest::newRow("revenue, its totals") << false << true << "NOME_R" << fundacoes << "ppVariable1"
+                                             << "0,00";
+        QTest::newRow("revenue, deductions' title") << false << true << "NOME"
+                                                    << "(-) DEDUÇÕES"
+                                                    << "MES5"
+                                                    << "";
+        QTest::newRow("revenue, deductions' title's totals") << false << true << "NOME_R"
+                                                             << "(-) DEDUÇÕES"
+                                                             << "ppVariable2"
+                                                             << "";
+    }
+    void zeroOnThePage()
+    {
+        QFETCH(bool, dtp);
+        QFETCH(bool, previousYear);
+        QFETCH(QString, nameItem);
+        QFETCH(QString, line);
+        QFETCH(QString, item);
+        QFETCH(QString, printed);
+        QTemporaryDir folder;
+        db::Connection *prev = previousYear ? m_prev.get() : nullptr;
+        report::Report r;
+        if (dtp) {
+            const DtpResult d =
+                Lc101Dtp(m_fx->connection(), prev, 4, 2012, QStringLiteral("PREFEITURA"), QString(), folder.path())
+                    .compute();
+            r = buildDtpReport(d);
+        } else {
+            r = buildRclReport(Lc101Rcl(m_fx->connection(), prev, 3, 2012, folder.path()).compute());
+        }
+        const report::Document doc = report::layoutReport(r);
+        QCOMPARE(cell(doc.pages.first(), nameItem.toLatin1().constData(), line, item.toLatin1().constData()), printed);
+    }
+
 private:
     static ClientInfo client()
     {

@@ -26,6 +26,28 @@ QDate d(int m, int day)
     return QDate(2012, m, day);
 }
 
+// The four amounts of every row whose caption (item nameItem) reads caption,
+// in page order; "-" for an amount that prints nothing.
+QStringList printed(const report::Document &doc, const char *caption, const char *nameItem = "TITCO")
+{
+    QStringList out;
+    for (const report::Page &p : doc.pages)
+        for (const report::DrawOp *n : p.findAll(QString::fromLatin1(nameItem))) {
+            if (n->text.trimmed() != QString::fromUtf8(caption).trimmed())
+                continue;
+            QStringList row;
+            for (const char *item : {"DevMes", "CreMes", "DevAcu", "CreAcu"}) {
+                QString text = QStringLiteral("-");
+                for (const report::DrawOp *op : p.findAll(QString::fromLatin1(item)))
+                    if (qAbs(op->rect.top() - n->rect.top()) < 0.01)
+                        text = op->text;
+                row << text;
+            }
+            out << row.join(u' ');
+        }
+    return out;
+}
+
 } // namespace
 
 class TstPensionFund : public QObject {
@@ -103,6 +125,14 @@ private slots:
         QCOMPARE(r.receitas.at(10).nome, QStringLiteral("     (Rend. Aplicação)")); // 1321.00.00, no name
         QCOMPARE(r.despesas.at(1).nome, QStringLiteral("  PESSOAL"));
         QVERIFY(r.receitas.last().nome.isEmpty());
+
+        // On the page the revenue fills the credit columns and the expense
+        // the debit ones, a sum over no rows as "0,00"; the other columns
+        // stay empty.
+        AnnexReport a{buildFunPrevIReport(r), {}};
+        const report::Document doc = report::layoutReport(a.report);
+        QCOMPARE(printed(doc, "TOTAL", "CONTA"), (QStringList{"- 120,00 - 170,00", "0,00 - 0,00 -"}));
+        QCOMPARE(printed(doc, "1922.00.00", "CONTA"), (QStringList{"- 0,00 - 0,00"}));
     }
 
     // The balance sheet and the variations of March.
@@ -163,6 +193,12 @@ private slots:
         }
         QCOMPARE(ativo, 1);
         QCOMPARE(regras, 2);
+
+        // On the page zero prints "0,00": the surplus of 0 and the columns a
+        // nature does not use; both sum lines print their figures.
+        QCOMPARE(printed(doc, "RESULTADO PATRIMONIAL (Superávit)"), (QStringList{"0,00 0,00 0,00 40,00"}));
+        QCOMPARE(printed(doc, "SOMA:"), (QStringList{"470,00 300,00 1.470,00 350,00", "30,00 80,00 30,00 120,00"}));
+        QCOMPARE(printed(doc, "      FORN X"), (QStringList{"0,00 300,00 0,00 350,00"}));
     }
 
 private:
