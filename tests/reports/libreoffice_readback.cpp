@@ -65,8 +65,8 @@ Document creditorsReport()
     r.paper.orientation = Orientation::Landscape;
     r.paper.left = r.paper.right = r.paper.top = r.paper.bottom = 10;
     r.pageHeader.height = 12;
-    r.pageHeader.addText(QStringLiteral("Titulo"), QRectF(0, 0, 277, 6), QStringLiteral("RELATÓRIO DE EMPENHOS"),
-                         Align::Center)
+    r.pageHeader
+        .addText(QStringLiteral("Titulo"), QRectF(0, 0, 277, 6), QStringLiteral("RELATÓRIO DE EMPENHOS"), Align::Center)
         .bold()
         .size(12);
     r.pageHeader.addPageNumber(QStringLiteral("Pagina"), QRectF(217, 6, 60, 5));
@@ -80,8 +80,8 @@ Document creditorsReport()
     s.columnHeader.addText(QStringLiteral("MesRef"), QRectF(150, 0, 50, 5), QStringLiteral("Mês ref."), Align::Center)
         .bold();
     s.columnHeader.addText(QStringLiteral("Credor"), QRectF(0, 5.5, 90, 5), QStringLiteral("Credor")).bold();
-    s.columnHeader.addText(QStringLiteral("Anterior"), QRectF(100, 5.5, 40, 5), QStringLiteral("Anterior"),
-                           Align::Right)
+    s.columnHeader
+        .addText(QStringLiteral("Anterior"), QRectF(100, 5.5, 40, 5), QStringLiteral("Anterior"), Align::Right)
         .bold();
     s.columnHeader.addText(QStringLiteral("Valor"), QRectF(150, 5.5, 50, 5), QStringLiteral("Valor"), Align::Right)
         .bold();
@@ -94,8 +94,7 @@ Document creditorsReport()
     s.summary.height = 6;
     s.summary.addText(QStringLiteral("Total"), QRectF(0, 1, 90, 5), QStringLiteral("TOTAL")).bold();
     s.summary.addSum(QStringLiteral("TotalPrevious"), QRectF(100, 1, 40, 5), QStringLiteral("ANTERIOR")).bold();
-    s.summary.addSum(QStringLiteral("TotalMonth"), QRectF(150, 1, 50, 5), QStringLiteral("MES"), kMoneyParens)
-        .bold();
+    s.summary.addSum(QStringLiteral("TotalMonth"), QRectF(150, 1, 50, 5), QStringLiteral("MES"), kMoneyParens).bold();
     return layoutReport(r);
 }
 
@@ -148,8 +147,7 @@ QString convert(const QString &soffice, const QString &profile, const QString &f
     args << extra << QStringLiteral("--convert-to") << to << QStringLiteral("--outdir") << out << file;
     if (!run(soffice, args, why))
         return {};
-    const QString converted =
-        QDir(out).filePath(QFileInfo(file).completeBaseName() + u'.' + to.section(u':', 0, 0));
+    const QString converted = QDir(out).filePath(QFileInfo(file).completeBaseName() + u'.' + to.section(u':', 0, 0));
     if (!QFile::exists(converted)) {
         *why = QStringLiteral("LibreOffice wrote no ") + converted;
         return {};
@@ -177,9 +175,7 @@ QList<SheetCell> readFods(const QString &path)
     SheetCell cell;
     bool inCell = false;
     bool inParagraph = false;
-    const auto count = [&](const QString &attribute) {
-        return std::max(1, xml.attributes().value(attribute).toInt());
-    };
+    const auto count = [&](const QString &attribute) { return std::max(1, xml.attributes().value(attribute).toInt()); };
     while (!xml.atEnd()) {
         xml.readNext();
         const QStringView name = xml.name();
@@ -257,9 +253,8 @@ QList<Word> readPdfWords(const QString &pdftotext, const QString &pdf, QString *
 // The words in lines: those of a page at about the same height, left to right.
 QList<QList<Word>> linesOf(QList<Word> words)
 {
-    std::stable_sort(words.begin(), words.end(), [](const Word &a, const Word &b) {
-        return a.page != b.page ? a.page < b.page : a.top < b.top;
-    });
+    std::stable_sort(words.begin(), words.end(),
+                     [](const Word &a, const Word &b) { return a.page != b.page ? a.page < b.page : a.top < b.top; });
     QList<QList<Word>> lines;
     for (const Word &w : words) {
         if (lines.isEmpty() || lines.last().first().page != w.page || w.top - lines.last().first().top > 3)
@@ -404,17 +399,16 @@ void TestLibreOfficeReadBack::readBack()
     }
     case ExportFormat::Text: {
         // the text for printers is in code page 850, which the reader is told
-        const QString text =
-            convert(soffice, profile, file, QStringLiteral("txt:Text (encoded):UTF8"), out,
-                    {QStringLiteral("--infilter=Text (encoded):IBM_850")}, &why);
+        const QString text = convert(soffice, profile, file, QStringLiteral("txt:Text (encoded):UTF8"), out,
+                                     {QStringLiteral("--infilter=Text (encoded):IBM_850")}, &why);
         QVERIFY2(!text.isEmpty(), qPrintable(why));
         QFile f(text);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QStringList lines = QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).split(u'\n');
         for (const TextLine &line : textLines(page)) {
             const QString wanted = carried(line.text);
-            const bool found = std::any_of(lines.cbegin(), lines.cend(),
-                                           [&](const QString &l) { return l.contains(wanted); });
+            const bool found =
+                std::any_of(lines.cbegin(), lines.cend(), [&](const QString &l) { return l.contains(wanted); });
             QVERIFY2(found, qPrintable(wanted));
         }
         // "Mês ref." over the last column: between the end of the column
@@ -428,8 +422,7 @@ void TestLibreOfficeReadBack::readBack()
             for (const QString &row : lines)
                 if (row.contains(first)) {
                     const qsizetype centre = head + 4;
-                    QVERIFY2(centre > row.indexOf(first) + first.size() &&
-                                 centre < row.indexOf(month) + month.size(),
+                    QVERIFY2(centre > row.indexOf(first) + first.size() && centre < row.indexOf(month) + month.size(),
                              qPrintable(l + u'\n' + row));
                 }
         }
