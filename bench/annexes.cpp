@@ -7,9 +7,13 @@
 //
 //   bench_annexes --db /path/ARQ2012/DRUX2012.FDB --month 3 --entity 1 --folder /tmp/out
 //                 [--product DIR] [--user U --password P] [--repeat N | --once]
-//                 [--only FrmAnexo_VII,Tabela_I]
+//                 [--only FrmAnexo_VII,Tabela_I] [--formats xlsx,wk1 | --formats all]
 //
 // One PDF per report in the folder, named after the report ("FrmAnexo_II.pdf").
+// --formats also writes each report in those formats of the preview's "Salvar"
+// (their suffixes; all: every one) beside its PDF, through the preview's
+// exports from the pages spooled as the preview holds them, and prints the time
+// of each export once (the layout into the spool not counted).
 // The annexes read the whole exercise; --entity is accepted for the same
 // command line as the other benchmarks. Each report gets what its selector
 // hands it for the month (annexInputFor: the month's period from 2 January in
@@ -29,6 +33,8 @@
 #include "benchmemory.h"
 #include "database.h"
 #include "dbgen.h"
+#include "pageexporter.h"
+#include "pagespool.h"
 #include "paths.h"
 #include "reportlayout.h"
 #include "reportrender.h"
@@ -96,6 +102,42 @@ db::Connection *previousYear(int year)
     return g_previousYear.get();
 }
 
+// The report laid out into a page spool, as the preview holds it, and written
+// from there in each format beside its PDF; one line per format with the
+// export's time and the size of what it wrote.
+bool writeExports(const AnnexChoice &b, const AnnexInput &in, const QString &folder,
+                  const QList<report::ExportFormatInfo> &formats)
+{
+    AnnexReport a = b.build(in);
+    a.report.name = b.name;
+    if (a.fill)
+        a.fill(a.report);
+    report::PageSpool spool(a.report.title, a.report.paper);
+    if (report::layoutReport(a.report, spool) < 0 || !spool.ok()) {
+        std::fprintf(stderr, "%s: the pages could not be spooled: %s\n", qPrintable(b.name), qPrintable(spool.error()));
+        return false;
+    }
+    for (const report::ExportFormatInfo &f : formats) {
+        spool.rewind();
+        const QString path = QDir(folder).filePath(b.name + u'.' + f.suffix);
+        QElapsedTimer t;
+        t.start();
+        const report::ExportResult r = report::exportPages(f.format, spool, path);
+        const double s = t.nsecsElapsed() / 1e9;
+        if (!r.ok) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(b.name), qPrintable(r.error));
+            return false;
+        }
+        qint64 bytes = 0;
+        for (const QString &file : r.files)
+            bytes += QFileInfo(file).size();
+        std::printf("  %-32s %-6s %9.3f s %9.1f KB%s\n", qPrintable(b.name), qPrintable(f.suffix), s, bytes / 1024.0,
+                    r.files.size() > 1 ? qPrintable(QStringLiteral(" in %1 files").arg(r.files.size())) : "");
+    }
+    std::fflush(stdout);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -108,6 +150,7 @@ int main(int argc, char *argv[])
     int month = 0;
     int repeat = 3;
     QStringList only; // report names; empty: every report
+    QList<report::ExportFormatInfo> formats; // exports beside the PDF
     db::ConnectParams cp;
     cp.user = dbgen::DatabaseUser;
     cp.password = dbgen::DatabasePassword;
@@ -121,6 +164,21 @@ int main(int argc, char *argv[])
             repeat = qMax(1, next.toInt()), ++i;
         } else if (a == QLatin1String("--only")) {
             only = next.split(QLatin1Char(','), Qt::SkipEmptyParts), ++i;
+        } else if (a == QLatin1String("--formats")) {
+            for (const QString &suffix : next.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                if (suffix == QLatin1String("all")) {
+                    formats = report::exportFormats();
+                    continue;
+                }
+                const report::ExportFormatInfo *f = report::formatOfSuffix(QStringLiteral("x.") + suffix);
+                if (!f) {
+                    std::fprintf(stderr, "--formats: %s is not a format of the preview\n", qPrintable(suffix));
+                    return 2;
+                }
+                if (!formats.contains(*f))
+                    formats << *f;
+            }
+            ++i;
         } else if (a == QLatin1String("--db")) {
             dbFile = next, ++i;
         } else if (a == QLatin1String("--product")) {
@@ -138,9 +196,10 @@ int main(int argc, char *argv[])
         }
     }
     if (dbFile.isEmpty() || folder.isEmpty() || month < 1 || month > 12) {
-        std::fprintf(stderr,
-                     "usage: bench_annexes --db FILE --month 1-12 --entity N --folder DIR [--product DIR] "
-                     "[--user U --password P] [--repeat N | --once] [--only NAME,NAME...]\n");
+        std::fprintf(
+            stderr,
+            "usage: bench_annexes --db FILE --month 1-12 --entity N --folder DIR [--product DIR] "
+            "[--user U --password P] [--repeat N | --once] [--only NAME,NAME...] [--formats SUFFIX,... | all]\n");
         return 2;
     }
     if (product.isEmpty())
@@ -231,6 +290,8 @@ int main(int argc, char *argv[])
                         bestBuild, bestDraw, bestBuild + bestDraw > 0 ? best / (bestBuild + bestDraw) : 0.0,
                         best > 0 ? pages / best : 0.0, peak / 1024.0, qpeak / 1024.0);
             std::fflush(stdout);
+            if (!formats.isEmpty() && !writeExports(b, in, folder, formats))
+                return 1;
         }
     }
     std::printf("total %.3f s (queries %.3f s, drawing %.3f s), peak memory %.1f MB, queries' own peak %.1f MB, "

@@ -5,23 +5,30 @@
 #   scripts/test.sh --tsan   the tests that run threads (the run's thread, the
 #                            sheet writer, the background work, the server
 #                            watch) under ThreadSanitizer (folder build-tsan/)
-# With CI set (the CI job), warnings are errors.
+# With CI set (the CI job), warnings are errors. The normal build also reads
+# the report exports back with LibreOffice (the tests labelled libreoffice,
+# installed here with --tests); the sanitizer builds leave them out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+if [ -z "${1:-}" ]; then
+  bash scripts/install-deps.sh --tests
+else
+  bash scripts/install-deps.sh
+fi
 dir=build
 flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+targets=()
+tests=()
+launcher=()
 if [ "${1:-}" = "--asan" ]; then
   dir=build-asan
   flags=(-DCMAKE_BUILD_TYPE=Debug -DDIVUV_ASAN=ON)
   # The Firebird client keeps a few allocations of its own until exit.
   export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+  tests=(-LE libreoffice)
 fi
 threaded=(tst_database tst_connecttimeout tst_serverroad tst_backgroundwork tst_workbooks tst_filegen_run tst_cop
           tst_generatorwindow tst_frmcop tst_annexwindow tst_workbookwindows tst_errorpane)
-targets=()
-tests=()
-launcher=()
 if [ "${1:-}" = "--tsan" ]; then
   dir=build-tsan
   flags=(-DCMAKE_BUILD_TYPE=Debug -DDIVUV_TSAN=ON)

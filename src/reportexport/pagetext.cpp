@@ -41,6 +41,11 @@ QList<TextLine> textLines(const Page &page)
             line.text = printable(lines.at(i));
             line.align = op.align;
             line.font = op.font;
+            if (op.hasAmount && lines.size() == 1) {
+                line.hasAmount = true;
+                line.amount = op.amount;
+                line.mask = op.mask;
+            }
             out << line;
         }
     }
@@ -97,6 +102,7 @@ PageGrid gridOf(const Page &page)
                 at->line.text = l.text + u' ' + at->line.text;
             else
                 at->line.text += u' ' + l.text;
+            at->line.hasAmount = false;
             continue;
         }
         row.cells.insert(at, GridCell{col, 1, l});

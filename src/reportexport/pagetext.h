@@ -24,6 +24,11 @@ struct TextLine {
     QString text;
     Align align = Align::Left;
     FontSpec font;
+    // The amount the line prints, as the page's item has it (DrawOp): for
+    // the formats that hold numbers. Not for a line of several.
+    bool hasAmount = false;
+    Money amount;
+    QString mask;
 };
 
 // The printed lines of page's text items, in drawing order; blank ones left
@@ -54,7 +59,7 @@ struct PageGrid {
 
 // page's lines in rows and columns. Two lines that fall in the same cell
 // (they do not on a page laid out without overlaps) share it, joined by a
-// space in their left-to-right order.
+// space in their left-to-right order (as a text: no amount).
 PageGrid gridOf(const Page &page);
 
 } // namespace divuv::report

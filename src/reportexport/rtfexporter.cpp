@@ -67,13 +67,19 @@ protected:
             rtf += "\\pard\\plain\\page\n";
         const double left = paper().left;
         const double right = page.size.width() - paper().right;
+        // Every row of the page starts at the same place, the left margin or
+        // the page's first column when a text starts left of it: a reader
+        // draws the rows of a table from one left edge (LibreOffice takes
+        // no row's own indent), so a row's first text that starts further
+        // right has an empty cell before it.
+        const double tableLeft = grid.columns.isEmpty() ? left : std::min(left, grid.columns.first());
         for (const GridRow &row : grid.rows) {
             // The row's cells: a text's cell runs from its column to the next
             // text's column (a right-aligned or centred one ends with its box);
             // the space between two becomes an empty cell.
-            QByteArray defs = "\\trowd\\trgaph0\\trleft" + twips(grid.columns.at(row.cells.first().column) - left);
+            QByteArray defs = "\\trowd\\trgaph0\\trleft" + twips(tableLeft - left);
             QByteArray cells;
-            double cursor = grid.columns.at(row.cells.first().column);
+            double cursor = tableLeft;
             for (int i = 0; i < row.cells.size(); ++i) {
                 const GridCell &cell = row.cells.at(i);
                 const double start = std::max(cursor, grid.columns.at(cell.column));

@@ -8,7 +8,7 @@
 // Lines end in CR LF, each page in a form feed; code page 850, the printers'
 // own.
 
-#include "cp850.h"
+#include "doscodepage.h"
 #include "exporters.h"
 #include "pagetext.h"
 

@@ -1,6 +1,7 @@
 // Excel: one sheet holding the pages one below the other, a blank row between
 // two, each page's texts in its rows and columns (pagetext.h), bold where the
-// page prints them bold. The columns take the widths of the first page's.
+// page prints them bold; an amount is a number shown through the report's
+// mask. The columns take the widths of the first page's.
 // Written by the workbooks' streamed sheet (xlsxsheet.h), which keeps a few
 // rows in memory whatever the size of the report.
 
@@ -11,6 +12,39 @@
 namespace divuv::report {
 
 namespace {
+
+// A report's number mask (reportformat.h) as the spreadsheet's number format:
+// the same digits, separators and sections; literal text quoted. An empty
+// mask prints an amount with two decimals.
+QString sheetFormat(const QString &mask)
+{
+    if (mask.isEmpty())
+        return QStringLiteral("0.00");
+    QString out;
+    QString literal;
+    const auto flush = [&] {
+        if (!literal.isEmpty())
+            out += u'"' + literal + u'"';
+        literal.clear();
+    };
+    for (qsizetype i = 0; i < mask.size(); ++i) {
+        const QChar c = mask.at(i);
+        if (c == u'"' || c == u'\'') {
+            qsizetype end = mask.indexOf(c, i + 1);
+            if (end < 0)
+                end = mask.size();
+            literal += mask.mid(i + 1, end - i - 1).remove(u'"');
+            i = end;
+        } else if (QStringView(u"0#.,;-+() ").contains(c)) {
+            flush();
+            out += c;
+        } else {
+            literal += c;
+        }
+    }
+    flush();
+    return out;
+}
 
 class XlsxExporter : public PageExporter {
 public:
@@ -40,9 +74,13 @@ public:
             ++m_row; // a blank row between two pages
         }
         for (const GridRow &row : grid.rows) {
-            for (const GridCell &cell : row.cells)
-                m_sheet->writeString(m_row, cell.column, cell.line.text,
-                                     cell.line.font.bold ? XlsxSheet::Bold : XlsxSheet::Plain);
+            for (const GridCell &cell : row.cells) {
+                const XlsxSheet::Style style = cell.line.font.bold ? XlsxSheet::Bold : XlsxSheet::Plain;
+                if (cell.line.hasAmount)
+                    m_sheet->writeNumber(m_row, cell.column, cell.line.amount, sheetFormat(cell.line.mask), style);
+                else
+                    m_sheet->writeString(m_row, cell.column, cell.line.text, style);
+            }
             ++m_row;
         }
         ++m_pages;

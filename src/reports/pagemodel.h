@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "money.h"
+
 namespace divuv::report {
 
 enum class PaperSize { A4, Letter };
@@ -58,6 +60,12 @@ struct DrawOp {
     double penWidth = 0; // mm; Line and Rect border (0: no border)
     QImage image;
     bool keepAspect = true;
+    // Text printed from an amount through a number mask (reportformat.h):
+    // the exports that hold numbers write the amount as one, shown through
+    // the mask.
+    bool hasAmount = false;
+    Money amount;
+    QString mask;
 };
 
 struct Page {

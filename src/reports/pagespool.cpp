@@ -30,6 +30,9 @@ void writeOp(QDataStream &out, const DrawOp &op, int image)
     out << quint8(op.kind) << op.name << op.rect << op.text;
     out << op.font.family << op.font.size << op.font.bold << op.font.italic << op.font.underline;
     out << quint8(op.align) << op.lineHeight << op.color << op.fill << op.penWidth << qint32(image) << op.keepAspect;
+    out << op.hasAmount;
+    if (op.hasAmount)
+        out << op.amount.ticks() << op.mask;
 }
 
 void readOp(QDataStream &in, DrawOp &op, qint32 &image)
@@ -39,6 +42,12 @@ void readOp(QDataStream &in, DrawOp &op, qint32 &image)
     in >> kind >> op.name >> op.rect >> op.text;
     in >> op.font.family >> op.font.size >> op.font.bold >> op.font.italic >> op.font.underline;
     in >> align >> op.lineHeight >> op.color >> op.fill >> op.penWidth >> image >> op.keepAspect;
+    in >> op.hasAmount;
+    if (op.hasAmount) {
+        qint64 ticks = 0;
+        in >> ticks >> op.mask;
+        op.amount = Money::fromTicks(ticks);
+    }
     op.kind = DrawOp::Kind(kind);
     op.align = Align(align);
 }

@@ -81,6 +81,8 @@ struct ItemInst {
     QStringList lines;
     double shift = 0;
     double height = 0;
+    bool hasAmount = false; // the text prints an amount (DrawOp::amount)
+    Money amount;
 };
 
 struct BandInst {
@@ -398,10 +400,10 @@ BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row,
     if (band.beforePrint) {
         inst.own = std::make_shared<QList<Item>>(band.items);
         for (Item &it : *inst.own) // detached first: the items are this printing's own
-            inst.items.append(ItemInst{&it, {}, 0, 0});
+            inst.items.append(ItemInst{&it, {}, 0, 0, false, {}});
     } else {
         for (const Item &it : band.items)
-            inst.items.append(ItemInst{&it, {}, 0, 0});
+            inst.items.append(ItemInst{&it, {}, 0, 0, false, {}});
     }
     ContextImpl ctx(this, run, row, page, &inst, pageCalcs);
     if (band.beforePrint)
@@ -417,6 +419,13 @@ BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row,
             continue;
         QString text;
         bool isText = true;
+        // A value printed through the item's mask; an amount is kept as well.
+        const auto print = [&](const QVariant &v) {
+            text = formatValue(v, it.format, it.blankWhenZero);
+            ii.hasAmount = v.metaType() == QMetaType::fromType<Money>() && !text.isEmpty();
+            if (ii.hasAmount)
+                ii.amount = v.value<Money>();
+        };
         switch (it.kind) {
         case ItemKind::Text:
         case ItemKind::PageNumber:
@@ -425,10 +434,11 @@ BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row,
         case ItemKind::Field:
             // Counting pages needs the text only where it sets the height.
             if (m_sink || it.stretch)
-                text = formatValue(ctx.value(it.field), it.format, it.blankWhenZero);
+                print(ctx.value(it.field));
             break;
         case ItemKind::Expression:
-            text = it.expression ? formatValue(it.expression(ctx), it.format, it.blankWhenZero) : QString();
+            if (it.expression)
+                print(it.expression(ctx));
             break;
         case ItemKind::Calc: {
             if (!m_sink && !it.stretch)
@@ -446,7 +456,7 @@ BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row,
             }
             if (!found && pageCalcs)
                 v = ctx.calc(it.name);
-            text = formatValue(v, it.format, it.blankWhenZero);
+            print(v);
             break;
         }
         default:
@@ -593,6 +603,11 @@ void Engine::emitInst(const BandInst &inst, double x, double y, int page)
             if (text.isEmpty() && !op.fill.isValid())
                 continue;
             op.text = text;
+            if (ii.hasAmount && !it.stretch) {
+                op.hasAmount = true;
+                op.amount = ii.amount;
+                op.mask = it.format;
+            }
             break;
         }
         }

@@ -70,30 +70,72 @@ const char WorkbookRelations[] =
     "Target=\"styles.xml\"/>"
     "</Relationships>";
 
-// Cell styles in StyleIndex order: plain, bold, date, amount.
-const char Styles[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-    "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-    "<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy\"/>"
-    "<numFmt numFmtId=\"165\" formatCode=\"#,##0.00\"/></numFmts>"
-    "<fonts count=\"2\">"
-    "<font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font>"
-    "<font><b/><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font>"
-    "</fonts>"
-    "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
-    "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
-    "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
-    "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
-    "<cellXfs count=\"4\">"
-    "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
-    "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\"/>"
-    "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
-    "<xf numFmtId=\"165\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
-    "</cellXfs>"
-    "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
-    "<dxfs count=\"0\"/>"
-    "<tableStyles count=\"0\" defaultTableStyle=\"TableStyleMedium9\" defaultPivotStyle=\"PivotStyleLight16\"/>"
-    "</styleSheet>";
+// styles.xml: the cell styles in StyleIndex order (plain, bold, date,
+// amount), then one per number style the cells asked for (XlsxSheet::
+// writeNumber), in the order they were first asked for.
+std::string stylesXml(const std::vector<std::pair<std::string, bool>> &numberStyles)
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                      "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+    // The number formats, each once, from 164 on.
+    std::vector<std::string> formats{"dd/mm/yyyy", "#,##0.00"};
+    std::vector<size_t> formatOf;
+    for (const auto &[code, bold] : numberStyles) {
+        const auto at = std::find(formats.begin(), formats.end(), code);
+        formatOf.push_back(size_t(at - formats.begin()));
+        if (at == formats.end())
+            formats.push_back(code);
+    }
+    xml += "<numFmts count=\"" + std::to_string(formats.size()) + "\">";
+    for (size_t i = 0; i < formats.size(); ++i) {
+        xml += "<numFmt numFmtId=\"" + std::to_string(164 + i) + "\" formatCode=\"";
+        for (const char ch : formats[i]) {
+            switch (ch) {
+            case '"':
+                xml += "&quot;";
+                break;
+            case '&':
+                xml += "&amp;";
+                break;
+            case '<':
+                xml += "&lt;";
+                break;
+            case '>':
+                xml += "&gt;";
+                break;
+            default:
+                xml += ch;
+            }
+        }
+        xml += "\"/>";
+    }
+    xml += "</numFmts>"
+           "<fonts count=\"2\">"
+           "<font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font>"
+           "<font><b/><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font>"
+           "</fonts>"
+           "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+           "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+           "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+           "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>";
+    xml += "<cellXfs count=\"" + std::to_string(4 + numberStyles.size()) + "\">";
+    xml += "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+           "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\"/>"
+           "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
+           "<xf numFmtId=\"165\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>";
+    for (size_t i = 0; i < numberStyles.size(); ++i) {
+        const bool bold = numberStyles[i].second;
+        xml += "<xf numFmtId=\"" + std::to_string(164 + formatOf[i]) + "\" fontId=\"" + (bold ? "1" : "0") +
+            "\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"" + (bold ? " applyFont=\"1\"" : "") +
+            "/>";
+    }
+    xml += "</cellXfs>"
+           "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+           "<dxfs count=\"0\"/>"
+           "<tableStyles count=\"0\" defaultTableStyle=\"TableStyleMedium9\" defaultPivotStyle=\"PivotStyleLight16\"/>"
+           "</styleSheet>";
+    return xml;
+}
 
 const char SheetHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                          "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
@@ -135,6 +177,7 @@ struct XlsxSheet::Cell {
     int col = 0;
     Kind kind = Text;
     bool bold = false;
+    int style = MoneyStyle; // Amount: its cell style
     double width = 0;
     qint64 number = 0; // Integer: the value; Amount: ticks; Date: the day number
     size_t textAt = 0; // Text: where in the batch's texts, and how long
@@ -172,8 +215,9 @@ public:
     }
 
     // Ends the thread: with write, after every queued cell is in the zip and
-    // the zip is complete; without, dropping what is still queued.
-    void stop(bool write)
+    // the zip is complete (its styles numberStyles); without, dropping what
+    // is still queued.
+    void stop(bool write, const std::vector<std::pair<std::string, bool>> &numberStyles = {})
     {
         if (!m_thread.joinable())
             return;
@@ -181,6 +225,7 @@ public:
             hand();
         {
             std::lock_guard lock(m_mutex);
+            m_numberStyles = numberStyles;
             m_closing = true;
             m_complete = write;
             if (!write)
@@ -243,8 +288,7 @@ private:
         for (const auto &[name, text] : {std::pair{"[Content_Types].xml", ContentTypes},
                                          {"_rels/.rels", PackageRelations},
                                          {"xl/workbook.xml", Workbook},
-                                         {"xl/_rels/workbook.xml.rels", WorkbookRelations},
-                                         {"xl/styles.xml", Styles}})
+                                         {"xl/_rels/workbook.xml.rels", WorkbookRelations}})
             m_zip.add(name, QByteArray::fromRawData(text, qsizetype(qstrlen(text))));
         m_zip.begin("xl/worksheets/sheet1.xml");
         m_xml.append(SheetHead);
@@ -274,7 +318,11 @@ private:
         startRows();
         m_xml.append(SheetTail);
         flush();
-        m_zip.finish(); // ends the sheet's member, then the directory
+        m_zip.end();
+        // The styles once the cells are known: the number styles they use.
+        const std::string styles = stylesXml(m_numberStyles);
+        m_zip.add("xl/styles.xml", QByteArray::fromRawData(styles.data(), qsizetype(styles.size())));
+        m_zip.finish();
     }
 
     void put(const Cell &c, const std::u16string &texts)
@@ -376,7 +424,7 @@ private:
         m_cells.push_back('"');
         if (style != DefaultStyle) {
             m_cells.append(" s=\"");
-            m_cells.push_back(char('0' + style));
+            number(m_cells, style);
             m_cells.push_back('"');
         }
     }
@@ -399,7 +447,7 @@ private:
             m_cells.append("</v></c>");
             break;
         case Cell::Amount:
-            cellStart(c, MoneyStyle);
+            cellStart(c, c.style);
             m_cells.append("><v>");
             amount(c.number);
             m_cells.append("</v></c>");
@@ -574,6 +622,7 @@ private:
     std::vector<Batch> m_spare;
     bool m_closing = false;
     bool m_complete = false;
+    std::vector<std::pair<std::string, bool>> m_numberStyles; // set by stop()
     std::thread m_thread;
 };
 
@@ -593,6 +642,7 @@ QString XlsxSheet::cannotWrite(const QString &target, const QString &reason)
 bool XlsxSheet::open(const QString &target, QString *error)
 {
     discard();
+    m_numberStyles.clear();
     const QFileInfo info(target);
     if (target.trimmed().isEmpty() || info.fileName().isEmpty()) {
         if (error)
@@ -672,6 +722,20 @@ void XlsxSheet::writeMoney(int row, int col, Money value)
     c.number = value.ticks();
 }
 
+void XlsxSheet::writeNumber(int row, int col, Money value, const QString &formatCode, Style style)
+{
+    if (!m_writer)
+        return;
+    const std::pair<std::string, bool> wanted{formatCode.toStdString(), style == Bold};
+    auto at = std::find(m_numberStyles.begin(), m_numberStyles.end(), wanted);
+    if (at == m_numberStyles.end())
+        at = m_numberStyles.insert(at, wanted);
+    Cell &c = add(row, col);
+    c.kind = Cell::Amount;
+    c.number = value.ticks();
+    c.style = 4 + int(at - m_numberStyles.begin());
+}
+
 void XlsxSheet::writeDate(int row, int col, const QDate &date)
 {
     if (!m_writer || !date.isValid())
@@ -693,7 +757,7 @@ bool XlsxSheet::commit(QString *error)
             *error = cannotWrite(m_target, QStringLiteral("a planilha não foi iniciada"));
         return false;
     }
-    m_writer->stop(true);
+    m_writer->stop(true, m_numberStyles);
     const int code = m_writer->errorCode();
     const bool overflow = m_writer->overflowed();
     m_writer.reset();

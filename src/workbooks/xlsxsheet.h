@@ -29,6 +29,9 @@
 #include <QString>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace divuv {
 
@@ -54,6 +57,9 @@ public:
     void writeInteger(int row, int col, qint64 value);
     // An amount: a number shown with two decimals and thousands grouping.
     void writeMoney(int row, int col, Money value);
+    // An amount shown through formatCode, the spreadsheet's number format
+    // ("#,##0.00;(#,##0.00)"), bold or not.
+    void writeNumber(int row, int col, Money value, const QString &formatCode, Style style = Plain);
     // A date value shown as dd/mm/yyyy; an invalid date writes nothing. A
     // date before 1900, which a spreadsheet cannot hold, is written as its
     // text dd/mm/yyyy.
@@ -80,6 +86,8 @@ private:
     void finishWriting();
 
     std::unique_ptr<Writer> m_writer;
+    // The number styles of writeNumber, in the order first asked for.
+    std::vector<std::pair<std::string, bool>> m_numberStyles;
     QString m_target;
     StagedFile m_staged;
 };

@@ -52,6 +52,11 @@ Page everyKind(const QImage &arms)
     t.color = QColor(10, 20, 30);
     t.fill = QColor(250, 240, 230, 128);
     page.ops << t;
+    DrawOp total = text(QStringLiteral("Total"), QStringLiteral("(2.742.247,26)"));
+    total.hasAmount = true;
+    total.amount = Money::fromTicks(-27422472600);
+    total.mask = QStringLiteral("#,0.00;(#,0.00)");
+    page.ops << total;
     DrawOp line;
     line.kind = DrawOp::Line;
     line.name = QStringLiteral("Linha");
@@ -91,6 +96,7 @@ void compare(const Page &got, const Page &want, int index)
         QVERIFY2(a.font == b.font && a.align == b.align && a.lineHeight == b.lineHeight, op);
         QVERIFY2(a.color == b.color && a.fill == b.fill && a.fill.isValid() == b.fill.isValid(), op);
         QVERIFY2(a.penWidth == b.penWidth && a.keepAspect == b.keepAspect, op);
+        QVERIFY2(a.hasAmount == b.hasAmount && a.amount == b.amount && a.mask == b.mask, op);
         QVERIFY2(a.image.isNull() == b.image.isNull() && a.image == b.image, op);
         QVERIFY2(a.image.isNull() || a.image.format() == b.image.format(), op);
     }

@@ -4,11 +4,14 @@
 // intact, what the page clips left out, nothing written over anything else.
 // The readers share no code with the writers where one exists: Python's for
 // the zip of the workbook, the DOS sheets and the dot-matrix text, Qt's HTML
-// and XML readers for the pages, a small RTF reader here.
+// and XML readers for the pages, a small RTF reader here. The spreadsheets
+// hold the amounts as numbers, the others as the page prints them.
 
 #include "cp1252.h"
+#include "doscodepage.h"
 #include "pageexporter.h"
 #include "pagesource.h"
+#include "report.h"
 
 #include "../workbooks/xlsxreadback.h"
 #include "independentread.h"
@@ -37,8 +40,8 @@ using Rows = QList<QStringList>;
 const QString kName = QStringLiteral("JOSÉ D'ÁVILA & FILHOS <LTDA> {1} \\ \"X\"");
 const QString kLong = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
 
-void addText(Page &page, const QString &text, const QRectF &rect, Align align = Align::Left, bool bold = false,
-             double lineHeight = 0)
+DrawOp &addText(Page &page, const QString &text, const QRectF &rect, Align align = Align::Left, bool bold = false,
+                double lineHeight = 0)
 {
     DrawOp op;
     op.kind = DrawOp::Text;
@@ -48,11 +51,23 @@ void addText(Page &page, const QString &text, const QRectF &rect, Align align = 
     op.font.bold = bold;
     op.lineHeight = lineHeight;
     page.ops << op;
+    return page.ops.last();
+}
+
+// A text printed from an amount through mask.
+void addAmount(Page &page, const QString &text, Money amount, const QString &mask, const QRectF &rect,
+               bool bold = false)
+{
+    DrawOp &op = addText(page, text, rect, Align::Right, bold);
+    op.hasAmount = true;
+    op.amount = amount;
+    op.mask = mask;
 }
 
 // Two A4 pages: a centred title, a heading, a name with every character a
-// markup escapes, a text wider than its box against an amount, a text of three
-// lines in a box of two, a rule, a box and a red picture; then a total.
+// markup escapes and an amount, a text wider than its box against an amount
+// (negatives in parentheses), a text of three lines in a box of two, a rule, a
+// box and a red picture; then a bold total.
 Document twoPages()
 {
     Document doc;
@@ -79,9 +94,9 @@ Document twoPages()
     addText(one, QStringLiteral("CREDOR"), QRectF(10, 20, 60, 4), Align::Left, true);
     addText(one, QStringLiteral("VALOR"), QRectF(150, 20, 30, 4), Align::Right, true);
     addText(one, kName, QRectF(10, 26, 120, 4));
-    addText(one, QStringLiteral("1.234,56"), QRectF(150, 26, 30, 4), Align::Right);
+    addAmount(one, QStringLiteral("1.234,56"), Money::fromTicks(12345600), kMoney, QRectF(150, 26, 30, 4));
     addText(one, kLong, QRectF(10, 31, 20, 4));
-    addText(one, QStringLiteral("5,00"), QRectF(30, 31, 15, 4), Align::Right);
+    addAmount(one, QStringLiteral("(5,00)"), Money::fromUnits(-5), kMoneyParens, QRectF(30, 31, 15, 4));
     addText(one, QStringLiteral("HISTÓRICO LONGO\nSEGUNDA LINHA\nLINHA CORTADA"), QRectF(10, 37, 120, 7), Align::Left,
             false, 3.5);
     doc.pages << one;
@@ -89,7 +104,7 @@ Document twoPages()
     Page two;
     two.size = QSizeF(210, 297);
     addText(two, QStringLiteral("TOTAL"), QRectF(10, 20, 60, 4), Align::Left, true);
-    addText(two, QStringLiteral("9.999,99"), QRectF(150, 20, 30, 4), Align::Right, true);
+    addAmount(two, QStringLiteral("9.999,99"), Money::fromTicks(99999900), kMoney, QRectF(150, 20, 30, 4), true);
     addText(two, QStringLiteral("Página 2 de 2"), QRectF(150, 285, 50, 4), Align::Right);
     doc.pages << two;
     return doc;
@@ -289,7 +304,10 @@ QList<Rows> readXlsx(const QString &path)
         int col = 0;
         for (const QChar ch : m.captured(1))
             col = col * 26 + (ch.unicode() - 'A' + 1);
-        cells[m.captured(2).toInt() - 1][col - 1] = it.value().text;
+        const test::XlsxCell &c = it.value();
+        // a number: "#", the value, its format and "bold" when it is
+        cells[m.captured(2).toInt() - 1][col - 1] =
+            c.type == u"n" ? u'#' + c.text + u' ' + c.format + (c.bold ? QStringLiteral(" bold") : QString()) : c.text;
     }
     return pagesOfSheet(cells);
 }
@@ -313,6 +331,19 @@ QList<Rows> readWorksheet(const QString &path, int version)
         cells[l.at(0).toInt()][l.at(1).toInt()] = l.at(3).toString();
         lastRow = std::max(lastRow, l.at(0).toInt());
         lastCol = std::max(lastCol, l.at(1).toInt());
+    }
+    // a formula of the amount, without a stored result: "#", the value and
+    // the format byte in hexadecimal
+    for (const QJsonValue &v : sheet.value(u"formulas").toArray()) {
+        const QJsonArray f = v.toArray();
+        if (f.at(3).toDouble() != 0) {
+            qWarning("a stored result");
+            return {};
+        }
+        cells[f.at(0).toInt()][f.at(1).toInt()] =
+            u'#' + Money::fromDouble(f.at(4).toDouble()).toPlainString() + u' ' + QString::number(f.at(2).toInt(), 16);
+        lastRow = std::max(lastRow, f.at(0).toInt());
+        lastCol = std::max(lastCol, f.at(1).toInt());
     }
     // the range the sheet declares is the one it uses
     const QJsonArray range = sheet.value(u"range").toArray();
@@ -477,31 +508,46 @@ void TestReportExports::readBack()
     const Rows one = filled(read.at(0));
     const Rows two = filled(read.at(1));
 
+    // A text as the format carries it (the DOS sheets: code page 437), an
+    // amount as the format holds it (the spreadsheets: a number).
+    const bool dosSheet = info.format == ExportFormat::Lotus || info.format == ExportFormat::Quattro;
+    const auto text = [&](const QString &t) { return dosSheet ? fromCp437(toCp437(t)) : t; };
+    const auto amount = [&](const QString &printed, const QString &xlsx, const QString &dos) {
+        return info.format == ExportFormat::Xlsx ? xlsx : dosSheet ? dos : printed;
+    };
+    const QString first =
+        amount(QStringLiteral("1.234,56"), QStringLiteral("#1234.56 #,0.00;-#,0.00"), QStringLiteral("#1234.56 c2"));
+    const QString negative =
+        amount(QStringLiteral("(5,00)"), QStringLiteral("#-5 #,0.00;(#,0.00)"), QStringLiteral("#-5 c2"));
+    const QString total = amount(QStringLiteral("9.999,99"), QStringLiteral("#9999.99 #,0.00;-#,0.00 bold"),
+                                 QStringLiteral("#9999.99 c2"));
+
     // the title, alone on its row
-    const int title = rowWith(one, QStringLiteral("RELATÓRIO DE EMPENHOS"));
-    QVERIFY(title >= 0);
+    const int title = rowWith(one, text(QStringLiteral("RELATÓRIO DE EMPENHOS")));
+    QVERIFY2(title >= 0, qPrintable(shown(one)));
     // heading and name in the same columns, the amount after the name
     const int heading = rowWith(one, QStringLiteral("CREDOR"));
-    const int name = rowWith(one, kName);
+    const int name = rowWith(one, text(kName));
     QVERIFY2(heading > title && name > heading, qPrintable(shown(one)));
-    QCOMPARE(one.at(name).indexOf(kName), one.at(heading).indexOf(QStringLiteral("CREDOR")));
-    QCOMPARE(one.at(name).indexOf(QStringLiteral("1.234,56")), one.at(heading).indexOf(QStringLiteral("VALOR")));
+    QCOMPARE(one.at(name).indexOf(text(kName)), one.at(heading).indexOf(QStringLiteral("CREDOR")));
+    QCOMPARE(one.at(name).indexOf(first), one.at(heading).indexOf(QStringLiteral("VALOR")));
     // a text wider than its box and the amount beside it: both whole
     const int wide = rowWith(one, kLong);
     QVERIFY2(wide > name, qPrintable(shown(one)));
-    QVERIFY(one.at(wide).indexOf(QStringLiteral("5,00")) > one.at(wide).indexOf(kLong));
+    QVERIFY2(one.at(wide).indexOf(negative) > one.at(wide).indexOf(kLong), qPrintable(shown(one)));
     // the lines of a text one below the other; the line its box clips is not there
-    const int history = rowWith(one, QStringLiteral("HISTÓRICO LONGO"));
+    const int history = rowWith(one, text(QStringLiteral("HISTÓRICO LONGO")));
     QVERIFY(history > wide);
     QCOMPARE(rowWith(one, QStringLiteral("SEGUNDA LINHA")), history + 1);
     for (const Rows &page : read)
         for (const QStringList &row : page)
             QVERIFY(!row.join(u' ').contains(QStringLiteral("CORTADA")));
     // the second page
-    const int total = rowWith(two, QStringLiteral("TOTAL"));
-    QVERIFY2(total >= 0, qPrintable(shown(two)));
-    QVERIFY(two.at(total).indexOf(QStringLiteral("9.999,99")) > two.at(total).indexOf(QStringLiteral("TOTAL")));
-    QVERIFY(rowWith(two, QStringLiteral("Página 2 de 2")) > total);
+    const int totalRow = rowWith(two, QStringLiteral("TOTAL"));
+    QVERIFY2(totalRow >= 0, qPrintable(shown(two)));
+    QVERIFY2(two.at(totalRow).indexOf(total) > two.at(totalRow).indexOf(QStringLiteral("TOTAL")),
+             qPrintable(shown(two)));
+    QVERIFY(rowWith(two, text(QStringLiteral("Página 2 de 2"))) > totalRow);
 }
 
 // A report longer than the 8,192 rows of a Lotus or Quattro sheet is refused
@@ -583,7 +629,7 @@ void TestReportExports::sheetLabelLongerThanACell()
     QCOMPARE(rows.at(1).size(), 3);
     for (const QString &cell : rows.at(1))
         QVERIFY(cell.size() <= 240);
-    QCOMPARE(rows.at(1).join(QString()), text);
+    QCOMPARE(rows.at(1).join(QString()), fromCp437(toCp437(text)));
 }
 
 QTEST_MAIN(TestReportExports)

@@ -354,6 +354,52 @@ private slots:
         QCOMPARE(doc.pages.at(0).find(QStringLiteral("Pagina"))->text, QStringLiteral("Página 1 de 1"));
     }
 
+    // A text printed from an amount keeps the amount and the mask, for the
+    // exports that hold numbers (fields, expressions, sums); other values
+    // (a count, a text, an integer through a mask) and an amount left blank
+    // at zero do not.
+    void amountsKeepTheirValue()
+    {
+        Report r = simpleReport(5);
+        auto rows = std::make_shared<ListPipeline>(
+            QStringList{QStringLiteral("NOME"), QStringLiteral("VALOR"), QStringLiteral("EMPENHO")});
+        rows->append({QStringLiteral("ANA"), QVariant::fromValue(Money::fromTicks(27422472600)), 42});
+        rows->append({QStringLiteral("JOÃO"), QVariant::fromValue(Money()), 43});
+        r.main().pipeline = rows;
+        Band &d = r.main().detail;
+        d.addField(QStringLiteral("Nome"), QRectF(0, 0, 40, 5), QStringLiteral("NOME"));
+        d.addField(QStringLiteral("Valor"), QRectF(40, 0, 30, 5), QStringLiteral("VALOR"), kMoney, Align::Right)
+            .blankWhenZero = true;
+        d.addField(QStringLiteral("Empenho"), QRectF(70, 0, 20, 5), QStringLiteral("EMPENHO"), QStringLiteral("00000"));
+        d.addExpression(
+            QStringLiteral("Dobro"), QRectF(90, 0, 30, 5),
+            [](const Context &c) { return QVariant::fromValue(c.money(QStringLiteral("VALOR")) * 2); }, kMoneyParens,
+            Align::Right);
+        r.main().summary.height = 5;
+        r.main().summary.addSum(QStringLiteral("Total"), QRectF(40, 0, 30, 5), QStringLiteral("VALOR"));
+        r.main().summary.addCalc(QStringLiteral("Linhas"), QRectF(90, 0, 10, 5), CalcKind::Count, QString());
+        const Page page = layoutReport(r).pages.at(0);
+
+        const QList<const DrawOp *> valor = page.findAll(QStringLiteral("Valor"));
+        QCOMPARE(valor.size(), 1); // the zero is left blank: no text, no amount
+        QVERIFY(valor.at(0)->hasAmount);
+        QCOMPARE(valor.at(0)->amount, Money::fromTicks(27422472600));
+        QCOMPARE(valor.at(0)->mask, kMoney);
+        QCOMPARE(valor.at(0)->text, QStringLiteral("2.742.247,26"));
+        const QList<const DrawOp *> dobro = page.findAll(QStringLiteral("Dobro"));
+        QCOMPARE(dobro.size(), 2);
+        QVERIFY(dobro.at(1)->hasAmount);
+        QCOMPARE(dobro.at(1)->amount, Money());
+        QCOMPARE(dobro.at(1)->mask, kMoneyParens);
+        const DrawOp *total = page.find(QStringLiteral("Total"));
+        QVERIFY(total && total->hasAmount);
+        QCOMPARE(total->amount, Money::fromTicks(27422472600));
+        for (const QString &name : {QStringLiteral("Nome"), QStringLiteral("Empenho"), QStringLiteral("Linhas"),
+                                    QStringLiteral("Pagina"), QStringLiteral("Rodape")})
+            for (const DrawOp *op : page.findAll(name))
+                QVERIFY2(!op->hasAmount, qPrintable(name));
+    }
+
     // Nested groups: footers sum their own rows only, counts and last values
     // reset with their group, the summary sums everything, a running sum in
     // the detail band accumulates row by row.

@@ -12,9 +12,11 @@ code with the program's, and prints what they found as JSON (for the tests):
       {"members": [names in order], "sha256": {name: digest of its bytes}}
   independent_read.py worksheet FILE
       struct over a Lotus 1-2-3 (.wk1) or Quattro Pro (.wq1) sheet: every
-      record walked to EOF, labels decoded as code page 850.
+      record walked to EOF, labels decoded as code page 437 (a Quattro Pro
+      label's length byte checked), formulas of one constant read.
       {"version": BOF version, "range": [col0, row0, col1, row1],
-       "widths": {col: characters}, "labels": [[row, col, prefix, text], ...]}
+       "widths": {col: characters}, "labels": [[row, col, prefix, text], ...],
+       "formulas": [[row, col, format byte, stored result, constant], ...]}
   independent_read.py dostext FILE
       a dot-matrix text file decoded as code page 850: pages split at form
       feeds, lines at CR LF (a bare LF or CR is an error).
@@ -64,7 +66,7 @@ def archive(path):
 
 def worksheet(path):
     data = open(path, "rb").read()
-    at, found = 0, {"version": None, "range": None, "widths": {}, "labels": []}
+    at, found = 0, {"version": None, "range": None, "widths": {}, "labels": [], "formulas": []}
     ended = False
     while at < len(data):
         if at + 4 > len(data):
@@ -86,8 +88,26 @@ def worksheet(path):
             fmt, col, row = struct.unpack_from("<BHH", body)
             if not body.endswith(b"\0"):
                 raise ValueError("label at row %d col %d is not NUL-terminated" % (row, col))
-            text = body[5:-1].decode("cp850")
-            found["labels"].append([row, col, text[:1], text[1:]])
+            raw = body[5:-1]
+            prefix, raw = raw[:1], raw[1:]
+            if found["version"] == 0x5120:
+                if not raw or raw[0] != len(raw) - 1:
+                    raise ValueError("label at row %d col %d: length byte does not match" % (row, col))
+                raw = raw[1:]
+            found["labels"].append([row, col, prefix.decode("cp437"), raw.decode("cp437")])
+        elif code == 0x0010:
+            fmt, col, row, result, size = struct.unpack_from("<BHHdH", body)
+            code_bytes = body[15:]
+            if len(code_bytes) != size:
+                raise ValueError("formula at row %d col %d: size %d, %d bytes" % (row, col, size, len(code_bytes)))
+            if found["version"] == 0x5120:
+                refs, ranges = struct.unpack_from("<HH", code_bytes)
+                if refs != size or ranges != size:
+                    raise ValueError("formula at row %d col %d refers to cells" % (row, col))
+                code_bytes = code_bytes[4:]
+            if len(code_bytes) != 10 or code_bytes[0] != 0 or code_bytes[9] != 3:
+                raise ValueError("formula at row %d col %d is not one constant" % (row, col))
+            found["formulas"].append([row, col, fmt, result, struct.unpack_from("<d", code_bytes, 1)[0]])
         elif code == 0x0001:
             ended = True
             at += 4 + length
