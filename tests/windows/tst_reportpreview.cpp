@@ -1,7 +1,7 @@
 // The preview window as the user works it with the keyboard: page keys, a
 // page number typed in the page box, the buttons' accelerators, the zoom,
-// printing every page or a range, a report without pages, and the texts drawn
-// as the PDF prints them.
+// printing every page or a range, a report without pages, the texts drawn as
+// the PDF prints them, and a report saved as an archive and opened again.
 
 #include "anexo_xii_report.h"
 #include "commitmentrules.h"
@@ -290,6 +290,8 @@ private slots:
     void previewShowsWholeTexts();
     void devicesDrawWholeTexts_data();
     void devicesDrawWholeTexts();
+    void savedAsArchiveAndOpened();
+    void openRefusesOtherFiles();
 };
 
 void TestReportPreview::keys_data()
@@ -613,6 +615,120 @@ void TestReportPreview::devicesDrawWholeTexts()
         const QStringList faults = textsNotAsTheModel(doc.pages.at(p), device.texts);
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("página %1:\n").arg(p + 1) + faults.join(u'\n')));
     }
+}
+
+// "Salvar" with the archive's suffix keeps the report in an archive; "Abrir"
+// shows it again in a preview of its own, every page drawn as the report's
+// was, pixel for pixel.
+void TestReportPreview::savedAsArchiveAndOpened()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("erros.rel"));
+    const Document doc = laidOut(QStringLiteral("erros"));
+    PageSpool spool(doc.title, doc.paper);
+    spool.begin(doc.pageCount());
+    for (const Page &page : doc.pages)
+        QVERIFY(spool.addPage(Page(page)));
+    ReportPreview w(spool);
+    QVERIFY(showActive(w));
+    QList<QImage> shown;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        if (p > 0)
+            QTest::keyClick(w.scroller, Qt::Key_PageDown);
+        shown << w.scroller->widget()->grab().toImage();
+    }
+
+    RecordingDialogs dialogs;
+    dialogs.fileAnswers = {path, path};
+    QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier); // "&Salvar"
+    QTRY_COMPARE(dialogs.messages.size(), 1);
+    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Relatório salvo em ") + path});
+    QVERIFY(dialogs.files.at(0).filter.endsWith(QStringLiteral(";;Arquivo de relatório DIV-UV (*.rel)")));
+
+    QString title;
+    int pages = 0;
+    QStringList faults;
+    QList<QImage> again;
+    // The archive's preview is worked once it shows (inside its own event loop).
+    QTimer watch;
+    QDeadlineTimer deadline(10000);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *opened = qobject_cast<ReportPreview *>(QApplication::activeModalWidget());
+        if (!opened || opened == &w) {
+            if (deadline.hasExpired())
+                watch.stop();
+            return;
+        }
+        watch.stop();
+        title = opened->windowTitle();
+        pages = opened->pageCount();
+        // its keys go to it once it is the active window
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == opened; }))
+            faults << QStringLiteral("a visualização do arquivo não ficou ativa");
+        QWidget *sheet = opened->scroller->widget();
+        for (int p = 0; p < pages; ++p) {
+            if (p > 0)
+                QTest::keyClick(opened->scroller, Qt::Key_PageDown);
+            if (opened->currentPage() != p)
+                faults << QStringLiteral("PgDown não foi à página %1").arg(p + 1);
+            again << sheet->grab().toImage();
+            TextRecorder screen(sheet->logicalDpiY());
+            sheet->render(&screen);
+            faults << textsNotAsTheModel(doc.pages.at(p), screen.texts);
+        }
+        QTest::keyClick(opened, Qt::Key_Escape);
+    });
+    watch.start(20);
+    QTest::keyClick(&w, Qt::Key_B, Qt::AltModifier); // "A&brir"
+    QTRY_COMPARE(dialogs.files.size(), 2);
+    QCOMPARE(dialogs.files.at(1).kind, FileRequest::Open);
+    QCOMPARE(dialogs.files.at(1).filter, QStringLiteral("Arquivo de relatório DIV-UV (*.rel)"));
+    QCOMPARE(title, doc.title);
+    QCOMPARE(pages, doc.pageCount());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    QCOMPARE(again.size(), shown.size());
+    for (int p = 0; p < shown.size(); ++p)
+        QVERIFY2(again.at(p) == shown.at(p), qPrintable(QStringLiteral("página %1").arg(p + 1)));
+    QCOMPARE(dialogs.messages.size(), 1); // no box when it opened
+    QCOMPARE(w.currentPage(), doc.pageCount() - 1); // the report's own preview as it was
+}
+
+// "Abrir" of a file that is not an archive says so, and no preview opens.
+void TestReportPreview::openRefusesOtherFiles()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("anexo.pdf"));
+    PageSpool spool(QStringLiteral("ANEXO TC-05"), Paper{});
+    fill(spool, 2);
+    ReportPreview w(spool);
+    w.askPrinter = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return true;
+    };
+    QVERIFY(showActive(w));
+    RecordingDialogs dialogs;
+    QTest::keyClick(&w, Qt::Key_I, Qt::AltModifier); // a PDF to open
+    QTRY_VERIFY(QFileInfo(path).size() > 0);
+    dialogs.fileAnswers = {path};
+    bool another = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *opened = qobject_cast<ReportPreview *>(QApplication::activeModalWidget());
+        if (opened && opened != &w) {
+            another = true;
+            opened->reject();
+        }
+    });
+    watch.start(20);
+    QTest::keyClick(&w, Qt::Key_B, Qt::AltModifier);
+    QTRY_COMPARE(dialogs.messages.size(), 1);
+    QCOMPARE(dialogs.messages.at(0).icon, MsgIcon::Error);
+    QCOMPARE(
+        dialogs.texts(),
+        QStringList{QStringLiteral("O arquivo ") + path + QStringLiteral(" não é um arquivo de relatório do DIV-UV.")});
+    QTest::qWait(100);
+    QVERIFY(!another);
 }
 
 QTEST_MAIN(TestReportPreview)
