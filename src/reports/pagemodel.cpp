@@ -12,13 +12,11 @@ namespace divuv::report {
 
 namespace {
 
-constexpr double kMeasureDpi = 1200.0;
-
 const QPaintDevice &measureDevice()
 {
     static QImage img = [] {
         QImage i(1, 1, QImage::Format_ARGB32);
-        const int dpm = int(kMeasureDpi / 0.0254 + 0.5);
+        const int dpm = int(kTextDpi / 0.0254 + 0.5);
         i.setDotsPerMeterX(dpm);
         i.setDotsPerMeterY(dpm);
         return i;
@@ -28,7 +26,7 @@ const QPaintDevice &measureDevice()
 
 double pxToMm(double px)
 {
-    return px / kMeasureDpi * 25.4;
+    return px / kTextDpi * 25.4;
 }
 
 // The metrics of the few fonts a report uses, made once: building a font and
@@ -267,7 +265,7 @@ void wrapParagraph(const FontMeasure &m, const QString &para, double limit, QStr
 
 QStringList wrapLines(const FontMeasure &m, const QString &text, double widthMm)
 {
-    const double limit = widthMm / 25.4 * kMeasureDpi;
+    const double limit = widthMm / 25.4 * kTextDpi;
     QStringList out;
     if (!text.contains(u'\r') && !text.contains(u'\n')) {
         wrapParagraph(m, text, limit, out);

@@ -88,7 +88,11 @@ struct Document {
 };
 
 // Text measurement shared by the layout: one fixed resolution, so the
-// page model does not depend on the device it will be painted on.
+// page model does not depend on the device it will be painted on. A font's
+// advances depend on its size in pixels (hinting rounds them): the texts are
+// drawn with their font at this resolution too (reportrender.h), so a line
+// takes on every device the room it was measured to take.
+constexpr double kTextDpi = 1200.0;
 double lineHeightMm(const FontSpec &font);
 double textWidthMm(const FontSpec &font, const QString &text);
 // Breaks text into lines no wider than widthMm (on spaces when possible;

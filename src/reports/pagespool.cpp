@@ -1,13 +1,17 @@
 #include "pagespool.h"
 
+#include "dialogs.h"
+#include "stagedfile.h"
 #include "syserror.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <cstring>
 
 namespace divuv::report {
 
@@ -16,6 +20,17 @@ namespace {
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
 // Pictures read back and kept for the next pages that show them.
 constexpr qsizetype kImagesKept = 4;
+
+// The report archive: its first bytes, the version of its layout, and the
+// checksum (SHA-256) of everything before it at its end.
+constexpr char kArchiveMark[8] = {'D', 'I', 'V', 'U', 'V', 'R', 'E', 'L'};
+constexpr quint32 kArchiveVersion = 1;
+constexpr qint64 kChecksumSize = 32;
+// Bytes copied at a time between the archive and the spool.
+constexpr qint64 kCopyChunk = qint64(1) << 20;
+// The least a drawing takes in a page record, to refuse a count of drawings
+// that the record cannot hold.
+constexpr qint64 kLeastOpBytes = 16;
 
 // Read and written straight through: every record is one call, so a failed
 // write is known (with its reason) at the page that made it.
@@ -48,6 +63,8 @@ void readOp(QDataStream &in, DrawOp &op, qint32 &image)
         in >> ticks >> op.mask;
         op.amount = Money::fromTicks(ticks);
     }
+    if (kind > DrawOp::Image || align > quint8(Align::Right))
+        in.setStatus(QDataStream::ReadCorruptData);
     op.kind = DrawOp::Kind(kind);
     op.align = Align(align);
 }
@@ -72,10 +89,20 @@ bool readImage(const QByteArray &record, QImage &image)
     QDataStream in(record);
     in.setVersion(kStreamVersion);
     qint32 width = 0, height = 0, format = 0, dpmX = 0, dpmY = 0;
-    QList<QRgb> colors;
+    in >> width >> height >> format >> dpmX >> dpmY;
+    // the colour table as a list streams it, its size checked before it is
+    // taken (a table has 256 colours at most)
+    quint32 colorCount = 0;
+    in >> colorCount;
+    if (in.status() != QDataStream::Ok || colorCount > 256)
+        return false;
+    QList<QRgb> colors(colorCount);
+    for (QRgb &c : colors)
+        in >> c;
     qint64 line = 0;
-    in >> width >> height >> format >> dpmX >> dpmY >> colors >> line;
-    if (in.status() != QDataStream::Ok || width <= 0 || height <= 0)
+    in >> line;
+    if (in.status() != QDataStream::Ok || width <= 0 || height <= 0 || format <= QImage::Format_Invalid ||
+        format >= QImage::NImageFormats || line <= 0 || line > (record.size() - in.device()->pos()) / height)
         return false;
     QImage out(width, height, QImage::Format(format));
     if (out.isNull() || out.bytesPerLine() < line)
@@ -236,6 +263,8 @@ bool PageSpool::page(int index, Page &page)
     in.setVersion(kStreamVersion);
     quint32 count = 0;
     in >> page.size >> count;
+    if (in.status() != QDataStream::Ok || count > record.size() / kLeastOpBytes)
+        return false;
     page.ops.clear();
     page.ops.reserve(count);
     for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
@@ -246,7 +275,7 @@ bool PageSpool::page(int index, Page &page)
             return false;
         page.ops.append(std::move(op));
     }
-    return in.status() == QDataStream::Ok;
+    return in.status() == QDataStream::Ok && in.atEnd();
 }
 
 bool PageSpool::next(Page &page)
@@ -254,6 +283,169 @@ bool PageSpool::next(Page &page)
     if (m_next >= m_pages.size())
         return false;
     return this->page(m_next++, page);
+}
+
+bool PageSpool::writeArchive(const QString &path, QString *reason)
+{
+    const auto failed = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    QByteArray head;
+    {
+        QDataStream out(&head, QIODevice::WriteOnly);
+        out.setVersion(kStreamVersion);
+        out.writeRawData(kArchiveMark, sizeof kArchiveMark);
+        out << kArchiveVersion << m_title << quint8(m_paper.size) << quint8(m_paper.orientation) << m_paper.left
+            << m_paper.top << m_paper.right << m_paper.bottom;
+        out << qint32(m_pages.size()) << qint32(m_images.size()) << m_end;
+        for (const Span &s : std::as_const(m_pages))
+            out << s.at << s.end;
+        for (const Span &s : std::as_const(m_images))
+            out << s.at << s.end;
+    }
+    StagedFile out(path);
+    if (!out.open())
+        return failed(out.errorReason());
+    QCryptographicHash sum(QCryptographicHash::Sha256);
+    sum.addData(head);
+    out.file().write(head); // a failed write fails the commit, with its reason
+    QByteArray chunk;
+    for (qint64 at = 0; at < m_end; at += chunk.size()) {
+        if (!readRecord(at, std::min(m_end, at + kCopyChunk), chunk))
+            return failed(QStringLiteral("as páginas do relatório não puderam ser lidas da pasta temporária"));
+        sum.addData(chunk);
+        if (out.file().write(chunk) != chunk.size())
+            break;
+    }
+    out.file().write(sum.result());
+    if (!out.commit())
+        return failed(out.errorReason());
+    return true;
+}
+
+bool PageSpool::readArchive(const QString &path, QString *message)
+{
+    const QString name = QDir::toNativeSeparators(path);
+    const auto refuse = [&](QString text) {
+        begin(0); // no pages, and no reason left from the temporary file: the message says it
+        if (message)
+            *message = text;
+        return false;
+    };
+    const auto notArchive = [&] {
+        return refuse(
+            QStringLiteral("O arquivo %1 não é um arquivo de relatório do %2.").arg(name, applicationTitle()));
+    };
+    const auto cut = [&] {
+        return refuse(QStringLiteral("O arquivo de relatório %1 está incompleto (termina antes do fim do relatório) e "
+                                     "não pode ser aberto.")
+                          .arg(name));
+    };
+    const auto damaged = [&] {
+        return refuse(
+            QStringLiteral("O arquivo de relatório %1 está danificado (foi alterado depois de gravado) e não pode ser "
+                           "aberto.")
+                .arg(name));
+    };
+    const auto unreadable = [&](int err) {
+        return refuse(
+            QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(name, fileReadErrorReason(path, err)));
+    };
+
+    begin(0);
+    if (!ok())
+        return refuse(m_error);
+    QFile in(path);
+    errno = 0;
+    if (!in.open(QIODevice::ReadOnly))
+        return unreadable(errno ? errno : EIO);
+    const qint64 size = in.size();
+    QDataStream head(&in);
+    head.setVersion(kStreamVersion);
+    char mark[sizeof kArchiveMark] = {};
+    if (head.readRawData(mark, sizeof mark) != sizeof mark || std::memcmp(mark, kArchiveMark, sizeof mark) != 0)
+        return notArchive();
+    quint32 version = 0;
+    head >> version;
+    if (head.status() != QDataStream::Ok)
+        return cut();
+    if (version != kArchiveVersion)
+        return refuse(QStringLiteral("O arquivo de relatório %1 foi gravado em outra versão do formato (%2), que esta "
+                                     "versão do programa não abre.")
+                          .arg(name)
+                          .arg(version));
+    QString title;
+    quint8 paperSize = 0, orientation = 0;
+    Paper paper;
+    qint32 pages = 0, images = 0;
+    qint64 body = 0;
+    head >> title >> paperSize >> orientation >> paper.left >> paper.top >> paper.right >> paper.bottom;
+    head >> pages >> images >> body;
+    if (head.status() == QDataStream::ReadPastEnd)
+        return cut();
+    if (head.status() != QDataStream::Ok || paperSize > quint8(PaperSize::Letter) ||
+        orientation > quint8(Orientation::Landscape) || pages < 0 || images < 0 || body < 0 ||
+        (qint64(pages) + images) * 16 > size)
+        return damaged();
+    paper.size = PaperSize(paperSize);
+    paper.orientation = Orientation(orientation);
+    QList<Span> spans(qsizetype(pages) + images);
+    for (Span &s : spans) {
+        head >> s.at >> s.end;
+        if (head.status() != QDataStream::Ok)
+            break;
+        if (s.at < 0 || s.end < s.at || s.end > body)
+            return damaged();
+    }
+    if (head.status() == QDataStream::ReadPastEnd)
+        return cut();
+    if (head.status() != QDataStream::Ok)
+        return damaged();
+    const qint64 headEnd = in.pos();
+    if (size < headEnd + body + kChecksumSize)
+        return cut();
+    if (size > headEnd + body + kChecksumSize)
+        return damaged();
+
+    // The checksum of the header and the pages, the pages copied into the
+    // spool's own file as they go by.
+    QCryptographicHash sum(QCryptographicHash::Sha256);
+    QByteArray chunk;
+    if (!in.seek(0))
+        return unreadable(EIO);
+    for (qint64 at = 0; at < headEnd + body; at += chunk.size()) {
+        chunk.resize(std::min(kCopyChunk, at < headEnd ? headEnd - at : headEnd + body - at));
+        errno = 0;
+        const qint64 got = in.read(chunk.data(), chunk.size());
+        if (got < 0)
+            return unreadable(errno ? errno : EIO);
+        if (got < chunk.size())
+            return cut(); // it shrank while it was read
+        sum.addData(chunk);
+        qint64 where = 0;
+        if (at >= headEnd && !append(chunk, &where))
+            return refuse(m_error);
+    }
+    const QByteArray written = in.read(kChecksumSize);
+    if (written.size() < kChecksumSize)
+        return cut();
+    if (written != sum.result())
+        return damaged();
+
+    m_title = title;
+    m_paper = paper;
+    m_pages = spans.mid(0, pages);
+    m_images = spans.mid(pages);
+    // Each page once: a page that does not read back is not shown later.
+    Page page;
+    for (int i = 0; i < pageCount(); ++i) {
+        if (!this->page(i, page))
+            return ok() ? damaged() : refuse(m_error);
+    }
+    m_next = 0;
+    return true;
 }
 
 } // namespace divuv::report

@@ -18,6 +18,17 @@
 // layout (addPage() returns false) and the spool keeps the reason; the pages
 // before it stay readable, but a spool that failed is not a whole report.
 // The spool is used by one thread at a time.
+//
+// A report archive ("*.rel", a file of this program's own) keeps a spool's
+// pages for later: a header (a mark, the format's version, the report's
+// title and paper, the counts of pages and pictures and where each starts),
+// the pages and pictures as the spool wrote them, and a checksum of all that.
+// Read back into a spool, its pages draw as the report's did:
+//
+//   spool.writeArchive("/home/ana/anexo.rel", &reason);   // false: reason says why
+//   PageSpool again(QString(), Paper{});
+//   if (!again.readArchive("/home/ana/anexo.rel", &message))
+//       show(message);   // "O arquivo ... não é um arquivo de relatório do DIV-UV."
 
 #include "pagemodel.h"
 #include "pagesource.h"
@@ -62,6 +73,16 @@ public:
 
     // False once a page could not be written or read back (error() says why).
     bool ok() const { return m_error.isEmpty(); }
+
+    // Writes the pages as a report archive at path, beside it first and in
+    // its place when complete (core/stagedfile.h): false, with the reason in
+    // Portuguese ("disco cheio", ...), leaves the previous file as it was.
+    bool writeArchive(const QString &path, QString *reason = nullptr);
+    // Replaces the pages, title and paper by those of the archive at path,
+    // each page read once to check it. A file that is not an archive, is cut
+    // short, was changed since it was written or is of another version of the
+    // format is refused: false, the message for the user, and no pages.
+    bool readArchive(const QString &path, QString *message = nullptr);
 
 private:
     bool open();

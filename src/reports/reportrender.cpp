@@ -48,12 +48,20 @@ bool paintDocument(const Document &doc, QPainter &painter, QPagedPaintDevice &de
 
 void paintPage(QPainter &painter, const Page &page)
 {
+    // Drawn in dots of the resolution the layout measured its texts at, scaled
+    // to the device's: each text's font is then the font its lines were
+    // measured with, of the same size in pixels, and takes the same room on
+    // the screen at any zoom, on paper and in the PDF. (Made for the device's
+    // own resolution, a font's advances come out rounded otherwise: on a
+    // screen a line the layout filled ran past its box and was cut.)
     QPaintDevice *dev = painter.device();
-    const double sx = dev->logicalDpiX() / 25.4;
-    const double sy = dev->logicalDpiY() / 25.4;
+    const double toDeviceY = dev->logicalDpiY() / kTextDpi;
+    constexpr double sx = kTextDpi / 25.4; // dots in a millimetre
+    constexpr double sy = sx;
     auto px = [&](const QRectF &mm) { return QRectF(mm.x() * sx, mm.y() * sy, mm.width() * sx, mm.height() * sy); };
 
     painter.save();
+    painter.scale(dev->logicalDpiX() / kTextDpi, toDeviceY);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     // Consecutive texts mostly share their font: it is made again only when it changes.
@@ -96,7 +104,10 @@ void paintPage(QPainter &painter, const Page &page)
             if (op.fill.isValid())
                 painter.fillRect(r, op.fill);
             if (!lastFont || !(*lastFont == op.font)) {
-                painter.setFont(op.font.toQFont());
+                // the device's points are larger by what the scale shrinks them
+                QFont font = op.font.toQFont();
+                font.setPointSizeF(op.font.size / toDeviceY);
+                painter.setFont(font);
                 lastFont = &op.font;
             }
             painter.setPen(op.color);

@@ -46,9 +46,18 @@ namespace {
 // The folder of the last report saved in this session.
 QString g_lastSaveFolder;
 
-// Asks for the file among formats (the first is the one shown chosen), writes
-// the pages there and says where they went or why they did not.
-QString saveAs(PageSource &pages, const QString &caption, const QList<ExportFormatInfo> &formats)
+// The report archive's type in the file dialogs (pagespool.h).
+const QString kArchiveSuffix = QStringLiteral("rel");
+QString archiveFilter()
+{
+    return QStringLiteral("Arquivo de relatório DIV-UV (*.") + kArchiveSuffix + u')';
+}
+
+// Asks for the file among formats (the first is the one shown chosen), and
+// last the report archive when archive is given; writes the pages there and
+// says where they went or why they did not.
+QString saveAs(PageSource &pages, const QString &caption, const QList<ExportFormatInfo> &formats,
+               PageSpool *archive = nullptr)
 {
     const QString title = pages.title();
     FileRequest req;
@@ -59,6 +68,8 @@ QString saveAs(PageSource &pages, const QString &caption, const QList<ExportForm
     QStringList filters;
     for (const ExportFormatInfo &f : formats)
         filters << f.filter();
+    if (archive)
+        filters << archiveFilter();
     req.filter = filters.join(QStringLiteral(";;"));
     QString chosenFilter = filters.first();
     req.selectedFilter = &chosenFilter;
@@ -68,13 +79,23 @@ QString saveAs(PageSource &pages, const QString &caption, const QList<ExportForm
 
     // The suffix typed names the format; else the type chosen in the list.
     const ExportFormatInfo *format = formatOfSuffix(path);
-    if (!format || !formats.contains(*format)) {
+    bool asArchive = archive && QFileInfo(path).suffix().compare(kArchiveSuffix, Qt::CaseInsensitive) == 0;
+    if (!asArchive && (!format || !formats.contains(*format))) {
+        asArchive = archive && chosenFilter == archiveFilter();
         format = formatOfFilter(chosenFilter);
         if (!format || !formats.contains(*format))
             format = &formats.first();
-        path += u'.' + format->suffix;
+        path += u'.' + (asArchive ? kArchiveSuffix : format->suffix);
     }
-    const ExportResult result = exportPages(format->format, pages, path);
+    ExportResult result;
+    if (asArchive) {
+        QString reason;
+        result.ok = archive->writeArchive(path, &reason);
+        result.error = PageExporter::cannotWrite(path, reason);
+        result.files = {path};
+    } else {
+        result = exportPages(format->format, pages, path);
+    }
     if (!result.ok) {
         MessageDlg(result.error, MsgIcon::Error);
         return {};
@@ -250,7 +271,10 @@ ReportPreview::ReportPreview(PageSpool &pages, QWidget *parent) : QDialog(parent
     printButton = toolButton(bar, row, QStringLiteral("&Imprimir"), QStringLiteral("Imprimir o relatório"));
     saveButton = toolButton(bar, row, QStringLiteral("&Salvar"),
                             QStringLiteral("Salvar o relatório em PDF, HTML, XHTML, RTF, Excel, imagens PNG, texto "
-                                           "para impressora matricial, Lotus 1-2-3 ou Quattro Pro"));
+                                           "para impressora matricial, Lotus 1-2-3, Quattro Pro ou num arquivo de "
+                                           "relatório, que se abre de novo nesta visualização"));
+    openButton = toolButton(bar, row, QStringLiteral("A&brir"),
+                            QStringLiteral("Abrir um relatório salvo como arquivo de relatório (*.rel)"));
     row->addStretch(1);
     closeButton = toolButton(bar, row, QStringLiteral("&Fechar"), QStringLiteral("Fechar a visualização (Esc)"));
 
@@ -276,6 +300,7 @@ ReportPreview::ReportPreview(PageSpool &pages, QWidget *parent) : QDialog(parent
     connect(zoomBox, &QComboBox::currentIndexChanged, this, &ReportPreview::applyZoom);
     connect(printButton, &QPushButton::clicked, this, &ReportPreview::print);
     connect(saveButton, &QPushButton::clicked, this, &ReportPreview::save);
+    connect(openButton, &QPushButton::clicked, this, &ReportPreview::openArchive);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
     const auto key = [this](QKeySequence keys, auto go) {
         connect(new QShortcut(keys, this), &QShortcut::activated, this, go);
@@ -430,7 +455,27 @@ void ReportPreview::print()
 void ReportPreview::save()
 {
     m_pages.rewind();
-    saveReport(m_pages);
+    saveAs(m_pages, QStringLiteral("Salvar Relatório"), exportFormats(), &m_pages);
+}
+
+void ReportPreview::openArchive()
+{
+    FileRequest req;
+    req.kind = FileRequest::Open;
+    req.caption = QStringLiteral("Abrir Relatório");
+    req.directory = pdfStartFolder();
+    req.filter = archiveFilter();
+    const QString path = Dialogs::instance().file(req);
+    if (path.isEmpty())
+        return;
+    PageSpool archive(QString(), Paper{});
+    QString message;
+    if (!archive.readArchive(path, &message)) {
+        MessageDlg(message, MsgIcon::Error);
+        return;
+    }
+    g_lastSaveFolder = QFileInfo(path).absolutePath();
+    previewPages(archive, this);
 }
 
 void previewPages(PageSpool &pages, QWidget *parent)

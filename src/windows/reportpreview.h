@@ -1,8 +1,10 @@
 #pragma once
 // The print preview of a report: modal, maximised, at 100 %; from it the user
-// pages through the report, prints it or saves it ("Salvar") as PDF or in one
-// of the export formats (reportexport/pageexporter.h), chosen by the type in
-// the save dialog or by the file name's suffix.
+// pages through the report, prints it or saves it ("Salvar") as PDF, in one
+// of the export formats (reportexport/pageexporter.h) or as a report archive
+// (reports/pagespool.h, "*.rel"), chosen by the type in the save dialog or by
+// the file name's suffix. "Abrir" opens an archive in a preview of its own,
+// its pages drawn as the report's were.
 //
 // The preview holds one page: the report is laid out into a page spool
 // (reports/pagespool.h, a temporary file) and the page shown, printed or
@@ -89,6 +91,7 @@ public:
     QComboBox *zoomBox;
     QPushButton *printButton;
     QPushButton *saveButton;
+    QPushButton *openButton;
     QPushButton *closeButton;
     QScrollArea *scroller;
 
@@ -102,6 +105,7 @@ private:
     void applyZoom();
     void print();
     void save();
+    void openArchive();
 
     PageSpool &m_pages;
     PageView *m_view;

@@ -2,7 +2,9 @@
 // any order, a picture shown on every page is written once, a new layout
 // voids the pages before it, and a spool that cannot be written says why
 // (the preview then shows that instead of the report) and leaves nothing in
-// the temporary folder.
+// the temporary folder. A report archive gives back every page, title and
+// paper; a file that is not one, or is cut or changed, is refused with a
+// message and no pages.
 
 #include "dialogs.h"
 #include "pagespool.h"
@@ -11,6 +13,7 @@
 #include "reportlayout.h"
 #include "writechild.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -102,6 +105,47 @@ void compare(const Page &got, const Page &want, int index)
     }
 }
 
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The checksum at an archive's end made again for bytes changed before it:
+// a file changed on purpose, which only the reading of its pages can refuse.
+QByteArray resealed(QByteArray bytes)
+{
+    const qsizetype body = bytes.size() - 32;
+    bytes.replace(body, 32, QCryptographicHash::hash(bytes.left(body), QCryptographicHash::Sha256));
+    return bytes;
+}
+
+QByteArray withUint32(QByteArray bytes, qsizetype at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char(value >> (24 - 8 * i));
+    return bytes;
+}
+
+// An archive of the pages, as bytes, and (in *spooled) the bytes its pages
+// take in the spool.
+QByteArray archiveOf(const QList<Page> &pages, qint64 *spooled = nullptr)
+{
+    QTemporaryDir dir;
+    PageSpool spool(QStringLiteral("ANEXO TC-07"), Paper{PaperSize::Letter, Orientation::Landscape, 5, 6, 7, 8});
+    spool.begin(int(pages.size()));
+    for (const Page &p : pages)
+        spool.addPage(Page(p));
+    const QString path = dir.filePath(QStringLiteral("a.rel"));
+    if (!spool.writeArchive(path))
+        return {};
+    if (spooled)
+        *spooled = spool.fileSize();
+    return readAll(path);
+}
+
+enum Place { AsFile, Missing, AsFolder };
+
 } // namespace
 
 class TestPageSpool : public QObject {
@@ -112,6 +156,12 @@ private slots:
     void layoutAgainVoidsThePages();
     void unwritableFolder();
     void fullDiskShowsWhyInsteadOfThePreview();
+    void archiveKeepsEveryPage_data();
+    void archiveKeepsEveryPage();
+    void brokenArchiveRefused_data();
+    void brokenArchiveRefused();
+    void everyCutOrChangedByteRefused();
+    void archiveNotWritten();
 };
 
 void TestPageSpool::givesBackEveryPage_data()
@@ -242,6 +292,181 @@ void TestPageSpool::fullDiskShowsWhyInsteadOfThePreview()
                                                       64 * 1024 * 1024, test::WriteChild::WriteFails);
     QVERIFY2(fits.written && fits.messages.isEmpty(), qPrintable(fits.output));
     QVERIFY2(fits.output.contains(QStringLiteral("shown ")), qPrintable(fits.output));
+}
+
+void TestPageSpool::archiveKeepsEveryPage_data()
+{
+    givesBackEveryPage_data();
+}
+
+// Written and read back, the archive holds the pages, the title and the paper
+// as the spool had them; the reading spool's file goes with it, the archive
+// stays.
+void TestPageSpool::archiveKeepsEveryPage()
+{
+    QFETCH(QList<Page>, pages);
+    QTemporaryDir dir, temp;
+    const QString path = dir.filePath(QStringLiteral("anexo.rel"));
+    const Paper paper{PaperSize::Letter, Orientation::Landscape, 5, 6, 7, 8};
+    {
+        PageSpool spool(QStringLiteral("ANEXO TC-07"), paper, temp.path());
+        spool.begin(int(pages.size()));
+        for (const Page &p : pages)
+            QVERIFY(spool.addPage(Page(p)));
+        QString reason;
+        QVERIFY2(spool.writeArchive(path, &reason), qPrintable(reason));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("anexo.rel")});
+    {
+        PageSpool again(QString(), Paper{}, temp.path());
+        QString message;
+        QVERIFY2(again.readArchive(path, &message), qPrintable(message));
+        QVERIFY(again.ok());
+        QCOMPARE(again.title(), QStringLiteral("ANEXO TC-07"));
+        const Paper got = again.paper();
+        QVERIFY(got.size == paper.size && got.orientation == paper.orientation);
+        QCOMPARE(QList<double>({got.left, got.top, got.right, got.bottom}), QList<double>({5, 6, 7, 8}));
+        QCOMPARE(again.pageCount(), pages.size());
+        Page page;
+        for (int i = 0; i < pages.size(); ++i) {
+            QVERIFY(again.next(page));
+            compare(page, pages.at(i), i);
+        }
+        QVERIFY(!again.next(page));
+    }
+    QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestPageSpool::brokenArchiveRefused_data()
+{
+    QTest::addColumn<int>("place");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message"); // %1: the file's path
+
+    const QString notArchive = QStringLiteral("O arquivo %1 não é um arquivo de relatório do DIV-UV.");
+    const QString cut =
+        QStringLiteral("O arquivo de relatório %1 está incompleto (termina antes do fim do relatório) e não pode ser "
+                       "aberto.");
+    const QString damaged =
+        QStringLiteral("O arquivo de relatório %1 está danificado (foi alterado depois de gravado) e não pode ser "
+                       "aberto.");
+    const Page plain{QSizeF(210, 297), {text(QStringLiteral("A"), QStringLiteral("RELATÓRIO"))}};
+    qint64 spooled = 0;
+    const QByteArray whole = archiveOf({plain, plain}, &spooled);
+    QVERIFY(whole.startsWith("DIVUVREL"));
+    const qsizetype pagesAt = whole.size() - 32 - spooled; // the first page's record
+    QByteArray changed = whole;
+    changed[pagesAt + 40] = char(changed[pagesAt + 40] ^ 0x20);
+    QByteArray titled = whole;
+    titled[20] = char(titled[20] ^ 0x01);
+
+    QTest::newRow("an empty file") << int(AsFile) << QByteArray("") << notArchive;
+    QTest::newRow("a PDF") << int(AsFile) << QByteArray("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n") << notArchive;
+    QTest::newRow("a text saved with the suffix") << int(AsFile) << QByteArray("RELATORIO DE ERROS\n") << notArchive;
+    QTest::newRow("the mark alone") << int(AsFile) << whole.left(8) << cut;
+    QTest::newRow("cut in the header") << int(AsFile) << whole.left(30) << cut;
+    QTest::newRow("cut in the pages") << int(AsFile) << whole.left(pagesAt + spooled / 2) << cut;
+    QTest::newRow("the checksum's last byte missing") << int(AsFile) << whole.left(whole.size() - 1) << cut;
+    QTest::newRow("a byte more at the end") << int(AsFile) << whole + QByteArray(1, '\n') << damaged;
+    QTest::newRow("a letter of a page changed") << int(AsFile) << changed << damaged;
+    QTest::newRow("a letter of the title changed") << int(AsFile) << titled << damaged;
+    QTest::newRow("another version of the format")
+        << int(AsFile) << withUint32(whole, 8, 2)
+        << QStringLiteral("O arquivo de relatório %1 foi gravado em outra versão do formato (2), que esta versão do "
+                          "programa não abre.");
+    // changed and sealed again: the checksum holds, the pages do not read
+    QTest::newRow("a page counting more drawings than it holds")
+        << int(AsFile) << resealed(withUint32(whole, pagesAt + 16, 0xfffffff0u)) << damaged;
+    qint64 pictureSpooled = 0;
+    const QByteArray pictured = archiveOf({everyKind(picture(Qt::red))}, &pictureSpooled);
+    const qsizetype pictureAt = pictured.size() - 32 - pictureSpooled; // the picture is written before its page
+    QTest::newRow("a picture with a colour table of a billion colours")
+        << int(AsFile) << resealed(withUint32(pictured, pictureAt + 20, 0x40000000u)) << damaged;
+    QTest::newRow("a picture taller than its bytes")
+        << int(AsFile) << resealed(withUint32(pictured, pictureAt + 4, 0x7fffffffu)) << damaged;
+    QTest::newRow("no such file") << int(Missing) << QByteArray()
+                                  << QStringLiteral("Não foi possível ler o arquivo %1: o arquivo não existe");
+    QTest::newRow("a folder") << int(AsFolder) << QByteArray()
+                              << QStringLiteral("Não foi possível ler o arquivo %1: é uma pasta, não um arquivo");
+}
+
+// The archive's reading refuses the file with a message, never a crash, and
+// the spool is left without pages; a good archive reads into it afterwards.
+void TestPageSpool::brokenArchiveRefused()
+{
+    QFETCH(int, place);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("erros.rel"));
+    if (place == AsFile) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    } else if (place == AsFolder) {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("erros.rel")));
+    }
+    PageSpool spool(QStringLiteral("antes"), Paper{}, dir.path());
+    QString got;
+    QVERIFY(!spool.readArchive(path, &got));
+    QCOMPARE(got, message.arg(path));
+    QCOMPARE(spool.pageCount(), 0);
+    QVERIFY(spool.ok());
+
+    const QString good = dir.filePath(QStringLiteral("bom.rel"));
+    QFile f(good);
+    const Page plain{QSizeF(210, 297), {text(QStringLiteral("A"), QStringLiteral("RELATÓRIO"))}};
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(archiveOf({plain})) > 0);
+    f.close();
+    QVERIFY2(spool.readArchive(good, &got), qPrintable(got));
+    QCOMPARE(spool.pageCount(), 1);
+}
+
+// Any shorter file, and a file with any one byte changed, is refused.
+void TestPageSpool::everyCutOrChangedByteRefused()
+{
+    Page page = everyKind(picture(Qt::cyan).scaled(8, 6));
+    page.ops << text(QStringLiteral("Pagina"), QStringLiteral("Página 1 de 2"));
+    const QByteArray whole = archiveOf({page, page});
+    QVERIFY(!whole.isEmpty());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.rel"));
+    PageSpool spool(QString(), Paper{}, dir.path());
+    const auto refused = [&](const QByteArray &bytes) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+            return false;
+        f.close();
+        QString message;
+        return !spool.readArchive(path, &message) && !message.isEmpty() && spool.pageCount() == 0;
+    };
+    for (qsizetype size = 0; size < whole.size(); ++size)
+        QVERIFY2(refused(whole.left(size)), qPrintable(QStringLiteral("the first %1 bytes").arg(size)));
+    for (qsizetype at = 0; at < whole.size(); ++at) {
+        QByteArray changed = whole;
+        changed[at] = char(changed[at] ^ 0x5a);
+        QVERIFY2(refused(changed), qPrintable(QStringLiteral("byte %1 changed").arg(at)));
+    }
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(whole) == whole.size());
+    f.close();
+    QVERIFY(spool.readArchive(path));
+    QCOMPARE(spool.pageCount(), 2);
+}
+
+// An archive that cannot be written says why and leaves nothing.
+void TestPageSpool::archiveNotWritten()
+{
+    QTemporaryDir dir;
+    PageSpool spool(QStringLiteral("ANEXO TC-07"), Paper{}, dir.path());
+    spool.begin(1);
+    QVERIFY(spool.addPage(everyKind(picture(Qt::gray))));
+    QString reason;
+    QVERIFY(!spool.writeArchive(dir.filePath(QStringLiteral("nada/anexo.rel")), &reason));
+    QCOMPARE(reason, QStringLiteral("a pasta não existe"));
+    QVERIFY(spool.ok()); // the pages are still there to save elsewhere
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(spool.writeArchive(dir.filePath(QStringLiteral("anexo.rel")), &reason));
 }
 
 QTEST_MAIN(TestPageSpool)

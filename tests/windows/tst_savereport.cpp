@@ -1,7 +1,7 @@
 // "Salvar" of the print preview (its accelerator typed in the preview), in
 // the program's own file dialog as the user works it: the type chosen in the dialog's list (by the arrow keys) gives
 // the format and its suffix to a name typed without one; a suffix typed names the format whatever the list shows; the
-// pictures are one file per page and the box says so.
+// pictures are one file per page and the box says so; the report archive is the list's last type.
 
 #include "dialogs.h"
 #include "pageexporter.h"
@@ -79,6 +79,9 @@ void TestSaveReport::typeChosenInTheDialog_data()
                                      << QStringLiteral("anexo") << QStringList{QStringLiteral("anexo.txt")}
                                      << QByteArray(
                                             "\r\n  P\xb5GINA 1\r\n"); // 10 mm down and in: a line and two characters
+    QTest::newRow("the report archive, opened again by the preview")
+        << QStringLiteral("Arquivo de relatório DIV-UV (*.rel)") << QStringLiteral("anexo")
+        << QStringList{QStringLiteral("anexo.rel")} << QByteArray("DIVUVREL");
 }
 
 void TestSaveReport::typeChosenInTheDialog()
@@ -145,6 +148,7 @@ void TestSaveReport::typeChosenInTheDialog()
     QStringList filters;
     for (const ExportFormatInfo &f : exportFormats())
         filters << f.filter();
+    filters << QStringLiteral("Arquivo de relatório DIV-UV (*.rel)"); // last, the report archive
     QCOMPARE(listed, filters);
     QVERIFY(typeFound);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), files);
