@@ -186,6 +186,7 @@ QList<AnnexEntry> makeTable()
     t << row("Extrato Bancário", "Extrato de Conta Corrente", "TFrmextrato", "Frmextrato", "Extrato Bancário",
              extrato(false), false, false, R::Dialog);
     t.last().shownDates = true;
+    t.last().loadsTemplate = false;
     t.last().choices = {choice("Frmextrato", extrato(false)), choice("Frmextrato_Opcoes", extrato(true))};
 
     // The LC 101 statements (they also read the previous exercise).
@@ -206,6 +207,7 @@ QList<AnnexEntry> makeTable()
     t << row("ANEXO ", "Empenhos/Liquidações/Pagamentos", "TFRMANEXO_EXTRA", "FRMANEXO_EXTRA", "Anexo Extra",
              anexoExtra(AnexoExtraKind::Orcamentarios), true, false, R::Dialog);
     t.last().selector = AnnexSelector::Regional;
+    t.last().loadsTemplate = false;
     t.last().choices = {choice("FRMANEXO_EXTRA", anexoExtra(AnexoExtraKind::Orcamentarios)),
                         choice("FRMANEXO_EXTRA_ExtraOrcamentarios", anexoExtra(AnexoExtraKind::ExtraOrcamentarios)),
                         choice("FRMANEXO_EXTRA_RestosAPagar", anexoExtra(AnexoExtraKind::RestosAPagar))};
@@ -245,6 +247,19 @@ const AnnexEntry *annexEntry(const QString &windowClass)
         if (e.windowClass == windowClass)
             return &e;
     return nullptr;
+}
+
+const AnnexEntry *annexEntryOfReport(const QString &reportName)
+{
+    for (const AnnexEntry &e : annexTable())
+        if (e.reportName == reportName)
+            return &e;
+    return nullptr;
+}
+
+QString annexTemplateName(const AnnexEntry &entry)
+{
+    return entry.loadsTemplate ? entry.reportName : QString();
 }
 
 int annexTagFor(const AnnexEntry &entry, int month)

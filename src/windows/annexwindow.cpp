@@ -1,17 +1,15 @@
 #include "annexwindow.h"
 
 #include "annexperiod.h"
+#include "annextable.h"
 #include "apperror.h"
 #include "backgroundwork.h"
-#include "coatofarms.h"
 #include "database.h"
 #include "dataconnection.h"
-#include "datapipelines.h"
 #include "dialogs.h"
 #include "dm.h"
-#include "paths.h"
 #include "reportpreview.h"
-#include "reporttemplate.h"
+#include "reportshow.h"
 #include "runattachment.h"
 #include "waitwindows.h"
 
@@ -42,15 +40,6 @@ ClientInfo refreshClient()
     dm->qrCliente.open();
     dm->qrCliente.first();
     return clientInfo(dm->qrCliente);
-}
-
-QString reportTemplateFolder()
-{
-    try {
-        return localPath(RetornaDiretorio(QStringLiteral("RTM")));
-    } catch (const std::exception &) {
-        return QString();
-    }
 }
 
 AnnexWindow::AnnexWindow(QWidget *parent) : QDialog(parent)
@@ -93,30 +82,10 @@ void AnnexWindow::makeBatchWindow()
 
 void AnnexWindow::printReport(report::Report &r, const std::function<void(report::Report &)> &fill)
 {
-    std::unique_ptr<report::DataPipelines> pipelines;
-    if (dm && dm->Conexao.isOpen()) {
-        pipelines = std::make_unique<report::DataPipelines>(dm->Conexao.db());
-        // The product's own coat of arms, when its LOGO table holds one. The
-        // picture only adorns the header: a table that cannot be read leaves
-        // the shipped one and the report prints.
-        try {
-            report::setCoatOfArms(r, report::logoPicture(*pipelines->find(report::kLogoPipeline)));
-        } catch (const std::exception &) {
-        }
-    }
-    const QString folder = reportTemplateFolder();
-    QString ignored;
-    if (!folder.isEmpty() &&
-        report::applyTemplateOverride(r, folder, objectName(), &ignored, pipelines.get()) ==
-            report::TemplateResult::Ignored)
-        MessageDlg(QStringLiteral("O modelo de relatório \"%1\" não está no formato do DIV-UV e foi ignorado.\n"
-                                  "O relatório será impresso com o leiaute padrão.")
-                       .arg(QDir::toNativeSeparators(ignored)),
-                   MsgIcon::Warning);
-    if (fill)
-        fill(r);
-    if (previewer)
-        previewer(r);
+    // The template is named after the window; the annex table says which
+    // reports load none.
+    const AnnexEntry *entry = annexEntryOfReport(objectName());
+    showReport(r, productReportSetup(entry ? annexTemplateName(*entry) : objectName()), fill, previewer, this);
 }
 
 void AnnexWindow::runAnnex(const AnnexBuilder &build)

@@ -30,6 +30,7 @@
 
 #include "annex.h"
 #include "report.h"
+#include "reportshow.h"
 
 #include <QDate>
 #include <QDialog>
@@ -61,10 +62,6 @@ struct AnnexRequest {
 
 // Re-reads the data module's client record and returns its values.
 ClientInfo refreshClient();
-
-// The report-template folder as a local path; empty when it cannot be
-// resolved (the report then uses its built-in layout).
-QString reportTemplateFolder();
 
 class AnnexWindow : public QDialog {
     Q_OBJECT
@@ -127,11 +124,12 @@ protected:
     // Turns the window into the borderless batch window: a picture and the
     // "Aguarde !!!" button, centred on the screen.
     void makeBatchWindow();
-    // The product's coat of arms into the header when its LOGO table holds
-    // one, the template override (the template named after the window's
-    // object name, or the report's name when it has none; its items may read
-    // the data pipelines "Cliente" and "Pipeline_LOGO"), then fill (the
-    // window's own texts), then the preview.
+    // The report's way to the preview (reportshow.h): the product's coat of
+    // arms into the header when its LOGO table holds one, the template
+    // override (the template named after the window's object name, unless
+    // the annex table says its report loads none; its items may read the
+    // data pipelines "Cliente" and "Pipeline_LOGO"), then fill (the window's
+    // own texts), then the preview.
     void printReport(report::Report &report, const std::function<void(report::Report &)> &fill);
 
 private:
