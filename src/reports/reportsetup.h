@@ -44,7 +44,6 @@ struct SetupOutcome {
 
 // The picture, the template, then fill (when given). The picture only adorns
 // the header: a LOGO table that cannot be read leaves the shipped one.
-SetupOutcome prepareReport(Report &report, const ReportSetup &setup,
-                           const std::function<void(Report &)> &fill = {});
+SetupOutcome prepareReport(Report &report, const ReportSetup &setup, const std::function<void(Report &)> &fill = {});
 
 } // namespace divuv::report
