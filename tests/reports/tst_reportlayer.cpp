@@ -460,6 +460,58 @@ private slots:
         QCOMPARE(doc.pages.at(1).find(QStringLiteral("Soma"))->text, QStringLiteral("10"));
     }
 
+    // Groups kept together inside a group kept together that is longer than
+    // a page (25 bands of 10 mm): the outer group starts its page and breaks
+    // across pages, each group inside it stays on one page; one longer than a
+    // page breaks where it must, right below the outer header.
+    void keepTogetherNested_data()
+    {
+        QTest::addColumn<int>("groups");
+        QTest::addColumn<int>("rows"); // of each inner group
+        QTest::addColumn<QList<int>>("pageOfGroup");
+        // Outer header + 4 groups of 5 bands fill 21 bands: the fifth group
+        // (5 bands) goes to page 2 whole, and so on.
+        QTest::newRow("groups of 4 rows") << 10 << 4 << QList<int>{0, 0, 0, 0, 1, 1, 1, 1, 1, 2};
+        QTest::newRow("a group longer than a page") << 2 << 30 << QList<int>{0, 1};
+    }
+
+    void keepTogetherNested()
+    {
+        QFETCH(int, groups);
+        QFETCH(int, rows);
+        QFETCH(QList<int>, pageOfGroup);
+        auto pipe = std::make_shared<ListPipeline>(QStringList{"T", "I", "N"});
+        for (int g = 0; g < groups; ++g)
+            for (int n = 0; n < rows; ++n)
+                pipe->append({"TIPO", QStringLiteral("grupo %1").arg(g), g * 100 + n});
+        Report r = simpleReport(10);
+        r.main().pipeline = pipe;
+        r.main().detail.addField(QStringLiteral("N"), QRectF(0, 0, 20, 5), QStringLiteral("N"));
+        for (const char *field : {"T", "I"}) {
+            Group &g = r.main().addGroup(QString::fromLatin1(field), QString::fromLatin1(field));
+            g.keepTogether = true;
+            g.header.height = 10;
+            g.header.addField(QStringLiteral("Cab") + QLatin1String(field), QRectF(0, 0, 40, 5),
+                              QString::fromLatin1(field));
+        }
+        const Document doc = layoutReport(r);
+        QCOMPARE(doc.pages.first().find(QStringLiteral("CabT"))->rect.top(), 20.0);
+        int printed = 0;
+        for (int p = 0; p < doc.pageCount(); ++p)
+            printed += int(doc.pages.at(p).findAll(QStringLiteral("N")).size());
+        QCOMPARE(printed, groups * rows);
+        for (int g = 0; g < groups; ++g) {
+            const auto [page, header] = findText(doc, QStringLiteral("grupo %1").arg(g));
+            QVERIFY(header);
+            QCOMPARE(page, pageOfGroup.at(g));
+            if (rows < 25) // the group's rows on its header's page
+                for (int n = 0; n < rows; ++n)
+                    QCOMPARE(findText(doc, QString::number(g * 100 + n)).first, page);
+        }
+        if (rows >= 25) // right below the outer header, not on a page of its own
+            QCOMPARE(findText(doc, QStringLiteral("grupo 0")).second->rect.top(), 30.0);
+    }
+
     void newPagePerGroup()
     {
         auto pipe = std::make_shared<ListPipeline>(QStringList{QStringLiteral("CONTA"), QStringLiteral("V")});
