@@ -68,6 +68,7 @@ struct AnnexEntry {
     AnnexRun run = AnnexRun::Batch;
     bool shownDates = false; // takes the dates as the boxes show them (bank statement)
     bool loadsTemplate = true; // its report-template override is looked for (annexTemplateName)
+    bool progressBar = false; // its batch window shows how far the computation has come
     // Every report the window can print, one per choice it offers; empty
     // when it prints only build's, under reportName.
     QList<AnnexChoice> choices;

@@ -18,10 +18,14 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSet>
+#include <QVBoxLayout>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 
 namespace divuv {
@@ -65,7 +69,20 @@ QString AnnexWindow::mesRefText(int exerciseYear) const
 void AnnexWindow::makeBatchWindow()
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    auto *lay = new QHBoxLayout(this);
+    const AnnexEntry *entry = annexEntryOfReport(objectName());
+    auto *lay = new QHBoxLayout;
+    if (entry && entry->progressBar) {
+        auto *column = new QVBoxLayout(this);
+        column->addLayout(lay);
+        ProgressBar1 = new QProgressBar(this);
+        ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+        ProgressBar1->setRange(0, 1);
+        ProgressBar1->setValue(0);
+        ProgressBar1->setTextVisible(false);
+        column->addWidget(ProgressBar1);
+    } else {
+        setLayout(lay);
+    }
     auto *picture = new QLabel(this);
     picture->setPixmap(waitPicture());
     lay->addWidget(picture);
@@ -78,6 +95,31 @@ void AnnexWindow::makeBatchWindow()
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
     adjustSize();
     centreOnScreen(this);
+}
+
+AnnexProgress AnnexWindow::progressReporter()
+{
+    QProgressBar *bar = ProgressBar1;
+    if (!bar)
+        return {};
+    // The last thousandth of the bar posted: a computation of many rows
+    // posts only when the bar would move.
+    auto shown = std::make_shared<std::atomic<qint64>>(-1);
+    return [bar, shown](int position, int maximum) {
+        const qint64 at = maximum > 0 ? qint64(position) * 1000 / maximum : position;
+        if (shown->exchange(at) == at)
+            return;
+        postToWindowThread(bar, [bar, position, maximum] {
+            bar->setRange(0, std::max(maximum, 1));
+            bar->setValue(std::clamp(position, 0, std::max(maximum, 1)));
+        });
+    };
+}
+
+void AnnexWindow::showLastProgress()
+{
+    if (ProgressBar1)
+        QCoreApplication::sendPostedEvents(ProgressBar1, QEvent::MetaCall);
 }
 
 void AnnexWindow::printReport(report::Report &r, const std::function<void(report::Report &)> &fill)
@@ -100,11 +142,14 @@ void AnnexWindow::runAnnex(const AnnexBuilder &build)
         in.vinCodigo = m_request.vinCodigo;
         in.client = refreshClient();
         in.mesRef = mesRefText(in.client.exerciseYear);
+        in.progress = progressReporter();
         AnnexReport out;
-        if (!computeOnAttachment([&](db::Connection &c) {
-                in.connection = &c;
-                out = build(in);
-            }))
+        const bool done = computeOnAttachment([&](db::Connection &c) {
+            in.connection = &c;
+            out = build(in);
+        });
+        showLastProgress();
+        if (!done)
             return;
         printReport(out.report, out.fill);
     } catch (const std::exception &e) {
