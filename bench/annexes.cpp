@@ -1,7 +1,9 @@
 // Every report of the annex table (annextable.h: each annex, and each
 // variant, option or kind its window offers, the LC 101 statements and the
 // regional reports), computed, laid out and written as a PDF without a
-// window, timed per report; then its builder alone (its statements, every row
+// window, timed per report (each prepared as its window prepares it for the
+// preview: the product's LOGO picture, the report template of the product's
+// template folder, the run's texts); then its builder alone (its statements, every row
 // fetched and decoded, the sums it makes in memory and the report's bands,
 // not laid out), and the ratio of the two.
 //
@@ -38,6 +40,8 @@
 #include "paths.h"
 #include "reportlayout.h"
 #include "reportrender.h"
+#include "reportsetup.h"
+#include "reportshow.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -225,6 +229,7 @@ int main(int argc, char *argv[])
     AnnexPeriod period;
     computeAnnexPeriod(month, client.exerciseYear, {}, {}, &period);
     QTemporaryDir lc101Folder;
+    const QString templateFolder = reportTemplateFolder();
 
     std::printf("%-34s %6s %9s %9s %9s %7s %8s %8s %8s\n", "report", "pages", "seconds", "queries", "drawing", "ratio",
                 "pages/s", "peak MB", "qpeak MB");
@@ -237,6 +242,7 @@ int main(int argc, char *argv[])
             in.previousYear = previousYear(client.exerciseYear);
             in.dataFolder = lc101Folder.path();
         }
+        const report::ReportSetup setup{&conn, templateFolder, annexTemplateName(e)};
         for (const AnnexChoice &b : e.reports()) {
             if (!only.isEmpty() && !only.contains(b.name))
                 continue;
@@ -259,8 +265,9 @@ int main(int argc, char *argv[])
                 t.restart();
                 AnnexReport a = b.build(in);
                 a.report.name = b.name;
-                if (a.fill)
-                    a.fill(a.report);
+                // What the window does before its preview: the product's
+                // picture, the template, the run's texts.
+                report::prepareReport(a.report, setup, a.fill);
                 const QString path = QDir(folder).filePath(b.name + QStringLiteral(".pdf"));
                 QFile out(path);
                 if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

@@ -24,6 +24,8 @@
 #include "reportlayout.h"
 #include "reportpreview.h"
 #include "reportrender.h"
+#include "reportsetup.h"
+#include "reportshow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -124,8 +126,7 @@ int main(int argc, char *argv[])
             t.start();
             AnnexReport a = b.build(in);
             a.report.name = b.name;
-            if (a.fill)
-                a.fill(a.report);
+            report::prepareReport(a.report, {&conn, reportTemplateFolder(), annexTemplateName(e)}, a.fill);
             int pages = 0;
             qint64 spooled = 0;
             if (held) {

@@ -35,7 +35,7 @@ QStringList anexoVIAmountNames()
 
 AnexoVI::AnexoVI(db::Connection &connection, int mes) : m_conn(connection), m_mes(mes) {}
 
-AnexoVIResult AnexoVI::compute()
+AnexoVIResult AnexoVI::compute(const AnnexProgress &progress)
 {
     const QVariant mes = m_mes;
     const KeyedSums alteracoes = KeyedSums::read(
@@ -47,6 +47,7 @@ AnexoVIResult AnexoVI::compute()
                        "SUM(CASE WHEN DA.VALOR < 0 AND EXTRACT(MONTH FROM DA.DTLAN) = ? THEN DA.VALOR END) "
                        "FROM DESALD DA WHERE EXTRACT(MONTH FROM DA.DTLAN) <= ? GROUP BY 1"),
         {mes, mes, mes, mes, mes}, 1);
+    tellProgress(progress, 4, 16);
     // Commitments (positive) and annulments (negative).
     const KeyedSums empenhos = KeyedSums::read(
         m_conn,
@@ -57,6 +58,7 @@ AnexoVIResult AnexoVI::compute()
                        "SUM(CASE WHEN DP.VADEM < 0 THEN DP.VADEM END) "
                        "FROM DESPES DP WHERE EXTRACT(MONTH FROM DP.DATAE) <= ? GROUP BY 1"),
         {mes, mes, mes}, 1);
+    tellProgress(progress, 8, 16);
     const KeyedSums pagos = KeyedSums::read(
         m_conn,
         QStringLiteral("SELECT DP.FICHA, "
@@ -64,6 +66,7 @@ AnexoVIResult AnexoVI::compute()
                        "FROM DESPES DP LEFT JOIN DESDIS DD ON DD.FICHA = DP.FICHA "
                        "WHERE DP.SUBEM = 0 AND DD.EXTRA = 'N' AND EXTRACT(MONTH FROM DP.DTPAG) <= ? GROUP BY 1"),
         {mes, mes}, 1);
+    tellProgress(progress, 10, 16);
     const KeyedSums subPagos = KeyedSums::read(
         m_conn,
         QStringLiteral("SELECT DP.FICHA, "
@@ -72,6 +75,7 @@ AnexoVIResult AnexoVI::compute()
                        "INNER JOIN DESDIS DD ON DD.FICHA = DP.FICHA "
                        "WHERE DD.EXTRA = 'N' AND EXTRACT(MONTH FROM DS.DTPAG) <= ? GROUP BY 1"),
         {mes, mes}, 1);
+    tellProgress(progress, 12, 16);
     // Liquidated: commitments liquidated whole, and the parcels of those
     // that are not.
     const KeyedSums liquidados = KeyedSums::read(
@@ -80,6 +84,7 @@ AnexoVIResult AnexoVI::compute()
                        "SUM(CASE WHEN EXTRACT(MONTH FROM DP.DTLIQ) = ? THEN DP.VADEM END), SUM(DP.VADEM) "
                        "FROM DESPES DP WHERE EXTRACT(MONTH FROM DP.DTLIQ) <= ? GROUP BY 1"),
         {mes, mes}, 1);
+    tellProgress(progress, 14, 16);
     const KeyedSums subLiquidados = KeyedSums::read(
         m_conn,
         QStringLiteral("SELECT DP.FICHA, "
@@ -87,6 +92,7 @@ AnexoVIResult AnexoVI::compute()
                        "FROM DESSUB DS INNER JOIN DESPES DP ON DP.PKEMP = DS.PKEMP "
                        "WHERE DP.DTLIQ IS NULL AND EXTRACT(MONTH FROM DS.DATAE) <= ? GROUP BY 1"),
         {mes, mes}, 1);
+    tellProgress(progress, 16, 16);
 
     AnexoVIResult r;
     r.totals.resize(15);

@@ -7,6 +7,7 @@
 //
 // The layout is in anexo_vi_report.h.
 
+#include "annexprogress.h"
 #include "money.h"
 
 #include <QList>
@@ -58,7 +59,9 @@ struct AnexoVIResult {
 class AnexoVI {
 public:
     AnexoVI(db::Connection &connection, int mes);
-    AnexoVIResult compute();
+    // progress, out of 16: the sums of the sixteen kinds of movement are
+    // read in six statements, each step counting the kinds it reads.
+    AnexoVIResult compute(const AnnexProgress &progress = {});
 
 private:
     db::Connection &m_conn;

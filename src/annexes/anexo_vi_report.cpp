@@ -136,7 +136,7 @@ void fillAnexoVIReport(report::Report &r, const ClientInfo &client, const QStrin
 
 AnnexReport anexoVIAnnex(const AnnexInput &in)
 {
-    const AnexoVIResult result = AnexoVI(*in.connection, in.tag).compute();
+    const AnexoVIResult result = AnexoVI(*in.connection, in.tag).compute(in.progress);
     AnnexReport out{buildAnexoVIReport(result), {}};
     const QString mesRef = annexPeriodText(QString(), QString(), in.tag, in.client.exerciseYear);
     out.fill = [client = in.client, mesRef](report::Report &r) { fillAnexoVIReport(r, client, mesRef); };

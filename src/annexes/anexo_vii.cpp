@@ -11,7 +11,7 @@ AnexoVII::AnexoVII(db::Connection &connection, const QDate &inicio, const QDate 
 {
 }
 
-AnexoVIIResult AnexoVII::compute()
+AnexoVIIResult AnexoVII::compute(const AnnexProgress &progress)
 {
     const QDateTime from(m_inicio, QTime(0, 0));
     const QDateTime until(m_fim.addDays(1), QTime(0, 0)); // the whole last day
@@ -53,13 +53,11 @@ AnexoVIIResult AnexoVII::compute()
         columns.arg(QStringLiteral("0")) + QStringLiteral("WHERE OC.NTRANSF IS NOT NULL AND") + period +
         QStringLiteral(" ORDER BY 1, 6, 5");
 
+    // The movements first, then their running balances, one by one.
     AnexoVIIResult r;
     db::Query q(m_conn);
     q.prepare(sql);
     q.exec({from, until, from, until, from, until});
-    QString conta;
-    Money saldo;
-    bool first = true;
     while (q.next()) {
         AnexoVIIRow row;
         row.conta = q.string(0);
@@ -73,11 +71,18 @@ AnexoVIIResult AnexoVII::compute()
         row.fornecedor = q.string(8);
         row.debit = q.money(9);
         row.credi = q.money(10);
+        r.rows.append(row);
+    }
+    q.close();
+    const int count = int(r.rows.size());
+    QString conta;
+    Money saldo;
+    for (int i = 0; i < count; ++i) {
+        AnexoVIIRow &row = r.rows[i];
         row.saldoAnterior = anterior.value(row.conta);
-        if (first || row.conta != conta) {
+        if (i == 0 || row.conta != conta) {
             saldo = row.saldoAnterior;
             conta = row.conta;
-            first = false;
         }
         saldo += (row.credi - row.debit).roundedToCents();
         row.saldoAtual = saldo.roundedToCents();
@@ -86,7 +91,7 @@ AnexoVIIResult AnexoVII::compute()
             row.docum = docum.value(row.ordpg).join(QLatin1Char('\n'));
         }
         r.closingBalance.insert(row.conta, row.saldoAtual);
-        r.rows.append(row);
+        tellProgress(progress, i + 1, count);
     }
     return r;
 }

@@ -10,6 +10,7 @@
 //
 // The layout is in anexo_vii_report.h.
 
+#include "annexprogress.h"
 #include "money.h"
 
 #include <QDate>
@@ -46,7 +47,9 @@ struct AnexoVIIResult {
 class AnexoVII {
 public:
     AnexoVII(db::Connection &connection, const QDate &inicio, const QDate &fim);
-    AnexoVIIResult compute();
+    // progress: the movement whose running balance is worked out, of all
+    // the movements.
+    AnexoVIIResult compute(const AnnexProgress &progress = {});
 
 private:
     db::Connection &m_conn;

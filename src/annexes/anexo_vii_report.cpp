@@ -135,7 +135,7 @@ void fillAnexoVIIReport(report::Report &r, const ClientInfo &client, const QStri
 
 AnnexReport anexoVIIAnnex(const AnnexInput &in)
 {
-    const AnexoVIIResult result = AnexoVII(*in.connection, in.inicio, in.fim).compute();
+    const AnexoVIIResult result = AnexoVII(*in.connection, in.inicio, in.fim).compute(in.progress);
     AnnexReport out{buildAnexoVIIReport(result), {}};
     out.fill = [client = in.client, mesRef = in.mesRef](report::Report &r) { fillAnexoVIIReport(r, client, mesRef); };
     return out;

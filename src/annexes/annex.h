@@ -9,6 +9,7 @@
 // widgets) plus a layout builder over the report layer; its AnnexBuilder joins
 // the two, and the windows run it.
 
+#include "annexprogress.h"
 #include "courtheader.h"
 #include "report.h"
 
@@ -49,6 +50,9 @@ struct AnnexInput {
     // available) and the local data folder their line models are written to.
     db::Connection *previousYear = nullptr;
     QString dataFolder;
+    // How far the computation has come, for the batch windows whose bar
+    // shows it (empty: nobody watches).
+    AnnexProgress progress;
 };
 
 struct AnnexReport {

@@ -79,7 +79,7 @@ AnnexBuilder extrato(bool options)
 AnnexReport lc101Rcl(const AnnexInput &in)
 {
     auto result = std::make_shared<const RclResult>(
-        Lc101Rcl(*in.connection, in.previousYear, in.tag, in.client.exerciseYear, in.dataFolder).compute());
+        Lc101Rcl(*in.connection, in.previousYear, in.tag, in.client.exerciseYear, in.dataFolder).compute(in.progress));
     AnnexReport out{buildRclReport(*result), {}};
     out.fill = [result, client = in.client](report::Report &r) { fillRclReport(r, *result, client); };
     return out;
@@ -145,8 +145,10 @@ QList<AnnexEntry> makeTable()
              "ANEXO TC-05", &anexoVAnnex, true, true, R::Batch);
     t << row("ANEXO VI", "Balancete da Despesa", "TFrmAnexo_VI", "FrmAnexo_VI", "ANEXO TC-06", &anexoVIAnnex, true,
              false, R::Batch);
+    t.last().progressBar = true;
     t << row("ANEXO VII", "Razão de Banco/Caixa", "TFrmAnexo_VII", "FrmAnexo_VII", "ANEXO TC-07", &anexoVIIAnnex, false,
              true, R::Batch);
+    t.last().progressBar = true;
     t << row("ANEXO VIII", "Comparativo da Receita Orçada com a Arrecadada", "TFrmAnexo_VIII", "FrmAnexo_VIII",
              "ANEXO TC-08", &anexoVIIIAnnex, false, true, R::Batch);
     t << row("ANEXO IX", "Comparativo da Despesa Autorizada com a Realizada", "TFrmAnexo_IX", "FrmAnexo_IX",
@@ -183,14 +185,17 @@ QList<AnnexEntry> makeTable()
              "FUNDO DE PREVIDÊNCIA - EXECUÇÃO ORÇAMENTÁRIA", &funPrevIAnnex, false, true, R::Batch);
     t << row("Fundo Previdência", "Acompanhamento Contábil", "TFrmFunPrev_II", "FrmFunPrev_II",
              "FUNDO DE PREVIDÊNCIA - ACOMPANHAMENTO CONTÁBIL", &funPrevIIAnnex, false, true, R::Batch);
+    t.last().progressBar = true;
     t << row("Extrato Bancário", "Extrato de Conta Corrente", "TFrmextrato", "Frmextrato", "Extrato Bancário",
              extrato(false), false, false, R::Dialog);
     t.last().shownDates = true;
+    t.last().loadsTemplate = false;
     t.last().choices = {choice("Frmextrato", extrato(false)), choice("Frmextrato_Opcoes", extrato(true))};
 
     // The LC 101 statements (they also read the previous exercise).
     t << row("ANEXO I", "RCL - Receita Corrente Líquida", "TImpAnexo3", "ImpAnexo3", "", &lc101Rcl, true, false,
              R::Batch);
+    t.last().progressBar = true;
     t.last().selector = AnnexSelector::Lc101;
     t << row("ANEXO II", "DTP - Despesa Total com Pessoal", "TImpAnexo10", "ImpAnexo10", "Anexo I Modelo 10", &lc101Dtp,
              true, false, R::Batch);
@@ -206,6 +211,7 @@ QList<AnnexEntry> makeTable()
     t << row("ANEXO ", "Empenhos/Liquidações/Pagamentos", "TFRMANEXO_EXTRA", "FRMANEXO_EXTRA", "Anexo Extra",
              anexoExtra(AnexoExtraKind::Orcamentarios), true, false, R::Dialog);
     t.last().selector = AnnexSelector::Regional;
+    t.last().loadsTemplate = false;
     t.last().choices = {choice("FRMANEXO_EXTRA", anexoExtra(AnexoExtraKind::Orcamentarios)),
                         choice("FRMANEXO_EXTRA_ExtraOrcamentarios", anexoExtra(AnexoExtraKind::ExtraOrcamentarios)),
                         choice("FRMANEXO_EXTRA_RestosAPagar", anexoExtra(AnexoExtraKind::RestosAPagar))};
@@ -245,6 +251,19 @@ const AnnexEntry *annexEntry(const QString &windowClass)
         if (e.windowClass == windowClass)
             return &e;
     return nullptr;
+}
+
+const AnnexEntry *annexEntryOfReport(const QString &reportName)
+{
+    for (const AnnexEntry &e : annexTable())
+        if (e.reportName == reportName)
+            return &e;
+    return nullptr;
+}
+
+QString annexTemplateName(const AnnexEntry &entry)
+{
+    return entry.loadsTemplate ? entry.reportName : QString();
 }
 
 int annexTagFor(const AnnexEntry &entry, int month)

@@ -67,6 +67,8 @@ struct AnnexEntry {
     AnnexTag tag = AnnexTag::Month;
     AnnexRun run = AnnexRun::Batch;
     bool shownDates = false; // takes the dates as the boxes show them (bank statement)
+    bool loadsTemplate = true; // its report-template override is looked for (annexTemplateName)
+    bool progressBar = false; // its batch window shows how far the computation has come
     // Every report the window can print, one per choice it offers; empty
     // when it prints only build's, under reportName.
     QList<AnnexChoice> choices;
@@ -82,6 +84,13 @@ const QList<AnnexEntry> &annexTable();
 const QList<AnnexEntry> &monthlyAnnexEntries();
 // The entry of a window class; nullptr when there is none.
 const AnnexEntry *annexEntry(const QString &windowClass);
+
+// The entry whose window's report (object name) is reportName; nullptr when
+// there is none.
+const AnnexEntry *annexEntryOfReport(const QString &reportName);
+// The name the entry's report template is named after (its report name),
+// empty when it loads none (the bank statement, the extra annex).
+QString annexTemplateName(const AnnexEntry &entry);
 
 // The window's Tag for a reference month (0: none).
 int annexTagFor(const AnnexEntry &entry, int month);

@@ -209,8 +209,9 @@ FunPrevII::FunPrevII(db::Connection &connection, const QDate &inicio, const QDat
 {
 }
 
-FunPrevIIResult FunPrevII::compute()
+FunPrevIIResult FunPrevII::compute(const AnnexProgress &progress)
 {
+    tellProgress(progress, 5, 100);
     const AccountTotals mes =
         AccountTotals::read(m_conn, BoundSql(QStringLiteral("DATAE >= ? AND DATAE <= ?"), {m_inicio, m_fim}));
     const AccountTotals ano = AccountTotals::read(m_conn, BoundSql(QStringLiteral("DATAE <= ?"), {m_fim}));
@@ -296,6 +297,7 @@ FunPrevIIResult FunPrevII::compute()
 
     FunPrevIIResult r;
     r.ativo = contas({QStringLiteral("31"), QStringLiteral("33"), QStringLiteral("35"), QStringLiteral("37")});
+    tellProgress(progress, 25, 100);
     calcula(r.ativo, true);
     const auto [m391, y391] = saldo("391101");
     if (m391 > Money()) {
@@ -304,6 +306,7 @@ FunPrevIIResult FunPrevII::compute()
         t.devAcu += y391;
     }
     r.passivo = contas({QStringLiteral("32"), QStringLiteral("34"), QStringLiteral("36"), QStringLiteral("38")});
+    tellProgress(progress, 50, 100);
     calcula(r.passivo, false);
     if (m391 < Money()) {
         r.passivo.append({QStringLiteral("391101"), QStringLiteral("ATIVO REAL LÍQUIDO"), {}, -m391, {}, -y391});
@@ -314,8 +317,10 @@ FunPrevIIResult FunPrevII::compute()
 
     t = Totals();
     r.varAti = contas({QStringLiteral("41"), QStringLiteral("43"), QStringLiteral("45"), QStringLiteral("47")});
+    tellProgress(progress, 75, 100);
     calcula(r.varAti, true);
     r.varPas = contas({QStringLiteral("42"), QStringLiteral("44"), QStringLiteral("46"), QStringLiteral("48")});
+    tellProgress(progress, 100, 100);
     calcula(r.varPas, false);
     const auto [m491, y491] = saldo("491101");
     if (m491 > Money()) {

@@ -14,6 +14,7 @@
 //
 // The layouts are in funprev_report.h.
 
+#include "annexprogress.h"
 #include "money.h"
 
 #include <QDate>
@@ -61,7 +62,9 @@ QString funPrevPrefix(const QString &balco);
 class FunPrevII {
 public:
     FunPrevII(db::Connection &connection, const QDate &inicio, const QDate &fim);
-    FunPrevIIResult compute();
+    // progress, out of 100: 5 at the start, then 25, 50, 75 and 100 as the
+    // assets, the liabilities and the two sides of the variations are read.
+    FunPrevIIResult compute(const AnnexProgress &progress = {});
 
 private:
     db::Connection &m_conn;

@@ -167,7 +167,7 @@ AnnexReport funPrevIAnnex(const AnnexInput &in)
 
 AnnexReport funPrevIIAnnex(const AnnexInput &in)
 {
-    return withFill(buildFunPrevIIReport(FunPrevII(*in.connection, in.inicio, in.fim).compute()), in);
+    return withFill(buildFunPrevIIReport(FunPrevII(*in.connection, in.inicio, in.fim).compute(in.progress)), in);
 }
 
 } // namespace divuv

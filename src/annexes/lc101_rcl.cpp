@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace divuv {
 
@@ -206,8 +207,11 @@ Lc101Rcl::Lc101Rcl(db::Connection &current, db::Connection *previous, int month,
 {
 }
 
-RclResult Lc101Rcl::compute()
+RclResult Lc101Rcl::compute(const AnnexProgress &progress)
 {
+    constexpr int kSteps = 17;
+    int done = 0;
+    const auto step = [&] { tellProgress(progress, ++done, kSteps); };
     RclResult r;
     r.bimestre = lc101Bimester(m_month);
     r.year = m_year;
@@ -234,20 +238,29 @@ RclResult Lc101Rcl::compute()
             l.month[c] = c < last ? last - c : last + 12 - c;
         r.lines.append(l);
     }
+    step();
 
-    values(r, model, modelAnt);
+    values(r, model, modelAnt, step);
     fundef(r);
+    step();
     totalize(r, QStringLiteral("00020"), QStringLiteral("00030"), QStringLiteral("00050"));
+    step();
     totalize(r, QStringLiteral("00060"), QStringLiteral("00010"), QStringLiteral("00020"));
+    step();
     totalize(r, QStringLiteral("00140"), QStringLiteral("00080"), QStringLiteral("00130"));
+    step();
     totalize(r, QStringLiteral("00300"), QStringLiteral("00060"), QStringLiteral("00140"));
+    step();
+    tellProgress(progress, kSteps, kSteps);
     return r;
 }
 
-void Lc101Rcl::values(RclResult &r, const MemTable &model, const MemTable &modelAnt)
+void Lc101Rcl::values(RclResult &r, const MemTable &model, const MemTable &modelAnt, const std::function<void()> &step)
 {
     const int last = 2 * r.bimestre;
     for (const ValueLine &v : valueLines()) {
+        // A step per line, read or not (a model without it).
+        const auto counted = qScopeGuard(step);
         const QString id = QString::fromLatin1(v.id);
         RclLine *line = nullptr;
         for (RclLine &l : r.lines)

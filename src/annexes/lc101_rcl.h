@@ -16,6 +16,7 @@
 //
 // The layout is in lc101_report.h.
 
+#include "annexprogress.h"
 #include "memtable.h"
 #include "money.h"
 
@@ -81,11 +82,13 @@ public:
              bool entidadeTipo2 = false);
 
     // Writes both years' line models, reads both databases. Throws AppError
-    // without a month.
-    RclResult compute();
+    // without a month. progress, out of 17: a step for the line models, one
+    // for each line whose amounts are read, one for the FUNDEF line, one
+    // for each of the four totals and the last when the statement is done.
+    RclResult compute(const AnnexProgress &progress = {});
 
 private:
-    void values(RclResult &r, const MemTable &model, const MemTable &modelAnt);
+    void values(RclResult &r, const MemTable &model, const MemTable &modelAnt, const std::function<void()> &step);
     void fundef(RclResult &r);
     static void totalize(RclResult &r, const QString &id, const QString &de, const QString &ate);
 

@@ -173,6 +173,19 @@ report::Report buildAnexoExtraReport(const AnexoExtraResult &result)
                                        QStringLiteral("RELAÇÃO DE EMPENHOS - LIQUIDAÇÕES - PAGAMENTOS"),
                                        report::PaperSize::A4, report::Orientation::Landscape);
     const double w = r.paper.contentWidth();
+    // The month at the right, under the label and the page number, with its
+    // caption over it.
+    if (report::Item *anexo = r.item(QStringLiteral("Anexo")); anexo && r.item(QStringLiteral("MesRef"))) {
+        const double x = anexo->rect.x(), width = anexo->rect.width();
+        r.pageHeader
+            .addText(QStringLiteral("lblMesReferente"), {x, 11, width, 4}, QStringLiteral("MES REFERENTE"),
+                     Align::Right)
+            .bold()
+            .size(8);
+        report::Item *mes = r.item(QStringLiteral("MesRef"));
+        mes->rect = {x, 15, width, 4.5};
+        mes->align = Align::Right;
+    }
     report::Section &body = r.main();
     const QStringList fields{"NEMPG",    "NUMSUB",   "TPEM",  "EMISSAO", "LIQUIDACAO", "PAGTO",    "INSMF",
                              "NOME",     "PODER",    "ORGAO", "FUNCAO",  "SUBFUNCAO",  "PROGRAMA", "PROJATIV",

@@ -216,4 +216,10 @@ QString StagedFile::errorReason() const
     return fileErrorReason(m_final.isEmpty() ? m_target : m_final, m_errno);
 }
 
+QString StagedFile::writeErrorReason() const
+{
+    const int err = m_file ? static_cast<const WatchedFile &>(*m_file).writeError() : 0;
+    return err == 0 ? QString() : fileErrorReason(m_final.isEmpty() ? m_target : m_final, err);
+}
+
 } // namespace divuv

@@ -69,6 +69,10 @@ public:
     // cheio", ...).
     int errorCode() const { return m_errno; }
     QString errorReason() const;
+    // While the file is open: the reason the first failed write to file()
+    // failed ("disco cheio", ...), empty while every write went through. A
+    // writer that cannot say why it failed (QPdfWriter) asks here.
+    QString writeErrorReason() const;
 
     // The hidden name of target's temporary files, with "XXXXXX" where the
     // random part goes.

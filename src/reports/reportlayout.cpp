@@ -108,7 +108,12 @@ struct Flow {
     bool top = true;
     SectionRun *run = nullptr; // the section whose column header repeats
     int keepDepth = 0;
+    // The bands held back while a group keeps together, and where the groups
+    // inside it start and end among them: where each open group started, and
+    // the [start, end) of each one already closed.
     QList<BandInst> kept;
+    QList<qsizetype> keptOpen;
+    QList<std::pair<qsizetype, qsizetype>> keptUnits;
 };
 
 struct SectionRun {
@@ -308,9 +313,11 @@ private:
     void rawBreak(Flow &f);
     void place(Flow &f, const BandInst &inst);
     void placeNow(Flow &f, const BandInst &inst);
-    void beginKeep(Flow &f) { ++f.keepDepth; }
+    void beginKeep(Flow &f);
     void endKeep(Flow &f);
     void flushKeep(Flow &f);
+    void placeKept(Flow &f, const QList<BandInst> &bands, const QHash<qsizetype, QList<qsizetype>> &units,
+                   qsizetype from, qsizetype to, bool outermost);
     void placeBand(Flow &f, const Band &band, SectionRun &run, const RowData *row, bool detail = false);
     void placeSubReports(Flow &f, const Band &band);
     void runSection(Section &sec, Flow &f);
@@ -718,25 +725,74 @@ void Engine::place(Flow &f, const BandInst &inst)
     placeNow(f, inst);
 }
 
-void Engine::flushKeep(Flow &f)
+void Engine::beginKeep(Flow &f)
 {
-    if (f.kept.isEmpty())
-        return;
-    double total = 0;
-    for (const BandInst &b : f.kept)
-        total += b.height;
-    if (total > bodyBottom() - f.y + kEps && !fresh(f))
-        breakPage(f);
-    const QList<BandInst> kept = std::move(f.kept);
-    f.kept.clear();
-    for (const BandInst &b : kept)
-        placeNow(f, b);
+    ++f.keepDepth;
+    f.keptOpen.append(f.kept.size());
 }
 
 void Engine::endKeep(Flow &f)
 {
-    if (f.keepDepth > 0 && --f.keepDepth == 0)
+    if (f.keepDepth == 0)
+        return;
+    const qsizetype start = f.keptOpen.isEmpty() ? 0 : f.keptOpen.takeLast();
+    if (--f.keepDepth == 0)
         flushKeep(f);
+    else if (f.kept.size() > start)
+        f.keptUnits.append({start, f.kept.size()});
+}
+
+void Engine::flushKeep(Flow &f)
+{
+    if (f.kept.isEmpty())
+        return;
+    const QList<BandInst> kept = std::move(f.kept);
+    f.kept.clear();
+    // The groups inside, by where they start, the widest first (groups nest,
+    // so the first band of a group may start several).
+    QHash<qsizetype, QList<qsizetype>> units;
+    for (const auto &[start, end] : std::as_const(f.keptUnits))
+        units[start].append(end);
+    for (QList<qsizetype> &ends : units)
+        std::sort(ends.begin(), ends.end(), std::greater<>());
+    f.keptUnits.clear();
+    // The groups still open go on from the start of what is held next.
+    for (qsizetype &start : f.keptOpen)
+        start = 0;
+    placeKept(f, kept, units, 0, kept.size(), true);
+}
+
+// Places bands[from, to) together: on the next page when they do not fit on
+// this one. When they do not fit on a page at all, each of the groups kept
+// together inside them is placed together in turn, and the bands between them
+// one by one. A group inside that is longer than a page itself starts where
+// it is (the outermost one on a page of its own, as it always has).
+void Engine::placeKept(Flow &f, const QList<BandInst> &bands, const QHash<qsizetype, QList<qsizetype>> &units,
+                       qsizetype from, qsizetype to, bool outermost)
+{
+    double total = 0;
+    for (qsizetype i = from; i < to; ++i)
+        total += bands.at(i).height;
+    if (total > bodyBottom() - f.y + kEps && !fresh(f) && (outermost || total <= bodyBottom() - f.freshY + kEps))
+        breakPage(f);
+    const bool fits = total <= bodyBottom() - f.y + kEps;
+    for (qsizetype i = from; i < to;) {
+        // The widest group inside [from, to) that starts here.
+        qsizetype end = i;
+        if (const auto it = units.constFind(i); !fits && it != units.cend())
+            for (const qsizetype e : it.value())
+                if (e <= to && !(i == from && e == to)) {
+                    end = e;
+                    break;
+                }
+        if (end > i + 1) {
+            placeKept(f, bands, units, i, end, false);
+            i = end;
+        } else {
+            placeNow(f, bands.at(i));
+            ++i;
+        }
+    }
 }
 
 void Engine::placeBand(Flow &f, const Band &band, SectionRun &run, const RowData *row, bool detail)

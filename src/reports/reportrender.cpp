@@ -151,6 +151,14 @@ bool PdfPages::fail(const QString &why)
     return false;
 }
 
+bool PdfPages::abandon()
+{
+    // The drawing fails when the file refuses a write: that is the reason.
+    const QString written = m_out.writeErrorReason();
+    discard();
+    return fail(written.isEmpty() ? QStringLiteral("o relatório não pôde ser desenhado no PDF") : written);
+}
+
 bool PdfPages::begin(const QString &title, const Paper &paper)
 {
     // Written beside the file and put in its place when complete: a report
@@ -160,19 +168,15 @@ bool PdfPages::begin(const QString &title, const Paper &paper)
         return fail(m_out.errorReason());
     m_pdf = std::make_unique<PdfPageSink>(m_out.file(), paper, title);
     m_pdf->begin(0);
-    if (m_pdf->failed()) {
-        discard();
-        return fail(QStringLiteral("o relatório não pôde ser desenhado no PDF"));
-    }
+    if (m_pdf->failed())
+        return abandon();
     return true;
 }
 
 bool PdfPages::add(const Page &page)
 {
-    if (!m_pdf || !m_pdf->add(page)) {
-        discard();
-        return fail(QStringLiteral("o relatório não pôde ser desenhado no PDF"));
-    }
+    if (!m_pdf || !m_pdf->add(page))
+        return abandon();
     return true;
 }
 
@@ -190,10 +194,8 @@ bool PdfPages::finish()
     // the commit)
     const bool painted = m_pdf->finish();
     m_pdf.reset();
-    if (!painted) {
-        m_out.discard();
-        return fail(QStringLiteral("o relatório não pôde ser desenhado no PDF"));
-    }
+    if (!painted)
+        return abandon();
     if (!m_out.commit())
         return fail(m_out.errorReason());
     return true;
@@ -289,8 +291,8 @@ bool exportPdf(Report &report, const QString &path, QString *reason)
     if (!pdf.begin(report.title, report.paper)) {
         why = pdf.reason();
     } else if (layoutReport(report, pdf.sink()) < 0) {
-        pdf.discard(); // the previous file stays
-        why = QStringLiteral("o relatório não pôde ser desenhado no PDF");
+        pdf.abandon(); // the previous file stays
+        why = pdf.reason();
     } else if (!pdf.finish()) {
         why = pdf.reason();
     }

@@ -56,7 +56,11 @@ public:
     PageSink &sink();
     bool finish();
     void discard();
-    // Why the last step failed, in Portuguese.
+    // Gives the PDF up when its pages could not be drawn (the layout
+    // stopped): the previous file stays. Always false, with the reason.
+    bool abandon();
+    // Why the last step failed, in Portuguese: a write that failed under
+    // the drawing (a full disk) gives its own reason.
     const QString &reason() const { return m_reason; }
 
 private:

@@ -1,17 +1,15 @@
 #include "annexwindow.h"
 
 #include "annexperiod.h"
+#include "annextable.h"
 #include "apperror.h"
 #include "backgroundwork.h"
-#include "coatofarms.h"
 #include "database.h"
 #include "dataconnection.h"
-#include "datapipelines.h"
 #include "dialogs.h"
 #include "dm.h"
-#include "paths.h"
 #include "reportpreview.h"
-#include "reporttemplate.h"
+#include "reportshow.h"
 #include "runattachment.h"
 #include "waitwindows.h"
 
@@ -20,10 +18,14 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSet>
+#include <QVBoxLayout>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 
 namespace divuv {
@@ -42,15 +44,6 @@ ClientInfo refreshClient()
     dm->qrCliente.open();
     dm->qrCliente.first();
     return clientInfo(dm->qrCliente);
-}
-
-QString reportTemplateFolder()
-{
-    try {
-        return localPath(RetornaDiretorio(QStringLiteral("RTM")));
-    } catch (const std::exception &) {
-        return QString();
-    }
 }
 
 AnnexWindow::AnnexWindow(QWidget *parent) : QDialog(parent)
@@ -76,7 +69,20 @@ QString AnnexWindow::mesRefText(int exerciseYear) const
 void AnnexWindow::makeBatchWindow()
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    auto *lay = new QHBoxLayout(this);
+    const AnnexEntry *entry = annexEntryOfReport(objectName());
+    auto *lay = new QHBoxLayout;
+    if (entry && entry->progressBar) {
+        auto *column = new QVBoxLayout(this);
+        column->addLayout(lay);
+        ProgressBar1 = new QProgressBar(this);
+        ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+        ProgressBar1->setRange(0, 1);
+        ProgressBar1->setValue(0);
+        ProgressBar1->setTextVisible(false);
+        column->addWidget(ProgressBar1);
+    } else {
+        setLayout(lay);
+    }
     auto *picture = new QLabel(this);
     picture->setPixmap(waitPicture());
     lay->addWidget(picture);
@@ -91,32 +97,37 @@ void AnnexWindow::makeBatchWindow()
     centreOnScreen(this);
 }
 
+AnnexProgress AnnexWindow::progressReporter()
+{
+    QProgressBar *bar = ProgressBar1;
+    if (!bar)
+        return {};
+    // The last thousandth of the bar posted: a computation of many rows
+    // posts only when the bar would move.
+    auto shown = std::make_shared<std::atomic<qint64>>(-1);
+    return [bar, shown](int position, int maximum) {
+        const qint64 at = maximum > 0 ? qint64(position) * 1000 / maximum : position;
+        if (shown->exchange(at) == at)
+            return;
+        postToWindowThread(bar, [bar, position, maximum] {
+            bar->setRange(0, std::max(maximum, 1));
+            bar->setValue(std::clamp(position, 0, std::max(maximum, 1)));
+        });
+    };
+}
+
+void AnnexWindow::showLastProgress()
+{
+    if (ProgressBar1)
+        QCoreApplication::sendPostedEvents(ProgressBar1, QEvent::MetaCall);
+}
+
 void AnnexWindow::printReport(report::Report &r, const std::function<void(report::Report &)> &fill)
 {
-    std::unique_ptr<report::DataPipelines> pipelines;
-    if (dm && dm->Conexao.isOpen()) {
-        pipelines = std::make_unique<report::DataPipelines>(dm->Conexao.db());
-        // The product's own coat of arms, when its LOGO table holds one. The
-        // picture only adorns the header: a table that cannot be read leaves
-        // the shipped one and the report prints.
-        try {
-            report::setCoatOfArms(r, report::logoPicture(*pipelines->find(report::kLogoPipeline)));
-        } catch (const std::exception &) {
-        }
-    }
-    const QString folder = reportTemplateFolder();
-    QString ignored;
-    if (!folder.isEmpty() &&
-        report::applyTemplateOverride(r, folder, objectName(), &ignored, pipelines.get()) ==
-            report::TemplateResult::Ignored)
-        MessageDlg(QStringLiteral("O modelo de relatório \"%1\" não está no formato do DIV-UV e foi ignorado.\n"
-                                  "O relatório será impresso com o leiaute padrão.")
-                       .arg(QDir::toNativeSeparators(ignored)),
-                   MsgIcon::Warning);
-    if (fill)
-        fill(r);
-    if (previewer)
-        previewer(r);
+    // The template is named after the window; the annex table says which
+    // reports load none.
+    const AnnexEntry *entry = annexEntryOfReport(objectName());
+    showReport(r, productReportSetup(entry ? annexTemplateName(*entry) : objectName()), fill, previewer, this);
 }
 
 void AnnexWindow::runAnnex(const AnnexBuilder &build)
@@ -131,11 +142,14 @@ void AnnexWindow::runAnnex(const AnnexBuilder &build)
         in.vinCodigo = m_request.vinCodigo;
         in.client = refreshClient();
         in.mesRef = mesRefText(in.client.exerciseYear);
+        in.progress = progressReporter();
         AnnexReport out;
-        if (!computeOnAttachment([&](db::Connection &c) {
-                in.connection = &c;
-                out = build(in);
-            }))
+        const bool done = computeOnAttachment([&](db::Connection &c) {
+            in.connection = &c;
+            out = build(in);
+        });
+        showLastProgress();
+        if (!done)
             return;
         printReport(out.report, out.fill);
     } catch (const std::exception &e) {

@@ -30,6 +30,7 @@
 
 #include "annex.h"
 #include "report.h"
+#include "reportshow.h"
 
 #include <QDate>
 #include <QDialog>
@@ -39,6 +40,7 @@
 #include <functional>
 #include <initializer_list>
 
+class QProgressBar;
 class QPushButton;
 
 namespace divuv {
@@ -62,10 +64,6 @@ struct AnnexRequest {
 // Re-reads the data module's client record and returns its values.
 ClientInfo refreshClient();
 
-// The report-template folder as a local path; empty when it cannot be
-// resolved (the report then uses its built-in layout).
-QString reportTemplateFolder();
-
 class AnnexWindow : public QDialog {
     Q_OBJECT
 public:
@@ -79,6 +77,9 @@ public:
     // The batch button "Aguarde !!!" (flat, bold); nullptr in windows that
     // are dialogs with their own controls.
     QPushButton *SpeedButton1 = nullptr;
+    // The batch window's progress bar, under the picture and the button, for
+    // the annexes whose entry in the annex table has one; nullptr otherwise.
+    QProgressBar *ProgressBar1 = nullptr;
 
     // Takes the request: DTAINICIO, DTAFIM and Tag (and keeps the rest).
     virtual void receive(const AnnexRequest &request);
@@ -125,13 +126,22 @@ public:
 
 protected:
     // Turns the window into the borderless batch window: a picture and the
-    // "Aguarde !!!" button, centred on the screen.
+    // "Aguarde !!!" button, centred on the screen, with the progress bar
+    // below them when the annex table says its report has one.
     void makeBatchWindow();
-    // The product's coat of arms into the header when its LOGO table holds
-    // one, the template override (the template named after the window's
-    // object name, or the report's name when it has none; its items may read
-    // the data pipelines "Cliente" and "Pipeline_LOGO"), then fill (the
-    // window's own texts), then the preview.
+    // What a computation tells of how far it has come (annexprogress.h),
+    // moving the progress bar on the window's thread; empty without a bar.
+    // The bar moves at most a thousand times over a run: the computation
+    // is not held up by it.
+    AnnexProgress progressReporter();
+    // Shows on the bar what the computation last told before it ended.
+    void showLastProgress();
+    // The report's way to the preview (reportshow.h): the product's coat of
+    // arms into the header when its LOGO table holds one, the template
+    // override (the template named after the window's object name, unless
+    // the annex table says its report loads none; its items may read the
+    // data pipelines "Cliente" and "Pipeline_LOGO"), then fill (the window's
+    // own texts), then the preview.
     void printReport(report::Report &report, const std::function<void(report::Report &)> &fill);
 
 private:

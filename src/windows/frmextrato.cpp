@@ -160,11 +160,11 @@ void TFrmextrato::BitBtn1Click()
             MessageBox(QStringLiteral("Não existe movimentação no periodo especificado!"), QString());
             return;
         }
-        // The statement has no report template: its own layout always.
+        // The statement has no report template (the annex table says so):
+        // its own layout always.
         report::Report r = buildExtratoReport(result, newPage);
-        fillExtratoReport(r, refreshClient(), a.inicio, a.fim);
-        if (previewer)
-            previewer(r);
+        const ClientInfo client = refreshClient();
+        printReport(r, [&](report::Report &rep) { fillExtratoReport(rep, client, a.inicio, a.fim); });
     } catch (const std::exception &e) {
         reportError(e);
     }

@@ -96,11 +96,14 @@ void TImpAnexo3::SpeedButton1Click()
         const QString folder = lc101DataFolder();
         const bool chamber = EntidadeTipo2;
         RclResult result;
-        if (!computeOnAttachment(
-                [&](db::Connection &conn) {
-                    result = Lc101Rcl(conn, prev.conn, month, client.exerciseYear, folder, chamber).compute();
-                },
-                {prev.conn}))
+        const AnnexProgress progress = progressReporter();
+        const bool done = computeOnAttachment(
+            [&](db::Connection &conn) {
+                result = Lc101Rcl(conn, prev.conn, month, client.exerciseYear, folder, chamber).compute(progress);
+            },
+            {prev.conn});
+        showLastProgress();
+        if (!done)
             return;
         report::Report r = buildRclReport(result);
         printReport(r, [&](report::Report &rep) { fillRclReport(rep, result, client); });

@@ -2,6 +2,7 @@
 
 #include "dm.h"
 #include "reportpreview.h"
+#include "reportshow.h"
 #include "unitcheckreport.h"
 
 #include <QHBoxLayout>
@@ -51,8 +52,8 @@ bool TfrmRelUnidade::Imprimir()
     }
     report::Report r;
     report::buildUnitCheckReport(r, check);
-    if (previewer)
-        previewer(r);
+    // The check loads no report template.
+    showReport(r, productReportSetup(m_data), {}, previewer, this);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "paths.h"
 #include "picturehelp.h"
 #include "reportpreview.h"
+#include "reportshow.h"
 #include "runmessagebox.h"
 #include "stagedfile.h"
 #include "statuslegend.h"
@@ -606,7 +607,7 @@ void TfrmGeraArquivoTXT::btnVisualizarClick()
         const ErrorReportHeader header = reportHeader();
         wait.hide(); // it stays on top: it must not cover the preview
         report::Report r = relatorioErrosSagres(header, m_run->errorList()->table());
-        preview(r, this);
+        showReport(r, productReportSetup(), {}, {}, this);
     } catch (const db::DbError &e) {
         TrataErroBanco(e.message());
     } catch (const std::exception &e) {
@@ -625,7 +626,7 @@ void TfrmGeraArquivoTXT::BitVerificacaoClick()
             return;
         }
         report::Report r = relatorioUnidadesSagres(reportHeader(), rows);
-        preview(r, this);
+        showReport(r, productReportSetup(), {}, {}, this);
     } catch (const db::DbError &e) {
         TrataErroBanco(e.message());
     } catch (const std::exception &e) {

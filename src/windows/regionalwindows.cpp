@@ -419,8 +419,8 @@ TFRMANEXO_EXTRA::TFRMANEXO_EXTRA(QWidget *parent) : AnnexWindow(parent)
 
 void TFRMANEXO_EXTRA::BTNIMPRIMEClick()
 {
-    // No template override for this report: the window's own layout, filled
-    // with the run's texts, is previewed.
+    // No template override for this report (the annex table says so): the
+    // window's own layout, filled with the run's texts, is previewed.
     try {
         AnnexInput in;
         in.tag = Tag;
@@ -435,10 +435,7 @@ void TFRMANEXO_EXTRA::BTNIMPRIMEClick()
             close();
             return;
         }
-        if (out.fill)
-            out.fill(out.report);
-        if (previewer)
-            previewer(out.report);
+        printReport(out.report, out.fill);
     } catch (const std::exception &e) {
         reportError(e);
     }

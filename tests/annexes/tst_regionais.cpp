@@ -342,7 +342,15 @@ private slots:
         AnnexReport x = anexoExtraAnnex(in, AnexoExtraKind::Orcamentarios);
         x.fill(x.report);
         const report::Document dx = report::layoutReport(x.report);
-        QCOMPARE(dx.pages.first().find(QStringLiteral("MesRef"))->text, QStringLiteral("03 - Março"));
+        // "MES REFERENTE" over the month, at the right under the page number.
+        const report::DrawOp *mes = dx.pages.first().find(QStringLiteral("MesRef"));
+        const report::DrawOp *caption = dx.pages.first().find(QStringLiteral("lblMesReferente"));
+        QCOMPARE(mes->text, QStringLiteral("03 - Março"));
+        QVERIFY(caption);
+        QCOMPARE(caption->text, QStringLiteral("MES REFERENTE"));
+        QVERIFY(caption->rect.bottom() <= mes->rect.top() + 0.01);
+        QCOMPARE(caption->rect.right(), mes->rect.right());
+        QVERIFY(dx.pages.first().find(QStringLiteral("Pagina"))->rect.bottom() <= caption->rect.top() + 0.01);
         const report::Page &first = dx.pages.first();
         QStringList emissao;
         for (const report::DrawOp *op : first.findAll(QStringLiteral("EMISSAO")))

@@ -1467,6 +1467,15 @@ void TstFilegenRun::printedReports()
         QVERIFY2(first.contains(t), qPrintable(t));
     QVERIFY(doc.pages.last().texts().contains(QStringLiteral("UNIDADE ORCAMENTARIA")));
     QCOMPARE(doc.pages.first().find(QStringLiteral("Caixa"))->fill, QColor(0xD8, 0xD8, 0xD8));
+    // An entry stays on one page: its "Tipo"/"ID" box and its "Erro" and
+    // "Solução" below it (each ID here has one error).
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const QList<const report::DrawOp *> ids = doc.pages.at(p).findAll(QStringLiteral("TIPO"));
+        const QList<const report::DrawOp *> erros = doc.pages.at(p).findAll(QStringLiteral("ERRO"));
+        QCOMPARE(erros.size(), ids.size());
+        for (int i = 0; i < ids.size(); ++i)
+            QVERIFY(erros.at(i)->rect.top() > ids.at(i)->rect.top());
+    }
 
     m_db.execute(commitment(1, 101, "0999", "2011-05-01"));
     report::Report u = relatorioUnidadesSagres(h, verificaUnidadesOrcamentarias(m_db, 2012));

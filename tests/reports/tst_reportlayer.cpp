@@ -18,6 +18,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -506,6 +508,58 @@ private slots:
         QCOMPARE(doc.pages.at(1).find(QStringLiteral("Soma"))->text, QStringLiteral("10"));
     }
 
+    // Groups kept together inside a group kept together that is longer than
+    // a page (25 bands of 10 mm): the outer group starts its page and breaks
+    // across pages, each group inside it stays on one page; one longer than a
+    // page breaks where it must, right below the outer header.
+    void keepTogetherNested_data()
+    {
+        QTest::addColumn<int>("groups");
+        QTest::addColumn<int>("rows"); // of each inner group
+        QTest::addColumn<QList<int>>("pageOfGroup");
+        // Outer header + 4 groups of 5 bands fill 21 bands: the fifth group
+        // (5 bands) goes to page 2 whole, and so on.
+        QTest::newRow("groups of 4 rows") << 10 << 4 << QList<int>{0, 0, 0, 0, 1, 1, 1, 1, 1, 2};
+        QTest::newRow("a group longer than a page") << 2 << 30 << QList<int>{0, 1};
+    }
+
+    void keepTogetherNested()
+    {
+        QFETCH(int, groups);
+        QFETCH(int, rows);
+        QFETCH(QList<int>, pageOfGroup);
+        auto pipe = std::make_shared<ListPipeline>(QStringList{"T", "I", "N"});
+        for (int g = 0; g < groups; ++g)
+            for (int n = 0; n < rows; ++n)
+                pipe->append({"TIPO", QStringLiteral("grupo %1").arg(g), g * 100 + n});
+        Report r = simpleReport(10);
+        r.main().pipeline = pipe;
+        r.main().detail.addField(QStringLiteral("N"), QRectF(0, 0, 20, 5), QStringLiteral("N"));
+        for (const char *field : {"T", "I"}) {
+            Group &g = r.main().addGroup(QString::fromLatin1(field), QString::fromLatin1(field));
+            g.keepTogether = true;
+            g.header.height = 10;
+            g.header.addField(QStringLiteral("Cab") + QLatin1String(field), QRectF(0, 0, 40, 5),
+                              QString::fromLatin1(field));
+        }
+        const Document doc = layoutReport(r);
+        QCOMPARE(doc.pages.first().find(QStringLiteral("CabT"))->rect.top(), 20.0);
+        int printed = 0;
+        for (int p = 0; p < doc.pageCount(); ++p)
+            printed += int(doc.pages.at(p).findAll(QStringLiteral("N")).size());
+        QCOMPARE(printed, groups * rows);
+        for (int g = 0; g < groups; ++g) {
+            const auto [page, header] = findText(doc, QStringLiteral("grupo %1").arg(g));
+            QVERIFY(header);
+            QCOMPARE(page, pageOfGroup.at(g));
+            if (rows < 25) // the group's rows on its header's page
+                for (int n = 0; n < rows; ++n)
+                    QCOMPARE(findText(doc, QString::number(g * 100 + n)).first, page);
+        }
+        if (rows >= 25) // right below the outer header, not on a page of its own
+            QCOMPARE(findText(doc, QStringLiteral("grupo 0")).second->rect.top(), 30.0);
+    }
+
     void newPagePerGroup()
     {
         auto pipe = std::make_shared<ListPipeline>(QStringList{QStringLiteral("CONTA"), QStringLiteral("V")});
@@ -825,6 +879,43 @@ private slots:
         QCOMPARE(p.find(QStringLiteral("cargo1"))->text, QStringLiteral("Contadora"));
         QVERIFY(p.find(QStringLiteral("cargo1"))->rect.top() > p.find(QStringLiteral("nome1"))->rect.top());
         QCOMPARE(p.findAll(QStringLiteral("regua1")).at(0)->text, kSignatureRule);
+    }
+
+    // The label at the right of the court header is right-aligned in its box:
+    // drawn on a screen, where it comes out wider than measured for print,
+    // it still fits (wider, its first letters are cut), and it ends at the
+    // right margin.
+    void courtHeaderLabelFitsOnScreen_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::newRow("an annex") << QStringLiteral("ANEXO TC-02");
+        QTest::newRow("table 1") << QStringLiteral("TABELA 1 - INFORMAÇÕES GERAIS");
+        QTest::newRow("table 2") << QStringLiteral("TABELA 2 - RELATÓRIO DE EMPENHOS");
+        QTest::newRow("table 3") << QStringLiteral("TABELA 3 - PROCESSO LICITATÓRIO");
+    }
+
+    void courtHeaderLabelFitsOnScreen()
+    {
+        QFETCH(QString, label);
+        Report r;
+        r.paper = Paper{PaperSize::Letter, Orientation::Landscape};
+        addCourtHeader(r, {label, QString(), QString(), QString(), QImage()});
+        const Document doc = layoutReport(r);
+        const DrawOp *op = doc.pages.first().find(QStringLiteral("Anexo"));
+        QCOMPARE(op->text, label);
+        QCOMPARE(op->align, Align::Right);
+        QCOMPARE(op->rect.right(), r.paper.left + r.paper.contentWidth());
+        for (const int dpi : {60, 72, 96, 120, 144, 192}) {
+            QImage screen(1, 1, QImage::Format_ARGB32);
+            screen.setDotsPerMeterX(qRound(dpi / 0.0254));
+            screen.setDotsPerMeterY(qRound(dpi / 0.0254));
+            const QFontMetricsF fm(op->font.toQFont(), &screen);
+            const double drawn = fm.horizontalAdvance(label) / dpi * 25.4;
+            QVERIFY2(
+                drawn <= op->rect.width(),
+                qPrintable(
+                    QStringLiteral("%1 dpi: %2 mm numa caixa de %3 mm").arg(dpi).arg(drawn).arg(op->rect.width())));
+        }
     }
 
     void templateOverride()

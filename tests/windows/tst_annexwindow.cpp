@@ -1,16 +1,21 @@
 // An annex window's computation: on a thread of its own while the windows
-// stay painted and hold the user's input, and its cancel.
+// stay painted and hold the user's input, its cancel, and the progress bar
+// of the batch windows that show how far it has come.
+#include "anexo_vii.h"
 #include "annexdefinition.h"
+#include "annexregistry.h"
 #include "annexwindow.h"
 #include "backgroundwork.h"
 #include "courtheader.h"
 #include "database.h"
 #include "dialogs.h"
 #include "dm.h"
+#include "frmqj_lc101.h"
 #include "productfixture.h"
 #include "reportlayout.h"
 
 #include <QElapsedTimer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -237,6 +242,63 @@ private slots:
         QCOMPARE(previews, 0);
         QVERIFY2(dlg.messages.isEmpty(), qPrintable(dlg.texts().join(u'|')));
         QCOMPARE(dm->Conexao.db().scalar(QStringLiteral("SELECT 2 FROM RDB$DATABASE")).toInt(), 2);
+    }
+
+    // The batch windows whose computation says how far it has come: their
+    // bar's positions as the run goes (each move kept as the bar shows it).
+    void progressBar_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("maximum"); // 0: the number of the period's movements
+        QTest::addColumn<QList<int>>("positions"); // empty: every movement, one by one
+        QTest::newRow("TC-06, the sixteen sums") << "TFrmAnexo_VI" << 16 << QList<int>{4, 8, 10, 12, 14, 16};
+        QTest::newRow("TC-07, the movements") << "TFrmAnexo_VII" << 0 << QList<int>{};
+        QTest::newRow("FP-II") << "TFrmFunPrev_II" << 100 << QList<int>{5, 25, 50, 75, 100};
+        QList<int> steps;
+        for (int i = 1; i <= 17; ++i)
+            steps << i;
+        QTest::newRow("RCL") << "TImpAnexo3" << 17 << steps;
+        QTest::newRow("TC-02 shows none") << "TFrmAnexo_II" << -1 << QList<int>{};
+    }
+
+    void progressBar()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, maximum);
+        QFETCH(QList<int>, positions);
+        RecordingDialogs dlg;
+        std::unique_ptr<AnnexWindow> w;
+        if (window == QLatin1String("TImpAnexo3")) {
+            auto *rcl = new TImpAnexo3;
+            rcl->month = 3;
+            w.reset(rcl);
+        } else {
+            w.reset(annexFactory(window)(nullptr));
+        }
+        int previews = 0;
+        w->previewer = [&](report::Report &) { ++previews; };
+        w->receive(march());
+        if (maximum < 0) {
+            QVERIFY(!w->ProgressBar1);
+            return;
+        }
+        QVERIFY(w->ProgressBar1);
+        QList<int> seen;
+        connect(w->ProgressBar1, &QProgressBar::valueChanged, this, [&](int v) { seen << v; });
+        w->show();
+        QTest::mouseClick(w->SpeedButton1, Qt::LeftButton);
+        QVERIFY2(dlg.messages.isEmpty(), qPrintable(dlg.texts().join(u'|')));
+        QCOMPARE(previews, 1);
+        if (maximum == 0) {
+            const int movements =
+                int(AnexoVII(dm->Conexao.db(), QDate(2012, 3, 1), QDate(2012, 3, 31)).compute().rows.size());
+            QVERIFY(movements > 1);
+            maximum = movements;
+            for (int i = 1; i <= movements; ++i)
+                positions << i;
+        }
+        QCOMPARE(w->ProgressBar1->maximum(), maximum);
+        QCOMPARE(seen, positions);
     }
 
     // Any other failure of the computation is shown, on the window's thread.

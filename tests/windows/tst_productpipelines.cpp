@@ -1,20 +1,31 @@
 // A report window on the product's database: the header's coat of arms from
-// the LOGO table or, when it holds no picture, the one the program ships; a
-// template that reads the "Cliente" and "Pipeline_LOGO" pipelines.
+// the LOGO table or, when it holds no picture, the one the program ships, in
+// every report of the annex table and in the windows that print theirs from
+// their own controls; a template that reads the "Cliente" and
+// "Pipeline_LOGO" pipelines.
+#include "annexperiod.h"
 #include "annexregistry.h"
+#include "annextable.h"
 #include "annexwindow.h"
 #include "coatofarms.h"
 #include "database.h"
 #include "dbgen.h"
 #include "dialogs.h"
 #include "dm.h"
+#include "frmextrato.h"
+#include "optionaldateedit.h"
 #include "paths.h"
 #include "productfixture.h"
+#include "regionalwindows.h"
 #include "reportlayout.h"
+#include "reportshow.h"
 
+#include <QButtonGroup>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -37,6 +48,22 @@ AnnexRequest march()
 QRgb centre(const QImage &img)
 {
     return img.pixel(img.width() / 2, img.height() / 2);
+}
+
+// The pages of doc whose coat of arms is not picture, or "sem brasão" when
+// its first page has none (a page without the header, as TC-15's term, has
+// none).
+QStringList pagesWithout(const report::Document &doc, const QImage &picture)
+{
+    if (doc.pages.isEmpty() || !doc.pages.first().find(report::kCoatOfArmsItem))
+        return {QStringLiteral("sem brasão")};
+    QStringList out;
+    for (int i = 0; i < doc.pages.size(); ++i) {
+        const report::DrawOp *arms = doc.pages.at(i).find(report::kCoatOfArmsItem);
+        if (arms && arms->image != picture)
+            out << QString::number(i + 1);
+    }
+    return out;
 }
 
 } // namespace
@@ -102,6 +129,99 @@ private slots:
         }
         if (product)
             QCOMPARE(QColor(centre(doc.pages.first().find(report::kCoatOfArmsItem)->image)), QColor(Qt::white));
+    }
+
+    // Every report of the annex table (each choice its window offers), on a
+    // product whose LOGO table holds a picture, made the one way the windows
+    // and bench_annexes make theirs: the header of every page shows the
+    // product's picture (the letter on pre-printed paper prints no header).
+    void logoInEveryReportOfTheTable()
+    {
+        db::Connection &c = dm->Conexao.db();
+        dbgen::writeLogo(c);
+        const QImage logo = QImage::fromData(dbgen::logoPicture());
+        db::Connection previous;
+        previous.open(m_fx->connectParams(m_fx->year() - 1));
+        QTemporaryDir data;
+        AnnexPeriod period;
+        computeAnnexPeriod(3, m_fx->year(), {}, {}, &period);
+        const ClientInfo client = refreshClient();
+        int printed = 0;
+        for (const AnnexEntry &e : annexTable()) {
+            AnnexInput in = annexInputFor(e, 3, period, client);
+            in.connection = &c;
+            in.previousYear = &previous;
+            in.dataFolder = data.path();
+            for (const AnnexChoice &choice : e.reports()) {
+                const QByteArray name = choice.name.toUtf8();
+                AnnexReport a = choice.build(in);
+                report::Document doc;
+                showReport(
+                    a.report, productReportSetup(annexTemplateName(e)), a.fill,
+                    [&](report::Report &r) { doc = report::layoutReport(r); }, nullptr);
+                QVERIFY2(doc.pageCount() > 0, name.constData());
+                const report::Item *arms = a.report.item(report::kCoatOfArmsItem);
+                QVERIFY2(arms, name.constData());
+                if (!arms->visible)
+                    continue;
+                const QStringList without = pagesWithout(doc, logo);
+                QVERIFY2(without.isEmpty(),
+                         qPrintable(choice.name + QStringLiteral(", páginas ") + without.join(u',')));
+                ++printed;
+            }
+        }
+        previous.close();
+        QVERIFY(printed > 30);
+    }
+
+    // The windows that print from their own controls show the product's
+    // picture as the batch windows do: the bank statement and the extra
+    // annex of each kind, as the user prints them.
+    void logoInTheDialogs_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("kind"); // the extra annex's radio
+        QTest::newRow("Extrato Bancário") << "TFrmextrato" << -1;
+        QTest::newRow("Anexo Extra, orçamentários") << "TFRMANEXO_EXTRA" << 0;
+        QTest::newRow("Anexo Extra, extra-orçamentários") << "TFRMANEXO_EXTRA" << 1;
+        QTest::newRow("Anexo Extra, restos a pagar") << "TFRMANEXO_EXTRA" << 2;
+    }
+
+    void logoInTheDialogs()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, kind);
+        dbgen::writeLogo(dm->Conexao.db());
+        RecordingDialogs dlg;
+        report::Document doc;
+        const auto capture = [&](report::Report &r) { doc = report::layoutReport(r); };
+        AnnexRequest request = march();
+        request.shownStart = QDate(2012, 3, 1);
+        request.shownEnd = QDate(2012, 3, 31);
+        if (window == QLatin1String("TFrmextrato")) {
+            std::unique_ptr<AnnexWindow> w(annexFactory(window)(nullptr));
+            auto *extrato = qobject_cast<TFrmextrato *>(w.get());
+            QVERIFY(extrato);
+            extrato->previewer = capture;
+            extrato->receive(request);
+            extrato->show();
+            QVERIFY(QTest::qWaitForWindowExposed(extrato));
+            QTest::mouseClick(extrato->BitBtn1, Qt::LeftButton);
+        } else {
+            TFRMANEXO_EXTRA w;
+            w.previewer = capture;
+            w.receive(request);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QAbstractButton *radio = w.rd->button(kind);
+            QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+            QVERIFY(radio->isChecked());
+            QTest::mouseClick(w.BTNIMPRIME, Qt::LeftButton);
+        }
+        QVERIFY2(dlg.messages.isEmpty(), qPrintable(dlg.texts().join(u'|')));
+        QVERIFY(doc.pageCount() > 0);
+        const QStringList without = pagesWithout(doc, QImage::fromData(dbgen::logoPicture()));
+        QVERIFY2(without.isEmpty(), qPrintable(QStringLiteral("páginas ") + without.join(u',')));
     }
 
     // A template adds the client's second name and the product's picture by

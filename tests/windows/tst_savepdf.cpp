@@ -86,6 +86,7 @@ void TestSavePdf::previousPdfKept_data()
     QTest::addColumn<int>("atLimit");
     QTest::addColumn<int>("pages");
     QTest::newRow("disk full, one page under the write buffer") << int(test::WriteChild::WriteFails) << 1;
+    QTest::newRow("disk full while writing forty pages") << int(test::WriteChild::WriteFails) << 40;
     QTest::newRow("killed while writing forty pages") << int(test::WriteChild::Killed) << 40;
 }
 
