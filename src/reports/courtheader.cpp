@@ -11,14 +11,11 @@ double addCourtHeader(Report &report, const CourtHeader &h)
     Band &b = report.pageHeader;
     const double w = report.paper.contentWidth();
     // The annex label's box at the right: 55 mm, wider for a longer label
-    // (the regional tables' titles stand there). The label is measured as
-    // printed; on a screen its letters fall on whole pixels and it draws up
-    // to about 7 % wider (at 60 to 200 dots per inch), so the box leaves 10 %
-    // more: a right-aligned text wider than its box loses its first letters.
+    // (the regional tables' titles stand there).
     FontSpec labelFont;
     labelFont.bold = true;
     labelFont.size = 11;
-    const double side = std::min(w / 2, std::max(55.0, textWidthMm(labelFont, h.annexLabel) * 1.1 + 1.0));
+    const double side = std::min(w / 2, std::max(55.0, textWidthMm(labelFont, h.annexLabel) + 1.0));
     // The coat of arms beside the two lines of the court's name, above the title.
     const QImage picture = h.coatOfArms.isNull() ? shippedCoatOfArms() : h.coatOfArms;
     b.addImage(kCoatOfArmsItem, QRectF(0, 0, 9.5, 10.5), picture);

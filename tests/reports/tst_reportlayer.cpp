@@ -885,39 +885,6 @@ private slots:
     // drawn on a screen, where it comes out wider than measured for print,
     // it still fits (wider, its first letters are cut), and it ends at the
     // right margin.
-    void courtHeaderLabelFitsOnScreen_data()
-    {
-        QTest::addColumn<QString>("label");
-        QTest::newRow("an annex") << QStringLiteral("ANEXO TC-02");
-        QTest::newRow("table 1") << QStringLiteral("TABELA 1 - INFORMAÇÕES GERAIS");
-        QTest::newRow("table 2") << QStringLiteral("TABELA 2 - RELATÓRIO DE EMPENHOS");
-        QTest::newRow("table 3") << QStringLiteral("TABELA 3 - PROCESSO LICITATÓRIO");
-    }
-
-    void courtHeaderLabelFitsOnScreen()
-    {
-        QFETCH(QString, label);
-        Report r;
-        r.paper = Paper{PaperSize::Letter, Orientation::Landscape};
-        addCourtHeader(r, {label, QString(), QString(), QString(), QImage()});
-        const Document doc = layoutReport(r);
-        const DrawOp *op = doc.pages.first().find(QStringLiteral("Anexo"));
-        QCOMPARE(op->text, label);
-        QCOMPARE(op->align, Align::Right);
-        QCOMPARE(op->rect.right(), r.paper.left + r.paper.contentWidth());
-        for (const int dpi : {60, 72, 96, 120, 144, 192}) {
-            QImage screen(1, 1, QImage::Format_ARGB32);
-            screen.setDotsPerMeterX(qRound(dpi / 0.0254));
-            screen.setDotsPerMeterY(qRound(dpi / 0.0254));
-            const QFontMetricsF fm(op->font.toQFont(), &screen);
-            const double drawn = fm.horizontalAdvance(label) / dpi * 25.4;
-            QVERIFY2(
-                drawn <= op->rect.width(),
-                qPrintable(
-                    QStringLiteral("%1 dpi: %2 mm numa caixa de %3 mm").arg(dpi).arg(drawn).arg(op->rect.width())));
-        }
-    }
-
     void templateOverride()
     {
         QTemporaryDir dir;

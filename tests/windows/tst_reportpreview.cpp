@@ -5,6 +5,7 @@
 
 #include "anexo_xii_report.h"
 #include "commitmentrules.h"
+#include "courtheader.h"
 #include "dialogs.h"
 #include "errorlist.h"
 #include "errorlistreports.h"
@@ -255,10 +256,24 @@ Report tightLines()
     return r;
 }
 
+// The court's header with the longest labels that stand at its right (the
+// regional tables' titles), right-aligned in a box barely wider than them.
+Report courtHeaders()
+{
+    Report r;
+    r.paper = Paper{PaperSize::Letter, Orientation::Landscape};
+    addCourtHeader(r,
+                   {QStringLiteral("TABELA 1 - INFORMAÇÕES GERAIS"), QStringLiteral("INFORMAÇÕES GERAIS"),
+                    QStringLiteral("PREFEITURA MUNICIPAL"), QString(), QImage()});
+    r.main().pipeline = std::make_shared<ListPipeline>(QStringList{QStringLiteral("N")}, QList<QVariantList>{{1}});
+    return r;
+}
+
 Document laidOut(const QString &which)
 {
     Report r = which == QStringLiteral("erros") ? errorReport()
         : which == QStringLiteral("TC-13")      ? annexReport()
+        : which == QStringLiteral("tabela")     ? courtHeaders()
                                                 : tightLines();
     return layoutReport(r);
 }
@@ -597,8 +612,8 @@ void TestReportPreview::devicesDrawWholeTexts_data()
 {
     QTest::addColumn<QString>("report");
     QTest::addColumn<int>("dpi");
-    for (const char *report : {"erros", "TC-13", "justas"})
-        for (int dpi : {72, 96, 300, 600, 1200})
+    for (const char *report : {"erros", "TC-13", "justas", "tabela"})
+        for (int dpi : {60, 72, 96, 120, 144, 192, 300, 600, 1200})
             QTest::addRow("%s, %d dpi", report, dpi) << QString::fromLatin1(report) << dpi;
 }
 
