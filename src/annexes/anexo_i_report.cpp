@@ -122,10 +122,8 @@ void fillAnexoIReport(report::Report &r, AnexoIVariant variant, const AnexoIResu
         r.setText(s.nameItem, s.name);
         r.setText(s.titleItem, s.title);
     }
-    r.setText(QStringLiteral("ppLabel14"),
-              report::formatNumber(QVariant::fromValue(result.totalReceita), report::kMoney));
-    r.setText(QStringLiteral("ppLabel15"),
-              report::formatNumber(QVariant::fromValue(result.totalDespesa), report::kMoney));
+    r.setAmount(QStringLiteral("ppLabel14"), result.totalReceita, report::kMoney);
+    r.setAmount(QStringLiteral("ppLabel15"), result.totalDespesa, report::kMoney);
 }
 
 AnnexReport anexoIAnnex(const AnnexInput &in, AnexoIVariant variant, AnexoIResult *computed)

@@ -65,10 +65,10 @@ report::Report buildAnexoIIReport(const AnexoIIResult &result)
 void fillAnexoIIReport(report::Report &r, const AnexoIIResult &result, const ClientInfo &client, const QString &mesRef)
 {
     al::fillHeader(r, client, mesRef);
-    r.setText(QStringLiteral("lblSumPrev"), al::moneyText(result.sumPrevisto));
-    r.setText(QStringLiteral("lblSumMes"), al::moneyText(result.sumMes));
-    r.setText(QStringLiteral("lblSumAtual"), al::moneyText(result.sumAtual));
-    r.setText(QStringLiteral("lblSumArrec"), al::moneyText(result.sumArrecadar()));
+    r.setAmount(QStringLiteral("lblSumPrev"), result.sumPrevisto, al::kTotalMask);
+    r.setAmount(QStringLiteral("lblSumMes"), result.sumMes, al::kTotalMask);
+    r.setAmount(QStringLiteral("lblSumAtual"), result.sumAtual, al::kTotalMask);
+    r.setAmount(QStringLiteral("lblSumArrec"), result.sumArrecadar(), al::kTotalMask);
 }
 
 AnnexReport anexoIIAnnex(const AnnexInput &in)

@@ -64,9 +64,9 @@ void fillAnexoVIIIReport(report::Report &r, const AnexoVIIIResult &result, const
 {
     al::fillHeader(r, client, mesRef);
     al::fillThreeSignatures(r, client);
-    r.setText(QStringLiteral("lblSumPrev"), al::moneyText(result.sumPrevisto));
-    r.setText(QStringLiteral("lblSumMes"), al::moneyText(result.sumMes));
-    r.setText(QStringLiteral("lblSumAtu"), al::moneyText(result.sumAtual));
+    r.setAmount(QStringLiteral("lblSumPrev"), result.sumPrevisto, al::kTotalMask);
+    r.setAmount(QStringLiteral("lblSumMes"), result.sumMes, al::kTotalMask);
+    r.setAmount(QStringLiteral("lblSumAtu"), result.sumAtual, al::kTotalMask);
     r.setText(QStringLiteral("lblSumDifMais"), result.sumDifMais);
     r.setText(QStringLiteral("lblSumDifMenos"), result.sumDifMenos);
 }

@@ -47,9 +47,11 @@ void fillThreeSignatures(report::Report &r, const ClientInfo &client)
     }
 }
 
+const QString kTotalMask = QStringLiteral("#,0.00");
+
 QString moneyText(Money value)
 {
-    return report::formatNumber(value, QStringLiteral("#,0.00"));
+    return report::formatNumber(value, kTotalMask);
 }
 
 } // namespace divuv::annexlayout

@@ -43,5 +43,7 @@ void fillThreeSignatures(report::Report &r, const ClientInfo &client);
 
 // A text of a Money as the totals print it (",0.00" with Brazilian separators).
 QString moneyText(Money value);
+// Its mask.
+extern const QString kTotalMask;
 
 } // namespace divuv::annexlayout

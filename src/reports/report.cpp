@@ -1,5 +1,7 @@
 #include "report.h"
 
+#include "reportformat.h"
+
 namespace divuv::report {
 
 namespace {
@@ -223,6 +225,17 @@ bool Report::setText(const QString &name, const QString &text)
     const QList<Item *> all = items(name);
     for (Item *it : all)
         it->text = text;
+    return !all.isEmpty();
+}
+
+bool Report::setAmount(const QString &name, Money value, const QString &mask)
+{
+    const QList<Item *> all = items(name);
+    for (Item *it : all) {
+        it->text = formatNumber(value, mask);
+        it->amount = value;
+        it->format = mask;
+    }
     return !all.isEmpty();
 }
 

@@ -37,6 +37,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace divuv::report {
 
@@ -82,6 +83,9 @@ struct Item {
 
     QString format; // number or date mask (reportformat.h)
     bool blankWhenZero = false;
+    // Text: the amount its text prints (Report::setAmount), so that an export
+    // can hold it as a number.
+    std::optional<Money> amount;
     // Text wraps at the item's width and the item grows downwards to show all
     // of it; items below it in the band move down and the band grows with it.
     bool stretch = false;
@@ -205,6 +209,9 @@ public:
     QList<Band *> allBands();
     // Sets the text of / shows or hides every item called name; false when none.
     bool setText(const QString &name, const QString &text);
+    // The text of the items of that name is the amount through the mask; the
+    // items keep the amount as well.
+    bool setAmount(const QString &name, Money value, const QString &mask);
     bool setVisible(const QString &name, bool visible);
 };
 

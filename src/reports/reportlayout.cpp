@@ -437,6 +437,9 @@ BandInst Engine::makeInst(const Band &band, SectionRun *run, const RowData *row,
         case ItemKind::Text:
         case ItemKind::PageNumber:
             text = it.text;
+            ii.hasAmount = it.amount.has_value() && !text.isEmpty();
+            if (ii.hasAmount)
+                ii.amount = *it.amount;
             break;
         case ItemKind::Field:
             // Counting pages needs the text only where it sets the height.

@@ -380,6 +380,9 @@ private slots:
         r.main().summary.height = 5;
         r.main().summary.addSum(QStringLiteral("Total"), QRectF(40, 0, 30, 5), QStringLiteral("VALOR"));
         r.main().summary.addCalc(QStringLiteral("Linhas"), QRectF(90, 0, 10, 5), CalcKind::Count, QString());
+        // a total the report works out itself and sets as the text of a label
+        r.main().summary.addText(QStringLiteral("Calculado"), QRectF(120, 0, 30, 5), QString(), Align::Right);
+        QVERIFY(r.setAmount(QStringLiteral("Calculado"), Money::fromTicks(-12345000), kMoney));
         const Page page = layoutReport(r).pages.at(0);
 
         const QList<const DrawOp *> valor = page.findAll(QStringLiteral("Valor"));
@@ -396,6 +399,11 @@ private slots:
         const DrawOp *total = page.find(QStringLiteral("Total"));
         QVERIFY(total && total->hasAmount);
         QCOMPARE(total->amount, Money::fromTicks(27422472600));
+        const DrawOp *calculado = page.find(QStringLiteral("Calculado"));
+        QVERIFY(calculado && calculado->hasAmount);
+        QCOMPARE(calculado->text, QStringLiteral("-1.234,50"));
+        QCOMPARE(calculado->amount, Money::fromTicks(-12345000));
+        QCOMPARE(calculado->mask, kMoney);
         for (const QString &name : {QStringLiteral("Nome"), QStringLiteral("Empenho"), QStringLiteral("Linhas"),
                                     QStringLiteral("Pagina"), QStringLiteral("Rodape")})
             for (const DrawOp *op : page.findAll(name))
