@@ -74,7 +74,9 @@ public:
     virtual void runStarted() {}
     // A file begins: its caption.
     virtual void fileStarted(const CourtFileDef &) {}
-    // Rows of the current file: maximum (0 when unknown) and position.
+    // Rows of the current file: the rows its query found (once they are
+    // known, with the first row) and the rows done (about a hundred steps a
+    // file, the last one always). A file without rows reports none, or 0.
     virtual void partRange(int) {}
     virtual void partProgress(int) {}
     // Files done of the number of files of the run.
