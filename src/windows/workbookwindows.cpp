@@ -48,6 +48,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <climits>
+
 namespace divuv {
 
 namespace {
@@ -154,20 +156,28 @@ WorkbookRun WorkbookExportRunner::run(const WorkbookExport &e, db::Connection &c
     m_cancel = false;
     m_connection = &connection;
     m_label->setVisible(true);
-    // The number of rows is known only at the end of the cursor: the bar
-    // shows activity and the rows written so far.
-    m_bar->setRange(0, 0);
-    m_bar->setFormat(QString());
+    // The bar stands still at 0 while the query runs; from the first record
+    // on its maximum is the number of records, one step a record (the window
+    // hears of them about a hundred times, and of the last one).
+    m_bar->setRange(0, 1);
+    m_bar->setValue(0);
     m_bar->setVisible(true);
     WorkbookRun result;
     std::exception_ptr failure;
     try {
         runInBackground([&] {
             try {
-                result = e.write(connection, target, [this](qint64 rows) {
-                    if ((rows & 255) == 0)
-                        postToWindowThread(
-                            m_bar, [bar = m_bar, rows] { bar->setFormat(QStringLiteral("%1 registros").arg(rows)); });
+                qint64 shown = 0;
+                result = e.write(connection, target, [this, &shown](qint64 records, qint64 total) {
+                    if (records == total || records - shown >= qMax<qint64>(1, total / 100)) {
+                        shown = records;
+                        const int max = int(qMin<qint64>(total, INT_MAX));
+                        const int value = int(qMin<qint64>(records, max));
+                        postToWindowThread(m_bar, [bar = m_bar, max, value] {
+                            bar->setRange(0, max);
+                            bar->setValue(value);
+                        });
+                    }
                     return !m_cancel.load();
                 });
             } catch (const db::DbError &error) {

@@ -31,8 +31,9 @@ class WorkbookExport;
 struct WorkbookRun;
 
 // Runs a workbook export on a thread of its own while the window goes on
-// being painted and heard: the wait label and the busy bar show while it
-// runs, the rows written so far reach the bar, and cancel() stops it at once,
+// being painted and heard: the wait label and the bar show while it runs,
+// the bar's maximum the number of records once the query has counted them
+// and its position the records written, and cancel() stops it at once,
 // also in the middle of its query. While it runs the export alone uses the
 // connection; the window leaves it alone until run() returns.
 class WorkbookExportRunner : public QObject {

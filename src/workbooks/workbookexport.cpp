@@ -12,9 +12,10 @@ WorkbookRun WorkbookExport::write(db::Connection &connection, const QString &tar
     WorkbookRun run;
     const BoundSql sql = query();
     db::Query q(connection);
-    q.prepare(sql.sql);
+    db::prepareCounted(q, sql.sql);
     q.exec(sql.values);
     const bool any = q.next();
+    const qint64 total = any ? db::countedRows(q) : 0;
     if (!any) {
         run.empty = true;
         if (refusesEmpty()) {
@@ -39,7 +40,7 @@ WorkbookRun WorkbookExport::write(db::Connection &connection, const QString &tar
     for (bool more = any; more; more = q.next()) {
         writeRecord(sheet, q, row);
         ++run.records;
-        if (progress && !progress(run.records)) {
+        if (progress && !progress(run.records, total)) {
             q.close();
             sheet.discard();
             run.cancelled = true;

@@ -422,7 +422,8 @@ private slots:
     // ---- exports off the window's thread ------------------------------------
 
     // Each window's export, run in the background, writes the workbook the
-    // export writes when driven directly.
+    // export writes when driven directly; its bar's maximum is the number of
+    // records, and the bar gets there.
     void exportInBackground_data()
     {
         QTest::addColumn<int>("list"); // 1 to 3 the annual lists, 0 the court spreadsheet
@@ -440,12 +441,18 @@ private slots:
         const QDate start(2012, 1, 1), end(2012, 12, 31);
         QString written;
         std::unique_ptr<WorkbookExport> direct;
+        // the bar as it moves: (position, maximum)
+        QList<std::pair<int, int>> bar;
+        const auto watch = [&bar](QProgressBar *b) {
+            QObject::connect(b, &QProgressBar::valueChanged, b, [&bar, b](int v) { bar.append({v, b->maximum()}); });
+        };
         if (list == 0) {
             const OpenerGuard opener([&](const QUrl &url) {
                 written = url.toLocalFile();
                 return true;
             });
             TFrmPlanilhaExecel w;
+            watch(w.ProgressBar);
             w.outputFolder = dir.path();
             w.cbMesRef->setCurrentIndex(2);
             w.BitPlanilhaClick();
@@ -455,6 +462,7 @@ private slots:
             direct = std::move(s);
         } else {
             TFRMANEXO_ANUAIS w(list);
+            watch(w.progress);
             written = dir.filePath(QStringLiteral("lista.xlsx"));
             w.edCaminho->setText(written);
             w.JwIni->setValue(start);
@@ -483,6 +491,10 @@ private slots:
         const WorkbookRun run = direct->write(c, expected);
         QVERIFY2(run.ok, qPrintable(run.error));
         QVERIFY(run.records > 0);
+        QVERIFY(!bar.isEmpty());
+        QCOMPARE(bar.last(), std::make_pair(int(run.records), int(run.records)));
+        for (const auto &[position, maximum] : std::as_const(bar))
+            QVERIFY(maximum == 1 || maximum == run.records); // still, or counting the records
         const test::XlsxReadBack got(written), want(expected);
         QVERIFY(got.isValid());
         QCOMPARE(got.lastRow(), want.lastRow());
