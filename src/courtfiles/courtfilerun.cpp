@@ -238,7 +238,9 @@ GeraArquivoRun::Outcome GeraArquivoRun::run(const GeraArquivoParams &params)
         QString error;
         if (!(completed ? m_errors.save(&error) : m_staged.moveLeftUnfinished() || m_errors.saveAsInterrupted(&error)))
             observer().message({RunMessage::Kind::Error, error, {}, RunMessage::Icon::Information});
-        observer().runEnded(completed ? m_errorFlag : m_errors.count() > 0);
+        // "Imprimir Erros" after a completed run with errors, and after a
+        // failure that left rows; a stop or a cancel leaves it hidden.
+        observer().runEnded(completed ? m_errorFlag : outcome == Outcome::Failed && m_errors.count() > 0);
     }
     return outcome;
 }
