@@ -35,6 +35,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -310,12 +311,39 @@ TFRMANEXO_ANUAIS::TFRMANEXO_ANUAIS(int list, QWidget *parent) : QDialog(parent),
         else
             reject();
     });
+    if (list != 1) {
+        JwIni->installEventFilter(this);
+        JwFim->installEventFilter(this);
+    }
     connect(JwFim, &OptionalDateEdit::editingFinished, this, [this] {
         if (m_list != 1 && JwIni->value().isValid() && JwFim->value().isValid() && JwIni->value() > JwFim->value()) {
             MessageBox(QStringLiteral("A Data Inicial não deve ser posterior a Data Final"), applicationTitle());
             JwIni->setFocus();
         }
     });
+}
+
+bool TFRMANEXO_ANUAIS::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == JwIni || watched == JwFim) && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // Alt with an arrow opens the calendar, as in any date box.
+        if (!(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+            switch (key->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Down:
+                focusNextChild(); // the box takes what was typed as it is left
+                return true;
+            case Qt::Key_Up:
+                focusPreviousChild();
+                return true;
+            default:
+                break;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFRMANEXO_ANUAIS::showEvent(QShowEvent *event)

@@ -88,6 +88,9 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Revenue and expense lists: Enter or Down in a date box moves to the
+    // next control, Up to the previous one.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // Every way out (Fechar, Esc, the title bar, a finished list) passes
     // here: the commitment list keeps its path.
     void done(int result) override;
