@@ -10,9 +10,14 @@ WorkbookRun WorkbookExport::write(db::Connection &connection, const QString &tar
                                   const WorkbookProgress &progress) const
 {
     WorkbookRun run;
-    const BoundSql sql = query();
+    BoundSql sql = countedQuery();
     db::Query q(connection);
-    db::prepareCounted(q, sql.sql);
+    if (sql.isEmpty()) {
+        sql = query();
+        db::prepareCounted(q, sql.sql);
+    } else {
+        q.prepare(sql.sql);
+    }
     q.exec(sql.values);
     const bool any = q.next();
     const qint64 total = any ? db::countedRows(q) : 0;

@@ -41,6 +41,12 @@ public:
 
     // The list's query with its values bound.
     virtual BoundSql query() const = 0;
+    // The same query whose rows also carry, in one more column after their
+    // own, the number of rows of the result; empty (the default): query()
+    // counted as a whole (db::prepareCounted). A list whose rows come one to
+    // one from a narrower part of its query counts them there, where the
+    // server holds less to count them.
+    virtual BoundSql countedQuery() const { return {}; }
 
     // Runs the query and writes the workbook to target. Database errors are
     // thrown (db::DbError) before anything is written; a file that cannot be
