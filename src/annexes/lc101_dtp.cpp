@@ -250,7 +250,17 @@ DtpResult Lc101Dtp::compute()
     r.year = m_year;
     r.periodo = periodText(m_month, m_year, m_clnt1);
 
-    createDtpModel(m_folder);
+    // The model is rebuilt, then read back: one that cannot be written, or
+    // that is not there or cannot be read afterwards, ends the run.
+    try {
+        createDtpModel(m_folder);
+    } catch (const AppError &e) {
+        throw DtpModelError(e.message());
+    }
+    MemTable model;
+    QString error;
+    if (!DataPacket::load(QDir(m_folder).filePath(dtpModelFileName()), model, &error))
+        throw DtpModelError(error);
     for (const StandardLine &s : kStandard)
         r.lines.append(
             {QString::fromLatin1(s.id), QString::fromUtf8(s.nome), QString::fromLatin1(s.titulo), s.seq, {}, false});

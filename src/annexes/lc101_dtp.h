@@ -15,6 +15,7 @@
 //
 // The layout is in lc101_dtp_report.h.
 
+#include "apperror.h"
 #include "memtable.h"
 #include "money.h"
 
@@ -36,6 +37,13 @@ QString dtpModelFileName();
 // Rebuilds the model in folder (a local path) with exactly the standard lines.
 // Throws AppError when it cannot be written.
 void createDtpModel(const QString &folder);
+// The line model could not be rebuilt in the data folder, or not read back
+// from it: the statement is not produced. message() is the file's error.
+class DtpModelError : public AppError {
+public:
+    using AppError::AppError;
+};
+
 // "LC101_DP" + mm + ".XML" for months 4, 8 and 12; empty for the others.
 QString dtpResultFileName(int month);
 
@@ -76,7 +84,8 @@ public:
     Lc101Dtp(db::Connection &current, db::Connection *previous, int month, int year, const QString &clnt1,
              const QString &clnt2, const QString &dataFolder);
 
-    // Throws AppError without a month.
+    // Throws AppError without a month, DtpModelError when the line model
+    // cannot be rebuilt or read.
     DtpResult compute();
 
     // The period line of the header.

@@ -1734,4 +1734,38 @@ bool Query::hasReturning() const
     return d->returning;
 }
 
+void prepareCounted(Query &query, const QString &sql, QStringList *names)
+{
+    const QString head = QStringLiteral("SELECT COUNTED.*, COUNT(*) OVER () AS COUNTED_ROWS FROM (");
+    // The statement's own column names serve the derived table, which is
+    // prepared at once; names that repeat, or columns without one, it
+    // refuses: the columns are then named in its column list.
+    try {
+        query.prepare(head + sql + QStringLiteral("\n) COUNTED"));
+        if (names)
+            for (int i = 0; i + 1 < query.columnCount(); ++i)
+                names->append(query.columnName(i));
+        return;
+    } catch (const DbError &e) {
+        // only the derived table's column names are at fault here (a
+        // statement that fails of its own fails again below)
+        if (e.sqlCode() != -104)
+            throw;
+    }
+    query.prepare(sql);
+    const int columns = query.columnCount();
+    QString list;
+    for (int i = 0; i < columns; ++i) {
+        if (names)
+            names->append(query.columnName(i));
+        list += (i ? QStringLiteral(", C") : QStringLiteral("C")) + QString::number(i + 1);
+    }
+    query.prepare(head + sql + QStringLiteral("\n) COUNTED (") + list + QLatin1Char(')'));
+}
+
+qint64 countedRows(const Query &query)
+{
+    return query.integer(query.columnCount() - 1);
+}
+
 } // namespace divuv::db

@@ -240,4 +240,16 @@ private:
     std::unique_ptr<QueryPrivate> d;
 };
 
+// Prepares query with sql, a SELECT, so that every row also carries the
+// number of rows of the whole result: the statement becomes a derived table
+// whose rows get COUNT(*) OVER () in one more column after their own (their
+// own keep their positions). The server reads the data once and holds the
+// rows it found until the last is counted, so the first row comes with the
+// total: countedRows() reads it from the current row. names receives the
+// statement's own column names (the derived table's are not theirs).
+void prepareCounted(Query &query, const QString &sql, QStringList *names = nullptr);
+// The number of rows of the result of a query prepared by prepareCounted,
+// read from its current row.
+qint64 countedRows(const Query &query);
+
 } // namespace divuv::db

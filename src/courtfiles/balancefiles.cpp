@@ -160,7 +160,7 @@ void writeSaldoMensal(CourtFile &file)
     }
     if (!any)
         return;
-    file.rowFound();
+    file.moreRowsFound(1);
     file.write(saldoMensalLayout(),
                {{n("CONTA"), QStringLiteral("000000000000")},
                 {n("VALOR"), QVariant::fromValue(total)},

@@ -197,7 +197,7 @@ void writeOrcamento(CourtFile &file)
         file.setStatus(QStringLiteral("3"));
         return;
     }
-    file.rowFound();
+    file.rowsFound(1); // the first row only
     const RecordValues v = q.values();
     const QString ppa = QStringLiteral("PPA/LDO");
     if (!DataValida(v.value(QStringLiteral("DTVIGENCIA_PPA"))))

@@ -238,7 +238,9 @@ GeraArquivoRun::Outcome GeraArquivoRun::run(const GeraArquivoParams &params)
         QString error;
         if (!(completed ? m_errors.save(&error) : m_staged.moveLeftUnfinished() || m_errors.saveAsInterrupted(&error)))
             observer().message({RunMessage::Kind::Error, error, {}, RunMessage::Icon::Information});
-        observer().runEnded(completed ? m_errorFlag : m_errors.count() > 0);
+        // "Imprimir Erros" after a completed run with errors, and after a
+        // failure that left rows; a stop or a cancel leaves it hidden.
+        observer().runEnded(completed ? m_errorFlag : outcome == Outcome::Failed && m_errors.count() > 0);
     }
     return outcome;
 }
@@ -509,11 +511,24 @@ GeraArquivoRun::Step GeraArquivoRun::runFile(const CourtFileDef &def)
                 def.before(m_state);
             CourtFile court(m_state, def, &file);
             court.onDataFound = [this] { m_dataFound = true; };
-            court.onRange = [this](int max) {
+            // The rows done reach the observer about a hundred times a file,
+            // and the last one always.
+            int rows = 0;
+            int shown = 0;
+            int step = 1;
+            court.onRange = [this, &rows, &shown, &step](int max) {
+                rows = max;
+                shown = 0;
+                step = qMax(1, max / 100);
                 observer().partRange(max);
                 observer().partProgress(0);
             };
-            court.onProgress = [this](int pos) { observer().partProgress(pos); };
+            court.onProgress = [this, &rows, &shown, &step](int pos) {
+                if (pos - shown < step && pos != rows)
+                    return;
+                shown = pos;
+                observer().partProgress(pos);
+            };
             def.write(court);
             status = court.finalStatus();
         }

@@ -74,7 +74,9 @@ public:
     virtual void runStarted() {}
     // A file begins: its caption.
     virtual void fileStarted(const CourtFileDef &) {}
-    // Rows of the current file: maximum (0 when unknown) and position.
+    // Rows of the current file: the rows its query found (once they are
+    // known, with the first row) and the rows done (about a hundred steps a
+    // file, the last one always). A file without rows reports none, or 0.
     virtual void partRange(int) {}
     virtual void partProgress(int) {}
     // Files done of the number of files of the run.
@@ -102,8 +104,9 @@ public:
     virtual void stopped() {}
     // End-of-run clean-up (always): bars to 0, caption emptied, buttons back.
     // showErrors: there are error rows to print ("Imprimir Erros" visible):
-    // a completed run that ended with errors, or a run that did not complete
-    // and found errors before it ended.
+    // a completed run that ended with errors, or a run that a failure ended
+    // after it found errors. After a stop or a cancel it stays hidden (the
+    // rows stay in the list on screen).
     virtual void runEnded(bool showErrors) { Q_UNUSED(showErrors); }
     // January: the picture of the cash-account link, after its reminder.
     virtual void showCashAccountHelp() {}

@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <utility>
+
 namespace divuv {
 
 namespace {
@@ -217,9 +219,12 @@ void writeLancamentoContabilItem(CourtFile &file)
         movimentoSql(file, QStringLiteral("CAST(A.BALCO||LPAD(A.EMPRESA, 2, '0')||'000000000000' AS VARCHAR(20))"),
                      QStringLiteral("CAST('' AS VARCHAR(20))"));
     sql += QStringLiteral(" ORDER BY 1, 2, 4, 3");
-    FileQuery q(file.connection(), sql);
+    FileQuery q(file.connection(), sql, FileQuery::Counted);
     const db::Query &row = q.query();
+    bool first = true;
     while (q.next()) {
+        if (std::exchange(first, false))
+            file.rowsFound(q.total());
         file.rowFound();
         RecordValues v = q.values();
         const Money valor = row.money(5);

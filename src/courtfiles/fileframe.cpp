@@ -44,6 +44,17 @@ void FileFrame::rowsFound(int count)
         onRange(count);
 }
 
+void FileFrame::moreRowsFound(int count)
+{
+    m_rowCount += count;
+    if (count > 0)
+        rowFound();
+    if (onRange)
+        onRange(m_rowCount);
+    if (onProgress && m_done > 0)
+        onProgress(m_done);
+}
+
 void FileFrame::rowDone()
 {
     ++m_done;

@@ -48,6 +48,9 @@ public:
     void rowFound();
     // The query found count rows (for the row progress); 0 means none.
     void rowsFound(int count);
+    // A further pass of the same file found count more: the row progress
+    // goes on to the sum of the two.
+    void moreRowsFound(int count);
     // One row processed (row progress).
     void rowDone();
     // ESCREVE_ERRO: one row per (TIPO, ID) in the error list; the status

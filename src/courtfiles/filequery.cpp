@@ -2,13 +2,18 @@
 
 #include "courtfile.h"
 
+#include <utility>
+
 namespace divuv {
 
 void writeRows(FileFrame &frame, db::Connection &connection, const BoundSql &sql, const RecordLayout &layout,
                const RowMapper &map)
 {
-    FileQuery q(connection, sql);
+    FileQuery q(connection, sql, FileQuery::Counted);
+    bool first = true;
     while (q.next()) {
+        if (std::exchange(first, false))
+            frame.rowsFound(q.total());
         frame.rowFound();
         RecordValues row = q.values();
         if (!map || map(row))

@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <climits>
+
 #include <functional>
 
 namespace divuv {
@@ -30,22 +32,36 @@ inline std::function<void(const BoundSql &)> &fileQueryObserver()
 }
 
 // A file's query, prepared and run with its bound values; rows are read one
-// at a time (nothing is collected).
+// at a time (nothing is collected). Counted, each row also tells how many
+// rows the query found (total()), for the row progress, the data read once
+// (db::prepareCounted).
 class FileQuery {
 public:
-    FileQuery(db::Connection &connection, const BoundSql &sql) : m_query(connection)
+    enum Rows { Streamed, Counted };
+
+    FileQuery(db::Connection &connection, const BoundSql &sql, Rows rows = Streamed) : m_query(connection)
     {
         if (fileQueryObserver())
             fileQueryObserver()(sql);
-        m_query.prepare(sql.sql);
+        if (rows == Counted) {
+            db::prepareCounted(m_query, sql.sql, &m_names);
+        } else {
+            m_query.prepare(sql.sql);
+            m_names.reserve(m_query.columnCount());
+            for (int i = 0; i < m_query.columnCount(); ++i)
+                m_names << m_query.columnName(i);
+        }
+        for (QString &name : m_names)
+            name = name.toUpper();
         m_query.exec(sql.values);
-        m_names.reserve(m_query.columnCount());
-        for (int i = 0; i < m_query.columnCount(); ++i)
-            m_names << m_query.columnName(i).toUpper();
     }
 
     bool next() { return m_query.next(); }
+    // The columns of the query keep their positions; a counted query has one
+    // more, after them.
     db::Query &query() { return m_query; }
+    // Counted: the rows the query found, read from the current row.
+    int total() const { return int(qMin<qint64>(db::countedRows(m_query), INT_MAX)); }
 
     // Every column of the current row under its name (upper case).
     RecordValues values() const
@@ -87,8 +103,8 @@ private:
 // counts as found and done).
 using RowMapper = std::function<bool(RecordValues &row)>;
 
-// A plain file: for each row of sql, rowFound, the mapper, one record of
-// layout, rowDone.
+// A plain file: the rows sql found (rowsFound, with the first row), then for
+// each row rowFound, the mapper, one record of layout, rowDone.
 void writeRows(FileFrame &frame, db::Connection &connection, const BoundSql &sql, const RecordLayout &layout,
                const RowMapper &map = {});
 // The same on the run's connection.

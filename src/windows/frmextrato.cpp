@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -82,7 +83,6 @@ TFrmextrato::TFrmextrato(QWidget *parent) : AnnexWindow(parent)
     connect(btnconsulta, &QPushButton::clicked, this, &TFrmextrato::btnconsultaClick);
     connect(btnconsultabancos, &QPushButton::clicked, this, &TFrmextrato::btnconsultabancosClick);
     connect(editconta, &QLineEdit::editingFinished, this, &TFrmextrato::editcontaExit);
-    connect(editbanco, &QLineEdit::editingFinished, this, &TFrmextrato::editbancoExit);
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmextrato::BitBtn1Click);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     for (QWidget *w :
@@ -94,6 +94,15 @@ TFrmextrato::TFrmextrato(QWidget *parent) : AnnexWindow(parent)
 
 bool TFrmextrato::eventFilter(QObject *watched, QEvent *event)
 {
+    // The bank box is checked every time the focus leaves it (not when a box
+    // or another window takes it meanwhile): while the bank is unknown, each
+    // time.
+    if (watched == editbanco && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            editbancoExit();
+        return AnnexWindow::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress)
         return AnnexWindow::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent *>(event)->key();
@@ -231,13 +240,15 @@ void TFrmextrato::editbancoExit()
         const bool known = !dm->Conexao.db()
                                 .scalar(QStringLiteral("SELECT NOME FROM BANCOS WHERE BANCO = ?"), {editbanco->text()})
                                 .isNull();
-        if (!known &&
-            MessageBox(QStringLiteral("Banco não cadastrado! Deseja cadastrar?"), QStringLiteral("Atenção"),
+        if (known)
+            return; // the focus goes on
+        if (MessageBox(QStringLiteral("Banco não cadastrado! Deseja cadastrar?"), QStringLiteral("Atenção"),
                        MsgIcon::Question, MsgButtons::YesNo, mrNo) == mrYes)
             btnconsultabancosClick();
     } catch (const std::exception &e) {
         reportError(e);
     }
+    // an unknown bank, whatever the answer: back to the box, to mend it
     editbanco->setFocus();
 }
 

@@ -53,7 +53,8 @@ public:
     void btnconsultaClick();
     void btnconsultabancosClick();
     // Leaving the edits with text: an unknown account opens the account
-    // search; an unknown bank offers the bank list.
+    // search; an unknown bank offers the bank list and the focus comes back
+    // to the bank (a bank that exists lets it go on).
     void editcontaExit();
     void editbancoExit();
 

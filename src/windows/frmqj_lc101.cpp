@@ -133,7 +133,7 @@ void TImpAnexo10::SpeedButton1Click()
         // December's twelve months all lie in the exercise.
         if (month < 12)
             prev.conn = openPreviousYear(client.exerciseYear);
-        const QString folder = lc101DataFolder();
+        const QString folder = dataFolder.isEmpty() ? lc101DataFolder() : dataFolder;
         const QString second = entity2();
         DtpResult result;
         if (!computeOnAttachment(
@@ -148,6 +148,12 @@ void TImpAnexo10::SpeedButton1Click()
         const QString kept = dtpResultFileName(month);
         if (!kept.isEmpty())
             saveResult(QDir(folder).filePath(kept), result.table());
+    } catch (const DtpModelError &e) {
+        // the error, with the file's reason, then where the model is entered
+        ShowMessage(QStringLiteral("Erro ao Gerar o Relatorio!!!! Tente Novamente, persistindo o Erro entre em "
+                                   "Contato com o Suporte da Quarmond\r\r") +
+                    e.message());
+        ShowMessage(QStringLiteral("Entre na Digitação - Gestão Fiscal - Anexo 10b para solucionar o Problema"));
     } catch (const std::exception &e) {
         reportError(e);
     }

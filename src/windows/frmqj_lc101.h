@@ -59,6 +59,9 @@ class TImpAnexo10 : public AnnexWindow {
 public:
     explicit TImpAnexo10(QWidget *parent = nullptr);
     int month = 0;
+    // Where the line model and the kept result are: the data folder unless
+    // set (tests set a folder of their own).
+    QString dataFolder;
     QPushButton *btncalcula() const { return SpeedButton1; }
     void SpeedButton1Click() override;
 };

@@ -719,12 +719,15 @@ void TfrmGeraArquivoTXT::progress(const std::function<void(Progress &)> &change)
 
 void TfrmGeraArquivoTXT::applyProgress(const Progress &p)
 {
+    // The file's bar stands still at 0 until its query has counted its rows
+    // (and stays so for a file without rows); then one step a row.
     if (p.newFile) {
         lblStatus->setText(p.caption);
-        GParte->setRange(0, 0); // busy until the file's rows are counted
+        GParte->setRange(0, 1);
+        GParte->setValue(0);
     }
     if (p.partMax >= 0) {
-        GParte->setRange(0, p.partMax);
+        GParte->setRange(0, qMax(1, p.partMax));
         GParte->setValue(0);
     }
     if (p.partPos >= 0 && GParte->maximum() > 0)

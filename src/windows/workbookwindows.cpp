@@ -35,6 +35,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -47,6 +48,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <climits>
 
 namespace divuv {
 
@@ -154,20 +157,28 @@ WorkbookRun WorkbookExportRunner::run(const WorkbookExport &e, db::Connection &c
     m_cancel = false;
     m_connection = &connection;
     m_label->setVisible(true);
-    // The number of rows is known only at the end of the cursor: the bar
-    // shows activity and the rows written so far.
-    m_bar->setRange(0, 0);
-    m_bar->setFormat(QString());
+    // The bar stands still at 0 while the query runs; from the first record
+    // on its maximum is the number of records, one step a record (the window
+    // hears of them about a hundred times, and of the last one).
+    m_bar->setRange(0, 1);
+    m_bar->setValue(0);
     m_bar->setVisible(true);
     WorkbookRun result;
     std::exception_ptr failure;
     try {
         runInBackground([&] {
             try {
-                result = e.write(connection, target, [this](qint64 rows) {
-                    if ((rows & 255) == 0)
-                        postToWindowThread(
-                            m_bar, [bar = m_bar, rows] { bar->setFormat(QStringLiteral("%1 registros").arg(rows)); });
+                qint64 shown = 0;
+                result = e.write(connection, target, [this, &shown](qint64 records, qint64 total) {
+                    if (records == total || records - shown >= qMax<qint64>(1, total / 100)) {
+                        shown = records;
+                        const int max = int(qMin<qint64>(total, INT_MAX));
+                        const int value = int(qMin<qint64>(records, max));
+                        postToWindowThread(m_bar, [bar = m_bar, max, value] {
+                            bar->setRange(0, max);
+                            bar->setValue(value);
+                        });
+                    }
                     return !m_cancel.load();
                 });
             } catch (const db::DbError &error) {
@@ -300,12 +311,39 @@ TFRMANEXO_ANUAIS::TFRMANEXO_ANUAIS(int list, QWidget *parent) : QDialog(parent),
         else
             reject();
     });
+    if (list != 1) {
+        JwIni->installEventFilter(this);
+        JwFim->installEventFilter(this);
+    }
     connect(JwFim, &OptionalDateEdit::editingFinished, this, [this] {
         if (m_list != 1 && JwIni->value().isValid() && JwFim->value().isValid() && JwIni->value() > JwFim->value()) {
             MessageBox(QStringLiteral("A Data Inicial não deve ser posterior a Data Final"), applicationTitle());
             JwIni->setFocus();
         }
     });
+}
+
+bool TFRMANEXO_ANUAIS::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == JwIni || watched == JwFim) && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // Alt with an arrow opens the calendar, as in any date box.
+        if (!(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+            switch (key->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Down:
+                focusNextChild(); // the box takes what was typed as it is left
+                return true;
+            case Qt::Key_Up:
+                focusPreviousChild();
+                return true;
+            default:
+                break;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFRMANEXO_ANUAIS::showEvent(QShowEvent *event)

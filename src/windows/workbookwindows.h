@@ -31,8 +31,9 @@ class WorkbookExport;
 struct WorkbookRun;
 
 // Runs a workbook export on a thread of its own while the window goes on
-// being painted and heard: the wait label and the busy bar show while it
-// runs, the rows written so far reach the bar, and cancel() stops it at once,
+// being painted and heard: the wait label and the bar show while it runs,
+// the bar's maximum the number of records once the query has counted them
+// and its position the records written, and cancel() stops it at once,
 // also in the middle of its query. While it runs the export alone uses the
 // connection; the window leaves it alone until run() returns.
 class WorkbookExportRunner : public QObject {
@@ -87,6 +88,9 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Revenue and expense lists: Enter or Down in a date box moves to the
+    // next control, Up to the previous one.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // Every way out (Fechar, Esc, the title bar, a finished list) passes
     // here: the commitment list keeps its path.
     void done(int result) override;

@@ -21,21 +21,34 @@ QString commitmentKindFilter(AnnualCommitmentList::Kind kind, const QString &d)
 
 BoundSql AnnualCommitmentList::query() const
 {
+    return sql(false);
+}
+
+BoundSql AnnualCommitmentList::countedQuery() const
+{
+    return sql(true);
+}
+
+BoundSql AnnualCommitmentList::sql(bool counted) const
+{
     // The movements of the day per commitment and sub-commitment, then the
     // commitment's own data; of its payments the first one gives the cheque
-    // and the bank account.
+    // and the bank account. Each movement gives one row (the joins after it
+    // find one row each): counted, the movements are counted.
     BoundSql q(
         QStringLiteral("SELECT S.PKEMP, S.NEMPG, S.NUMSUB, S.DATAE, S.V, S.L, S.P, "
                        "P.TPEM, F.INSMF, F.NOME, D.PODER, D.ORGAO, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV, "
                        "P.ELEMENTO, P.DESDOBRO, P.VINGRUPO, P.VINCODIGO, "
                        "CAST(SUBSTRING(P.PRODU FROM 1 FOR 255) AS VARCHAR(255)) AS PRODU, "
-                       "P.PROCLIC AS NUMLIC, P.CONTRATO, RP.CHEQN, DC.BANCO, DC.AGENCIA, DC.CONTA, DC.CONTAC "
+                       "P.PROCLIC AS NUMLIC, P.CONTRATO, RP.CHEQN, DC.BANCO, DC.AGENCIA, DC.CONTA, DC.CONTAC%1 "
                        "FROM (SELECT A.PKEMP, DESPES.NEMPG, A.NUMSUB, A.DATAE, "
-                       "SUM(A.VADEM) V, SUM(A.VALIQ) L, SUM(A.VAPAG) P "
+                       "SUM(A.VADEM) V, SUM(A.VALIQ) L, SUM(A.VAPAG) P%2 "
                        "FROM CALCULA_SITUACAO(?) A "
                        "INNER JOIN DESPES ON DESPES.PKEMP = A.PKEMP "
                        "INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA "
-                       "WHERE A.DATAE >= ?"),
+                       "WHERE A.DATAE >= ?")
+            .arg(counted ? QStringLiteral(", S.REGISTROS") : QString(),
+                 counted ? QStringLiteral(", COUNT(*) OVER () AS REGISTROS") : QString()),
         {end, start});
     q += commitmentKindFilter(kind);
     if (!SoNumeros(category).isEmpty()) {

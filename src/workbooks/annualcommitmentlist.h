@@ -24,10 +24,15 @@ public:
     QString category;
 
     BoundSql query() const override;
+    // Counted in the movements of the day (one row each).
+    BoundSql countedQuery() const override;
 
 protected:
     QList<Column> columns() const override;
     void writeRecord(XlsxSheet &sheet, const db::Query &q, int &row) const override;
+
+private:
+    BoundSql sql(bool counted) const;
 };
 
 // The allocation condition of a kind of commitment (alias DESDIS), with its

@@ -10,11 +10,17 @@ WorkbookRun WorkbookExport::write(db::Connection &connection, const QString &tar
                                   const WorkbookProgress &progress) const
 {
     WorkbookRun run;
-    const BoundSql sql = query();
+    BoundSql sql = countedQuery();
     db::Query q(connection);
-    q.prepare(sql.sql);
+    if (sql.isEmpty()) {
+        sql = query();
+        db::prepareCounted(q, sql.sql);
+    } else {
+        q.prepare(sql.sql);
+    }
     q.exec(sql.values);
     const bool any = q.next();
+    const qint64 total = any ? db::countedRows(q) : 0;
     if (!any) {
         run.empty = true;
         if (refusesEmpty()) {
@@ -39,7 +45,7 @@ WorkbookRun WorkbookExport::write(db::Connection &connection, const QString &tar
     for (bool more = any; more; more = q.next()) {
         writeRecord(sheet, q, row);
         ++run.records;
-        if (progress && !progress(run.records)) {
+        if (progress && !progress(run.records, total)) {
             q.close();
             sheet.discard();
             run.cancelled = true;

@@ -1,11 +1,13 @@
 #pragma once
 // A list written into a workbook: one query whose rows are streamed from
 // the cursor into the sheet (row 1 the headers, records from row 2), the
-// workbook moved over the chosen file only when every row is written.
+// workbook moved over the chosen file only when every row is written. The
+// query counts its rows as it reads them (db::prepareCounted): the progress
+// knows the number of records from the first one on.
 //
 //   AnnualCommitmentList list;
 //   list.start = ...; list.end = ...;
-//   WorkbookRun run = list.write(connection, path, [&](qint64 rows) { return !cancelled; });
+//   WorkbookRun run = list.write(connection, path, [&](qint64 done, qint64 total) { return !cancelled; });
 //   if (!run.ok) show(run.error);
 
 #include "boundsql.h"
@@ -29,8 +31,9 @@ struct WorkbookRun {
     QString error;
 };
 
-// Called after each record with the number written so far; false cancels.
-using WorkbookProgress = std::function<bool(qint64 records)>;
+// Called after each record with the number written so far and the number of
+// records of the list; false cancels.
+using WorkbookProgress = std::function<bool(qint64 records, qint64 total)>;
 
 class WorkbookExport {
 public:
@@ -38,6 +41,12 @@ public:
 
     // The list's query with its values bound.
     virtual BoundSql query() const = 0;
+    // The same query whose rows also carry, in one more column after their
+    // own, the number of rows of the result; empty (the default): query()
+    // counted as a whole (db::prepareCounted). A list whose rows come one to
+    // one from a narrower part of its query counts them there, where the
+    // server holds less to count them.
+    virtual BoundSql countedQuery() const { return {}; }
 
     // Runs the query and writes the workbook to target. Database errors are
     // thrown (db::DbError) before anything is written; a file that cannot be

@@ -12,6 +12,7 @@
 #include "optionaldateedit.h"
 #include "reportlayout.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -142,6 +143,56 @@ private slots:
         QCOMPARE(dlg.texts(), QStringList{"Entre com a data final"});
         QCOMPARE(w.args().banco, QStringLiteral("999"));
         QCOMPARE(w.args().conta, QStringLiteral("%")); // the account radio is not chosen
+    }
+
+    // The bank box, typed and left as a user does: a bank that exists lets
+    // the focus go on; an unknown one asks every time the box is left and
+    // brings the focus back, whatever the answer ("Sim" opens the bank list;
+    // cancelled, it empties the box, which is then left without a question).
+    void bankBoxLeft_data()
+    {
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<int>("key"); // the key that leaves the box
+        QTest::addColumn<QList<int>>("answers"); // to "Banco não cadastrado!", in order
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<bool>("stays"); // the focus is in the box at the end
+        QTest::newRow("a bank that exists, Tab") << true << int(Qt::Key_Tab) << QList<int>{} << 0 << false;
+        QTest::newRow("a bank that exists, Enter") << true << int(Qt::Key_Return) << QList<int>{} << 0 << false;
+        QTest::newRow("unknown, Não twice") << false << int(Qt::Key_Tab) << QList<int>{mrNo, mrNo} << 2 << true;
+        QTest::newRow("unknown, Enter, Não twice")
+            << false << int(Qt::Key_Return) << QList<int>{mrNo, mrNo} << 2 << true;
+        QTest::newRow("unknown, Sim, list cancelled") << false << int(Qt::Key_Tab) << QList<int>{mrYes} << 1 << false;
+    }
+    void bankBoxLeft()
+    {
+        QFETCH(bool, known);
+        QFETCH(int, key);
+        QFETCH(QList<int>, answers);
+        QFETCH(int, asked);
+        QFETCH(bool, stays);
+        const QString banco = known ? m_fx->db().scalar(QStringLiteral("SELECT FIRST 1 BANCO FROM BANCOS")).toString()
+                                    : QStringLiteral("999");
+        QVERIFY(!banco.isEmpty());
+        RecordingDialogs dlg;
+        dlg.messageAnswers = answers;
+        TFrmextrato w;
+        int lists = 0;
+        w.execBancos = [&](TFRMBancos &) { return ++lists, int(QDialog::Rejected); };
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(w.checkbanco, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), w.editbanco);
+        QTest::keyClicks(w.editbanco, banco);
+        // left twice
+        for (int i = 0; i < 2; ++i)
+            if (QApplication::focusWidget() == w.editbanco)
+                QTest::keyClick(w.editbanco, Qt::Key(key));
+        QCOMPARE(dlg.messages.size(), asked);
+        for (const MessageRequest &m : std::as_const(dlg.messages))
+            QCOMPARE(m.text, QStringLiteral("Banco não cadastrado! Deseja cadastrar?"));
+        QCOMPARE(QApplication::focusWidget() == w.editbanco, stays);
+        QCOMPARE(lists, int(answers.count(mrYes)));
+        QVERIFY(w.isVisible());
     }
 
 private:

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QtTest>
 
 #include <memory>
@@ -23,9 +24,17 @@ using namespace divuv;
 
 namespace {
 
+// The run's messages, and per file the rows its query found (the row
+// progress's maximum) and the last position the progress reached.
 struct Messages : GeraArquivoObserver {
     QStringList texts;
+    int file = 0;
+    QMap<int, int> range;
+    QMap<int, int> done;
     void message(const RunMessage &m) override { texts << m.text; }
+    void fileStarted(const CourtFileDef &def) override { file = def.number; }
+    void partRange(int max) override { range[file] = max; }
+    void partProgress(int position) override { done[file] = position; }
 };
 
 // "SEQ|TIPO|ID|ERRO" of every row of an error list.
@@ -122,11 +131,20 @@ void TstCourtFilesMonthlySet::everyMonthOnTheDemoProduct()
         QList<int> lengths;
         for (const FileLayout &l : d.layouts)
             lengths << l.length;
+        int records = 0;
         for (const QByteArray &line : bytes.split('\n')) {
             if (line.isEmpty())
                 continue;
+            ++records;
             const int length = int(line.endsWith('\r') ? line.size() - 1 : line.size());
             QVERIFY2(lengths.contains(length), qPrintable(QStringLiteral("%1: %2").arg(d.name).arg(length)));
+        }
+        // The row progress of a file with records: its maximum is the rows
+        // the file went through (each written or left out), and it gets
+        // there.
+        if (records > 0) {
+            QVERIFY2(messages.range.value(d.number) > 0, qPrintable(d.name));
+            QCOMPARE(messages.done.value(d.number), messages.range.value(d.number));
         }
     }
 }

@@ -773,9 +773,10 @@ void TstFilegenRun::stopAtRelationshipFiles()
     QCOMPARE(filesInOutput(), 0);
     QCOMPARE(run.statusList()->count(), 0);
     QVERIFY(!run.errorFlag());
-    // the rows the files before the stop found stay printable
+    // the rows the files before the stop found stay in the list, and
+    // "Imprimir Erros" stays hidden, as the stop left it
     QCOMPARE(run.errorList()->count(), 1);
-    QVERIFY(rec.endedWithErrors);
+    QVERIFY(!rec.endedWithErrors);
     QVERIFY(rec.events.contains(QStringLiteral("stopped")));
     QVERIFY(!QFile::exists(outFile(3, QStringLiteral("PrevisaoReceita.txt"))));
 }
@@ -1057,10 +1058,11 @@ void TstFilegenRun::previousSetKept()
         QCOMPARE(readAll(interrupted), QByteArray("<stale/>"));
         return;
     }
-    // the run's own rows, on screen and printable
+    // the run's own rows, on screen; printable after a completed run or a
+    // failure, while a stop or a cancel leaves "Imprimir Erros" hidden
     QCOMPARE(run.errorList()->count(), 1);
     QCOMPARE(run.errorList()->text(0, QStringLiteral("TIPO")), QStringLiteral("NOVA"));
-    QVERIFY(rec.endedWithErrors);
+    QCOMPARE(rec.endedWithErrors, end == QLatin1String("completed") || end == QLatin1String("failed"));
     ErrorList saved;
     if (end == QLatin1String("completed")) {
         // the new set's list replaces the old one; the interrupted run's is stale
@@ -1212,8 +1214,8 @@ void TstFilegenRun::errorListNotSavedIsSaid()
     QCOMPARE(rec.messages.first().text, cancelled ? kCancelMsg : kErrorMsg);
     QCOMPARE(rec.messages.last().kind, RunMessage::Kind::Error);
     QVERIFY2(rec.messages.last().text.contains(blocked), qPrintable(rec.messages.last().text));
-    QCOMPARE(run.errorList()->count(), 1); // still on screen, to print
-    QVERIFY(rec.endedWithErrors);
+    QCOMPARE(run.errorList()->count(), 1); // still on screen
+    QCOMPARE(rec.endedWithErrors, !cancelled); // printable unless cancelled
     QVERIFY(QFileInfo(path).isDir());
     QVERIFY(QDir().rmdir(path));
 }

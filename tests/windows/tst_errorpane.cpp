@@ -1,8 +1,9 @@
 // The generator's error list opens at a usable height on the first error of a
 // run, whatever splitter position the last closing saved; a picture of the
 // window after a January run with errors is kept for review. A run that ends
-// badly keeps its rows on screen, printable, while the error list of the set
-// it leaves in the folder stays as it was. The grid and the status list show
+// badly keeps its rows on screen (printable after a failure; a stop or a
+// cancel leaves "Imprimir Erros" hidden), while the error list of the set it
+// leaves in the folder stays as it was. The grid and the status list show
 // the rows and lines the run announces, in the grid's colours.
 
 #include "backgroundwork.h"
@@ -226,7 +227,7 @@ void TestErrorPane::runEndingBadlyKeepsItsRowsOnScreen()
         QVERIFY2(dialogs.texts().first().startsWith(box), qPrintable(dialogs.texts().first()));
     QCOMPARE(QDir(out.path()).entryList(QDir::Files), setBefore);
 
-    // its row on screen, and "Imprimir Erros" prints it
+    // its row on screen
     QCOMPARE(w.DBGridLog->model()->rowCount(), 1);
     QCOMPARE(w.DBGridLog->model()->index(0, ErrorListModel::ColTipo).data().toString().trimmed(),
              QStringLiteral("NOVA"));
@@ -240,20 +241,26 @@ void TestErrorPane::runEndingBadlyKeepsItsRowsOnScreen()
         QCOMPARE(w.statusModel()->line(i).estado, lines.line(i).estado);
         QCOMPARE(w.statusModel()->line(i).linhas, lines.line(i).linhas);
     }
-    QVERIFY(!w.btnVisualizar->isHidden() && w.btnVisualizar->isEnabled());
-    QString previewed;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, &w, [&] {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *p = qobject_cast<report::ReportPreview *>(top); p && p->isVisible()) {
-                previewed = p->windowTitle();
-                p->reject();
-            }
-    });
-    closer.start(20);
-    QTest::mouseClick(w.btnVisualizar, Qt::LeftButton);
-    closer.stop();
-    QVERIFY(!previewed.isEmpty());
+    // a stop or a cancel leaves "Imprimir Erros" hidden, as the run's start
+    // left it; after a failure it prints the rows
+    if (end != QLatin1String("failed")) {
+        QVERIFY(w.btnVisualizar->isHidden());
+    } else {
+        QVERIFY(!w.btnVisualizar->isHidden() && w.btnVisualizar->isEnabled());
+        QString previewed;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, &w, [&] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *p = qobject_cast<report::ReportPreview *>(top); p && p->isVisible()) {
+                    previewed = p->windowTitle();
+                    p->reject();
+                }
+        });
+        closer.start(20);
+        QTest::mouseClick(w.btnVisualizar, Qt::LeftButton);
+        closer.stop();
+        QVERIFY(!previewed.isEmpty());
+    }
 
     // the set's list as it was, also once the window is closed; the run's
     // rows beside it

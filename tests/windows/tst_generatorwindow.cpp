@@ -1,6 +1,7 @@
 // The generator window while its run works on a thread of its own: the
-// window's events go on (a timer ticks, the bar is busy while a query with no
-// row count runs), "Cancelar" ends a long query within a second and the
+// window's events go on (a timer ticks; the file's bar stands still at 0
+// while its query runs, never busy, and still after the end), "Cancelar"
+// ends a long query within a second and the
 // previous set stays, and the run's boxes come in the order they always did.
 // The run's statements go to an attachment of its own on the run's thread,
 // never to the data module's, which the other windows go on using. A move
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -108,22 +110,35 @@ void TestGeneratorWindow::runOffTheWindowThread()
             if (cancel && f.number() == 2)
                 f.connection().scalar(
                     QStringLiteral("SELECT COUNT(*) FROM RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c, RDB$FIELDS d"));
-            f.rowsFound(1);
+            // as many rows as the file's number
+            f.rowsFound(f.number());
             const RecordLayout line(QStringLiteral("linha"), {Field::value(QStringLiteral("N"), 2)});
-            f.write(line, {{QStringLiteral("N"), f.number()}});
-            f.rowDone();
+            for (int row = 0; row < f.number(); ++row) {
+                f.write(line, {{QStringLiteral("N"), f.number()}});
+                f.rowDone();
+            }
         };
     }
     w.run().setFiles(files);
+    QHash<QString, int> rowsOf; // caption -> rows
+    for (const CourtFileDef &d : std::as_const(files))
+        rowsOf.insert(d.caption, d.number);
 
     // The window's own events while the run works.
     int ticks = 0;
-    bool busyBarSeen = false;
+    bool stillWhileQuerying = false;
+    bool busySeen = false;
+    QString wrongMaximum;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, &w, [&] {
         ++ticks;
-        if (w.GParte->minimum() == 0 && w.GParte->maximum() == 0 && w.lblStatus->text() == slowCaption)
-            busyBarSeen = true;
+        if (w.GParte->maximum() == 0)
+            busySeen = true;
+        else if (w.GParte->value() == 0 && w.lblStatus->text() == slowCaption)
+            stillWhileQuerying = true;
+        // a file's bar under way: its maximum is the file's rows
+        if (w.GParte->value() > 0 && w.GParte->maximum() != rowsOf.value(w.lblStatus->text()))
+            wrongMaximum = QStringLiteral("%1: %2").arg(w.lblStatus->text()).arg(w.GParte->maximum());
         // January ends with the picture of the cash account: closed as the user would
         for (QWidget *top : QApplication::topLevelWidgets())
             if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
@@ -142,6 +157,11 @@ void TestGeneratorWindow::runOffTheWindowThread()
     ticker.stop();
 
     QCOMPARE(dialogs.texts(), boxes);
+    QVERIFY(!busySeen);
+    QVERIFY2(wrongMaximum.isEmpty(), qPrintable(wrongMaximum));
+    // still at 0 after the end
+    QVERIFY(w.GParte->maximum() > 0);
+    QCOMPARE(w.GParte->value(), 0);
     QCOMPARE(sharedOrWindowThread.load(), 0);
     QVERIFY(w.btnGeraArq->isEnabled() && w.edEmpresa->isEnabled());
     if (cancel) {
@@ -149,7 +169,7 @@ void TestGeneratorWindow::runOffTheWindowThread()
         QVERIFY2(sinceCancel.elapsed() < 1000, qPrintable(QString::number(sinceCancel.elapsed())));
         QVERIFY(inputsOff);
         QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks)));
-        QVERIFY(busyBarSeen);
+        QVERIFY(stillWhileQuerying);
         QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{QFileInfo(earlier).fileName()});
         QFile f(earlier);
         QVERIFY(f.open(QIODevice::ReadOnly));

@@ -14,6 +14,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -141,6 +144,45 @@ private slots:
             QCOMPARE(dlg.messages.first().icon, MsgIcon::Warning);
             QVERIFY(dlg.texts().first().contains(QStringLiteral("(2011)")));
         }
+        QVERIFY(!m_dm->ConexaoAnt.isOpen());
+    }
+
+    // The personnel expense statement when its line model cannot be
+    // rebuilt (no data folder: the model is missing) or read (a folder in
+    // its place): the error with the file's reason, then where the model is
+    // entered; no preview and no kept result.
+    void personnelModelUnusable_data()
+    {
+        QTest::addColumn<bool>("missing");
+        QTest::newRow("missing") << true;
+        QTest::newRow("cannot be read") << false;
+    }
+    void personnelModelUnusable()
+    {
+        QFETCH(bool, missing);
+        QTemporaryDir dir;
+        const QString folder = missing ? dir.filePath(QStringLiteral("sem-pasta")) : dir.path();
+        if (!missing)
+            QVERIFY(QDir(folder).mkdir(dtpModelFileName()));
+        RecordingDialogs dlg;
+        TImpAnexo10 w;
+        w.month = 4;
+        w.dataFolder = folder;
+        int previews = 0;
+        w.previewer = [&](report::Report &) { ++previews; };
+        w.show();
+        w.btncalcula()->click();
+        QCOMPARE(dlg.messages.size(), 2);
+        QVERIFY2(dlg.texts().first().startsWith(QStringLiteral("Erro ao Gerar o Relatorio!!!! Tente Novamente, "
+                                                               "persistindo o Erro entre em Contato com o Suporte "
+                                                               "da Quarmond\r\r")),
+                 qPrintable(dlg.texts().first()));
+        // the reason names the model
+        QVERIFY2(dlg.texts().first().contains(dtpModelFileName()), qPrintable(dlg.texts().first()));
+        QCOMPARE(dlg.texts().last(),
+                 QStringLiteral("Entre na Digitação - Gestão Fiscal - Anexo 10b para solucionar o Problema"));
+        QCOMPARE(previews, 0);
+        QVERIFY(!QFileInfo::exists(QDir(folder).filePath(dtpResultFileName(4))));
         QVERIFY(!m_dm->ConexaoAnt.isOpen());
     }
 

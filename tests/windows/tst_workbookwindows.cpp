@@ -170,6 +170,51 @@ private slots:
         QVERIFY(dialogs.messages.isEmpty());
     }
 
+    // The revenue and expense lists: Enter or Down in a date box moves to
+    // the next control and Up to the previous one, the date typed kept;
+    // Enter opens no save dialog.
+    void dateBoxKeys_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<bool>("inEnd"); // typed in the end date, else in the start date
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("next"); // "JwIni", "JwFim" or "edCaminho"
+        for (int list : {2, 3}) {
+            const QByteArray name = list == 2 ? "revenue" : "expense";
+            QTest::newRow(name + ", Enter in the start") << list << false << int(Qt::Key_Return) << "JwFim";
+            QTest::newRow(name + ", Down in the start") << list << false << int(Qt::Key_Down) << "JwFim";
+            QTest::newRow(name + ", keypad Enter in the end") << list << true << int(Qt::Key_Enter) << "edCaminho";
+            QTest::newRow(name + ", Down in the end") << list << true << int(Qt::Key_Down) << "edCaminho";
+            QTest::newRow(name + ", Up in the end") << list << true << int(Qt::Key_Up) << "JwIni";
+        }
+    }
+    void dateBoxKeys()
+    {
+        QFETCH(int, list);
+        QFETCH(bool, inEnd);
+        QFETCH(int, key);
+        QFETCH(QString, next);
+        RecordingDialogs dialogs;
+        TFRMANEXO_ANUAIS w(list);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        // a date within the exercise shown (its year: the current one without a product)
+        const QDate typed(w.JwIni->value().year(), inEnd ? 11 : 3, 15);
+        OptionalDateEdit *box = inEnd ? w.JwFim : w.JwIni;
+        box->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), box);
+        QTest::keyClicks(box, typed.toString(QStringLiteral("ddMMyyyy")));
+        QTest::keyClick(box, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QWidget *expected = next == QLatin1String("JwIni") ? static_cast<QWidget *>(w.JwIni)
+            : next == QLatin1String("JwFim")               ? static_cast<QWidget *>(w.JwFim)
+                                                           : static_cast<QWidget *>(w.edCaminho);
+        QCOMPARE(QApplication::focusWidget(), expected);
+        QCOMPARE(box->value(), typed);
+        QVERIFY(dialogs.files.isEmpty());
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.texts().join(u'|')));
+        QVERIFY(w.isVisible());
+    }
+
     void annualListChecks_data()
     {
         QTest::addColumn<QString>("path");
@@ -422,7 +467,8 @@ private slots:
     // ---- exports off the window's thread ------------------------------------
 
     // Each window's export, run in the background, writes the workbook the
-    // export writes when driven directly.
+    // export writes when driven directly; its bar's maximum is the number of
+    // records, and the bar gets there.
     void exportInBackground_data()
     {
         QTest::addColumn<int>("list"); // 1 to 3 the annual lists, 0 the court spreadsheet
@@ -440,12 +486,18 @@ private slots:
         const QDate start(2012, 1, 1), end(2012, 12, 31);
         QString written;
         std::unique_ptr<WorkbookExport> direct;
+        // the bar as it moves: (position, maximum)
+        QList<std::pair<int, int>> bar;
+        const auto watch = [&bar](QProgressBar *b) {
+            QObject::connect(b, &QProgressBar::valueChanged, b, [&bar, b](int v) { bar.append({v, b->maximum()}); });
+        };
         if (list == 0) {
             const OpenerGuard opener([&](const QUrl &url) {
                 written = url.toLocalFile();
                 return true;
             });
             TFrmPlanilhaExecel w;
+            watch(w.ProgressBar);
             w.outputFolder = dir.path();
             w.cbMesRef->setCurrentIndex(2);
             w.BitPlanilhaClick();
@@ -455,6 +507,7 @@ private slots:
             direct = std::move(s);
         } else {
             TFRMANEXO_ANUAIS w(list);
+            watch(w.progress);
             written = dir.filePath(QStringLiteral("lista.xlsx"));
             w.edCaminho->setText(written);
             w.JwIni->setValue(start);
@@ -483,6 +536,10 @@ private slots:
         const WorkbookRun run = direct->write(c, expected);
         QVERIFY2(run.ok, qPrintable(run.error));
         QVERIFY(run.records > 0);
+        QVERIFY(!bar.isEmpty());
+        QCOMPARE(bar.last(), std::make_pair(int(run.records), int(run.records)));
+        for (const auto &[position, maximum] : std::as_const(bar))
+            QVERIFY(maximum == 1 || maximum == run.records); // still, or counting the records
         const test::XlsxReadBack got(written), want(expected);
         QVERIFY(got.isValid());
         QCOMPARE(got.lastRow(), want.lastRow());

@@ -1016,13 +1016,17 @@ private slots:
         putPrevious(path);
         AnnualCommitmentList l = commitments();
         qint64 seen = 0;
-        const WorkbookRun run = l.write(db(), path, [&](qint64 rows) {
+        QList<qint64> totals;
+        const WorkbookRun run = l.write(db(), path, [&](qint64 rows, qint64 total) {
             seen = rows;
+            totals << total;
             return rows < 2;
         });
         QVERIFY(run.cancelled);
         QVERIFY(!run.ok);
         QCOMPARE(seen, qint64(2));
+        // the number of records is known from the first one on
+        QCOMPARE(totals, (QList<qint64>{6, 6}));
         QVERIFY(previousKept(path));
 
         // The same run to the end replaces it.
