@@ -436,7 +436,7 @@ void GeraArquivoRun::setUp()
     if (!ini.WriteString(tceqj::Section, tceqj::CAMINHO, m_state.params.caminho) ||
         !ini.WriteString(tceqj::Section, tceqj::UNIDADE, m_state.params.unidade))
         m_notDone.append({QStringLiteral("A PASTA E A UNIDADE NÃO FORAM GRAVADAS EM %1: %2")
-                              .arg(QFileInfo(ini.fileName()).fileName(), fileErrorReason(ini.fileName()).toUpper()),
+                              .arg(QFileInfo(ini.fileName()).fileName(), ini.errorReason().toUpper()),
                           QStringLiteral("PERMITA A GRAVAÇÃO DO ARQUIVO %1").arg(ini.fileName())});
     for (const auto &[what, mend] : std::as_const(m_notDone))
         m_errors.ESCREVE_ERRO(0, QStringLiteral("GERAÇÃO DOS ARQUIVOS"), what.left(60), what, mend);
