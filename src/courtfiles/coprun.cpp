@@ -330,7 +330,8 @@ CopRun::Outcome CopRun::run(const CopParams &params)
             QElapsedTimer timer;
             timer.start();
             const qint64 antes = file.pos();
-            FileFrame frame(&file, g.statusName);
+            // (a write that fails names the file, the group is named beside it)
+            FileFrame frame(&file, params.caminho);
             frame.onRange = [this](int max) { observer().partRange(max); };
             frame.onProgress = [this](int pos) {
                 throwIfCancelled();
@@ -355,6 +356,7 @@ CopRun::Outcome CopRun::run(const CopParams &params)
             observer().groupsProgress(i + 1, total);
         }
         throwIfCancelled();
+        atual = -1; // every group is written: what fails now is the file's
         if (!out.commit())
             throw AppError(
                 QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(params.caminho, out.errorReason()));

@@ -243,6 +243,17 @@ GeraArquivoRun::Outcome GeraArquivoRun::run(const GeraArquivoParams &params)
     return outcome;
 }
 
+QString GeraArquivoRun::tipoNaoDefinido(const QString &empresa, bool cadastrada)
+{
+    const QString semTipo = QStringLiteral("Tipo da Entidade Não Definido!\rEntre no módulo contas, no menu \"Cadastro "
+                                           "Auxiliares\" - \"14-Entidades Contábeis\" - \"TIPO DE ENTIDADE\"");
+    if (cadastrada)
+        return semTipo;
+    return QStringLiteral("A Entidade Contábil %1 Não Existe no Cadastro de Entidades Contábeis!\r\r")
+               .arg(empresa.trimmed()) +
+        semTipo;
+}
+
 QString GeraArquivoRun::readYear()
 {
     const QVariant v = connection().scalar(QStringLiteral("SELECT MEXER FROM CADCLI"));
@@ -298,16 +309,15 @@ bool GeraArquivoRun::checks(const GeraArquivoParams &params)
     loadElementTable();
 
     // 7. The entity's type.
-    QVariant tipo;
+    QVariant tipo; // invalid when the entity has no row
     bool codeOk = false;
     const qint64 code = empresa.toLongLong(&codeOk);
     if (allDigits(empresa) && codeOk && code <= INT_MAX)
         tipo = connection().scalar(QStringLiteral("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = ?"), {code});
     const QString tipoText = tipo.isValid() && !tipo.isNull() ? tipo.toString().trimmed() : QString();
     if (tipoText.isEmpty()) {
-        box(QStringLiteral("Tipo da Entidade Não Definido!\rEntre no módulo contas, no menu \"Cadastro "
-                           "Auxiliares\" - \"14-Entidades Contábeis\" - \"TIPO DE ENTIDADE\""),
-            QStringLiteral("Lançamento interrompido!!!"), RunMessage::Icon::Warning);
+        box(tipoNaoDefinido(empresa, tipo.isValid()), QStringLiteral("Lançamento interrompido!!!"),
+            RunMessage::Icon::Warning);
         return false;
     }
 
@@ -473,6 +483,14 @@ bool GeraArquivoRun::runFiles()
     return true;
 }
 
+QString GeraArquivoRun::writeFailureReason(const QString &path, int err) const
+{
+    // a staging folder moved away meanwhile leaves no folder at path: not a
+    // folder that never was
+    const QString gone = m_staged.goneReason();
+    return gone.isEmpty() ? fileErrorReason(path, err) : gone;
+}
+
 GeraArquivoRun::Step GeraArquivoRun::runFile(const CourtFileDef &def)
 {
     const QString listed = m_state.prefix + def.name;
@@ -487,7 +505,7 @@ GeraArquivoRun::Step GeraArquivoRun::runFile(const CourtFileDef &def)
     if (def.write && !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         const int err = errno;
         throw AppError(QStringLiteral("Não foi possível criar o arquivo ") + m_state.folderText + listed +
-                       QStringLiteral(": ") + fileErrorReason(file.fileName(), err));
+                       QStringLiteral(": ") + writeFailureReason(file.fileName(), err));
     }
 
     if (def.gate) {
@@ -520,7 +538,7 @@ GeraArquivoRun::Step GeraArquivoRun::runFile(const CourtFileDef &def)
         if (!file.flush() || file.error() != QFileDevice::NoError) {
             const int err = errno;
             throw AppError(QStringLiteral("Erro ao gravar o arquivo ") + m_state.folderText + listed +
-                           QStringLiteral(": ") + fileErrorReason(file.fileName(), err));
+                           QStringLiteral(": ") + writeFailureReason(file.fileName(), err));
         }
         file.close();
     }

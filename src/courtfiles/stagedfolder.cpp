@@ -325,31 +325,34 @@ StagedFolder::Take StagedFolder::take(QString *error)
     // The staging folder made under a name of its own with DONO inside, then
     // renamed into place: that fails while another run's is there.
     const QString fresh = QDir(m_folder).filePath(kStaging + QLatin1Char('-') + randomPart());
-    const auto failed = [&](int err) {
+    const QString owner = QDir(fresh).filePath(kOwner);
+    // (the reason of what failed: the folder, or DONO inside it)
+    const auto failed = [&](const QString &what, int err) {
         setError(error,
                  QStringLiteral("Não foi possível criar a pasta ") + stagingPath() + QStringLiteral(": ") +
-                     fileErrorReason(fresh, err));
+                     fileErrorReason(what, err));
         QDir(fresh).removeRecursively();
         return Take::Failed;
     };
     if (::mkdir(encoded(fresh).constData(), 0777) != 0)
-        return failed(errno);
+        return failed(fresh, errno);
     auto claim = std::make_unique<Claim>();
     claim->text = Owner::self().text();
-    claim->fd = ::open(encoded(QDir(fresh).filePath(kOwner)).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    claim->fd = ::open(encoded(owner).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (claim->fd < 0)
-        return failed(errno);
+        return failed(owner, errno);
     ::fchmod(claim->fd, 0666); // any user's run judges it
     ::flock(claim->fd, LOCK_EX | LOCK_NB); // where locks work; the rewrites stand for it elsewhere
+    errno = 0;
     if (!writeAllAt(claim->fd, claim->text))
-        return failed(errno);
+        return failed(owner, errno ? errno : EIO);
     if (::rename(encoded(fresh).constData(), encoded(stagingPath()).constData()) != 0) {
         const int err = errno;
         claim.reset();
         QDir(fresh).removeRecursively();
         if (err == EEXIST || err == ENOTEMPTY)
             return Take::Exists;
-        return failed(err);
+        return failed(stagingPath(), err);
     }
     claim->startRenewing();
     m_claim = std::move(claim);
@@ -437,9 +440,13 @@ bool StagedFolder::commit(QString *error)
         QStringLiteral("\rNenhum arquivo foi movido para a pasta: os arquivos que já estavam nela foram mantidos.");
     // Still this run's folder, and the set whole.
     if (!ownsStaging()) {
+        const QString gone = goneReason();
         setError(error,
-                 QStringLiteral("A pasta de geração ") + stagingPath() +
-                     QStringLiteral(" não pertence mais a esta geração.") + notMoved);
+                 (gone.isEmpty() ? QStringLiteral("A pasta de geração ") + stagingPath() +
+                          QStringLiteral(" não pertence mais a esta geração.")
+                                 : QStringLiteral("Não foi possível mover os arquivos para a pasta ") + m_folder +
+                          QStringLiteral(": ") + gone + QLatin1Char('.')) +
+                     notMoved);
         return false;
     }
     QStringList missing;
@@ -487,6 +494,22 @@ bool StagedFolder::ownsStaging() const
     return m_claim && ::fstat(m_claim->fd, &mine) == 0 &&
         ::stat(encoded(QDir(stagingPath()).filePath(kOwner)).constData(), &there) == 0 && mine.st_dev == there.st_dev &&
         mine.st_ino == there.st_ino;
+}
+
+QString StagedFolder::goneReason() const
+{
+    if (!m_claim || ownsStaging() || QFileInfo::exists(stagingPath()))
+        return {};
+    // DONO is still open: still linked somewhere, the folder was moved.
+    struct stat st {};
+    const bool moved = ::fstat(m_claim->fd, &st) == 0 && st.st_nlink > 0;
+    const bool whole = !QFileInfo(m_folder).isDir(); // the output folder itself went
+    const QString folder = whole ? m_folder : stagingPath();
+    const QString what =
+        whole ? QStringLiteral("a pasta %1").arg(folder) : QStringLiteral("a pasta de geração %1").arg(folder);
+    return what +
+        (moved ? QStringLiteral(" foi movida ou renomeada durante a geração")
+               : QStringLiteral(" foi apagada durante a geração"));
 }
 
 void StagedFolder::release(bool removeStaging)

@@ -88,6 +88,12 @@ public:
 
     const QStringList &names() const { return m_names; }
 
+    // While the run holds the folder: why its staging folder is gone from
+    // its place ("a pasta ... foi movida ou renomeada durante a geração",
+    // "... foi apagada ..."), for the message of a file that cannot be
+    // written there; empty while it is in place (or another run's took it).
+    QString goneReason() const;
+
     // At the opening of the run's window: when a run that ended during its
     // move left it unfinished and no run holds the folder, the move is
     // finished. What the folder held until then, for the user; empty when
