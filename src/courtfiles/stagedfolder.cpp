@@ -3,11 +3,13 @@
 #include "stagedfile.h"
 #include "syserror.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSysInfo>
 
 #include <atomic>
@@ -155,6 +157,57 @@ bool writeAllAt(int fd, const QByteArray &bytes)
     return true;
 }
 
+// One file of a set as the marker CONCLUIR records it, a line each:
+// "name<TAB>size<TAB>SHA-256 in hex". A marker written by an earlier version
+// holds the names alone: its files cannot be checked.
+struct MarkedFile {
+    QString name;
+    qint64 size = -1;
+    QByteArray sha256; // empty: not recorded
+    bool checkable() const { return size >= 0 && sha256.size() == 64; }
+    // A name of a file of the folder itself (never a path elsewhere).
+    bool plainName() const
+    {
+        return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+            !name.contains(QLatin1Char('/'));
+    }
+};
+
+// The size and SHA-256 of a file; false when it cannot be read.
+bool fingerprint(const QString &path, qint64 *size, QByteArray *sha256)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&f))
+        return false;
+    *size = f.size();
+    *sha256 = hash.result().toHex();
+    return true;
+}
+
+QList<MarkedFile> parseMarker(const QByteArray &text)
+{
+    QList<MarkedFile> files;
+    for (const QByteArray &line : text.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> parts = line.split('\t');
+        MarkedFile f;
+        f.name = QString::fromUtf8(parts.at(0));
+        if (parts.size() == 3) {
+            bool ok = false;
+            f.size = parts.at(1).toLongLong(&ok);
+            if (!ok)
+                f.size = -1;
+            f.sha256 = parts.at(2).toLower();
+        }
+        files << f;
+    }
+    return files;
+}
+
 } // namespace
 
 // The run's hold on the folder: DONO open and locked, rewritten by a thread
@@ -227,17 +280,35 @@ QString StagedFolder::markerPath() const
 
 StagedFolder::Look StagedFolder::look() const
 {
+    return lookAt(stagingPath(), false);
+}
+
+StagedFolder::Look StagedFolder::lookAt(const QString &staging, bool claimFolder) const
+{
     Look found;
-    if (!QFileInfo(stagingPath()).isDir())
+    if (!QFileInfo(staging).isDir())
         return found;
-    const QByteArray owner = encoded(QDir(stagingPath()).filePath(kOwner));
+    const QByteArray owner = encoded(QDir(staging).filePath(kOwner));
     found.fd = ::open(owner.constData(), O_RDWR | O_CLOEXEC);
     if (found.fd < 0 && errno == EACCES) // another user's: read, and locked where that is enough
         found.fd = ::open(owner.constData(), O_RDONLY | O_CLOEXEC);
     if (found.fd < 0) {
-        // no owner named: left by an earlier version; DONO that cannot be
-        // opened: not ours to judge
-        found.state = errno == ENOENT ? Look::Stale : Look::Held;
+        const int err = errno;
+        // DONO that cannot be opened: not ours to judge
+        if (err != ENOENT) {
+            found.state = Look::Held;
+            return found;
+        }
+        // No owner named: a staging folder left by an earlier version; a
+        // claim folder whose run was killed before it wrote DONO, or whose
+        // run is about to, so it is judged by its age.
+        found.state = Look::Stale;
+        if (claimFolder) {
+            struct stat st {};
+            const qint64 now = folderNowMsecs(m_folder);
+            if (now < 0 || ::stat(encoded(staging).constData(), &st) != 0 || now - mtimeMsecs(st) < g_staleMsecs.load())
+                found.state = Look::Held;
+        }
         return found;
     }
     char buf[4096];
@@ -267,6 +338,28 @@ StagedFolder::Look StagedFolder::look() const
     return found;
 }
 
+void StagedFolder::removeLeftClaims() const
+{
+    // A run killed between making its claim folder and renaming it into
+    // place leaves it under its own name; the folders of runs that are gone
+    // are removed (a live run's is renamed in a moment, or fails to be).
+    static const QRegularExpression claimName(QStringLiteral("^\\.divuv-geracao-[a-z0-9]{8}$"));
+    const QDir folder(m_folder);
+    const QStringList entries = folder.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QString &entry : entries) {
+        if (!claimName.match(entry).hasMatch())
+            continue;
+        Look found = lookAt(folder.filePath(entry), true);
+        if (found.state != Look::Stale)
+            continue;
+        if (found.fd >= 0) {
+            ::close(found.fd);
+            found.fd = -1;
+        }
+        QDir(folder.filePath(entry)).removeRecursively();
+    }
+}
+
 QString StagedFolder::busyMessage(const Look &found) const
 {
     const Owner owner = Owner::parse(found.text);
@@ -286,28 +379,71 @@ QString StagedFolder::busyMessage(const Look &found) const
 bool StagedFolder::settleStale(Look &found, QString *error)
 {
     // A run that ended before its set was moved: finish the move when it had
-    // begun, else drop what it wrote.
+    // begun, else drop what it wrote. The files still to move are put in
+    // place only when each is the one the run recorded (size and checksum);
+    // otherwise none of them is, and the folder keeps the previous ones.
     QFile marker(markerPath());
     if (marker.exists()) {
         if (!marker.open(QIODevice::ReadOnly)) {
             setError(error, QStringLiteral("Não foi possível ler o arquivo ") + marker.fileName());
             return false;
         }
-        const QStringList names = QString::fromUtf8(marker.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QList<MarkedFile> files = parseMarker(marker.readAll());
         marker.close();
-        int moved = 0;
+        QStringList names;
+        QStringList different; // not the file the run recorded
+        bool unchecked = false; // recorded without size and checksum
         int left = 0;
-        for (const QString &name : names)
-            left += QFileInfo::exists(QDir(stagingPath()).filePath(name));
-        if (!finishMove(stagingPath(), names, &moved, error))
-            return false;
-        m_finishedMove =
-            QStringLiteral("A última geração de arquivos na pasta %1 foi interrompida enquanto movia os arquivos "
-                           "para ela: até agora %2 dos %3 arquivos eram da nova geração e os demais ainda eram os "
-                           "anteriores. A troca foi concluída: a pasta tem o conjunto completo daquela geração.")
-                .arg(m_folder)
-                .arg(names.size() - left)
-                .arg(names.size());
+        for (const MarkedFile &f : files) {
+            names << f.name;
+            if (!f.plainName()) {
+                different << f.name;
+                continue;
+            }
+            const QString path = QDir(stagingPath()).filePath(f.name);
+            if (!QFileInfo::exists(path))
+                continue; // moved before the run stopped
+            ++left;
+            qint64 size = -1;
+            QByteArray sha256;
+            if (!f.checkable())
+                unchecked = true;
+            else if (!fingerprint(path, &size, &sha256) || size != f.size || sha256 != f.sha256)
+                different << f.name;
+        }
+        const int total = int(files.size());
+        if (different.isEmpty() && !unchecked) {
+            int moved = 0;
+            if (!finishMove(stagingPath(), names, &moved, error))
+                return false;
+            m_finishedMove =
+                QStringLiteral("A última geração de arquivos na pasta %1 foi interrompida enquanto movia os arquivos "
+                               "para ela: até agora %2 dos %3 arquivos eram da nova geração e os demais ainda eram os "
+                               "anteriores. A troca foi concluída: a pasta tem o conjunto completo daquela geração.")
+                    .arg(m_folder)
+                    .arg(total - left)
+                    .arg(total);
+        } else {
+            const QString why = !different.isEmpty()
+                ? (different.size() == 1
+                       ? QStringLiteral("o arquivo %1 não confere com o que aquela geração gravou (tamanho ou soma "
+                                        "de verificação diferente)")
+                       : QStringLiteral("os arquivos %1 não conferem com o que aquela geração gravou (tamanho ou "
+                                        "soma de verificação diferente)"))
+                      .arg(different.join(QStringLiteral(", ")))
+                : QStringLiteral("o registro da troca foi gravado por uma versão anterior do programa, sem o tamanho "
+                                 "e a soma de verificação dos arquivos, que por isso não puderam ser conferidos");
+            const QString held = total - left > 0
+                ? QStringLiteral("A pasta tem %1 dos %2 arquivos daquela geração e os demais são os anteriores.")
+                      .arg(total - left)
+                      .arg(total)
+                : QStringLiteral("A pasta continua com os arquivos anteriores.");
+            m_finishedMove =
+                QStringLiteral("A última geração de arquivos na pasta %1 foi interrompida enquanto movia os arquivos "
+                               "para ela, e os arquivos que faltava mover não foram colocados na pasta: %2. %3 Gere os "
+                               "arquivos de novo.")
+                    .arg(m_folder, why, held);
+        }
     }
     if (!QDir(stagingPath()).removeRecursively()) {
         setError(error, QStringLiteral("Não foi possível apagar a pasta ") + stagingPath());
@@ -367,6 +503,7 @@ bool StagedFolder::begin(QString *error)
     m_busy = false;
     m_moveLeft = false;
     m_finishedMove.clear();
+    removeLeftClaims();
     // A few rounds: another run may take the folder between two looks.
     for (int round = 0; round < 5; ++round) {
         Look found = look();
@@ -397,6 +534,7 @@ bool StagedFolder::begin(QString *error)
 QString StagedFolder::settle(const QString &folder, QString *error)
 {
     StagedFolder staged(folder);
+    staged.removeLeftClaims();
     if (!QFileInfo::exists(staged.markerPath()))
         return {};
     Look found = staged.look();
@@ -463,8 +601,23 @@ bool StagedFolder::commit(QString *error)
         return false;
     }
 
+    // The journal of the move: each file with its size and checksum, so the
+    // finishing of a move left unfinished puts in place only these files.
+    QByteArray journal;
+    for (const QString &name : std::as_const(m_names)) {
+        const QString path = QDir(stagingPath()).filePath(name);
+        qint64 size = -1;
+        QByteArray sha256;
+        if (!fingerprint(path, &size, &sha256)) {
+            setError(error,
+                     QStringLiteral("Não foi possível ler o arquivo ") + path + QStringLiteral(": ") +
+                         fileReadErrorReason(path) + QLatin1Char('.') + notMoved);
+            return false;
+        }
+        journal += name.toUtf8() + '\t' + QByteArray::number(size) + '\t' + sha256 + '\n';
+    }
     StagedFile marker(markerPath());
-    if (!marker.writeWhole(m_names.join(QLatin1Char('\n')).toUtf8() + '\n')) {
+    if (!marker.writeWhole(journal)) {
         setError(error,
                  QStringLiteral("Não foi possível gravar o arquivo ") + markerPath() + QStringLiteral(": ") +
                      marker.errorReason());

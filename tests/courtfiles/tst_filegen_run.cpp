@@ -23,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -1001,16 +1002,20 @@ void TstFilegenRun::previousSetKept()
         const QString staging = QDir(m_out).filePath(QStringLiteral(".divuv-geracao"));
         QVERIFY(QDir().mkpath(staging));
         QStringList names;
+        QByteArray journal; // each file's name, size and checksum
         for (auto it = before.cbegin(); it != before.cend(); ++it) {
             QFile f(QDir(staging).filePath(it.key()));
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("new" + it.value().mid(3));
+            const QByteArray bytes = "new" + it.value().mid(3);
+            f.write(bytes);
             names << it.key();
+            journal += it.key().toUtf8() + '\t' + QByteArray::number(bytes.size()) + '\t' +
+                QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + '\n';
         }
         if (end == QLatin1String("killed moving")) {
             QFile marker(QDir(staging).filePath(QStringLiteral("CONCLUIR")));
             QVERIFY(marker.open(QIODevice::WriteOnly));
-            marker.write(names.join(QLatin1Char('\n')).toUtf8() + '\n');
+            marker.write(journal);
             marker.close();
             for (int i = 0; i < 2; ++i)
                 QVERIFY(QFile::rename(QDir(staging).filePath(names[i]), QDir(m_out).filePath(names[i] + ".x")) &&
