@@ -381,7 +381,10 @@ bool StagedFolder::settleStale(Look &found, QString *error)
     // A run that ended before its set was moved: finish the move when it had
     // begun, else drop what it wrote. The files still to move are put in
     // place only when each is the one the run recorded (size and checksum);
-    // otherwise none of them is, and the folder keeps the previous ones.
+    // otherwise none of them is, and the folder keeps the previous ones. A
+    // marker of an earlier version records names alone: its move is finished
+    // as that version would have (its set was whole when it wrote the
+    // marker), saying that its files could not be checked.
     QFile marker(markerPath());
     if (marker.exists()) {
         if (!marker.open(QIODevice::ReadOnly)) {
@@ -394,10 +397,12 @@ bool StagedFolder::settleStale(Look &found, QString *error)
         QStringList different; // not the file the run recorded
         bool unchecked = false; // recorded without size and checksum
         int left = 0;
+        int strangers = 0; // names that are no file of the folder: not one of the set's
         for (const MarkedFile &f : files) {
             names << f.name;
             if (!f.plainName()) {
                 different << f.name;
+                ++strangers;
                 continue;
             }
             const QString path = QDir(stagingPath()).filePath(f.name);
@@ -411,8 +416,8 @@ bool StagedFolder::settleStale(Look &found, QString *error)
             else if (!fingerprint(path, &size, &sha256) || size != f.size || sha256 != f.sha256)
                 different << f.name;
         }
-        const int total = int(files.size());
-        if (different.isEmpty() && !unchecked) {
+        const int total = int(files.size()) - strangers;
+        if (different.isEmpty()) {
             int moved = 0;
             if (!finishMove(stagingPath(), names, &moved, error))
                 return false;
@@ -423,16 +428,17 @@ bool StagedFolder::settleStale(Look &found, QString *error)
                     .arg(m_folder)
                     .arg(total - left)
                     .arg(total);
+            if (unchecked)
+                m_finishedMove += QStringLiteral(" Os arquivos movidos agora não puderam ser conferidos: o registro da "
+                                                 "troca foi gravado por uma versão anterior do programa, sem o tamanho "
+                                                 "e a soma de verificação deles.");
         } else {
-            const QString why = !different.isEmpty()
-                ? (different.size() == 1
-                       ? QStringLiteral("o arquivo %1 não confere com o que aquela geração gravou (tamanho ou soma "
-                                        "de verificação diferente)")
-                       : QStringLiteral("os arquivos %1 não conferem com o que aquela geração gravou (tamanho ou "
-                                        "soma de verificação diferente)"))
-                      .arg(different.join(QStringLiteral(", ")))
-                : QStringLiteral("o registro da troca foi gravado por uma versão anterior do programa, sem o tamanho "
-                                 "e a soma de verificação dos arquivos, que por isso não puderam ser conferidos");
+            const QString why =
+                (different.size() == 1 ? QStringLiteral("o arquivo %1 não confere com o que aquela geração gravou "
+                                                        "(tamanho ou soma de verificação diferente)")
+                                       : QStringLiteral("os arquivos %1 não conferem com o que aquela geração gravou "
+                                                        "(tamanho ou soma de verificação diferente)"))
+                    .arg(different.join(QStringLiteral(", ")));
             const QString held = total - left > 0
                 ? QStringLiteral("A pasta tem %1 dos %2 arquivos daquela geração e os demais são os anteriores.")
                       .arg(total - left)

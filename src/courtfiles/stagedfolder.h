@@ -34,9 +34,10 @@
 // had begun: it is finished), which the next run (begin()) or the opening of
 // the run's window (settle()) sorts out. The files still to move are moved
 // only when each matches its size and checksum in the marker; when one does
-// not (or the marker, written by an earlier version, records names alone)
-// none of them is moved, the staging folder is dropped and the message says
-// so and what the folder holds.
+// not, none of them is moved, the staging folder is dropped and the message
+// says so and what the folder holds. A marker written by an earlier version
+// records names alone: its move is finished as that version would have, and
+// the message says its files could not be checked.
 //
 // What a reader of the output folder sees: the court's files lie directly in
 // it, next to other months' sets, so no folder can be renamed into place for

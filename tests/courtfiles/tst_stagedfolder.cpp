@@ -257,11 +257,17 @@ void TstStagedFolder::unfinishedMoveFinishedAndTold_data()
         << refused +
             "o arquivo c.txt não confere com o que aquela geração gravou (tamanho ou soma de verificação diferente)" +
             twoOfThree;
+    // finished as that version would have, its files said to be unchecked
     QTest::newRow("a marker of an earlier version, names alone")
-        << QByteArray("a.txt\nb.txt\nc.txt\n") << QByteArray("nova") << false << false
+        << QByteArray("a.txt\nb.txt\nc.txt\n") << QByteArray("nova") << false << true
+        << concluded.arg(2) +
+            " Os arquivos movidos agora não puderam ser conferidos: o registro da troca foi gravado por uma versão "
+            "anterior do programa, sem o tamanho e a soma de verificação deles.";
+    QTest::newRow("a name that leads out of the folder")
+        << QByteArray("$A$B$C../fora.txt\t4\t0\n") << QByteArray("nova") << false << false
         << refused +
-            "o registro da troca foi gravado por uma versão anterior do programa, sem o tamanho e a soma de "
-            "verificação dos arquivos, que por isso não puderam ser conferidos" +
+            "o arquivo ../fora.txt não confere com o que aquela geração gravou (tamanho ou soma de verificação "
+            "diferente)" +
             twoOfThree;
 }
 
