@@ -30,8 +30,9 @@ QString textoDoErro(const std::exception &e)
     if (const auto *app = dynamic_cast<const AppError *>(&e))
         return app->message();
     if (const auto *dbe = dynamic_cast<const db::DbError *>(&e))
-        return dbe->isConnectionLost() ? db::connectionLostText() + QStringLiteral("\r\n") + dbe->message()
-                                       : databaseErrorText(dbe->message());
+        return dbe->isConnectionLost()
+            ? db::connectionLostText() + QStringLiteral("\r\n") + engineDetail(dbe->message())
+            : databaseErrorText(*dbe);
     return QString::fromLocal8Bit(e.what());
 }
 

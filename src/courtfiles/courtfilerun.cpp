@@ -205,14 +205,15 @@ GeraArquivoRun::Outcome GeraArquivoRun::run(const GeraArquivoParams &params)
                 {RunMessage::Kind::Error,
                  db::connectionLostText() +
                      (m_currentFile.isEmpty() ? QString() : QStringLiteral("\rArquivo em geração: ") + m_currentFile) +
-                     QStringLiteral("\rOs arquivos que já estavam na pasta foram mantidos.\r\r") + e.message(),
+                     QStringLiteral("\rOs arquivos que já estavam na pasta foram mantidos.\r\r") +
+                     engineDetail(e.message()),
                  {},
                  RunMessage::Icon::Information});
             outcome = Outcome::Failed;
         } else { // said in Portuguese where its meaning is known, with the file being written
             observer().message(
                 {RunMessage::Kind::DatabaseError,
-                 databaseErrorText(e.message()) +
+                 databaseErrorText(e) +
                      (m_currentFile.isEmpty() ? QString() : QStringLiteral("\rArquivo em geração: ") + m_currentFile),
                  {},
                  RunMessage::Icon::Information});
