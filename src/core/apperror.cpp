@@ -19,7 +19,12 @@ void reportError(const std::exception &e)
             return;
         text = app->message();
     } else if (const auto *db = dynamic_cast<const db::DbError *>(&e)) {
-        text = databaseErrorText(db->message());
+        text = databaseErrorText(*db);
+        // an engine's text left as it is has a box of its own there
+        if (text == db->message() && db->gdsCode() != 0) {
+            TrataErroBanco(text);
+            return;
+        }
     } else {
         text = QString::fromUtf8(e.what());
     }

@@ -4,12 +4,18 @@
 #include "stagedfile.h"
 #include "syserror.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -191,7 +197,154 @@ bool hasLineBreak(const QString &s)
     return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'));
 }
 
+// The file's bytes with the key set to value: only that key's line changes
+// (or one line is added to its section, or a new section at the end).
+QByteArray withKey(const QByteArray &existing, const QString &section, const QString &key, const QString &value)
+{
+    QByteArray bytes = existing;
+    const std::vector<Line> lines = splitLines(bytes);
+    const Location loc = locate(bytes, lines, section, key);
+    const QByteArray crlf("\r\n");
+    if (loc.keyLine >= 0) {
+        bytes.replace(loc.key.afterEquals, lines[size_t(loc.keyLine)].end - loc.key.afterEquals, toCp1252(value));
+    } else if (loc.sectionLine >= 0) {
+        const Line &after = lines[size_t(loc.lastContentLine)];
+        QByteArray add = toCp1252(key) + '=' + toCp1252(value) + crlf;
+        if (!after.terminated)
+            add.prepend(crlf);
+        bytes.insert(after.next, add);
+    } else {
+        if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+            bytes += crlf;
+        bytes += '[' + toCp1252(section) + ']' + crlf + toCp1252(key) + '=' + toCp1252(value) + crlf;
+    }
+    return bytes;
+}
+
+std::atomic<int> g_lockWaitMsecs{5000};
+
+// The writers of this process take turns here too: the lock of the file
+// system may be one per process (where locks of one open file are not had).
+std::mutex g_writeMutex;
+
+// A write lock on one lock file: a region lock of its open file (fcntl,
+// which network file systems pass on to the server), held from acquire()
+// until the object ends. The lock file exists only while it is held: the
+// holder removes it before letting it go, and a writer that got the lock of
+// a file removed meanwhile opens the new one and tries again.
+class WriteLock {
+public:
+    explicit WriteLock(const QString &path) : m_path(QFile::encodeName(path)) {}
+    ~WriteLock()
+    {
+        if (m_fd < 0)
+            return;
+        if (m_locked)
+            ::unlink(m_path.constData());
+        ::close(m_fd); // the lock goes with it
+    }
+    WriteLock(const WriteLock &) = delete;
+    WriteLock &operator=(const WriteLock &) = delete;
+
+    // False with the reason, in Portuguese, when the lock file cannot be made
+    // or another writer holds the lock longer than msecs.
+    bool acquire(int msecs, QString *reason)
+    {
+        const QDeadlineTimer deadline(msecs);
+        const auto timedOut = [&] {
+            const int seconds = qMax(1, (msecs + 999) / 1000);
+            *reason = QStringLiteral("outro usuário ou programa está alterando o arquivo e não o liberou em %1; "
+                                     "tente de novo")
+                          .arg(seconds == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(seconds));
+            return false;
+        };
+        for (;;) {
+            m_fd = ::open(m_path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            if (m_fd < 0) {
+                *reason = fileErrorReason(QFile::decodeName(m_path), errno);
+                return false;
+            }
+            ::fchmod(m_fd, 0666); // any user's writer takes its turn (only the file's owner can)
+            int err = 0;
+            while ((err = tryLock()) == EAGAIN || err == EACCES) {
+                if (deadline.hasExpired()) {
+                    closeFile();
+                    return timedOut();
+                }
+                QThread::msleep(10);
+            }
+            if (err != 0) {
+                // no locks on this file system: written as before, unlocked
+                closeFile();
+                ::unlink(m_path.constData());
+                return true;
+            }
+            // Still the lock file in place (its holder did not remove it
+            // while we waited): ours.
+            struct stat mine {};
+            struct stat there {};
+            if (::fstat(m_fd, &mine) == 0 && ::stat(m_path.constData(), &there) == 0 && mine.st_dev == there.st_dev &&
+                mine.st_ino == there.st_ino) {
+                m_locked = true;
+                return true;
+            }
+            closeFile();
+            if (deadline.hasExpired())
+                return timedOut();
+        }
+    }
+
+private:
+    void closeFile()
+    {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    // 0 when the lock is had; the error otherwise (EAGAIN or EACCES: held).
+    int tryLock()
+    {
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        // A lock of the open file, so threads take turns as well; a system
+        // without such locks takes a lock of the process.
+        if (::fcntl(m_fd, F_OFD_SETLK, &fl) == 0)
+            return 0;
+        if (errno == EINVAL && ::fcntl(m_fd, F_SETLK, &fl) == 0)
+            return 0;
+        return errno;
+    }
+
+    QByteArray m_path;
+    int m_fd = -1;
+    bool m_locked = false;
+};
+
 } // namespace
+
+int IniFile::lockWaitMsecs()
+{
+    return g_lockWaitMsecs;
+}
+
+void IniFile::setLockWaitMsecs(int msecs)
+{
+    g_lockWaitMsecs = msecs;
+}
+
+QString IniFile::lockFileName(const QString &fileName)
+{
+    // beside the file itself when the name is a link to it
+    const QString canonical = QFileInfo(fileName).canonicalFilePath();
+    const QFileInfo info(canonical.isEmpty() ? fileName : canonical);
+    return QDir(info.absolutePath()).filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".lock"));
+}
+
+bool IniFile::fail(const QString &reason)
+{
+    m_reason = reason;
+    return false;
+}
 
 IniFile::IniFile(const QString &fileName) : m_fileName(fileName) {}
 
@@ -237,6 +390,7 @@ bool IniFile::WriteInteger(const QString &section, const QString &key, int value
 bool IniFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
     m_error.clear();
+    m_reason.clear();
     const QString sec = section.trimmed();
     const QString k = key.trimmed();
     const QString v = value.trimmed();
@@ -244,45 +398,43 @@ bool IniFile::WriteString(const QString &section, const QString &key, const QStr
         k.startsWith(QLatin1Char('[')) || hasLineBreak(sec) || hasLineBreak(k) || hasLineBreak(v)) {
         m_error = QStringLiteral("Não é possível gravar a chave \"%1\" da seção \"%2\" no arquivo %3.")
                       .arg(key, section, m_fileName);
-        return false;
+        return fail(QStringLiteral("a chave \"%1\" da seção \"%2\" não pode ser gravada").arg(key, section));
     }
     if (!fitsCp1252(sec) || !fitsCp1252(k) || !fitsCp1252(v)) {
         m_error = QStringLiteral("O valor da chave \"%1\" contém caracteres que não podem ser gravados no arquivo %2.")
                       .arg(key, m_fileName);
-        return false;
+        return fail(QStringLiteral("o valor da chave \"%1\" contém caracteres que não podem ser gravados").arg(key));
+    }
+
+    // A key that holds the value already needs no write (nor a lock: the
+    // folder may be read-only).
+    if (const auto now = readAll(m_fileName); now && QFileInfo::exists(m_fileName) && withKey(*now, sec, k, v) == *now)
+        return true;
+
+    // Read, changed and written under the lock: another writer's key, written
+    // meanwhile, is not lost.
+    const std::lock_guard turn(g_writeMutex);
+    WriteLock lock(lockFileName(m_fileName));
+    QString lockReason;
+    if (!lock.acquire(g_lockWaitMsecs, &lockReason)) {
+        m_error = QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(m_fileName, lockReason);
+        return fail(lockReason);
     }
 
     const auto existing = readAll(m_fileName);
     if (!existing) {
-        m_error =
-            QStringLiteral("Não foi possível ler o arquivo %1: %2.").arg(m_fileName, unreadableReason(m_fileName));
-        return false;
+        const QString reason = unreadableReason(m_fileName);
+        m_error = QStringLiteral("Não foi possível ler o arquivo %1: %2.").arg(m_fileName, reason);
+        return fail(reason);
     }
-    QByteArray bytes = *existing;
-    const std::vector<Line> lines = splitLines(bytes);
-    const Location loc = locate(bytes, lines, sec, k);
-    const QByteArray crlf("\r\n");
-
-    if (loc.keyLine >= 0) {
-        bytes.replace(loc.key.afterEquals, lines[size_t(loc.keyLine)].end - loc.key.afterEquals, toCp1252(v));
-    } else if (loc.sectionLine >= 0) {
-        const Line &after = lines[size_t(loc.lastContentLine)];
-        QByteArray add = toCp1252(k) + '=' + toCp1252(v) + crlf;
-        if (!after.terminated)
-            add.prepend(crlf);
-        bytes.insert(after.next, add);
-    } else {
-        if (!bytes.isEmpty() && !bytes.endsWith('\n'))
-            bytes += crlf;
-        bytes += '[' + toCp1252(sec) + ']' + crlf + toCp1252(k) + '=' + toCp1252(v) + crlf;
-    }
+    const QByteArray bytes = withKey(*existing, sec, k, v);
     if (bytes == *existing && QFileInfo::exists(m_fileName))
         return true;
 
     StagedFile out(m_fileName);
     if (!out.writeWhole(bytes)) {
         m_error = QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(m_fileName, out.errorReason());
-        return false;
+        return fail(out.errorReason());
     }
     return true;
 }

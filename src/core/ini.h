@@ -15,6 +15,13 @@
 //   section, or a new section at the end); every other byte stays as it was.
 //   The new file is written beside the old one and renamed over it, so a
 //   failed write leaves the old file untouched.
+// - A write holds a lock for its read, change and write, so writers of one
+//   file (users sharing the data folder, from any machine whose file system
+//   passes locks on) take turns and every key written is kept. The lock is
+//   taken on a hidden file beside the ini file (".TCEQJPARAM.ini.lock"),
+//   removed again when the write ends; a writer waits for it at most
+//   lockWaitMsecs() and then fails, naming the file. On a file system that
+//   has no locks the write goes on without one.
 
 #include <QString>
 
@@ -45,12 +52,23 @@ public:
     bool WriteString(const QString &section, const QString &key, const QString &value);
     bool WriteInteger(const QString &section, const QString &key, int value);
 
-    // Text of the last failed write (Portuguese, for the user).
+    // Text of the last failed write (Portuguese, for the user), and its
+    // reason alone ("disco cheio", "outro usuário ou programa ...").
     const QString &errorString() const { return m_error; }
+    const QString &errorReason() const { return m_reason; }
+
+    // How long a write waits for another writer's lock (5 seconds unless set).
+    static int lockWaitMsecs();
+    static void setLockWaitMsecs(int msecs);
+    // The lock file of an ini file.
+    static QString lockFileName(const QString &fileName);
 
 private:
+    bool fail(const QString &reason);
+
     QString m_fileName;
     QString m_error;
+    QString m_reason;
 };
 
 } // namespace divuv

@@ -474,7 +474,7 @@ QString databaseOpenReason(const QString &connectPath, const QString &errorText,
     if (gdsCode == badDbFormat || text.contains(QLatin1String("not a valid database"), Qt::CaseInsensitive) ||
         text.contains(QLatin1String("file size is less than expected"), Qt::CaseInsensitive))
         return QStringLiteral("O arquivo %1 não é uma base de dados.").arg(connectPath);
-    const QString said = databaseErrorText(errorText);
+    const QString said = databaseErrorText(db::DbError(errorText, 0, gdsCode));
     if (gdsCode == ioError && !onServer && !said.contains(connectPath))
         return QStringLiteral("O arquivo %1 não pôde ser aberto. %2").arg(connectPath, said);
     return said;

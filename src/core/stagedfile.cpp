@@ -136,6 +136,7 @@ bool StagedFile::open()
 {
     discard();
     m_errno = 0;
+    m_gone.clear();
     m_final.clear();
     if (m_target.trimmed().isEmpty() || QFileInfo(m_target).fileName().isEmpty())
         return fail(ENOENT);
@@ -157,6 +158,8 @@ bool StagedFile::open()
         return fail(err);
     }
     m_file = std::move(temp);
+    // The folder held, to tell later whether it was moved or removed meanwhile.
+    m_folderFd = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     return true;
 }
 
@@ -165,6 +168,7 @@ bool StagedFile::commit()
     if (!isOpen())
         return fail(m_errno ? m_errno : EBADF);
     m_errno = 0;
+    m_gone.clear();
     const auto &watched = static_cast<const WatchedFile &>(*m_file);
     if (watched.writeError() != 0)
         return fail(watched.writeError());
@@ -184,10 +188,15 @@ bool StagedFile::commit()
     const QByteArray temp = QFile::encodeName(m_file->fileName());
     // rename() replaces the target in one step; the lock goes with the close
     // after it.
-    if (std::rename(temp.constData(), target.constData()) != 0)
-        return fail(errno);
+    if (std::rename(temp.constData(), target.constData()) != 0) {
+        const int err = errno;
+        m_gone = goneReason();
+        return fail(err);
+    }
     m_file->close();
     m_file.reset();
+    ::close(m_folderFd);
+    m_folderFd = -1;
     return true;
 }
 
@@ -201,18 +210,53 @@ bool StagedFile::writeWhole(const QByteArray &bytes)
 
 void StagedFile::discard()
 {
+    if (m_folderFd >= 0) {
+        ::close(m_folderFd);
+        m_folderFd = -1;
+    }
     if (!m_file)
         return;
-    const QString path = m_file->fileName();
+    // Where the file is now: its folder may have been moved meanwhile (a
+    // file that never got its name goes with the close).
+    QString path = m_file->fileName();
+    struct stat mine {};
+    struct stat there {};
+    const auto sameFile = [&](const QString &p) {
+        return ::fstat(m_file->handle(), &mine) == 0 && ::stat(QFile::encodeName(p).constData(), &there) == 0 &&
+            mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
+    };
+    if (!sameFile(path)) {
+        const QString now = QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(m_file->handle())).symLinkTarget();
+        path = !now.isEmpty() && sameFile(now) ? now : QString();
+    }
     m_file->close();
     m_file.reset();
-    QFile::remove(path);
+    if (!path.isEmpty())
+        QFile::remove(path);
+}
+
+QString StagedFile::goneReason() const
+{
+    // The folder as it was at open(), against what its path names now.
+    struct stat held {};
+    struct stat there {};
+    if (m_folderFd < 0 || ::fstat(m_folderFd, &held) != 0)
+        return {};
+    const QString folder = QFileInfo(m_final).absolutePath();
+    if (::stat(QFile::encodeName(folder).constData(), &there) == 0 && held.st_dev == there.st_dev &&
+        held.st_ino == there.st_ino)
+        return {};
+    return held.st_nlink > 0
+        ? QStringLiteral("a pasta %1 foi movida ou renomeada enquanto o arquivo era gravado").arg(folder)
+        : QStringLiteral("a pasta %1 foi apagada enquanto o arquivo era gravado").arg(folder);
 }
 
 QString StagedFile::errorReason() const
 {
     if (m_target.trimmed().isEmpty())
         return QStringLiteral("o nome do arquivo não foi informado");
+    if (!m_gone.isEmpty())
+        return m_gone;
     return fileErrorReason(m_final.isEmpty() ? m_target : m_final, m_errno);
 }
 

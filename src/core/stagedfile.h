@@ -66,7 +66,8 @@ public:
 
     // The failed step's system error number (0 when none was given) and the
     // reason in Portuguese ("sem permissão de gravação na pasta", "disco
-    // cheio", ...).
+    // cheio", "a pasta ... foi movida ou renomeada enquanto o arquivo era
+    // gravado", ...).
     int errorCode() const { return m_errno; }
     QString errorReason() const;
     // While the file is open: the reason the first failed write to file()
@@ -81,12 +82,17 @@ public:
 private:
     bool fail(int err);
     void removeStale() const;
+    // Why the target's folder is no longer where it was at open() (moved,
+    // renamed or removed meanwhile); empty when it is.
+    QString goneReason() const;
 
     QString m_target;
     // The file replaced: the target, or the file it links to.
     QString m_final;
     std::unique_ptr<QFile> m_file;
+    int m_folderFd = -1; // the target's folder while the file is open
     int m_errno = 0;
+    QString m_gone;
 };
 
 } // namespace divuv

@@ -72,6 +72,10 @@ QString fileErrorReason(const QString &path, int errnum)
 {
     if (path.trimmed().isEmpty())
         return QStringLiteral("nenhum arquivo informado");
+    // A full disk or a size limit the system reported is the reason, whatever
+    // the path shows now (a folder made before the disk filled).
+    if (errnum == ENOSPC || errnum == EDQUOT || errnum == EFBIG)
+        return systemErrorReason(errnum);
     const QFileInfo file(path);
     const QString folder = file.absolutePath();
 
@@ -99,8 +103,8 @@ QString fileErrorReason(const QString &path, int errnum)
         return denied == EROFS ? systemErrorReason(EROFS)
             : file.exists()    ? QStringLiteral("o arquivo é somente leitura ou sem permissão de gravação")
                                : QStringLiteral("sem permissão de gravação na pasta");
-    if (errnum == ENOSPC || errnum == EDQUOT || diskFull(folder))
-        return systemErrorReason(errnum == EDQUOT ? EDQUOT : ENOSPC);
+    if (diskFull(folder))
+        return systemErrorReason(ENOSPC);
     return systemErrorReason(errnum);
 }
 

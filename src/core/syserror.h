@@ -13,10 +13,11 @@ namespace divuv {
 // for the uncommon ones.
 QString systemErrorReason(int errnum);
 
-// The reason path could not be created or written. The disk is looked at
-// first: a missing folder, a part of the path that is not a folder, a folder
-// or file that cannot be written, a read-only disk, a full disk; when none of
-// them shows, the reason of errnum (0: unknown).
+// The reason path could not be created or written. A full disk, a user's
+// quota or a file-size limit that errnum reports is the reason; otherwise the
+// disk is looked at first: a missing folder, a part of the path that is not a
+// folder, a folder or file that cannot be written, a read-only disk, a full
+// disk; when none of them shows, the reason of errnum (0: unknown).
 QString fileErrorReason(const QString &path, int errnum = 0);
 
 // The reason path could not be opened or read: a missing folder or file, a

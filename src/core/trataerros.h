@@ -8,6 +8,10 @@
 
 namespace divuv {
 
+namespace db {
+class DbError;
+}
+
 // Shows the boxes that the text of a database error calls for (foreign key,
 // primary key, required field, unknown column, value below an annulment,
 // locked database, or the general box) and returns true. A deadlock also asks
@@ -16,15 +20,27 @@ namespace divuv {
 // lets the error go on after the call.
 bool TrataErroBanco(const QString &Msg);
 
-// The text of a database error said in Portuguese, for the errors whose
-// meaning is known: a value beyond its type (a figure too large, a text too
-// long, a division by zero, a text that is no number), a file the database
-// could not open, read or write (naming it, with the system's reason: a full
-// disk...), a server that refuses the connection or cannot be reached, a
-// refused login, a lost connection, a request too large, a database held by
-// another program, a file that is no database. Any other text (among them
-// those TrataErroBanco has boxes of its own for) comes back unchanged, and so
-// does a text already translated.
+// The text of a database error said in Portuguese. The engine's errors that
+// the program can meet are known by their words (one table of the engine's
+// codes, in trataerros.cpp): a value beyond its type, a text that is no
+// number or date, a file the database could not open, read or write (naming
+// it, with the system's reason: a full disk...), a server that refuses the
+// connection or cannot be reached, a refused login, a lost connection, a
+// database closed for maintenance, held by another program or of another
+// version, another user's lock, a rule of the data, an exception of the
+// product's triggers (its own message), a table, procedure or function the
+// database does not have, a statement it does not understand, the server's
+// own faults. Where the Portuguese does not say everything, the engine's
+// words follow as a detail line (engineDetail()). A text in the engine's
+// shape whose code is not known gets a general sentence and the detail. The
+// texts TrataErroBanco has boxes of its own for (deadlock, keys, an unknown
+// column, a required field, the product's lock) come back unchanged, and so
+// does any other text (already translated, or the program's own).
 QString databaseErrorText(const QString &engineText);
+// The same for an error of the database layer: one with an engine's code
+// that the table does not know gets the general sentence and the detail.
+QString databaseErrorText(const db::DbError &error);
+// The engine's words as a detail line under a Portuguese message.
+QString engineDetail(const QString &engineText);
 
 } // namespace divuv

@@ -30,8 +30,9 @@ QString textoDoErro(const std::exception &e)
     if (const auto *app = dynamic_cast<const AppError *>(&e))
         return app->message();
     if (const auto *dbe = dynamic_cast<const db::DbError *>(&e))
-        return dbe->isConnectionLost() ? db::connectionLostText() + QStringLiteral("\r\n") + dbe->message()
-                                       : databaseErrorText(dbe->message());
+        return dbe->isConnectionLost()
+            ? db::connectionLostText() + QStringLiteral("\r\n") + engineDetail(dbe->message())
+            : databaseErrorText(*dbe);
     return QString::fromLocal8Bit(e.what());
 }
 
@@ -164,16 +165,43 @@ bool CopRun::checks(const CopParams &params, qint64 *empresa, QDate *inicio, QDa
         box(QStringLiteral("O Exercício (") + ano + QStringLiteral(") não é Válido!"));
         return false;
     }
+    // A date typed that is no date is refused, whether a month is chosen or
+    // not: the file must not be of another period than the one typed.
+    const QString textoIni = params.textoIni.trimmed();
+    const QString textoFim = params.textoFim.trimmed();
+    if (!textoIni.isEmpty() || !textoFim.isEmpty()) {
+        const QString digite = QStringLiteral("\rDigite dia, mês e ano com quatro dígitos, como 15/03/%1.").arg(ano);
+        if (!textoIni.isEmpty() && !textoFim.isEmpty())
+            box(QStringLiteral("A Data Inicial (%1) e a Data Final (%2) do Período não são Datas Válidas!")
+                    .arg(textoIni, textoFim) +
+                digite);
+        else if (!textoIni.isEmpty())
+            box(QStringLiteral("A Data Inicial do Período (%1) não é uma Data Válida!").arg(textoIni) + digite);
+        else
+            box(QStringLiteral("A Data Final do Período (%1) não é uma Data Válida!").arg(textoFim) + digite);
+        observer().focusControl(textoIni.isEmpty() ? CopObserver::Control::DataFim : CopObserver::Control::DataIni);
+        return false;
+    }
+    const QString dataTexto = QStringLiteral("dd/MM/yyyy");
     if (params.dataIni.isValid() && params.dataFim.isValid() && params.dataFim < params.dataIni) {
         box(QStringLiteral("A Data Final do Período (%1) é Anterior à Data Inicial (%2)!")
-                .arg(params.dataFim.toString(QStringLiteral("dd/MM/yyyy")),
-                     params.dataIni.toString(QStringLiteral("dd/MM/yyyy"))));
-        observer().focusControl(CopObserver::Control::Periodo);
+                .arg(params.dataFim.toString(dataTexto), params.dataIni.toString(dataTexto)));
+        observer().focusControl(CopObserver::Control::DataFim);
         return false;
     }
     if (!periodo(params, inicio, fim)) {
         box(QStringLiteral("Escolha o Mês de Referência ou Informe um Período !"));
         observer().focusControl(CopObserver::Control::Mes);
+        return false;
+    }
+    // The books hold one exercise year: a period outside it has no entries
+    // of its own to write.
+    if (inicio->year() != ano.toInt() || fim->year() != ano.toInt()) {
+        box(QStringLiteral("O Período de %1 a %2 está fora do Exercício de %3!\rInforme datas entre 01/01/%3 e "
+                           "31/12/%3.")
+                .arg(inicio->toString(dataTexto), fim->toString(dataTexto), ano));
+        observer().focusControl(inicio->year() != ano.toInt() ? CopObserver::Control::DataIni
+                                                              : CopObserver::Control::DataFim);
         return false;
     }
     if (params.caminho.trimmed().isEmpty()) {
@@ -303,7 +331,8 @@ CopRun::Outcome CopRun::run(const CopParams &params)
             QElapsedTimer timer;
             timer.start();
             const qint64 antes = file.pos();
-            FileFrame frame(&file, g.statusName);
+            // (a write that fails names the file, the group is named beside it)
+            FileFrame frame(&file, params.caminho);
             frame.onRange = [this](int max) { observer().partRange(max); };
             frame.onProgress = [this](int pos) {
                 throwIfCancelled();
@@ -328,6 +357,7 @@ CopRun::Outcome CopRun::run(const CopParams &params)
             observer().groupsProgress(i + 1, total);
         }
         throwIfCancelled();
+        atual = -1; // every group is written: what fails now is the file's
         if (!out.commit())
             throw AppError(
                 QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(params.caminho, out.errorReason()));

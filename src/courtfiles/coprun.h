@@ -38,6 +38,10 @@ struct CopParams {
     int mes = 0; // month chosen in the combo (1-12), 0 when none
     QDate dataIni; // the period's date boxes; null when empty
     QDate dataFim;
+    // Text typed into a date box that is no date (shown as invalid, the box
+    // holding none); empty when the box holds a date or is empty.
+    QString textoIni;
+    QString textoFim;
     QString caminho; // the output file
     QString mexer; // the exercise year
 };
@@ -73,7 +77,7 @@ struct CopStatusLine {
 
 class CopObserver {
 public:
-    enum class Control { Empresa, Mes, Periodo, Caminho };
+    enum class Control { Empresa, Mes, DataIni, DataFim, Caminho };
 
     virtual ~CopObserver() = default;
     virtual void message(const RunMessage &) {}
@@ -121,8 +125,9 @@ public:
     // The run ("Gerar Arquivos"). A call while a run is active returns
     // CheckFailed at once. The observer is called on the run's thread.
     // The checks, each with its message: an entity given, a number, and
-    // registered; an exercise year of four digits; a month or a period that
-    // does not end before it starts; an output file.
+    // registered; an exercise year of four digits; no date typed that is not
+    // a date (never replaced by the month); a month or a period that does not
+    // end before it starts and lies within the exercise year; an output file.
     Outcome run(const CopParams &params);
     bool isRunning() const { return m_running; }
     // Any thread: ends the active run as soon as it can. The statement it is

@@ -205,14 +205,15 @@ GeraArquivoRun::Outcome GeraArquivoRun::run(const GeraArquivoParams &params)
                 {RunMessage::Kind::Error,
                  db::connectionLostText() +
                      (m_currentFile.isEmpty() ? QString() : QStringLiteral("\rArquivo em geração: ") + m_currentFile) +
-                     QStringLiteral("\rOs arquivos que já estavam na pasta foram mantidos.\r\r") + e.message(),
+                     QStringLiteral("\rOs arquivos que já estavam na pasta foram mantidos.\r\r") +
+                     engineDetail(e.message()),
                  {},
                  RunMessage::Icon::Information});
             outcome = Outcome::Failed;
         } else { // said in Portuguese where its meaning is known, with the file being written
             observer().message(
                 {RunMessage::Kind::DatabaseError,
-                 databaseErrorText(e.message()) +
+                 databaseErrorText(e) +
                      (m_currentFile.isEmpty() ? QString() : QStringLiteral("\rArquivo em geração: ") + m_currentFile),
                  {},
                  RunMessage::Icon::Information});
@@ -243,6 +244,17 @@ GeraArquivoRun::Outcome GeraArquivoRun::run(const GeraArquivoParams &params)
         observer().runEnded(completed ? m_errorFlag : outcome == Outcome::Failed && m_errors.count() > 0);
     }
     return outcome;
+}
+
+QString GeraArquivoRun::tipoNaoDefinido(const QString &empresa, bool cadastrada)
+{
+    const QString semTipo = QStringLiteral("Tipo da Entidade Não Definido!\rEntre no módulo contas, no menu \"Cadastro "
+                                           "Auxiliares\" - \"14-Entidades Contábeis\" - \"TIPO DE ENTIDADE\"");
+    if (cadastrada)
+        return semTipo;
+    return QStringLiteral("A Entidade Contábil %1 Não Existe no Cadastro de Entidades Contábeis!\r\r")
+               .arg(empresa.trimmed()) +
+        semTipo;
 }
 
 QString GeraArquivoRun::readYear()
@@ -300,16 +312,15 @@ bool GeraArquivoRun::checks(const GeraArquivoParams &params)
     loadElementTable();
 
     // 7. The entity's type.
-    QVariant tipo;
+    QVariant tipo; // invalid when the entity has no row
     bool codeOk = false;
     const qint64 code = empresa.toLongLong(&codeOk);
     if (allDigits(empresa) && codeOk && code <= INT_MAX)
         tipo = connection().scalar(QStringLiteral("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = ?"), {code});
     const QString tipoText = tipo.isValid() && !tipo.isNull() ? tipo.toString().trimmed() : QString();
     if (tipoText.isEmpty()) {
-        box(QStringLiteral("Tipo da Entidade Não Definido!\rEntre no módulo contas, no menu \"Cadastro "
-                           "Auxiliares\" - \"14-Entidades Contábeis\" - \"TIPO DE ENTIDADE\""),
-            QStringLiteral("Lançamento interrompido!!!"), RunMessage::Icon::Warning);
+        box(tipoNaoDefinido(empresa, tipo.isValid()), QStringLiteral("Lançamento interrompido!!!"),
+            RunMessage::Icon::Warning);
         return false;
     }
 
@@ -438,7 +449,7 @@ void GeraArquivoRun::setUp()
     if (!ini.WriteString(tceqj::Section, tceqj::CAMINHO, m_state.params.caminho) ||
         !ini.WriteString(tceqj::Section, tceqj::UNIDADE, m_state.params.unidade))
         m_notDone.append({QStringLiteral("A PASTA E A UNIDADE NÃO FORAM GRAVADAS EM %1: %2")
-                              .arg(QFileInfo(ini.fileName()).fileName(), fileErrorReason(ini.fileName()).toUpper()),
+                              .arg(QFileInfo(ini.fileName()).fileName(), ini.errorReason().toUpper()),
                           QStringLiteral("PERMITA A GRAVAÇÃO DO ARQUIVO %1").arg(ini.fileName())});
     for (const auto &[what, mend] : std::as_const(m_notDone))
         m_errors.ESCREVE_ERRO(0, QStringLiteral("GERAÇÃO DOS ARQUIVOS"), what.left(60), what, mend);
@@ -475,6 +486,14 @@ bool GeraArquivoRun::runFiles()
     return true;
 }
 
+QString GeraArquivoRun::writeFailureReason(const QString &path, int err) const
+{
+    // a staging folder moved away meanwhile leaves no folder at path: not a
+    // folder that never was
+    const QString gone = m_staged.goneReason();
+    return gone.isEmpty() ? fileErrorReason(path, err) : gone;
+}
+
 GeraArquivoRun::Step GeraArquivoRun::runFile(const CourtFileDef &def)
 {
     const QString listed = m_state.prefix + def.name;
@@ -489,7 +508,7 @@ GeraArquivoRun::Step GeraArquivoRun::runFile(const CourtFileDef &def)
     if (def.write && !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         const int err = errno;
         throw AppError(QStringLiteral("Não foi possível criar o arquivo ") + m_state.folderText + listed +
-                       QStringLiteral(": ") + fileErrorReason(file.fileName(), err));
+                       QStringLiteral(": ") + writeFailureReason(file.fileName(), err));
     }
 
     if (def.gate) {
@@ -535,7 +554,7 @@ GeraArquivoRun::Step GeraArquivoRun::runFile(const CourtFileDef &def)
         if (!file.flush() || file.error() != QFileDevice::NoError) {
             const int err = errno;
             throw AppError(QStringLiteral("Erro ao gravar o arquivo ") + m_state.folderText + listed +
-                           QStringLiteral(": ") + fileErrorReason(file.fileName(), err));
+                           QStringLiteral(": ") + writeFailureReason(file.fileName(), err));
         }
         file.close();
     }

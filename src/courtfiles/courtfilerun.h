@@ -163,6 +163,9 @@ public:
     static QString unidadeSalva();
     // The end message for the pair of flags.
     static QString mensagemFinal(bool errorFlag, bool dataFound);
+    // The message of an entity without a type (caption "Lançamento
+    // interrompido!!!"); one that is not registered at all says so first.
+    static QString tipoNaoDefinido(const QString &empresa, bool cadastrada);
     // Name of the court expense-element table in the auxiliary-tables folder.
     static QString elementTableName() { return QStringLiteral("TCEQJ_ELEMENTODESP_2012.XML"); }
 
@@ -177,6 +180,8 @@ private:
     // again where an entry asks. False when the run must end (cancel or stop).
     bool runFiles();
     Step runFile(const CourtFileDef &def);
+    // Why a file of the set could not be created or written at path.
+    QString writeFailureReason(const QString &path, int err) const;
     bool cancelRequested();
     // The run's connection, asked for on the run's thread; cancel() reaches
     // the statement it runs.

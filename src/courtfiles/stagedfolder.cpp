@@ -3,11 +3,13 @@
 #include "stagedfile.h"
 #include "syserror.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSysInfo>
 
 #include <atomic>
@@ -155,6 +157,57 @@ bool writeAllAt(int fd, const QByteArray &bytes)
     return true;
 }
 
+// One file of a set as the marker CONCLUIR records it, a line each:
+// "name<TAB>size<TAB>SHA-256 in hex". A marker written by an earlier version
+// holds the names alone: its files cannot be checked.
+struct MarkedFile {
+    QString name;
+    qint64 size = -1;
+    QByteArray sha256; // empty: not recorded
+    bool checkable() const { return size >= 0 && sha256.size() == 64; }
+    // A name of a file of the folder itself (never a path elsewhere).
+    bool plainName() const
+    {
+        return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+            !name.contains(QLatin1Char('/'));
+    }
+};
+
+// The size and SHA-256 of a file; false when it cannot be read.
+bool fingerprint(const QString &path, qint64 *size, QByteArray *sha256)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&f))
+        return false;
+    *size = f.size();
+    *sha256 = hash.result().toHex();
+    return true;
+}
+
+QList<MarkedFile> parseMarker(const QByteArray &text)
+{
+    QList<MarkedFile> files;
+    for (const QByteArray &line : text.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> parts = line.split('\t');
+        MarkedFile f;
+        f.name = QString::fromUtf8(parts.at(0));
+        if (parts.size() == 3) {
+            bool ok = false;
+            f.size = parts.at(1).toLongLong(&ok);
+            if (!ok)
+                f.size = -1;
+            f.sha256 = parts.at(2).toLower();
+        }
+        files << f;
+    }
+    return files;
+}
+
 } // namespace
 
 // The run's hold on the folder: DONO open and locked, rewritten by a thread
@@ -227,17 +280,35 @@ QString StagedFolder::markerPath() const
 
 StagedFolder::Look StagedFolder::look() const
 {
+    return lookAt(stagingPath(), false);
+}
+
+StagedFolder::Look StagedFolder::lookAt(const QString &staging, bool claimFolder) const
+{
     Look found;
-    if (!QFileInfo(stagingPath()).isDir())
+    if (!QFileInfo(staging).isDir())
         return found;
-    const QByteArray owner = encoded(QDir(stagingPath()).filePath(kOwner));
+    const QByteArray owner = encoded(QDir(staging).filePath(kOwner));
     found.fd = ::open(owner.constData(), O_RDWR | O_CLOEXEC);
     if (found.fd < 0 && errno == EACCES) // another user's: read, and locked where that is enough
         found.fd = ::open(owner.constData(), O_RDONLY | O_CLOEXEC);
     if (found.fd < 0) {
-        // no owner named: left by an earlier version; DONO that cannot be
-        // opened: not ours to judge
-        found.state = errno == ENOENT ? Look::Stale : Look::Held;
+        const int err = errno;
+        // DONO that cannot be opened: not ours to judge
+        if (err != ENOENT) {
+            found.state = Look::Held;
+            return found;
+        }
+        // No owner named: a staging folder left by an earlier version; a
+        // claim folder whose run was killed before it wrote DONO, or whose
+        // run is about to, so it is judged by its age.
+        found.state = Look::Stale;
+        if (claimFolder) {
+            struct stat st {};
+            const qint64 now = folderNowMsecs(m_folder);
+            if (now < 0 || ::stat(encoded(staging).constData(), &st) != 0 || now - mtimeMsecs(st) < g_staleMsecs.load())
+                found.state = Look::Held;
+        }
         return found;
     }
     char buf[4096];
@@ -267,6 +338,28 @@ StagedFolder::Look StagedFolder::look() const
     return found;
 }
 
+void StagedFolder::removeLeftClaims() const
+{
+    // A run killed between making its claim folder and renaming it into
+    // place leaves it under its own name; the folders of runs that are gone
+    // are removed (a live run's is renamed in a moment, or fails to be).
+    static const QRegularExpression claimName(QStringLiteral("^\\.divuv-geracao-[a-z0-9]{8}$"));
+    const QDir folder(m_folder);
+    const QStringList entries = folder.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QString &entry : entries) {
+        if (!claimName.match(entry).hasMatch())
+            continue;
+        Look found = lookAt(folder.filePath(entry), true);
+        if (found.state != Look::Stale)
+            continue;
+        if (found.fd >= 0) {
+            ::close(found.fd);
+            found.fd = -1;
+        }
+        QDir(folder.filePath(entry)).removeRecursively();
+    }
+}
+
 QString StagedFolder::busyMessage(const Look &found) const
 {
     const Owner owner = Owner::parse(found.text);
@@ -286,28 +379,77 @@ QString StagedFolder::busyMessage(const Look &found) const
 bool StagedFolder::settleStale(Look &found, QString *error)
 {
     // A run that ended before its set was moved: finish the move when it had
-    // begun, else drop what it wrote.
+    // begun, else drop what it wrote. The files still to move are put in
+    // place only when each is the one the run recorded (size and checksum);
+    // otherwise none of them is, and the folder keeps the previous ones. A
+    // marker of an earlier version records names alone: its move is finished
+    // as that version would have (its set was whole when it wrote the
+    // marker), saying that its files could not be checked.
     QFile marker(markerPath());
     if (marker.exists()) {
         if (!marker.open(QIODevice::ReadOnly)) {
             setError(error, QStringLiteral("Não foi possível ler o arquivo ") + marker.fileName());
             return false;
         }
-        const QStringList names = QString::fromUtf8(marker.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QList<MarkedFile> files = parseMarker(marker.readAll());
         marker.close();
-        int moved = 0;
+        QStringList names;
+        QStringList different; // not the file the run recorded
+        bool unchecked = false; // recorded without size and checksum
         int left = 0;
-        for (const QString &name : names)
-            left += QFileInfo::exists(QDir(stagingPath()).filePath(name));
-        if (!finishMove(stagingPath(), names, &moved, error))
-            return false;
-        m_finishedMove =
-            QStringLiteral("A última geração de arquivos na pasta %1 foi interrompida enquanto movia os arquivos "
-                           "para ela: até agora %2 dos %3 arquivos eram da nova geração e os demais ainda eram os "
-                           "anteriores. A troca foi concluída: a pasta tem o conjunto completo daquela geração.")
-                .arg(m_folder)
-                .arg(names.size() - left)
-                .arg(names.size());
+        int strangers = 0; // names that are no file of the folder: not one of the set's
+        for (const MarkedFile &f : files) {
+            names << f.name;
+            if (!f.plainName()) {
+                different << f.name;
+                ++strangers;
+                continue;
+            }
+            const QString path = QDir(stagingPath()).filePath(f.name);
+            if (!QFileInfo::exists(path))
+                continue; // moved before the run stopped
+            ++left;
+            qint64 size = -1;
+            QByteArray sha256;
+            if (!f.checkable())
+                unchecked = true;
+            else if (!fingerprint(path, &size, &sha256) || size != f.size || sha256 != f.sha256)
+                different << f.name;
+        }
+        const int total = int(files.size()) - strangers;
+        if (different.isEmpty()) {
+            int moved = 0;
+            if (!finishMove(stagingPath(), names, &moved, error))
+                return false;
+            m_finishedMove =
+                QStringLiteral("A última geração de arquivos na pasta %1 foi interrompida enquanto movia os arquivos "
+                               "para ela: até agora %2 dos %3 arquivos eram da nova geração e os demais ainda eram os "
+                               "anteriores. A troca foi concluída: a pasta tem o conjunto completo daquela geração.")
+                    .arg(m_folder)
+                    .arg(total - left)
+                    .arg(total);
+            if (unchecked)
+                m_finishedMove += QStringLiteral(" Os arquivos movidos agora não puderam ser conferidos: o registro da "
+                                                 "troca foi gravado por uma versão anterior do programa, sem o tamanho "
+                                                 "e a soma de verificação deles.");
+        } else {
+            const QString why =
+                (different.size() == 1 ? QStringLiteral("o arquivo %1 não confere com o que aquela geração gravou "
+                                                        "(tamanho ou soma de verificação diferente)")
+                                       : QStringLiteral("os arquivos %1 não conferem com o que aquela geração gravou "
+                                                        "(tamanho ou soma de verificação diferente)"))
+                    .arg(different.join(QStringLiteral(", ")));
+            const QString held = total - left > 0
+                ? QStringLiteral("A pasta tem %1 dos %2 arquivos daquela geração e os demais são os anteriores.")
+                      .arg(total - left)
+                      .arg(total)
+                : QStringLiteral("A pasta continua com os arquivos anteriores.");
+            m_finishedMove =
+                QStringLiteral("A última geração de arquivos na pasta %1 foi interrompida enquanto movia os arquivos "
+                               "para ela, e os arquivos que faltava mover não foram colocados na pasta: %2. %3 Gere os "
+                               "arquivos de novo.")
+                    .arg(m_folder, why, held);
+        }
     }
     if (!QDir(stagingPath()).removeRecursively()) {
         setError(error, QStringLiteral("Não foi possível apagar a pasta ") + stagingPath());
@@ -325,31 +467,34 @@ StagedFolder::Take StagedFolder::take(QString *error)
     // The staging folder made under a name of its own with DONO inside, then
     // renamed into place: that fails while another run's is there.
     const QString fresh = QDir(m_folder).filePath(kStaging + QLatin1Char('-') + randomPart());
-    const auto failed = [&](int err) {
+    const QString owner = QDir(fresh).filePath(kOwner);
+    // (the reason of what failed: the folder, or DONO inside it)
+    const auto failed = [&](const QString &what, int err) {
         setError(error,
                  QStringLiteral("Não foi possível criar a pasta ") + stagingPath() + QStringLiteral(": ") +
-                     fileErrorReason(fresh, err));
+                     fileErrorReason(what, err));
         QDir(fresh).removeRecursively();
         return Take::Failed;
     };
     if (::mkdir(encoded(fresh).constData(), 0777) != 0)
-        return failed(errno);
+        return failed(fresh, errno);
     auto claim = std::make_unique<Claim>();
     claim->text = Owner::self().text();
-    claim->fd = ::open(encoded(QDir(fresh).filePath(kOwner)).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    claim->fd = ::open(encoded(owner).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (claim->fd < 0)
-        return failed(errno);
+        return failed(owner, errno);
     ::fchmod(claim->fd, 0666); // any user's run judges it
     ::flock(claim->fd, LOCK_EX | LOCK_NB); // where locks work; the rewrites stand for it elsewhere
+    errno = 0;
     if (!writeAllAt(claim->fd, claim->text))
-        return failed(errno);
+        return failed(owner, errno ? errno : EIO);
     if (::rename(encoded(fresh).constData(), encoded(stagingPath()).constData()) != 0) {
         const int err = errno;
         claim.reset();
         QDir(fresh).removeRecursively();
         if (err == EEXIST || err == ENOTEMPTY)
             return Take::Exists;
-        return failed(err);
+        return failed(stagingPath(), err);
     }
     claim->startRenewing();
     m_claim = std::move(claim);
@@ -364,6 +509,7 @@ bool StagedFolder::begin(QString *error)
     m_busy = false;
     m_moveLeft = false;
     m_finishedMove.clear();
+    removeLeftClaims();
     // A few rounds: another run may take the folder between two looks.
     for (int round = 0; round < 5; ++round) {
         Look found = look();
@@ -394,6 +540,7 @@ bool StagedFolder::begin(QString *error)
 QString StagedFolder::settle(const QString &folder, QString *error)
 {
     StagedFolder staged(folder);
+    staged.removeLeftClaims();
     if (!QFileInfo::exists(staged.markerPath()))
         return {};
     Look found = staged.look();
@@ -437,9 +584,13 @@ bool StagedFolder::commit(QString *error)
         QStringLiteral("\rNenhum arquivo foi movido para a pasta: os arquivos que já estavam nela foram mantidos.");
     // Still this run's folder, and the set whole.
     if (!ownsStaging()) {
+        const QString gone = goneReason();
         setError(error,
-                 QStringLiteral("A pasta de geração ") + stagingPath() +
-                     QStringLiteral(" não pertence mais a esta geração.") + notMoved);
+                 (gone.isEmpty() ? QStringLiteral("A pasta de geração ") + stagingPath() +
+                          QStringLiteral(" não pertence mais a esta geração.")
+                                 : QStringLiteral("Não foi possível mover os arquivos para a pasta ") + m_folder +
+                          QStringLiteral(": ") + gone + QLatin1Char('.')) +
+                     notMoved);
         return false;
     }
     QStringList missing;
@@ -456,8 +607,23 @@ bool StagedFolder::commit(QString *error)
         return false;
     }
 
+    // The journal of the move: each file with its size and checksum, so the
+    // finishing of a move left unfinished puts in place only these files.
+    QByteArray journal;
+    for (const QString &name : std::as_const(m_names)) {
+        const QString path = QDir(stagingPath()).filePath(name);
+        qint64 size = -1;
+        QByteArray sha256;
+        if (!fingerprint(path, &size, &sha256)) {
+            setError(error,
+                     QStringLiteral("Não foi possível ler o arquivo ") + path + QStringLiteral(": ") +
+                         fileReadErrorReason(path) + QLatin1Char('.') + notMoved);
+            return false;
+        }
+        journal += name.toUtf8() + '\t' + QByteArray::number(size) + '\t' + sha256 + '\n';
+    }
     StagedFile marker(markerPath());
-    if (!marker.writeWhole(m_names.join(QLatin1Char('\n')).toUtf8() + '\n')) {
+    if (!marker.writeWhole(journal)) {
         setError(error,
                  QStringLiteral("Não foi possível gravar o arquivo ") + markerPath() + QStringLiteral(": ") +
                      marker.errorReason());
@@ -487,6 +653,22 @@ bool StagedFolder::ownsStaging() const
     return m_claim && ::fstat(m_claim->fd, &mine) == 0 &&
         ::stat(encoded(QDir(stagingPath()).filePath(kOwner)).constData(), &there) == 0 && mine.st_dev == there.st_dev &&
         mine.st_ino == there.st_ino;
+}
+
+QString StagedFolder::goneReason() const
+{
+    if (!m_claim || ownsStaging() || QFileInfo::exists(stagingPath()))
+        return {};
+    // DONO is still open: still linked somewhere, the folder was moved.
+    struct stat st {};
+    const bool moved = ::fstat(m_claim->fd, &st) == 0 && st.st_nlink > 0;
+    const bool whole = !QFileInfo(m_folder).isDir(); // the output folder itself went
+    const QString folder = whole ? m_folder : stagingPath();
+    const QString what =
+        whole ? QStringLiteral("a pasta %1").arg(folder) : QStringLiteral("a pasta de geração %1").arg(folder);
+    return what +
+        (moved ? QStringLiteral(" foi movida ou renomeada durante a geração")
+               : QStringLiteral(" foi apagada durante a geração"));
 }
 
 void StagedFolder::release(bool removeStaging)

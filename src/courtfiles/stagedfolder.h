@@ -18,17 +18,26 @@
 //     folder's own clock (the time a file written there now gets), so the
 //     machines' clocks do not matter;
 //   - a staging folder without DONO was left by an earlier version.
-// A stale claim is settled (below) and taken over.
+// A stale claim is settled (below) and taken over. A claim folder that a run
+// killed before renaming it into place left under its own name is removed
+// once its holder is gone by the same rules (one without DONO once it is 3
+// minutes old).
 //
 // When the run ends well, commit() checks that the staging folder is still
 // this run's and that every file of the set is in it (a set that is not whole
-// is refused: nothing is moved), records the names of the set in the marker
-// file CONCLUIR (the journal of the move), renames each file over its final
-// name and removes the staging folder. discard() drops the staging folder and
-// leaves the folder as it was. A run that is killed leaves either a staging
-// folder without the marker (the previous set is untouched: it is removed) or
-// one with the marker (the move had begun: it is finished), which the next
-// run (begin()) or the opening of the run's window (settle()) sorts out.
+// is refused: nothing is moved), records the name, size and SHA-256 of each
+// file of the set in the marker file CONCLUIR (the journal of the move),
+// renames each file over its final name and removes the staging folder.
+// discard() drops the staging folder and leaves the folder as it was. A run
+// that is killed leaves either a staging folder without the marker (the
+// previous set is untouched: it is removed) or one with the marker (the move
+// had begun: it is finished), which the next run (begin()) or the opening of
+// the run's window (settle()) sorts out. The files still to move are moved
+// only when each matches its size and checksum in the marker; when one does
+// not, none of them is moved, the staging folder is dropped and the message
+// says so and what the folder holds. A marker written by an earlier version
+// records names alone: its move is finished as that version would have, and
+// the message says its files could not be checked.
 //
 // What a reader of the output folder sees: the court's files lie directly in
 // it, next to other months' sets, so no folder can be renamed into place for
@@ -68,8 +77,9 @@ public:
     // tells whether another run holds the folder (the reason names it).
     bool begin(QString *error = nullptr);
     bool busy() const { return m_busy; }
-    // A move left unfinished by an earlier run that begin() finished: what
-    // the folder held until then, for the user; empty when there was none.
+    // A move left unfinished by an earlier run that begin() finished (or
+    // refused to finish, its files not matching the marker): what the folder
+    // held, for the user; empty when there was none.
     const QString &finishedMove() const { return m_finishedMove; }
 
     // Where the file `name` of the set is written while the run lasts.
@@ -88,10 +98,17 @@ public:
 
     const QStringList &names() const { return m_names; }
 
-    // At the opening of the run's window: when a run that ended during its
-    // move left it unfinished and no run holds the folder, the move is
-    // finished. What the folder held until then, for the user; empty when
-    // there was nothing to finish (or the reason it could not be, in error).
+    // While the run holds the folder: why its staging folder is gone from
+    // its place ("a pasta ... foi movida ou renomeada durante a geração",
+    // "... foi apagada ..."), for the message of a file that cannot be
+    // written there; empty while it is in place (or another run's took it).
+    QString goneReason() const;
+
+    // At the opening of the run's window: claim folders of killed runs are
+    // removed, and when a run that ended during its move left it unfinished
+    // and no run holds the folder, the move is finished (or refused, as in
+    // begin()). What the folder held, for the user; empty when there was
+    // nothing to finish (or the reason it could not be, in error).
     static QString settle(const QString &folder, QString *error = nullptr);
 
     // For tests: how often a run rewrites its claim, and after how long
@@ -103,6 +120,10 @@ private:
     struct Look;
 
     Look look() const;
+    // staging: the staging folder, or a claim folder not yet renamed into
+    // place (claimFolder; one without DONO is judged by its age).
+    Look lookAt(const QString &staging, bool claimFolder) const;
+    void removeLeftClaims() const;
     bool settleStale(Look &found, QString *error);
     enum class Take { Taken, Exists, Failed };
     Take take(QString *error);

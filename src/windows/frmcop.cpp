@@ -270,6 +270,8 @@ CopParams TfrmCOP::params() const
     p.referencia = cbMesRef->currentIndex() < 0 ? CopRun::semMes() : cbMesRef->currentText();
     p.dataIni = jwDataIni->value();
     p.dataFim = jwDataFim->value();
+    p.textoIni = jwDataIni->hasInvalidText() ? jwDataIni->typedText() : QString();
+    p.textoFim = jwDataFim->hasInvalidText() ? jwDataFim->typedText() : QString();
     p.caminho = edCaminho->text();
     p.mexer = m_mexer;
     return p;
@@ -286,6 +288,10 @@ void TfrmCOP::btnGeraArqClick()
 {
     if (m_busy || m_run->isRunning())
         return;
+    // A date still being typed is taken as leaving its box would (the
+    // button's shortcut does not move the focus).
+    jwDataIni->commit();
+    jwDataFim->commit();
     const CopParams p = params(); // the controls as they are now
     // the data module's connection says where the year's database is
     // (asking the user here, on the window's thread, when it must)
@@ -365,7 +371,10 @@ void TfrmCOP::focusNow(Control c)
     case Control::Mes:
         cbMesRef->setFocus();
         break;
-    case Control::Periodo:
+    case Control::DataIni:
+        jwDataIni->setFocus();
+        break;
+    case Control::DataFim:
         jwDataFim->setFocus();
         break;
     case Control::Caminho:

@@ -63,11 +63,10 @@ QString unidadeGestoraWarning()
                           "      >> Relacionamento das Entidades Contábeis (DRUX - SAGRES)");
 }
 
-void tipoNaoDefinido()
+void tipoNaoDefinido(const QString &empresa, bool cadastrada)
 {
-    MessageBox(QStringLiteral("Tipo da Entidade Não Definido!\rEntre no módulo contas, no menu \"Cadastro "
-                              "Auxiliares\" - \"14-Entidades Contábeis\" - \"TIPO DE ENTIDADE\""),
-               QStringLiteral("Lançamento interrompido!!!"), MsgIcon::Warning);
+    MessageBox(GeraArquivoRun::tipoNaoDefinido(empresa, cadastrada), QStringLiteral("Lançamento interrompido!!!"),
+               MsgIcon::Warning);
 }
 
 QString textOf(const QVariant &v)
@@ -420,7 +419,7 @@ void TfrmGeraArquivoTXT::checkEntityType()
                                              {edEmpresa->text().trimmed().toLongLong()});
     const QString tipo = textOf(v).trimmed();
     if (tipo.isEmpty()) {
-        tipoNaoDefinido();
+        tipoNaoDefinido(edEmpresa->text(), v.isValid()); // (no row: removed meanwhile)
         return;
     }
     applyEntityType(tipo);

@@ -392,7 +392,7 @@ void TFRMANEXO_ANUAIS::flagClick(int row, int column)
     try {
         saveRetentionFlags(dm->Conexao.db(), t);
     } catch (const db::DbError &e) {
-        MessageBox(QStringLiteral("Atenção: O seguinte erro ocorreu: \n\n") + databaseErrorText(e.message()) +
+        MessageBox(QStringLiteral("Atenção: O seguinte erro ocorreu: \n\n") + databaseErrorText(e) +
                        QStringLiteral("\n\nOperação Cancelada !!!"),
                    applicationTitle(), MsgIcon::Error);
         return;

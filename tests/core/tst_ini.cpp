@@ -3,10 +3,17 @@
 
 #include "ini.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <memory>
 
 using divuv::IniFile;
 
@@ -306,6 +313,75 @@ private slots:
         // Nothing else is left behind (no temporary copy).
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList({"ok.ini", "pasta2.ini"}));
+    }
+
+    // Writers of one file at once (users sharing the data folder): each
+    // takes its turn, every key written is kept.
+    void writersAtOnceKeepEveryKey()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("TCEQJPARAM.ini");
+        writeFile(file, "[TCEQJ]\r\nCAMINHO=/dados/\r\n");
+        const QString program = QDir(QCoreApplication::applicationDirPath()).filePath("divuv_writechild");
+        const QStringList prefixes{"A", "B", "C"};
+        const int keys = 60;
+        std::vector<std::unique_ptr<QProcess>> writers;
+        for (const QString &prefix : prefixes) {
+            auto p = std::make_unique<QProcess>();
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p->start(program, {"inikeys", file, "TCEQJ", prefix, QString::number(keys)});
+            writers.push_back(std::move(p));
+        }
+        for (auto &p : writers) {
+            QVERIFY(p->waitForFinished(120000));
+            const QString out = QString::fromUtf8(p->readAllStandardOutput());
+            QVERIFY2(p->exitCode() == 0, qPrintable(out));
+        }
+        IniFile ini(file);
+        QStringList lost;
+        for (const QString &prefix : prefixes)
+            for (int i = 1; i <= keys; ++i)
+                if (ini.ReadString("TCEQJ", prefix + QString::number(i)) != QString::number(i))
+                    lost << prefix + QString::number(i);
+        QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("%1 keys lost: ").arg(lost.size()) + lost.join(' ')));
+        QCOMPARE(ini.ReadString("TCEQJ", "CAMINHO"), QStringLiteral("/dados/"));
+        // the lock file is gone with the last write
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"TCEQJPARAM.ini"});
+    }
+
+    // A writer that holds the file longer than the wait: the write fails
+    // naming the file, the file stays as it was; once let go, it is written.
+    void writerHeldTooLongIsTold()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("COP4320.ini");
+        writeFile(file, "[COP]\r\nEMPRESA=1\r\n");
+        const QString lockFile = IniFile::lockFileName(file);
+        QCOMPARE(QFileInfo(lockFile).fileName(), QStringLiteral(".COP4320.ini.lock"));
+        const int fd = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        QVERIFY(fd >= 0);
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        QCOMPARE(::fcntl(fd, F_OFD_SETLK, &fl), 0);
+
+        const int wait = IniFile::lockWaitMsecs();
+        IniFile::setLockWaitMsecs(300);
+        IniFile ini(file);
+        const bool written = ini.WriteString("COP", "CAMINHO", "/saida/Lei4320.txt");
+        IniFile::setLockWaitMsecs(wait);
+        QVERIFY(!written);
+        QCOMPARE(ini.errorString(),
+                 QStringLiteral("Não foi possível gravar o arquivo %1: outro usuário ou programa está alterando o "
+                                "arquivo e não o liberou em 1 segundo; tente de novo.")
+                     .arg(file));
+        QCOMPARE(readFile(file), QByteArray("[COP]\r\nEMPRESA=1\r\n"));
+
+        ::unlink(QFile::encodeName(lockFile).constData());
+        ::close(fd);
+        QVERIFY2(ini.WriteString("COP", "CAMINHO", "/saida/Lei4320.txt"), qPrintable(ini.errorString()));
+        QCOMPARE(readFile(file), QByteArray("[COP]\r\nEMPRESA=1\r\nCAMINHO=/saida/Lei4320.txt\r\n"));
     }
 };
 

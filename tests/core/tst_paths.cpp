@@ -431,9 +431,12 @@ private slots:
         QTest::newRow("login refused") << "/tmp"
                                        << "Your user name and password are not defined" << qint64(335544472)
                                        << "O servidor da base de dados não aceitou o usuário e a senha do programa.";
-        QTest::newRow("other errors as they are")
+        // an engine's code the translation does not know: said in general,
+        // the engine's words as the detail
+        QTest::newRow("other errors of the engine")
             << "/tmp"
-            << "some other engine error" << qint64(1) << "some other engine error";
+            << "some other engine error" << qint64(1)
+            << "O banco de dados recusou a operação.\rDetalhe técnico (banco de dados): some other engine error";
     }
     void databaseOpenReason()
     {

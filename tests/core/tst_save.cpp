@@ -143,9 +143,11 @@ void TestSave::countedSaveWithAFailingRowKeepsEverythingPending()
     list.first();
     QCOMPARE(list.string(QStringLiteral("COD_TCE")), codes[0]);
     QCOMPARE(list.oldValue(QStringLiteral("COD_TCE")).toString(), before[0]);
-    // The database's own text was shown, and no success.
+    // The database's reason was shown, in Portuguese, and no success.
     QVERIFY(!dlg.texts().contains(SavedMessage));
-    QVERIFY(anyTextContains(dlg, QStringLiteral("string right truncation")));
+    QVERIFY(anyTextContains(dlg,
+                            QStringLiteral("Um texto é maior que o campo que o recebe no banco de dados (cabem "
+                                           "18 caracteres, o texto tem 22).")));
     QCOMPARE(dlg.messages.size(), 1);
 
     // Corrected, the same save writes all three (rows read with NULLs are found

@@ -61,6 +61,10 @@ void TestSysError::fromTheDisk_data()
     QTest::newRow("a folder by that name") << "pasta" << EISDIR << "existe uma pasta com esse nome";
     // a folder that can be written: the number's reason
     QTest::newRow("disk full reported") << "pasta/saida.txt" << ENOSPC << "disco cheio";
+    // a folder made before the disk filled, its first file refused
+    QTest::newRow("disk full reported for a folder just made") << "pasta" << ENOSPC << "disco cheio";
+    QTest::newRow("size limit reported for a folder just made")
+        << "pasta" << EFBIG << "o arquivo excede o tamanho máximo permitido";
     QTest::newRow("other error") << "pasta/saida.txt" << EIO << "erro de leitura ou gravação no disco";
 }
 

@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <memory>
 #include <thread>
 
 using namespace divuv;
@@ -96,6 +97,8 @@ Q_DECLARE_METATYPE(Boxes)
 class TstTrataErros : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<test::ProductFixture> m_product; // made on first use
+
 private slots:
     void cleanup() { clearApplicationExitRequest(); }
 
@@ -113,6 +116,16 @@ private slots:
             << Boxes{error(kGeneral +
                            "Um valor é grande demais para o tipo numérico do banco de dados (estouro "
                            "numérico): confira os valores lançados.")}
+            << false;
+
+        QTest::newRow("a table the database lacks: the general box, in Portuguese")
+            << "Dynamic SQL Error\n-SQL error code = -204\n-Table unknown\n-TCEQJ_NOVA\n-At line 1, column 15"
+            << Boxes{error(
+                   kGeneral +
+                   "A tabela TCEQJ_NOVA não existe na base de dados: efetue a atualização do TABDEF (pode ser "
+                   "necessário atualizar também a base do exercício anterior).\rDetalhe técnico (banco de "
+                   "dados): Dynamic SQL Error / SQL error code = -204 / Table unknown / TCEQJ_NOVA / At line 1, "
+                   "column 15")}
             << false;
 
         const QString fk = "violation of FOREIGN KEY constraint \"FK_DESDIS_1\" on table \"DESDIS\"\n"
@@ -254,8 +267,35 @@ private slots:
         QTest::newRow("deadlock") << deadlock << deadlock;
         const QString fk = "violation of FOREIGN KEY constraint \"FK_DESDIS_1\" on table \"DESDIS\"";
         QTest::newRow("foreign key") << fk << fk;
-        QTest::newRow("unknown") << "internal error"
-                                 << "internal error";
+        // the table of the engine's codes, and what it does not know
+        QTest::newRow("a table the database lacks")
+            << "Dynamic SQL Error\n-SQL error code = -204\n-Table unknown\n-TCEQJ_NOVA\n-At line 1, column 15"
+            << "A tabela TCEQJ_NOVA não existe na base de dados: efetue a atualização do TABDEF (pode ser necessário "
+               "atualizar também a base do exercício anterior).\rDetalhe técnico (banco de dados): Dynamic SQL Error / "
+               "SQL error code = -204 / Table unknown / TCEQJ_NOVA / At line 1, column 15";
+        QTest::newRow("connection lost to dropped packets, the system's reason after it")
+            << "Error reading data from the connection.\n-Connection timed out" << db::connectionLostText();
+        QTest::newRow("an exception of the product's triggers")
+            << "exception 7\n-DOTACAO_INSUFICIENTE\n-Saldo da dotação insuficiente para o empenho\n-At trigger "
+               "'DESPES_BI' line: 12, col: 5"
+            << "O banco de dados recusou a operação: Saldo da dotação insuficiente para o empenho\rDetalhe técnico "
+               "(banco de dados): exception 7 / DOTACAO_INSUFICIENTE / Saldo da dotação insuficiente para o empenho / "
+               "At trigger 'DESPES_BI' line: 12, col: 5";
+        QTest::newRow("a database closed for maintenance")
+            << "database /dados/DRUX2012.FDB shutdown"
+            << "A base de dados /dados/DRUX2012.FDB está fechada para manutenção: aguarde o administrador liberá-la.";
+        QTest::newRow("another user's lock")
+            << "lock time-out on wait transaction\n-deadlock"
+            << "lock time-out on wait transaction\n-deadlock"; // the deadlock box says it
+        QTest::newRow("the engine's own fault") << "internal error"
+                                                << "O Firebird encontrou uma falha interna.\rDetalhe técnico (banco de "
+                                                   "dados): internal error";
+        QTest::newRow("the engine's shape, a code not in the table")
+            << "Cannot use an aggregate or window function in a WHERE clause\n-SQL error code = -104"
+            << "O banco de dados recusou a operação.\rDetalhe técnico (banco de dados): Cannot use an aggregate or "
+               "window function in a WHERE clause / SQL error code = -104";
+        QTest::newRow("the program's own text") << "Conexão com o banco de dados não está aberta."
+                                                << "Conexão com o banco de dados não está aberta.";
         const QString said = "Um valor é grande demais para o tipo numérico do banco de dados (estouro numérico): "
                              "confira os valores lançados.";
         QTest::newRow("said already") << said << said;
@@ -267,6 +307,83 @@ private slots:
         QFETCH(QString, engine);
         QFETCH(QString, user);
         QCOMPARE(divuv::databaseErrorText(engine), user);
+    }
+
+    // The engine's errors as the engine raises them, on the tiny product,
+    // and what the user reads of them: in Portuguese; where the engine's
+    // words follow, they follow as the detail line.
+    void engineErrorsAsRaised_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("said"); // before the detail line
+        QTest::addColumn<bool>("detail");
+        QTest::newRow("a table the database lacks")
+            << "SELECT * FROM TCEQJ_NOVA"
+            << "A tabela TCEQJ_NOVA não existe na base de dados: efetue a atualização do TABDEF (pode ser necessário "
+               "atualizar também a base do exercício anterior)."
+            << true;
+        QTest::newRow("a procedure the database lacks")
+            << "SELECT * FROM RECEITA_NIVEL_NOVA('01.03.2012', '31.03.2012')"
+            << "O procedimento RECEITA_NIVEL_NOVA não existe na base de dados: efetue a atualização do TABDEF (pode "
+               "ser necessário atualizar também a base do exercício anterior)."
+            << true;
+        QTest::newRow("a function the database lacks")
+            << "SELECT EXTENSO(1) FROM RDB$DATABASE"
+            << "A função EXTENSO não existe na base de dados: efetue a atualização do TABDEF." << true;
+        QTest::newRow("a statement it does not understand")
+            << "SELECT FROM CADCLI"
+            << "O banco de dados não entendeu o comando enviado (\"FROM\" na linha 1, coluna 8)." << true;
+        QTest::newRow("a field of two tables")
+            << "SELECT EMPRESA FROM TABEMPRESA A JOIN DESDIS B ON A.EMPRESA = B.EMPRESA"
+            << "O campo EMPRESA do comando enviado ao banco de dados é ambíguo: há um campo com esse nome em mais de "
+               "uma tabela."
+            << true;
+        QTest::newRow("a statement of another kind the database refuses")
+            << "SELECT 1 FROM RDB$DATABASE WHERE SUM(1) > 0"
+            << "O banco de dados recusou o comando enviado." << true;
+        QTest::newRow("several rows where one is expected")
+            << "SELECT (SELECT RDB$RELATION_NAME FROM RDB$RELATIONS) FROM RDB$DATABASE"
+            << "Uma consulta que devia encontrar um só registro encontrou vários: confira se há registros repetidos "
+               "nos cadastros."
+            << true;
+        QTest::newRow("a required field left empty")
+            << "INSERT INTO TABPODER (PODER, NOME) VALUES (NULL, 'X')"
+            << "O campo TABPODER.PODER é de preenchimento obrigatório: informe um valor." << false;
+        QTest::newRow("a day the month has not") << "SELECT CAST('31.02.2012' AS DATE) FROM RDB$DATABASE"
+                                                 << "O texto \"31.02.2012\" não pôde ser convertido no tipo que o "
+                                                    "banco de dados espera (um número ou uma data)."
+                                                 << false;
+        QTest::newRow("a text longer than its type")
+            << "SELECT CAST('ABCDEF' AS VARCHAR(2)) FROM RDB$DATABASE"
+            << "Um texto é maior que o campo que o recebe no banco de dados (cabem 2 caracteres, o texto tem 6)."
+            << false;
+    }
+    void engineErrorsAsRaised()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, said);
+        QFETCH(bool, detail);
+        if (!m_product)
+            m_product = std::make_unique<test::ProductFixture>();
+        QString engine;
+        QString text;
+        try {
+            m_product->connection().scalar(sql);
+        } catch (const db::DbError &e) {
+            engine = e.message();
+            text = divuv::databaseErrorText(e);
+        }
+        QVERIFY2(!engine.isEmpty(), "the statement did not fail");
+        const QString detailLine = QStringLiteral("\rDetalhe técnico (banco de dados): ");
+        QCOMPARE(text.section(detailLine, 0, 0), said);
+        QCOMPARE(text.contains(detailLine), detail);
+        if (!detail)
+            return;
+        // the engine's words, all of them, a line each between slashes
+        QStringList words;
+        for (const QString &line : engine.split(QLatin1Char('\n')))
+            words << (line.startsWith(QLatin1Char('-')) ? line.mid(1) : line).trimmed();
+        QCOMPARE(text.section(detailLine, 1), words.join(QStringLiteral(" / ")));
     }
 
     // The lock check on the tiny product: the product's lock message, as the

@@ -3,6 +3,7 @@
 // the limit's signal kill it in the middle of a write.
 //
 //   divuv_writechild ini FILE SECTION KEY VALUE   one key of a settings file
+//   divuv_writechild inikeys FILE SECTION PREFIX N  N keys PREFIX1..PREFIXn, one write each
 //   divuv_writechild packet FILE                  a data packet of a few rows
 //   divuv_writechild marker FOLDER NAME...        a set of empty files moved into FOLDER
 //   divuv_writechild pdf FILE PAGES               "Salvar PDF" of a report of PAGES pages as FILE
@@ -67,6 +68,16 @@ bool writeIni(const QStringList &a)
 {
     IniFile ini(a[0]);
     return ini.WriteString(a[1], a[2], a[3]) || failed(ini.errorString());
+}
+
+bool writeIniKeys(const QStringList &a)
+{
+    IniFile ini(a[0]);
+    const int count = a[3].toInt();
+    for (int i = 1; i <= count; ++i)
+        if (!ini.WriteString(a[1], a[2] + QString::number(i), QString::number(i)))
+            return failed(ini.errorString());
+    return true;
 }
 
 bool writePacket(const QString &file)
@@ -167,6 +178,8 @@ int main(int argc, char *argv[])
     bool ok = false;
     if (what == QLatin1String("ini") && rest.size() == 4)
         ok = writeIni(rest);
+    else if (what == QLatin1String("inikeys") && rest.size() == 4)
+        ok = writeIniKeys(rest);
     else if (what == QLatin1String("packet") && rest.size() == 1)
         ok = writePacket(rest[0]);
     else if (what == QLatin1String("marker") && rest.size() >= 2)
@@ -176,9 +189,10 @@ int main(int argc, char *argv[])
     else if (what == QLatin1String("preview") && rest.size() == 2)
         ok = showPreview(rest[0], rest[1].toInt());
     else {
-        std::fputs("usage: divuv_writechild ini FILE SECTION KEY VALUE | packet FILE | marker FOLDER NAME... | "
-                   "pdf FILE PAGES | preview FOLDER PAGES\n",
-                   stderr);
+        std::fputs(
+            "usage: divuv_writechild ini FILE SECTION KEY VALUE | inikeys FILE SECTION PREFIX N | packet FILE | marker FOLDER NAME... | "
+            "pdf FILE PAGES | preview FOLDER PAGES\n",
+            stderr);
         return 2;
     }
     line(ok ? QStringLiteral("ok") : QStringLiteral("failed"));

@@ -12,6 +12,7 @@
 #include "ini.h"
 
 #include "courtfilefixture.h"
+#include "fulldisk.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -67,6 +68,23 @@ void badStatement(CopContext &ctx)
     ctx.connection.scalar(QStringLiteral("SELECT NO_SUCH_COLUMN FROM RDB$DATABASE"));
 }
 
+// What a group does to the output folder while the run goes on.
+QString g_outputFolder;
+void moveOutputFolder(CopContext &)
+{
+    QDir().rename(g_outputFolder, g_outputFolder + QStringLiteral("-movida"));
+}
+void removeOutputFolder(CopContext &)
+{
+    QDir(g_outputFolder).removeRecursively();
+}
+// More than the file's write buffer, so the disk is written within the group.
+void manyRecords(CopContext &ctx)
+{
+    for (int i = 0; i < 300; ++i)
+        copGroups().at(0).write(ctx);
+}
+
 CopGroupDef group(void (*write)(CopContext &))
 {
     CopGroupDef g = copGroups().at(1);
@@ -115,6 +133,8 @@ private slots:
     void cancelStopsAtOnce();
     void failureSaysWhy_data();
     void failureSaysWhy();
+    void failureDuringTheRunSaysWhy_data();
+    void failureDuringTheRunSaysWhy();
     void settingsNotKeptSaysWhy_data();
     void settingsNotKeptSaysWhy();
 
@@ -726,6 +746,62 @@ void TstCop::failureSaysWhy()
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("PREVIOUS FILE\r\n"));
     }
+}
+
+// What happens to the output folder while the groups are written: the
+// message names the file, and the group where it happened, with the reason.
+void TstCop::failureDuringTheRunSaysWhy_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("message"); // %1: the file, %2: its folder
+    QTest::newRow("disk full while a group is written")
+        << "full"
+        << "Erro no grupo \"U - Despesas - Total por Recurso Ordinário/Vinculado\": Erro ao gravar o arquivo %1: COP "
+           "Identificação da Entidade: disco cheio\r\nO arquivo %1 não foi alterado.";
+    QTest::newRow("folder moved away")
+        << "move"
+        << "Não foi possível gravar o arquivo %1: a pasta %2 foi movida ou renomeada enquanto o arquivo era "
+           "gravado";
+    QTest::newRow("folder removed")
+        << "remove"
+        << "Não foi possível gravar o arquivo %1: a pasta %2 foi apagada enquanto o arquivo era gravado";
+}
+
+void TstCop::failureDuringTheRunSaysWhy()
+{
+    QFETCH(QString, event);
+    QFETCH(QString, message);
+    seed();
+    g_outputFolder = m_dir.filePath(QStringLiteral("saida"));
+    QVERIFY(QDir().mkpath(g_outputFolder));
+    std::unique_ptr<test::FullDisk> full;
+    QList<CopGroupDef> groups = copGroups().mid(0, 2);
+    CopGroupDef u = copGroups().at(3);
+    if (event == QLatin1String("full")) {
+        full = std::make_unique<test::FullDisk>(g_outputFolder);
+        if (!full->ready())
+            QSKIP(qPrintable(full->reason()));
+        u.write = manyRecords;
+    } else {
+        writePrevious(QDir(g_outputFolder).filePath(QStringLiteral("Lei4320.txt")));
+        u.write = event == QLatin1String("move") ? moveOutputFolder : removeOutputFolder;
+    }
+    groups << u << copGroups().at(4);
+
+    CopParams p = march();
+    p.caminho = QDir(g_outputFolder).filePath(QStringLiteral("Lei4320.txt"));
+    Result r = run(p, groups);
+    QCOMPARE(r.outcome, CopRun::Outcome::Failed);
+    QCOMPARE(r.observed.messages.size(), 1);
+    QCOMPARE(r.observed.messages.last().text, message.arg(p.caminho, g_outputFolder));
+    // the file that was there stays, and nothing beside it
+    const QString left = event == QLatin1String("move") ? g_outputFolder + QStringLiteral("-movida") : g_outputFolder;
+    const QStringList expected = event == QLatin1String("full") ? QStringList{test::FullDisk::fillerName()}
+        : event == QLatin1String("move")                        ? QStringList{QStringLiteral("Lei4320.txt")}
+                                                                : QStringList{};
+    QCOMPARE(QDir(left).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), expected);
+    full.reset();
+    QDir(g_outputFolder + QStringLiteral("-movida")).removeRecursively();
 }
 
 // Settings that cannot be kept do not stop the run; its end message says

@@ -628,11 +628,13 @@ void TstCourtfilesChildRun::serverStopped()
     const QStringList messages = child.linesStarting(QStringLiteral("message "));
     QCOMPARE(messages.size(), 1);
     // what happened said in Portuguese, with the file being written, that
-    // the previous set stays, and the database's own words; no end message
+    // the previous set stays, and the database's own words as the detail; no
+    // end message
     QVERIFY2(messages[0].startsWith(QStringLiteral("message error ")) &&
                  messages[0].contains(QStringLiteral("A conexão com o banco de dados foi perdida")) &&
                  messages[0].contains(QStringLiteral("Arquivo em geração: ")) &&
                  messages[0].contains(QStringLiteral("foram mantidos")) &&
+                 messages[0].contains(QStringLiteral("Detalhe técnico (banco de dados): ")) &&
                  messages[0].contains(QStringLiteral("connection"), Qt::CaseInsensitive),
              qPrintable(messages[0]));
 

@@ -11,6 +11,7 @@
 #include "dbgen.h"
 #include "dialogs.h"
 #include "errorlistreports.h"
+#include "fulldisk.h"
 #include "geraarquivotxt.h"
 #include "ini.h"
 #include "paths.h"
@@ -22,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -208,6 +210,8 @@ private slots:
     void whatTheRunCouldNotDo();
     void databaseErrorInFile_data();
     void databaseErrorInFile();
+    void failureDuringTheRunSaysWhy_data();
+    void failureDuringTheRunSaysWhy();
     void previousSetKept_data();
     void previousSetKept();
     void errorListOneRowPerTypeAndId();
@@ -287,10 +291,15 @@ void TstFilegenRun::checksInOrderChangeNothing_data()
                                     << QStringList{kFolderMsg} << cam;
     QTest::newRow("entity without type") << 1 << QStringLiteral("4") << QStringLiteral("$OUT/") << 2012
                                          << QStringList{kTypeMsg} << -1;
+    // an entity that does not exist is said to be so before the message of its type
+    const QString missing = QStringLiteral("A Entidade Contábil %1 Não Existe no Cadastro de Entidades Contábeis!\r\r");
     QTest::newRow("entity not a number") << 1 << QStringLiteral("1'; DELETE FROM DESDIS") << QStringLiteral("$OUT/")
-                                         << 2012 << QStringList{kTypeMsg} << -1;
+                                         << 2012
+                                         << QStringList{missing.arg(QStringLiteral("1'; DELETE FROM DESDIS")) +
+                                                        kTypeMsg}
+                                         << -1;
     QTest::newRow("entity unknown") << 1 << QStringLiteral("99") << QStringLiteral("$OUT/") << 2012
-                                    << QStringList{kTypeMsg} << -1;
+                                    << QStringList{missing.arg(99) + kTypeMsg} << -1;
     // "$BUSY": the output folder, held by another run
     QTest::newRow("folder held by another run, the last check")
         << 1 << QStringLiteral("1") << QStringLiteral("$BUSY/") << 2012
@@ -994,16 +1003,20 @@ void TstFilegenRun::previousSetKept()
         const QString staging = QDir(m_out).filePath(QStringLiteral(".divuv-geracao"));
         QVERIFY(QDir().mkpath(staging));
         QStringList names;
+        QByteArray journal; // each file's name, size and checksum
         for (auto it = before.cbegin(); it != before.cend(); ++it) {
             QFile f(QDir(staging).filePath(it.key()));
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("new" + it.value().mid(3));
+            const QByteArray bytes = "new" + it.value().mid(3);
+            f.write(bytes);
             names << it.key();
+            journal += it.key().toUtf8() + '\t' + QByteArray::number(bytes.size()) + '\t' +
+                QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + '\n';
         }
         if (end == QLatin1String("killed moving")) {
             QFile marker(QDir(staging).filePath(QStringLiteral("CONCLUIR")));
             QVERIFY(marker.open(QIODevice::WriteOnly));
-            marker.write(names.join(QLatin1Char('\n')).toUtf8() + '\n');
+            marker.write(journal);
             marker.close();
             for (int i = 0; i < 2; ++i)
                 QVERIFY(QFile::rename(QDir(staging).filePath(names[i]), QDir(m_out).filePath(names[i] + ".x")) &&
@@ -1123,6 +1136,59 @@ void TstFilegenRun::databaseErrorInFile()
     QCOMPARE(run.statusList()->line(4).estado, int(StatusList::SendoPreenchido));
     QCOMPARE(rec.events.last(), QStringLiteral("ended"));
     QVERIFY(!run.isRunning());
+}
+
+// What happens to the output folder while the run goes on: the message says
+// what happened to it, not a reason that would send the user looking
+// elsewhere.
+void TstFilegenRun::failureDuringTheRunSaysWhy_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("message"); // $OUT: the output folder, $FILE6: file 6 as the run names it
+    QTest::newRow("disk full as the run takes the folder")
+        << "full"
+        << "Não foi possível criar a pasta $OUT/.divuv-geracao: disco cheio";
+    QTest::newRow("folder moved away")
+        << "move"
+        << "Não foi possível criar o arquivo $FILE6: a pasta $OUT foi movida ou renomeada durante a geração";
+    QTest::newRow("folder removed")
+        << "remove"
+        << "Não foi possível criar o arquivo $FILE6: a pasta $OUT foi apagada durante a geração";
+}
+
+void TstFilegenRun::failureDuringTheRunSaysWhy()
+{
+    QFETCH(QString, event);
+    QFETCH(QString, message);
+    std::unique_ptr<test::FullDisk> full;
+    if (event == QLatin1String("full")) {
+        full = std::make_unique<test::FullDisk>(m_out);
+        if (!full->ready())
+            QSKIP(qPrintable(full->reason()));
+    }
+    RecordingDialogs dlg;
+    Recorder rec;
+    GeraArquivoRun run([this]() -> db::Connection & { return m_db; });
+    run.setObserver(&rec);
+    const QString moved = m_out + QStringLiteral("-movida");
+    run.setFiles(fakeFiles([&](CourtFile &f) {
+        if (f.number() != 5)
+            return;
+        if (event == QLatin1String("move"))
+            QDir().rename(m_out, moved);
+        else if (event == QLatin1String("remove"))
+            QDir(m_out).removeRecursively();
+    }));
+    QCOMPARE(run.run(params(3)), GeraArquivoRun::Outcome::Failed);
+    message.replace(QStringLiteral("$FILE6"), outText() + prefix(3) + QStringLiteral("ElencoContas.txt"))
+        .replace(QStringLiteral("$OUT"), m_out);
+    QCOMPARE(rec.texts(), QStringList{message});
+    // nothing of the run is left in the folder
+    QCOMPARE(QDir(m_out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             full ? QStringList{test::FullDisk::fillerName()} : QStringList{});
+    full.reset();
+    QDir(moved).removeRecursively();
+    QDir().mkpath(m_out);
 }
 
 void TstFilegenRun::errorListOneRowPerTypeAndId()

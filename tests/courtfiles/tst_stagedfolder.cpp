@@ -9,6 +9,7 @@
 
 #include "stagedfolder.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -18,8 +19,11 @@
 #include <QThread>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 using namespace divuv;
 
@@ -70,8 +74,11 @@ private slots:
     void claimIsRewrittenWhileHeld();
     void moveRefusesASetNotWhole_data();
     void moveRefusesASetNotWhole();
+    void unfinishedMoveFinishedAndTold_data();
     void unfinishedMoveFinishedAndTold();
     void moveStoppedMidwayIsTold();
+    void leftClaimFoldersRemoved_data();
+    void leftClaimFoldersRemoved();
 };
 
 // A staging folder found in the output folder: its owner file as a run of
@@ -217,34 +224,89 @@ void TstStagedFolder::moveRefusesASetNotWhole()
 }
 
 // A run killed after two of its three files were moved: the opening of the
-// window finishes the move and says what the folder held until then.
+// window finishes the move when the files left match what the run recorded
+// of them (size and checksum), and says what the folder held until then;
+// otherwise it moves none of them and says why.
+void TstStagedFolder::unfinishedMoveFinishedAndTold_data()
+{
+    QTest::addColumn<QByteArray>("marker"); // $A, $B, $C: the recorded line of a.txt, b.txt, c.txt
+    QTest::addColumn<QByteArray>("stagedC"); // c.txt as found in the staging folder
+    QTest::addColumn<bool>("cMovedToo"); // c.txt was moved too before the kill
+    QTest::addColumn<bool>("finished");
+    QTest::addColumn<QString>("told"); // $DIR: the folder
+
+    const QString concluded =
+        "A última geração de arquivos na pasta $DIR foi interrompida enquanto movia os arquivos para ela: até agora "
+        "%1 dos 3 arquivos eram da nova geração e os demais ainda eram os anteriores. A troca foi concluída: a pasta "
+        "tem o conjunto completo daquela geração.";
+    const QString refused = "A última geração de arquivos na pasta $DIR foi interrompida enquanto movia os arquivos "
+                            "para ela, e os arquivos que faltava mover não foram colocados na pasta: ";
+    const QString twoOfThree =
+        ". A pasta tem 2 dos 3 arquivos daquela geração e os demais são os anteriores. Gere os arquivos de novo.";
+    QTest::newRow("the files left are the ones recorded")
+        << QByteArray("$A$B$C") << QByteArray("nova") << false << true << concluded.arg(2);
+    QTest::newRow("every file moved before the kill")
+        << QByteArray("$A$B$C") << QByteArray() << true << true << concluded.arg(3);
+    QTest::newRow("a file cut short after it was recorded")
+        << QByteArray("$A$B$C") << QByteArray("nov") << false << false
+        << refused +
+            "o arquivo c.txt não confere com o que aquela geração gravou (tamanho ou soma de verificação diferente)" +
+            twoOfThree;
+    QTest::newRow("a file of the same size changed after it was recorded")
+        << QByteArray("$A$B$C") << QByteArray("NOVA") << false << false
+        << refused +
+            "o arquivo c.txt não confere com o que aquela geração gravou (tamanho ou soma de verificação diferente)" +
+            twoOfThree;
+    // finished as that version would have, its files said to be unchecked
+    QTest::newRow("a marker of an earlier version, names alone")
+        << QByteArray("a.txt\nb.txt\nc.txt\n") << QByteArray("nova") << false << true
+        << concluded.arg(2) +
+            " Os arquivos movidos agora não puderam ser conferidos: o registro da troca foi gravado por uma versão "
+            "anterior do programa, sem o tamanho e a soma de verificação deles.";
+    QTest::newRow("a name that leads out of the folder")
+        << QByteArray("$A$B$C../fora.txt\t4\t0\n") << QByteArray("nova") << false << false
+        << refused +
+            "o arquivo ../fora.txt não confere com o que aquela geração gravou (tamanho ou soma de verificação "
+            "diferente)" +
+            twoOfThree;
+}
+
 void TstStagedFolder::unfinishedMoveFinishedAndTold()
 {
+    QFETCH(QByteArray, marker);
+    QFETCH(QByteArray, stagedC);
+    QFETCH(bool, cMovedToo);
+    QFETCH(bool, finished);
+    QFETCH(QString, told);
+
     QTemporaryDir dir;
     const QString staging = QDir(dir.path()).filePath(kStaging);
     QVERIFY(QDir().mkpath(staging));
     const QStringList names{QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")};
     for (const QString &name : names)
         writeFile(QDir(dir.path()).filePath(name), "anterior");
-    writeFile(QDir(staging).filePath(QStringLiteral("c.txt")), "nova");
     writeFile(QDir(dir.path()).filePath(QStringLiteral("a.txt")), "nova");
     writeFile(QDir(dir.path()).filePath(QStringLiteral("b.txt")), "nova");
-    writeFile(QDir(staging).filePath(QStringLiteral("CONCLUIR")), "a.txt\nb.txt\nc.txt\n");
+    if (cMovedToo)
+        writeFile(QDir(dir.path()).filePath(QStringLiteral("c.txt")), "nova");
+    else
+        writeFile(QDir(staging).filePath(QStringLiteral("c.txt")), stagedC);
+    // what the run recorded of each file: "nova", 4 bytes
+    const QByteArray sha = QCryptographicHash::hash("nova", QCryptographicHash::Sha256).toHex();
+    for (const char *n : {"A", "B", "C"})
+        marker.replace(QByteArray("$") + n, QByteArray(n).toLower() + ".txt\t4\t" + sha + '\n');
+    writeFile(QDir(staging).filePath(QStringLiteral("CONCLUIR")), marker);
     writeFile(QDir(staging).filePath(QStringLiteral("DONO")),
               QStringLiteral("maquina=%1\nusuario=maria\nprocesso=4242\nsistema=%2\ninicio=2012-03-31T14:05:00\n")
                   .arg(QSysInfo::machineHostName(), bootId())
                   .toUtf8());
 
     QString error;
-    const QString told = StagedFolder::settle(dir.path(), &error);
+    QCOMPARE(StagedFolder::settle(dir.path(), &error), told.replace(QStringLiteral("$DIR"), dir.path()));
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QCOMPARE(told,
-             QStringLiteral("A última geração de arquivos na pasta %1 foi interrompida enquanto movia os arquivos "
-                            "para ela: até agora 2 dos 3 arquivos eram da nova geração e os demais ainda eram os "
-                            "anteriores. A troca foi concluída: a pasta tem o conjunto completo daquela geração.")
-                 .arg(dir.path()));
-    for (const QString &name : names)
-        QCOMPARE(readFile(QDir(dir.path()).filePath(name)), QByteArray("nova"));
+    QCOMPARE(readFile(QDir(dir.path()).filePath(QStringLiteral("c.txt"))),
+             finished ? QByteArray("nova") : QByteArray("anterior"));
+    QCOMPARE(readFile(QDir(dir.path()).filePath(QStringLiteral("a.txt"))), QByteArray("nova"));
     QVERIFY(!QFileInfo::exists(staging));
     // nothing left to finish: nothing said
     QVERIFY(StagedFolder::settle(dir.path()).isEmpty());
@@ -279,6 +341,68 @@ void TstStagedFolder::moveStoppedMidwayIsTold()
     QCOMPARE(readFile(QDir(dir.path()).filePath(QStringLiteral("a.txt"))), QByteArray("nova a"));
     QCOMPARE(readFile(QDir(dir.path()).filePath(QStringLiteral("b.txt"))), QByteArray("nova b"));
     QVERIFY(!QFileInfo::exists(staged.stagingPath()));
+}
+
+// A claim folder that a run made under its own name and was killed before
+// renaming into place: removed by the next run once its holder is gone, kept
+// while it may be a live run's.
+void TstStagedFolder::leftClaimFoldersRemoved_data()
+{
+    QTest::addColumn<QString>("owner"); // "here", "other" (another machine), "none" (no DONO), "live" (locked)
+    QTest::addColumn<int>("silentSeconds"); // since DONO, or the folder without it, was written
+    QTest::addColumn<bool>("settle"); // found by the opening of the window instead of a run
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("killed run of this machine") << "here" << 0 << false << true;
+    QTest::newRow("killed run of this machine, found as the window opens") << "here" << 0 << true << true;
+    QTest::newRow("live run of this machine") << "live" << 0 << false << false;
+    QTest::newRow("killed before it wrote DONO, long ago") << "none" << 600 << false << true;
+    QTest::newRow("without DONO yet, just made") << "none" << 0 << false << false;
+    QTest::newRow("another machine, silent for 10 minutes") << "other" << 600 << false << true;
+    QTest::newRow("another machine, written a minute ago") << "other" << 60 << false << false;
+}
+
+void TstStagedFolder::leftClaimFoldersRemoved()
+{
+    QFETCH(QString, owner);
+    QFETCH(int, silentSeconds);
+    QFETCH(bool, settle);
+    QFETCH(bool, removed);
+
+    QTemporaryDir dir;
+    const QString claim = QDir(dir.path()).filePath(kStaging + QStringLiteral("-k4x9a2mq"));
+    QVERIFY(QDir().mkpath(claim));
+    // the folder's own name, not a claim: never touched
+    const QString other = QDir(dir.path()).filePath(kStaging + QStringLiteral("-copia"));
+    QVERIFY(QDir().mkpath(other));
+    const QString dono = QDir(claim).filePath(QStringLiteral("DONO"));
+    int lockFd = -1;
+    if (owner != QLatin1String("none")) {
+        writeFile(
+            dono,
+            QStringLiteral("maquina=%1\nusuario=maria\nprocesso=4242\nsistema=%2\ninicio=2012-03-31T14:05:00\n")
+                .arg(owner == QLatin1String("other") ? QStringLiteral("outra-maquina") : QSysInfo::machineHostName(),
+                     owner == QLatin1String("other") ? QStringLiteral("outro-boot") : bootId())
+                .toUtf8());
+        age(dono, silentSeconds);
+        if (owner == QLatin1String("live")) {
+            lockFd = ::open(QFile::encodeName(dono).constData(), O_RDWR | O_CLOEXEC);
+            QVERIFY(lockFd >= 0 && ::flock(lockFd, LOCK_EX | LOCK_NB) == 0);
+        }
+    }
+    age(claim, silentSeconds);
+
+    if (settle) {
+        QVERIFY(StagedFolder::settle(dir.path()).isEmpty());
+    } else {
+        StagedFolder staged(dir.path());
+        QVERIFY(staged.begin());
+        staged.discard();
+    }
+    if (lockFd >= 0)
+        ::close(lockFd);
+    QCOMPARE(QFileInfo::exists(claim), !removed);
+    QVERIFY(QFileInfo::exists(other));
+    QVERIFY(!QFileInfo::exists(QDir(dir.path()).filePath(kStaging)));
 }
 
 QTEST_GUILESS_MAIN(TstStagedFolder)

@@ -182,6 +182,38 @@ void TstFrmCop::badInputRefused_data()
         << "10/02/2012"
         << "A Data Final do Período (10/02/2012) é Anterior à Data Inicial (15/03/2012)!"
         << "jwDataFim";
+    // A period typed that is not one is refused, never replaced by the month.
+    const QString digite = "\rDigite dia, mês e ano com quatro dígitos, como 15/03/2012.";
+    QTest::newRow("two-digit years, a month chosen")
+        << "2012"
+        << "1" << 6 << "01/01/12"
+        << "31/03/12"
+        << "A Data Inicial (01/01/12) e a Data Final (31/03/12) do Período não são Datas Válidas!" + digite
+        << "jwDataIni";
+    QTest::newRow("two-digit end year, no month")
+        << "2012"
+        << "1" << 0 << "01/01/2012"
+        << "31/03/12"
+        << "A Data Final do Período (31/03/12) não é uma Data Válida!" + digite << "jwDataFim";
+    QTest::newRow("a day the month has not, a month chosen")
+        << "2012"
+        << "1" << 3 << "31/02/2012"
+        << ""
+        << "A Data Inicial do Período (31/02/2012) não é uma Data Válida!" + digite << "jwDataIni";
+    QTest::newRow("period of the next exercise")
+        << "2012"
+        << "1" << 0 << "01/01/2013"
+        << "31/01/2013"
+        << "O Período de 01/01/2013 a 31/01/2013 está fora do Exercício de 2012!\rInforme datas entre 01/01/2012 e "
+           "31/12/2012."
+        << "jwDataIni";
+    QTest::newRow("period beginning in the previous exercise")
+        << "2012"
+        << "1" << 6 << "15/12/2011"
+        << "10/01/2012"
+        << "O Período de 15/12/2011 a 10/01/2012 está fora do Exercício de 2012!\rInforme datas entre 01/01/2012 e "
+           "31/12/2012."
+        << "jwDataIni";
     QTest::newRow("entity not registered")
         << "2012"
         << "99" << 3 << ""

@@ -187,7 +187,8 @@ void TestGeneratorWindow::unfinishedMoveFinishedAtOpening()
     Tdm module;
     QTemporaryDir out;
     // A run killed after it moved one of its two files into the saved folder
-    // (an earlier version's staging folder: no owner file).
+    // (an earlier version's staging folder: no owner file, a marker of names
+    // alone).
     const QString staging = out.filePath(QStringLiteral(".divuv-geracao"));
     QVERIFY(QDir().mkpath(staging));
     const auto write = [](const QString &path, const QByteArray &bytes) {
@@ -209,7 +210,9 @@ void TestGeneratorWindow::unfinishedMoveFinishedAtOpening()
         QStringList{QStringLiteral("A última geração de arquivos na pasta %1 foi interrompida enquanto movia os "
                                    "arquivos para ela: até agora 1 dos 2 arquivos eram da nova geração e os demais "
                                    "ainda eram os anteriores. A troca foi concluída: a pasta tem o conjunto "
-                                   "completo daquela geração.")
+                                   "completo daquela geração. Os arquivos movidos agora não puderam ser "
+                                   "conferidos: o registro da troca foi gravado por uma versão anterior do "
+                                   "programa, sem o tamanho e a soma de verificação deles.")
                         .arg(out.path())});
     QFile acao(out.filePath(QStringLiteral("001234032012Acao.txt")));
     QVERIFY(acao.open(QIODevice::ReadOnly));
