@@ -167,6 +167,39 @@ qint64 nowMs()
         .count();
 }
 
+// "1 segundo", "N segundos".
+QString secondsText(qint64 seconds)
+{
+    return seconds == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(seconds);
+}
+
+// The user's message of a server that did not answer within seconds.
+DbError noAnswer(const net::ServerTarget &t, int port, int seconds)
+{
+    return DbError::timedOut(QStringLiteral("O servidor da base de dados %1 (porta %2) não respondeu em %3.")
+                                 .arg(t.host)
+                                 .arg(port)
+                                 .arg(secondsText(seconds)));
+}
+
+// The road to params.database; a server that does not answer within the
+// connection's bound, or whose name is not known, is the user's message.
+net::Route routeTo(const ConnectParams &params)
+{
+    net::Route route = net::routeTo(params.database, params.connectTimeoutSeconds);
+    switch (route.outcome) {
+    case net::Route::NoAnswer:
+        throw noAnswer(*route.server, route.port, params.connectTimeoutSeconds);
+    case net::Route::NotFound:
+        throw DbError(
+            QStringLiteral("O servidor da base de dados %1 não foi encontrado na rede.").arg(route.server->host), 0,
+            isc_network_error);
+    case net::Route::Attach:
+        break;
+    }
+    return route;
+}
+
 } // namespace
 
 // An attachment to a server as the watch sees it (see Watch below): shared by
@@ -201,7 +234,7 @@ struct Watched {
     // The error of every call made on a dropped attachment.
     DbError droppedError() const
     {
-        const QString waited = net::secondsText((waitedMs + 500) / 1000);
+        const QString waited = secondsText((waitedMs + 500) / 1000);
         if (dropped == Cancelled)
             return DbError(QStringLiteral("Operação cancelada: o servidor da base de dados %1 (porta %2) não "
                                           "interrompeu o comando em %3, e a conexão com ele foi encerrada.")
@@ -614,7 +647,7 @@ void Connection::open(const ConnectParams &params)
 {
     close();
     d->params = params;
-    const net::Route route = net::routeTo(params);
+    const net::Route route = routeTo(params);
     const net::Clock::time_point start = net::Clock::now();
     try {
         Status st;
@@ -634,7 +667,7 @@ void Connection::open(const ConnectParams &params)
         prov->release();
     } catch (const FbException &e) {
         if (route.server && failedAtBound(e, start, route.attachTimeout))
-            throw net::noAnswer(*route.server, route.port, params.connectTimeoutSeconds);
+            throw noAnswer(*route.server, route.port, params.connectTimeoutSeconds);
         throw errorFrom(e);
     }
     if (route.server && route.peerLength > 0 && params.silenceSeconds > 0) {
@@ -674,7 +707,7 @@ void Connection::createDatabase(const ConnectParams &params, const QString &defa
 {
     close();
     d->params = params;
-    const net::Route route = net::routeTo(params);
+    const net::Route route = routeTo(params);
     guarded([&] {
         Status st;
         IXpbBuilder *dpb = makeDpb(params, route.attachTimeout);
