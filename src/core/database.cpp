@@ -265,12 +265,26 @@ public:
     // An attachment to a server is watched while it is open.
     std::shared_ptr<Watched> watched;
 
+    // A call failed because the attachment was lost (the server went away,
+    // or the network between).
+    mutable bool lost = false;
+
     ITransaction *startTra(const QByteArray &t = tpb());
     // A call on an attachment the watch dropped fails at once.
     void throwIfDropped() const
     {
         if (watched && watched->dropped != Watched::No)
             throw watched->droppedError();
+    }
+    // The error of a call that failed: the reason the watch dropped the
+    // attachment, or the client's error (noting a lost attachment).
+    DbError failure(const FbException &e) const
+    {
+        throwIfDropped();
+        DbError error = errorFrom(e);
+        if (error.isConnectionLost())
+            lost = true;
+        return error;
     }
     // Ends the snapshot without a word: nothing was written in it.
     void dropSnapshot();
@@ -319,8 +333,7 @@ template <typename F> auto serverCall(const ConnectionPrivate *c, F &&f) -> decl
     try {
         return f();
     } catch (const FbException &e) {
-        c->throwIfDropped();
-        throw errorFrom(e);
+        throw c->failure(e);
     } catch (const DbError &) {
         c->throwIfDropped();
         throw;
@@ -794,6 +807,25 @@ void Connection::close()
     }
     att->release();
     unwatch(d.get());
+    d->lost = false;
+}
+
+bool Connection::isLost() const
+{
+    return d->att && (d->lost || (d->watched && d->watched->dropped != Watched::No));
+}
+
+void Connection::reopen()
+{
+    const bool workLost = isLost() && (d->tra || d->snapshot);
+    close();
+    if (workLost)
+        throw DbError(
+            QStringLiteral("A conexão com o banco de dados foi perdida no meio de uma transação: o que ela havia "
+                           "feito não foi gravado. Repita a operação."),
+            0, isc_lost_db_connection);
+    const ConnectParams params = d->params;
+    open(params);
 }
 
 void Connection::cancelOperation()
@@ -878,8 +910,7 @@ void Connection::rollback()
         t->rollback(&st);
     } catch (const FbException &e) {
         t->release();
-        d->throwIfDropped();
-        throw errorFrom(e);
+        throw d->failure(e);
     }
 }
 
