@@ -154,6 +154,11 @@ DbError DbError::timedOut(const QString &message)
     return e;
 }
 
+DbError DbError::cancelled(const QString &message)
+{
+    return DbError(message, 0, isc_cancelled);
+}
+
 // ---------------------------------------------------------------------------
 
 class QueryPrivate;

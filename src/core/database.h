@@ -50,6 +50,9 @@ public:
     // server, its port and the bound.
     static DbError timedOut(const QString &message);
     bool isTimedOut() const { return m_timedOut; }
+    // A work given up on a cancel before it reached the database: its
+    // isCancelled() is true.
+    static DbError cancelled(const QString &message);
 
 private:
     QString m_message;
