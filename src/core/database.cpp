@@ -154,6 +154,11 @@ DbError DbError::timedOut(const QString &message)
     return e;
 }
 
+DbError DbError::cancelled(const QString &message)
+{
+    return DbError(message, 0, isc_cancelled);
+}
+
 // ---------------------------------------------------------------------------
 
 class QueryPrivate;
@@ -165,6 +170,39 @@ qint64 nowMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// "1 segundo", "N segundos".
+QString secondsText(qint64 seconds)
+{
+    return seconds == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(seconds);
+}
+
+// The user's message of a server that did not answer within seconds.
+DbError noAnswer(const net::ServerTarget &t, int port, int seconds)
+{
+    return DbError::timedOut(QStringLiteral("O servidor da base de dados %1 (porta %2) não respondeu em %3.")
+                                 .arg(t.host)
+                                 .arg(port)
+                                 .arg(secondsText(seconds)));
+}
+
+// The road to params.database; a server that does not answer within the
+// connection's bound, or whose name is not known, is the user's message.
+net::Route routeTo(const ConnectParams &params)
+{
+    net::Route route = net::routeTo(params.database, params.connectTimeoutSeconds);
+    switch (route.outcome) {
+    case net::Route::NoAnswer:
+        throw noAnswer(*route.server, route.port, params.connectTimeoutSeconds);
+    case net::Route::NotFound:
+        throw DbError(
+            QStringLiteral("O servidor da base de dados %1 não foi encontrado na rede.").arg(route.server->host), 0,
+            isc_network_error);
+    case net::Route::Attach:
+        break;
+    }
+    return route;
 }
 
 } // namespace
@@ -201,7 +239,7 @@ struct Watched {
     // The error of every call made on a dropped attachment.
     DbError droppedError() const
     {
-        const QString waited = net::secondsText((waitedMs + 500) / 1000);
+        const QString waited = secondsText((waitedMs + 500) / 1000);
         if (dropped == Cancelled)
             return DbError(QStringLiteral("Operação cancelada: o servidor da base de dados %1 (porta %2) não "
                                           "interrompeu o comando em %3, e a conexão com ele foi encerrada.")
@@ -232,12 +270,26 @@ public:
     // An attachment to a server is watched while it is open.
     std::shared_ptr<Watched> watched;
 
+    // A call failed because the attachment was lost (the server went away,
+    // or the network between).
+    mutable bool lost = false;
+
     ITransaction *startTra(const QByteArray &t = tpb());
     // A call on an attachment the watch dropped fails at once.
     void throwIfDropped() const
     {
         if (watched && watched->dropped != Watched::No)
             throw watched->droppedError();
+    }
+    // The error of a call that failed: the reason the watch dropped the
+    // attachment, or the client's error (noting a lost attachment).
+    DbError failure(const FbException &e) const
+    {
+        throwIfDropped();
+        DbError error = errorFrom(e);
+        if (error.isConnectionLost())
+            lost = true;
+        return error;
     }
     // Ends the snapshot without a word: nothing was written in it.
     void dropSnapshot();
@@ -286,8 +338,7 @@ template <typename F> auto serverCall(const ConnectionPrivate *c, F &&f) -> decl
     try {
         return f();
     } catch (const FbException &e) {
-        c->throwIfDropped();
-        throw errorFrom(e);
+        throw c->failure(e);
     } catch (const DbError &) {
         c->throwIfDropped();
         throw;
@@ -614,7 +665,7 @@ void Connection::open(const ConnectParams &params)
 {
     close();
     d->params = params;
-    const net::Route route = net::routeTo(params);
+    const net::Route route = routeTo(params);
     const net::Clock::time_point start = net::Clock::now();
     try {
         Status st;
@@ -634,7 +685,7 @@ void Connection::open(const ConnectParams &params)
         prov->release();
     } catch (const FbException &e) {
         if (route.server && failedAtBound(e, start, route.attachTimeout))
-            throw net::noAnswer(*route.server, route.port, params.connectTimeoutSeconds);
+            throw noAnswer(*route.server, route.port, params.connectTimeoutSeconds);
         throw errorFrom(e);
     }
     if (route.server && route.peerLength > 0 && params.silenceSeconds > 0) {
@@ -674,7 +725,7 @@ void Connection::createDatabase(const ConnectParams &params, const QString &defa
 {
     close();
     d->params = params;
-    const net::Route route = net::routeTo(params);
+    const net::Route route = routeTo(params);
     guarded([&] {
         Status st;
         IXpbBuilder *dpb = makeDpb(params, route.attachTimeout);
@@ -761,6 +812,25 @@ void Connection::close()
     }
     att->release();
     unwatch(d.get());
+    d->lost = false;
+}
+
+bool Connection::isLost() const
+{
+    return d->att && (d->lost || (d->watched && d->watched->dropped != Watched::No));
+}
+
+void Connection::reopen()
+{
+    const bool workLost = isLost() && (d->tra || d->snapshot);
+    close();
+    if (workLost)
+        throw DbError(
+            QStringLiteral("A conexão com o banco de dados foi perdida no meio de uma transação: o que ela havia "
+                           "feito não foi gravado. Repita a operação."),
+            0, isc_lost_db_connection);
+    const ConnectParams params = d->params;
+    open(params);
 }
 
 void Connection::cancelOperation()
@@ -845,8 +915,7 @@ void Connection::rollback()
         t->rollback(&st);
     } catch (const FbException &e) {
         t->release();
-        d->throwIfDropped();
-        throw errorFrom(e);
+        throw d->failure(e);
     }
 }
 

@@ -50,6 +50,9 @@ public:
     // server, its port and the bound.
     static DbError timedOut(const QString &message);
     bool isTimedOut() const { return m_timedOut; }
+    // A work given up on a cancel before it reached the database: its
+    // isCancelled() is true.
+    static DbError cancelled(const QString &message);
 
 private:
     QString m_message;
@@ -105,8 +108,24 @@ public:
     // answering is given up within a bound too (ConnectParams::silenceSeconds).
     void open(const ConnectParams &params);
     void close();
+    // Attached; an attachment that was lost (isLost()) still counts until
+    // it is closed.
     bool isOpen() const;
     const ConnectParams &params() const;
+
+    // The attachment was lost: the server stopped or restarted, the network
+    // between dropped, the server was given up after its silence, or the
+    // attachment was dropped on a cancel. Every call on it fails but close()
+    // and reopen().
+    bool isLost() const;
+    // Attaches again to params()'s database, closing what is left of the
+    // attachment first (a lost one, or none after a failed attempt). A
+    // transaction that was open on a lost attachment (the explicit one or the
+    // read snapshot) is not carried over: statements meant for it would run
+    // outside it. reopen() then ends it without attaching and throws a
+    // DbError whose isConnectionLost() is true (the work is to be started
+    // again); the next reopen() attaches.
+    void reopen();
 
     // Creates a new database file (SQL dialect 3) and leaves this connection
     // attached to it. defaultCharset is the database's default character set.

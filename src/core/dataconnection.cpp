@@ -18,6 +18,17 @@ void DataConnection::open()
 {
     if (isOpen())
         return;
+    if (m_conn) {
+        // The attachment was lost, or the last attempt to replace it failed:
+        // a new one to the same database, without the before-connect checks,
+        // which that database passed (a server still silent is then said as
+        // such, not as a database that is not there).
+        if (m_conn->isOpen())
+            emit aboutToClose();
+        ++m_attempts;
+        m_conn->reopen();
+        return;
+    }
     if (beforeConnect)
         beforeConnect(*this);
     auto conn = std::make_unique<db::Connection>();
@@ -46,7 +57,7 @@ void DataConnection::close()
 
 bool DataConnection::isOpen() const
 {
-    return m_conn && m_conn->isOpen();
+    return m_conn && m_conn->isOpen() && !m_conn->isLost();
 }
 
 db::Connection &DataConnection::db()

@@ -2,7 +2,9 @@
 // A database connection as the windows use it: opened on first use (running its
 // before-connect handler, which sets the database path or refuses), closed and
 // reopened freely; with the ad-hoc queries bound to it and the handle of its
-// one explicit transaction.
+// one explicit transaction. An attachment that was lost (the server stopped or
+// went silent, the network dropped) is replaced at the next use, on the same
+// object (db() stays the same connection).
 
 #include "apperror.h"
 #include "database.h"
@@ -34,9 +36,13 @@ public:
     // (ConnectionAborted, or any error that goes on to the caller).
     std::function<void(DataConnection &)> beforeConnect;
 
-    void open(); // no-op when open
+    // No-op when open. A lost attachment (db::Connection::isLost()) is
+    // replaced by a new one to the same database, or the attempt's error
+    // thrown (the next use tries again); when a transaction was open on it,
+    // that is said instead (db::Connection::reopen()).
+    void open();
     void close(); // closes the dependent queries first; rolls back an open transaction
-    bool isOpen() const;
+    bool isOpen() const; // attached, and the attachment not lost
     // The open connection (opening it on first use).
     db::Connection &db();
     // Connection attempts made (after the before-connect handler agreed).

@@ -2,8 +2,6 @@
 
 #include "cp1252.h"
 
-#include <firebird/Interface.h>
-
 #include <QtEndian>
 
 #include <algorithm>
@@ -24,19 +22,6 @@
 #include <unistd.h>
 
 namespace divuv::db::net {
-
-QString secondsText(qint64 seconds)
-{
-    return seconds == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(seconds);
-}
-
-DbError noAnswer(const ServerTarget &t, int port, int seconds)
-{
-    return DbError::timedOut(QStringLiteral("O servidor da base de dados %1 (porta %2) não respondeu em %3.")
-                                 .arg(t.host)
-                                 .arg(port)
-                                 .arg(secondsText(seconds)));
-}
 
 namespace {
 
@@ -228,15 +213,15 @@ Reach connectAny(const addrinfo *list, Clock::time_point deadline, const addrinf
 
 } // namespace
 
-Route routeTo(const ConnectParams &params)
+Route routeTo(const QString &database, int boundSeconds)
 {
     Route r;
-    r.database = toCp1252(params.database);
-    r.attachTimeout = params.connectTimeoutSeconds;
-    const int bound = params.connectTimeoutSeconds;
+    r.database = toCp1252(database);
+    r.attachTimeout = boundSeconds;
+    const int bound = boundSeconds;
     if (bound <= 0)
         return r;
-    r.server = serverTarget(params.database);
+    r.server = serverTarget(database);
     if (!r.server)
         return r;
     const ServerTarget &t = *r.server;
@@ -246,18 +231,22 @@ Route routeTo(const ConnectParams &params)
     const Clock::time_point start = Clock::now();
     const Clock::time_point deadline = start + std::chrono::seconds(bound);
     const std::shared_ptr<Lookup> lookup = lookUp(t.host, r.port, deadline);
-    if (!lookup)
-        throw noAnswer(t, r.port, bound);
+    if (!lookup) {
+        r.outcome = Route::NoAnswer;
+        return r;
+    }
     if (lookup->rc != 0 || !lookup->result) {
-        throw DbError(QStringLiteral("O servidor da base de dados %1 não foi encontrado na rede.").arg(t.host), 0,
-                      isc_network_error);
+        r.outcome = Route::NotFound;
+        return r;
     }
     std::unique_ptr<addrinfo, void (*)(addrinfo *)> addresses(lookup->result, freeaddrinfo);
     lookup->result = nullptr;
     const addrinfo *answered = nullptr;
     const Reach reach = connectAny(addresses.get(), deadline, &answered);
-    if (reach == Reach::TimedOut)
-        throw noAnswer(t, r.port, bound);
+    if (reach == Reach::TimedOut) {
+        r.outcome = Route::NoAnswer;
+        return r;
+    }
     if (reach == Reach::Answered && answered->ai_addrlen <= sizeof r.peer) {
         std::memcpy(&r.peer, answered->ai_addr, answered->ai_addrlen);
         r.peerLength = answered->ai_addrlen;

@@ -1,9 +1,8 @@
 // Reaching a database server and checking on it with sockets of our own, for
-// the client layer (database.cpp): the client library bounds neither its name
-// lookup and TCP connect nor, once attached, its wait for a silent server.
+// the client layer (database.cpp), which says what the outcomes mean: the
+// client library bounds neither its name lookup and TCP connect nor, once
+// attached, its wait for a silent server.
 #pragma once
-
-#include "database.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,6 +24,12 @@ struct ServerTarget {
 
 // How a database on a server is to be attached.
 struct Route {
+    enum Outcome {
+        Attach, // the attach can go
+        NoAnswer, // the server did not answer within the bound
+        NotFound, // the server's name is not known
+    };
+    Outcome outcome = Attach;
     QByteArray database; // what the client library is given
     std::optional<ServerTarget> server; // none for a local database
     int port = 0;
@@ -33,18 +38,12 @@ struct Route {
     socklen_t peerLength = 0;
 };
 
-// "1 segundo", "N segundos".
-QString secondsText(qint64 seconds);
-
-// The user's message of a server that did not answer within seconds.
-DbError noAnswer(const ServerTarget &t, int port, int seconds);
-
-// Reaches the server of params.database within its bound (throws the user's
-// message when it does not answer) and gives the attach its road: the
+// Reaches the server of database ("host:path", "host/port:path",
+// "[ipv6]/port:path") within boundSeconds and gives the attach its road: the
 // address that answered, so the client neither looks the name up again nor
-// tries an address that drops its packets first. A local database: the
-// database string as it is.
-Route routeTo(const ConnectParams &params);
+// tries an address that drops its packets first. A local database, or a
+// bound of 0: the database string as it is.
+Route routeTo(const QString &database, int boundSeconds);
 
 // Whether the server at peer answers a new connection within checkMs (the
 // TCP handshake, then any answer to the first packet of the remote protocol).

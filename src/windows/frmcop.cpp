@@ -319,6 +319,8 @@ void TfrmCOP::btnCancelarClick()
 {
     btnCancelar->setEnabled(false);
     m_run->cancel();
+    if (m_attachment) // its attachment may still be opening
+        m_attachment->cancel();
 }
 
 void TfrmCOP::closeEvent(QCloseEvent *event)

@@ -494,8 +494,11 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
 
 void TfrmGeraArquivoTXT::BitPararClick()
 {
-    if (m_busy)
-        m_run->cancel();
+    if (!m_busy)
+        return;
+    m_run->cancel();
+    if (m_attachment) // its attachment may still be opening
+        m_attachment->cancel();
 }
 
 void TfrmGeraArquivoTXT::closeEvent(QCloseEvent *event)

@@ -4,10 +4,119 @@
 #include "dm.h"
 #include "trataerros.h"
 
+#include <condition_variable>
+#include <exception>
+#include <thread>
+
 namespace divuv {
+
+// An attach under way on a thread of its own. The run waits for it, unless a
+// cancel comes first: the attachment is then not handed over, and the thread
+// closes it itself.
+struct RunAttachment::Opening {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool over = false; // the attach ended
+    bool cancelled = false; // nobody waits for the attach any more
+    std::unique_ptr<db::Connection> connection; // handed over
+    std::exception_ptr failure;
+};
+
+namespace {
+
+// The threads of the attaches under way. The program's end waits for them
+// (each ends within the connection's bounds), so that none is still inside
+// the client library as it goes.
+class Attaches {
+public:
+    void started()
+    {
+        const std::lock_guard lock(m_mutex);
+        ++m_running;
+    }
+    void ended()
+    {
+        const std::lock_guard lock(m_mutex);
+        --m_running;
+        m_ended.notify_all();
+    }
+    void waitForAll()
+    {
+        std::unique_lock lock(m_mutex);
+        m_ended.wait(lock, [this] { return m_running == 0; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    int m_running = 0;
+};
+
+// Never destroyed: the program's end waits on it.
+Attaches &attaches()
+{
+    static auto *all = new Attaches;
+    return *all;
+}
+
+// Made at the first attach, after the client library was loaded, so
+// destroyed at the program's end before it is unloaded.
+struct WaitForAttachesAtExit {
+    ~WaitForAttachesAtExit() { attaches().waitForAll(); }
+};
+
+// The attach of opening, on its own thread.
+void attach(const std::shared_ptr<RunAttachment::Opening> &opening, const db::ConnectParams &params)
+{
+    auto connection = std::make_unique<db::Connection>();
+    std::exception_ptr failure;
+    try {
+        connection->open(params);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    {
+        const std::lock_guard lock(opening->mutex);
+        if (!opening->cancelled) {
+            opening->connection = std::move(connection);
+            opening->failure = failure;
+        }
+        opening->over = true;
+        opening->changed.notify_all();
+    }
+    // an attachment nobody waits for any more
+    if (connection) {
+        try {
+            connection->close();
+        } catch (const db::DbError &) {
+        }
+        connection.reset();
+    }
+    attaches().ended();
+}
+
+void attachOnItsThread(const std::shared_ptr<RunAttachment::Opening> &opening, const db::ConnectParams &params)
+{
+    static const WaitForAttachesAtExit waitAtExit;
+    attaches().started();
+    std::thread(attach, opening, params).detach();
+}
+
+db::DbError cancelledWhileOpening()
+{
+    return db::DbError::cancelled(
+        QStringLiteral("Operação cancelada enquanto a conexão com o banco de dados era aberta."));
+}
+
+} // namespace
 
 bool RunAttachment::prepare()
 {
+    {
+        // a cancel that came as the last run ended is not this run's
+        const std::lock_guard lock(m_mutex);
+        m_cancelled = false;
+    }
     try {
         conexaoDoAno();
         m_params = dm->Conexao.params;
@@ -22,17 +131,33 @@ bool RunAttachment::prepare()
 
 db::Connection &RunAttachment::connection()
 {
+    const auto opening = std::make_shared<Opening>();
     {
         const std::lock_guard lock(m_mutex);
         if (m_connection)
             return *m_connection;
+        if (m_cancelled)
+            throw cancelledWhileOpening();
+        m_opening = opening;
     }
-    auto conn = std::make_unique<db::Connection>();
-    conn->open(m_params);
+    attachOnItsThread(opening, m_params);
+    std::unique_ptr<db::Connection> conn;
+    std::exception_ptr failure;
+    {
+        std::unique_lock lock(opening->mutex);
+        opening->changed.wait(lock, [&] { return opening->over || opening->cancelled; });
+        conn = std::move(opening->connection);
+        failure = opening->failure;
+    }
     const std::lock_guard lock(m_mutex);
+    m_opening.reset();
+    if (!conn) {
+        if (m_cancelled || !failure)
+            throw cancelledWhileOpening();
+        std::rethrow_exception(failure);
+    }
     m_connection = std::move(conn);
-    // a cancel that came while the attachment was being opened stops its
-    // first statement
+    // a cancel that came as the attach ended stops the first statement
     if (m_cancelled)
         m_connection->cancelOrAbandon();
     return *m_connection;
@@ -42,8 +167,13 @@ void RunAttachment::cancel()
 {
     const std::lock_guard lock(m_mutex);
     m_cancelled = true;
-    if (m_connection)
+    if (m_connection) {
         m_connection->cancelOrAbandon();
+    } else if (m_opening) {
+        const std::lock_guard opening(m_opening->mutex);
+        m_opening->cancelled = true;
+        m_opening->changed.notify_all();
+    }
 }
 
 std::function<db::Connection &()> runConnectionFor(std::function<db::Connection &()> &windowConnection,

@@ -19,13 +19,17 @@ public:
     // (the data module asks the user when it must). False, after the error's
     // box, when it cannot be known.
     bool prepare();
-    // The run's connection (on the run's thread): opened at first use.
+    // The run's connection (on the run's thread): opened at first use. The
+    // attach runs on a thread of its own, which a cancel leaves behind: a
+    // cancel while it is under way ends this call at once with a DbError
+    // whose isCancelled() is true, and that thread closes the attachment it
+    // gets, if any, when the attach ends (within the connection's bound).
     db::Connection &connection();
     // Closes the attachment, if it was opened (on the run's thread).
     void close();
-    // "Cancelar" (any thread): stops the running statement, or the first one
-    // when the attachment is still being opened; a server that cannot stop
-    // it loses the attachment after a few seconds (cancelOrAbandon).
+    // "Cancelar" (any thread): stops the running statement, or the opening
+    // of the attachment; a server that cannot stop the statement loses the
+    // attachment after a few seconds (cancelOrAbandon).
     void cancel();
     // The run's way to its connection.
     std::function<db::Connection &()> provider()
@@ -33,10 +37,13 @@ public:
         return [this]() -> db::Connection & { return connection(); };
     }
 
+    struct Opening;
+
 private:
     db::ConnectParams m_params;
-    std::mutex m_mutex; // m_connection and m_cancelled, between the run and a cancel
+    std::mutex m_mutex; // the members below, between the run and a cancel
     std::unique_ptr<db::Connection> m_connection;
+    std::shared_ptr<Opening> m_opening; // while the attach is under way
     bool m_cancelled = false;
 };
 

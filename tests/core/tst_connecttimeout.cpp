@@ -3,8 +3,11 @@
 // the server, and a server that answers is still reached. Once connected, a
 // call that waits for a server at work goes on waiting, while one whose
 // server goes silent is given up within the connection's bound, or when a
-// cancel is not heard within its grace.
+// cancel is not heard within its grace. A connection of the windows whose
+// server was given up attaches again at its next use once the server answers,
+// and says that it does not otherwise.
 #include "database.h"
+#include "dataconnection.h"
 #include "paths.h"
 #include "productfixture.h"
 #include "silentserver.h"
@@ -199,6 +202,84 @@ private slots:
         }
         c.close();
         QVERIFY(!c.isOpen());
+    }
+
+    // The windows' connection on the tests' server through a loopback port
+    // that goes silent in a call, which the connection gives up (its bounds
+    // are of one second); then the network forwards again, or not yet.
+    void afterTheServerWasGivenUp_data()
+    {
+        QTest::addColumn<bool>("inTransaction"); // the call given up ran in an explicit transaction
+        QTest::addColumn<bool>("answersAgain"); // the network forwards before the next use
+        QTest::addColumn<QString>("nextUse"); // what the next use says ("%port": the proxy's); empty: it works
+        QTest::newRow("the server answers again: attached again") << false << true << QString();
+        QTest::newRow("the server still silent: said as such, attached once it answers")
+            << false << false
+            << QStringLiteral("O servidor da base de dados 127.0.0.1 (porta %port) não respondeu "
+                              "em 1 segundo.");
+        QTest::newRow("a transaction was open: its loss said, its statement not run again")
+            << true << true
+            << QStringLiteral(
+                   "A conexão com o banco de dados foi perdida no meio de uma transação: o que ela havia feito "
+                   "não foi gravado. Repita a operação.");
+    }
+
+    void afterTheServerWasGivenUp()
+    {
+        QFETCH(bool, inTransaction);
+        QFETCH(bool, answersAgain);
+        QFETCH(QString, nextUse);
+        const QString testServer = qEnvironmentVariable("DIVUV_TEST_SERVER");
+        if (testServer.isEmpty())
+            QSKIP("no test server (scripts/test.sh starts one and names it in DIVUV_TEST_SERVER)");
+        test::SilentProxy network(testServer.section(QLatin1Char('/'), 1).toInt());
+        QVERIFY(network.isListening());
+        test::ProductFixture fixture;
+        const QString file = QDir(fixture.databasePath()).absolutePath();
+        DataConnection conn(QStringLiteral("Conexao"));
+        int checks = 0;
+        conn.beforeConnect = [&](DataConnection &c) {
+            ++checks;
+            c.params = druxConnectParams(fixture.databasePath());
+            c.params.database = QStringLiteral("127.0.0.1/%1:%2").arg(network.port()).arg(file);
+            c.params.connectTimeoutSeconds = 1;
+            c.params.silenceSeconds = 1;
+        };
+        const QString select = QStringLiteral("SELECT CLNT1 FROM CADCLI");
+        const QString before = conn.db().scalar(select).toString();
+        db::Connection *const shared = &conn.db();
+
+        if (inTransaction) {
+            conn.startTransaction();
+            conn.db().execute(QStringLiteral("UPDATE CADCLI SET CLNT1 = 'PERDIDO'"));
+        }
+        network.setSilent(true);
+        try {
+            conn.db().scalar(select);
+            QFAIL("a silent server answered");
+        } catch (const db::DbError &e) {
+            QVERIFY2(e.isConnectionLost(), qPrintable(e.message()));
+        }
+        QVERIFY(!conn.isOpen());
+        network.setSilent(!answersAgain);
+
+        QElapsedTimer t;
+        t.start();
+        QString said;
+        try {
+            conn.db().scalar(select);
+        } catch (const db::DbError &e) {
+            said = e.message();
+        }
+        QCOMPARE(said, QString(nextUse).replace(QLatin1String("%port"), QString::number(network.port())));
+        QVERIFY2(t.elapsed() < 1000 + 5000, qPrintable(QString::number(t.elapsed())));
+        // the next use after that works, on the same connection, checked once
+        network.setSilent(false);
+        QCOMPARE(conn.db().scalar(select).toString(), before);
+        QCOMPARE(&conn.db(), shared);
+        QVERIFY(!conn.inTransaction());
+        QCOMPARE(checks, 1);
+        conn.close();
     }
 };
 

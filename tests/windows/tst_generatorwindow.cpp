@@ -7,9 +7,10 @@
 // never to the data module's, which the other windows go on using. A move
 // into the saved folder that a killed run left unfinished is finished when
 // the window opens, and the user told what the folder held. On a server
-// that no longer answers, "Cancelar" still ends the run within seconds: its
-// attachment is dropped, the folder keeps the previous set and the window is
-// free again.
+// that no longer answers, "Cancelar" still ends the run within seconds, in a
+// statement or while its attachment is being opened: its attachment is
+// dropped or left behind, the folder keeps the previous set and the window
+// is free again.
 
 #include "courtfile.h"
 #include "courtfileregistry.h"
@@ -48,6 +49,7 @@ private slots:
     void runOffTheWindowThread();
     void unfinishedMoveFinishedAtOpening();
     void waitBoxGoesWithTheRun();
+    void cancelOnASilentServer_data();
     void cancelOnASilentServer();
 };
 
@@ -313,14 +315,25 @@ void TestGeneratorWindow::waitBoxGoesWithTheRun()
 
 // The year's database on the tests' server (scripts/test.sh starts one and
 // names it in DIVUV_TEST_SERVER), reached through a loopback port that goes
-// silent in the middle of file 2, as the network between can: the run's
-// statement waits for an answer that never comes, which no cancel of the
-// statement can end. "Cancelar" ends the run within its few seconds of grace
-// (well before the program would give the server up by itself): the
-// cancelled run's box, the previous set whole, the window taking input again
-// and closing, though the server is still silent.
+// silent, as the network between can: in the middle of file 2, where the
+// run's statement waits for an answer that never comes, which no cancel of
+// the statement can end; or before the run, whose attachment is then being
+// opened when "Cancelar" comes (its attempt would wait a minute here). "Cancelar"
+// ends the run within its few seconds of grace (well before the program would
+// give the server up by itself): the cancelled run's box, the previous set
+// whole, the window taking input again and closing, though the server is
+// still silent. An attachment whose opening was left behind is closed once
+// the server answers it.
+void TestGeneratorWindow::cancelOnASilentServer_data()
+{
+    QTest::addColumn<bool>("whileOpening");
+    QTest::newRow("in a statement") << false;
+    QTest::newRow("while the run's attachment opens") << true;
+}
+
 void TestGeneratorWindow::cancelOnASilentServer()
 {
+    QFETCH(bool, whileOpening);
     const QString server = qEnvironmentVariable("DIVUV_TEST_SERVER");
     if (server.isEmpty())
         QSKIP("no test server (scripts/test.sh starts one and names it in DIVUV_TEST_SERVER)");
@@ -356,8 +369,15 @@ void TestGeneratorWindow::cancelOnASilentServer()
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(edit, edit == w.edUnidade ? QStringLiteral("1234") : out.path() + QLatin1Char('/'));
     }
+    QVERIFY(module.Conexao.isOpen());
 
     std::atomic<bool> silent = false;
+    if (whileOpening) {
+        // the run's attempt would wait a minute for the server's first answer
+        module.Conexao.params.connectTimeoutSeconds = 60;
+        network.setSilent(true);
+        silent = true;
+    }
     QList<CourtFileDef> files = courtFiles();
     for (CourtFileDef &d : files)
         if (d.number == 2)
@@ -371,9 +391,10 @@ void TestGeneratorWindow::cancelOnASilentServer()
     QElapsedTimer sinceCancel;
     QTimer cancel;
     QObject::connect(&cancel, &QTimer::timeout, &w, [&] {
-        if (!silent || sinceCancel.isValid())
+        if (!silent || sinceCancel.isValid() || !w.BitParar->isEnabled())
             return;
-        QTest::qWait(500); // the statement is on its way, and will not come back
+        // the statement, or the attempt, is on its way, and will not come back
+        QTest::qWait(whileOpening ? 1500 : 500);
         sinceCancel.start();
         QTest::mouseClick(w.BitParar, Qt::LeftButton);
     });
@@ -394,6 +415,16 @@ void TestGeneratorWindow::cancelOnASilentServer()
     QCOMPARE(f.readAll(), QByteArray("anterior\r\n"));
     QVERIFY(w.close());
     network.setSilent(false); // the data module's attachment says goodbye
+
+    // the server answers the attempt that was left behind: it attaches, and
+    // is closed; only the data module's attachment is left
+    db::Connection direct;
+    db::ConnectParams p = module.Conexao.params;
+    p.database = server + QLatin1Char(':') + QDir(fx.databasePath()).absolutePath();
+    direct.open(p);
+    const QString others = QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> "
+                                          "CURRENT_CONNECTION AND MON$REMOTE_PROTOCOL IS NOT NULL");
+    QTRY_COMPARE_WITH_TIMEOUT(direct.scalar(others).toInt(), 1, 20000);
 }
 
 QTEST_MAIN(TestGeneratorWindow)
