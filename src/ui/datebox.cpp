@@ -204,6 +204,14 @@ void DateBox::commitTyped()
     showTyped();
 }
 
+void DateBox::retype(const QString &text)
+{
+    endTyping();
+    m_typing = true;
+    m_typed = text.left(kMaxTyped);
+    commitTyped();
+}
+
 void DateBox::keyPressEvent(QKeyEvent *event)
 {
     if (isReadOnly()) {

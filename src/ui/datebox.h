@@ -42,6 +42,9 @@ public:
     void commit() { commitTyped(); }
     // The text being typed (empty when not typing).
     QString typedText() const { return m_typing ? m_typed : QString(); }
+    // Takes text as if it had been typed: its date, or the text shown as
+    // invalid (a grid's cell opened again on the text it kept).
+    void retype(const QString &text);
 
 signals:
     void valueChanged(const QDate &date);
