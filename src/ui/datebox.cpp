@@ -298,14 +298,37 @@ void DateBox::focusOutEvent(QFocusEvent *event)
         showTyped(); // the base writes the date held over it
 }
 
+void DateBox::showEvent(QShowEvent *event)
+{
+    QDateEdit::showEvent(event);
+    if (m_typing)
+        showTyped(); // the base writes the date held over it
+}
+
 void DateBox::focusInEvent(QFocusEvent *event)
 {
+    // The window active again (a box closed over it): the text being typed
+    // stays as it was left, its selection too.
+    QLineEdit *edit = lineEdit();
+    if (m_typing && event->reason() == Qt::ActiveWindowFocusReason && edit->text() == m_typed) {
+        const int start = edit->selectionStart();
+        const int length = int(edit->selectedText().size());
+        const int cursor = edit->cursorPosition();
+        QDateEdit::focusInEvent(event);
+        const QSignalBlocker block(edit);
+        edit->setText(m_typed);
+        if (start >= 0)
+            edit->setSelection(start, length);
+        else
+            edit->setCursorPosition(cursor);
+        return;
+    }
     QDateEdit::focusInEvent(event);
     // Text shown as invalid, entered with Tab or a shortcut, is selected
     // whole (as in a line edit): the next date typed replaces it.
     if (m_typing) {
-        showTyped();
         const Qt::FocusReason why = event->reason();
+        showTyped();
         if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::ShortcutFocusReason)
             lineEdit()->selectAll();
     }

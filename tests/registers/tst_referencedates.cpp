@@ -10,6 +10,7 @@
 #include "dm.h"
 #include "lookups.h"
 #include "productfixture.h"
+#include "qtdialogs.h"
 #include "referencedates.h"
 #include "referencewindows.h"
 #include "windowfit.h"
@@ -18,10 +19,13 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTableView>
+#include <QTimer>
 
 #include <QTest>
 
@@ -478,16 +482,19 @@ void TestReferenceDates::wrongDateRefusesTheSave_data()
 {
     QTest::addColumn<bool>("chart");
     QTest::addColumn<QStringList>("steps"); // "[leave]": a click elsewhere; "[Salvar]": a click on "Salvar"
+    QTest::addColumn<bool>("onScreen"); // the box shown, and closed with Enter
     for (const bool chart : {false, true}) {
         const char *w = chart ? "chart: " : "bank accounts: ";
         QTest::newRow(qPrintable(w + QStringLiteral("Enter, then a click on Salvar")))
-            << chart << QStringList{"31/02/2012", "<Return>", "[Salvar]"};
+            << chart << QStringList{"31/02/2012", "<Return>", "[Salvar]"} << false;
         QTest::newRow(qPrintable(w + QStringLiteral("the cell left by a click, then Salvar")))
-            << chart << QStringList{"31/02/2012", "[leave]", "[Salvar]"};
+            << chart << QStringList{"31/02/2012", "[leave]", "[Salvar]"} << false;
         QTest::newRow(qPrintable(w + QStringLiteral("Salvar by its key while the cell is typed into")))
-            << chart << QStringList{"31/02/2012", "<Alt+S>"};
+            << chart << QStringList{"31/02/2012", "<Alt+S>"} << false;
         QTest::newRow(qPrintable(w + QStringLiteral("a two-digit year")))
-            << chart << QStringList{"15/04/12", "<Return>", "[Salvar]"};
+            << chart << QStringList{"15/04/12", "<Return>", "[Salvar]"} << false;
+        QTest::newRow(qPrintable(w + QStringLiteral("the box on screen, closed with Enter")))
+            << chart << QStringList{"31/02/2012", "<Return>", "[Salvar]"} << true;
     }
 }
 
@@ -498,7 +505,30 @@ void TestReferenceDates::wrongDateRefusesTheSave()
 {
     QFETCH(bool, chart);
     QFETCH(QStringList, steps);
+    QFETCH(bool, onScreen);
     RecordingDialogs dialogs;
+    // the boxes on screen, recorded too, each closed by the user with Enter
+    struct ShownDialogs : QtDialogs {
+        QStringList texts;
+        int message(const MessageRequest &r) override
+        {
+            texts << r.text;
+            return QtDialogs::message(r);
+        }
+    } shown;
+    QTimer user;
+    QPointer<QWidget> window;
+    if (onScreen) {
+        Dialogs::install(&shown);
+        connect(&user, &QTimer::timeout, this, [&window] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                QTest::keyClick(box, Qt::Key_Return);
+            else if (window && !QApplication::activeWindow())
+                window->activateWindow(); // as the window manager does once the box has gone
+        });
+        user.start(50);
+    }
+    const auto boxes = [&] { return onScreen ? shown.texts : dialogs.texts(); };
     WindowFit fit; // the grid's columns fitted as the program fits them
     qApp->installEventFilter(&fit);
     const auto uninstall = qScopeGuard([&] { qApp->removeEventFilter(&fit); });
@@ -512,6 +542,7 @@ void TestReferenceDates::wrongDateRefusesTheSave()
         w = std::make_unique<TfrmContaContabilVK>(d);
     else
         w = std::make_unique<TfrmContaCorrenteVK>(d);
+    window = w.get();
     w->show();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     QTest::qWait(20); // the columns fitted
@@ -540,15 +571,16 @@ void TestReferenceDates::wrongDateRefusesTheSave()
     QTest::qWait(300); // a button pressed by its key clicks a moment later
 
     // said once, by its row and column; nothing written, nothing said saved
-    QCOMPARE(dialogs.texts(),
+    QCOMPARE(boxes(),
              QStringList{QStringLiteral("Data Inválida!\r\rLinha 2, coluna DATA: %1\rDigite dia, "
                                         "mês e ano, como 15/03/2012.")
                              .arg(typed)});
     QCOMPARE(ds.changeCount(), 0);
     QCOMPARE(c.scalar(sql, {account, entity}).toDate(), before);
-    // the cell open on what was typed, selected
+    // the cell open on what was typed, selected, once the window is active again
     auto *box = w->grid->findChild<DateBox *>();
     QVERIFY(box && box->isVisible());
+    QTRY_VERIFY(box->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == box);
     QCOMPARE(w->grid->currentIndex(), cell);
     QVERIFY(box->hasInvalidText());
     QCOMPARE(box->typedText(), typed);
@@ -560,14 +592,13 @@ void TestReferenceDates::wrongDateRefusesTheSave()
              qPrintable(QStringLiteral("%1 px of text in %2 px")
                             .arg(edit->fontMetrics().horizontalAdvance(typed))
                             .arg(edit->contentsRect().width())));
-    QVERIFY(box->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == box);
 
     // typed over, the date is taken and saved
     dialogs.clear();
+    shown.texts.clear();
     typeToFocus({"15/04/2012", "<Return>"});
     QTest::mouseClick(w->btnOK, Qt::LeftButton);
-    QCOMPARE(dialogs.texts(),
-             QStringList{QStringLiteral("Informações Salvas Com Sucesso!\r\r") + savedAccountsText(1)});
+    QCOMPARE(boxes(), QStringList{QStringLiteral("Informações Salvas Com Sucesso!\r\r") + savedAccountsText(1)});
     QCOMPARE(c.scalar(sql, {account, entity}).toDate(), QDate(2012, 4, 15));
 }
 
