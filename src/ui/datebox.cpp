@@ -10,6 +10,9 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionSpinBox>
 
 #include <algorithm>
 
@@ -95,6 +98,46 @@ void DateBox::setValue(const QDate &d)
         redisplay();
     else
         setDate(shown);
+}
+
+int DateBox::shortOfADate(const QSize &size) const
+{
+    // The text field as the box lays it out at that size: a combo box's
+    // with the calendar button, a spin box's without.
+    QRect field;
+    if (calendarPopup()) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(this);
+        opt.editable = true;
+        opt.subControls = QStyle::SC_ComboBoxEditField;
+        opt.rect = QRect(QPoint(), size);
+        field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    } else {
+        QStyleOptionSpinBox opt;
+        initStyleOption(&opt);
+        opt.subControls = QStyle::SC_SpinBoxEditField;
+        opt.rect = QRect(QPoint(), size);
+        field = style()->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxEditField, this);
+    }
+    // the date, the line edit's margins (2 pixels a side) and its cursor
+    const QMargins margins = lineEdit()->textMargins();
+    const int need =
+        fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 6 + margins.left() + margins.right();
+    return std::max(0, need - field.width());
+}
+
+QSize DateBox::sizeHint() const
+{
+    QSize size = QDateEdit::sizeHint();
+    size.rwidth() += shortOfADate(size);
+    return size;
+}
+
+QSize DateBox::minimumSizeHint() const
+{
+    QSize size = QDateEdit::minimumSizeHint();
+    size.rwidth() += shortOfADate(size);
+    return size;
 }
 
 bool DateBox::acceptable(const QDate &d) const

@@ -40,6 +40,11 @@ public:
     // Takes what is being typed now (as leaving the box does); a save that
     // does not move the focus (a shortcut key) calls it first.
     void commit() { commitTyped(); }
+    // Room for a whole date in the box's text field (the toolkit's own
+    // size leaves it a few pixels short, scrolling the date's first digit
+    // out of sight).
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     // The text being typed (empty when not typing).
     QString typedText() const { return m_typing ? m_typed : QString(); }
     // Takes text as if it had been typed: its date, or the text shown as
@@ -84,6 +89,9 @@ private:
     // Writes the date held again (after typed text was shown).
     void redisplay();
     bool acceptable(const QDate &date) const;
+    // How much wider than size the box must be for its text field to hold
+    // a whole date.
+    int shortOfADate(const QSize &size) const;
 
     QDate m_empty;
     bool m_typing = false;

@@ -7,9 +7,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPainter>
-#include <QResizeEvent>
 
 #include <algorithm>
 
@@ -167,16 +165,7 @@ int DateCellDelegate::editorWidth(const QFont &font) const
     DateBox probe; // as createEditor makes it, never shown
     probe.setFrame(false);
     probe.setFont(font);
-    const QSize size = probe.sizeHint();
-    // Laid out at that size, its text field must hold a whole date beside
-    // the line edit's margins (2 pixels a side) and its cursor; the size the
-    // box asks for may leave it a few pixels short.
-    probe.resize(size);
-    QResizeEvent laidOut(size, QSize());
-    QCoreApplication::sendEvent(&probe, &laidOut);
-    const QLineEdit *field = probe.findChild<QLineEdit *>();
-    const int need = QFontMetrics(font).horizontalAdvance(QStringLiteral("00/00/0000")) + 6;
-    const int width = size.width() + (field ? std::max(0, need - field->contentsRect().width()) : 0);
+    const int width = probe.sizeHint().width();
     m_editorWidths.insert(key, width);
     return width;
 }
