@@ -6,9 +6,7 @@ namespace divuv {
 
 QDate lastDayOfMonth(int month, int exerciseYear)
 {
-    if (month < 1 || month > 12)
-        return {};
-    return QDate(exerciseYear, month, UltimoDiaMes(month, exerciseYear));
+    return monthPeriod(exerciseYear, month).last;
 }
 
 AnnexPeriodCheck computeAnnexPeriod(int month, int exerciseYear, const QDate &typedStart, const QDate &typedEnd,
@@ -16,8 +14,9 @@ AnnexPeriodCheck computeAnnexPeriod(int month, int exerciseYear, const QDate &ty
 {
     AnnexPeriod p;
     if (month >= 1 && month <= 12) {
-        p.shownStart = QDate(exerciseYear, month, 1);
-        p.shownEnd = lastDayOfMonth(month, exerciseYear);
+        const MonthPeriod chosen = monthPeriod(exerciseYear, month);
+        p.shownStart = chosen.first;
+        p.shownEnd = chosen.last;
     } else {
         if (!typedStart.isValid())
             return AnnexPeriodCheck::NoStart;

@@ -56,7 +56,7 @@ int main(int argc, char *argv[])
     const int signalFd = blockTerminationSignals(); // before any thread starts
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DIV-UV"));
-    QApplication::setApplicationDisplayName(QStringLiteral("DIV-UV"));
+    QApplication::setApplicationDisplayName(divuv::applicationTitle()); // written after the windows' titles
     divuv::installQtTranslations(app); // before any window: the standard dialogs in Portuguese
     QApplication::setWindowIcon(divuv::programIcon()); // every window, the child windows too
 

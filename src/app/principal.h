@@ -73,5 +73,7 @@ extern QPointer<TFrmPrincipalQJ2012> FrmPrincipalQJ2012;
 // is not part of this build yet. parent: the main window.
 QWidget *createWindow(const QString &windowClass, QWidget *parent);
 bool windowAvailable(const QString &windowClass);
+// The class names of every window createWindow makes, in alphabetical order.
+QStringList windowClasses();
 
 } // namespace divuv

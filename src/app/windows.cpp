@@ -66,4 +66,11 @@ bool windowAvailable(const QString &windowClass)
     return factories().contains(windowClass);
 }
 
+QStringList windowClasses()
+{
+    QStringList classes = factories().keys();
+    classes.sort();
+    return classes;
+}
+
 } // namespace divuv

@@ -11,4 +11,11 @@ int UltimoDiaMes(int month, int year)
     return QDate(year, month, 1).daysInMonth();
 }
 
+MonthPeriod monthPeriod(int year, int month)
+{
+    if (month < 1 || month > 12)
+        return {};
+    return {QDate(year, month, 1), QDate(year, month, UltimoDiaMes(month, year))};
+}
+
 } // namespace divuv

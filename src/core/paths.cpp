@@ -281,6 +281,29 @@ QString localPath(const QString &windowsPath)
     return out;
 }
 
+QString folderText(const QString &typed)
+{
+    if (typed.isEmpty() || typed.endsWith(QLatin1Char('\\')) || typed.endsWith(QLatin1Char('/')))
+        return typed;
+    const qsizetype backslash = typed.lastIndexOf(QLatin1Char('\\'));
+    const qsizetype slash = typed.lastIndexOf(QLatin1Char('/'));
+    QChar separator = QLatin1Char('/');
+    if (backslash > slash || (slash < 0 && hasDrive(typed)))
+        separator = QLatin1Char('\\');
+    return typed + separator;
+}
+
+QString typedFolder(const QString &typed)
+{
+    const QString text = folderText(typed);
+    if (text.isEmpty())
+        return {};
+    const QString folder = text.left(text.size() - 1);
+    if (folder.isEmpty()) // the root folder itself
+        return localPath(text);
+    return localPath(folder);
+}
+
 QString connectionPath(const QString &databasePath)
 {
     const qsizetype colon = databasePath.indexOf(QLatin1Char(':'));

@@ -91,6 +91,21 @@ struct DruxConfig {
 // A path that is already local passes through the same lookup.
 QString localPath(const QString &windowsPath);
 
+// ---- Folders the user types -------------------------------------------------
+
+// The text of a folder as the user typed it, ending with its separator, as
+// the product keeps folders and as file names are put after it: "C:\SAGRES"
+// and "C:\SAGRES\" both give "C:\SAGRES\", "/srv/sagres" gives
+// "/srv/sagres/". The separator added is the one the text uses (its last
+// one; a backslash after a drive letter without one, else "/"). Empty text stays
+// empty; nothing else changes.
+QString folderText(const QString &typed);
+
+// The folder of this machine that a typed folder text names, with or without
+// its last separator: localPath() of it without that separator (a root keeps
+// it). Empty for empty text. Whether the folder exists is the caller's check.
+QString typedFolder(const QString &typed);
+
 // The database string for the connection: "host:path" (a server) is left as it
 // is, for the server to read; a local file goes through localPath().
 QString connectionPath(const QString &databasePath);

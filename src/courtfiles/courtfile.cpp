@@ -34,11 +34,6 @@ QString dateLiteral(const QDate &date)
 // ---------------------------------------------------------------------------
 // The period
 
-MonthPeriod monthPeriod(int year, int month)
-{
-    return {QDate(year, month, 1), QDate(year, month, UltimoDiaMes(month, year))};
-}
-
 BoundSql RunState::period(const QString &column, Period kind, Clause clause) const
 {
     if (kind == Period::ReferenceDate && params.mes == 1)

@@ -33,6 +33,7 @@
 // stays as far as it was written and its status line stays at "2".
 
 #include "boundsql.h"
+#include "dates.h"
 #include "fileframe.h"
 #include "recordwriter.h"
 
@@ -84,13 +85,6 @@ private:
     QList<qint64> m_codes;
     bool m_includeNull = false;
 };
-
-// First and last day of a month.
-struct MonthPeriod {
-    QDate first;
-    QDate last;
-};
-MonthPeriod monthPeriod(int year, int month);
 
 // Which dates a period condition looks at.
 enum class Period {

@@ -111,12 +111,7 @@ QString GeraArquivoRun::filePrefix(const QString &unidade, const QDate &dtFim)
 
 QString GeraArquivoRun::outputFolder(const QString &caminho)
 {
-    if (!caminho.endsWith(QLatin1Char('\\')) && !caminho.endsWith(QLatin1Char('/')))
-        return {};
-    const QString folder = caminho.left(caminho.size() - 1);
-    if (folder.isEmpty()) // the root folder itself
-        return localPath(caminho);
-    return localPath(folder);
+    return typedFolder(caminho);
 }
 
 QString GeraArquivoRun::caminhoSalvo()
@@ -291,8 +286,8 @@ bool GeraArquivoRun::checks(const GeraArquivoParams &params)
         return false;
     }
 
-    // 5. The output folder: the text ends with the separator, and the folder
-    // exists and can be written.
+    // 5. The output folder, typed with or without its last separator, exists
+    // and can be written.
     const QString folder = outputFolder(params.caminho);
     const QFileInfo folderInfo(folder);
     if (folder.isEmpty() || !folderInfo.isDir() || !folderInfo.isWritable()) {
@@ -326,13 +321,14 @@ bool GeraArquivoRun::checks(const GeraArquivoParams &params)
 
     // The checks passed: the run's frozen state.
     m_state.params = params;
+    m_state.params.caminho = folderText(params.caminho); // the file names follow it
     m_state.params.empresa = empresa;
     m_state.params.unidade = unidade;
     m_state.ano = ano;
     const MonthPeriod period = monthPeriod(year, params.mes);
     m_state.dtIni = period.first;
     m_state.dtFim = period.last;
-    m_state.folderText = params.caminho;
+    m_state.folderText = m_state.params.caminho;
     m_state.folder = folder;
     m_state.prefix = filePrefix(unidade, period.last);
     m_state.entryKeys = std::make_shared<IssuedEntryKeys>();

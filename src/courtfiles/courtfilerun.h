@@ -155,8 +155,8 @@ public:
 
     // ZerosEsquerda(unit, 6) + MM + YYYY of the period's last day.
     static QString filePrefix(const QString &unidade, const QDate &dtFim);
-    // The folder of an output folder text: the text without its final "\"
-    // (or "/") as a local path; empty when the text has none.
+    // The folder of an output folder text, typed with or without its final
+    // "\" (or "/"), as a local path (typedFolder, paths.h); empty for no text.
     static QString outputFolder(const QString &caminho);
     // Settings of "TCEQJPARAM.ini", section "TCEQJ".
     static QString caminhoSalvo();

@@ -309,6 +309,9 @@ bool AccountReferenceWindow::Aplicar()
 
 bool AccountReferenceWindow::Salvar()
 {
+    // A DATA cell left with text that is no date: said, nothing saved.
+    if (!DateCellDelegate::datesReady(grid))
+        return false;
     return accounts.save();
 }
 

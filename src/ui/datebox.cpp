@@ -10,6 +10,9 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionSpinBox>
 
 #include <algorithm>
 
@@ -95,6 +98,46 @@ void DateBox::setValue(const QDate &d)
         redisplay();
     else
         setDate(shown);
+}
+
+int DateBox::shortOfADate(const QSize &size) const
+{
+    // The text field as the box lays it out at that size: a combo box's
+    // with the calendar button, a spin box's without.
+    QRect field;
+    if (calendarPopup()) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(this);
+        opt.editable = true;
+        opt.subControls = QStyle::SC_ComboBoxEditField;
+        opt.rect = QRect(QPoint(), size);
+        field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    } else {
+        QStyleOptionSpinBox opt;
+        initStyleOption(&opt);
+        opt.subControls = QStyle::SC_SpinBoxEditField;
+        opt.rect = QRect(QPoint(), size);
+        field = style()->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxEditField, this);
+    }
+    // the date, the line edit's margins (2 pixels a side) and its cursor
+    const QMargins margins = lineEdit()->textMargins();
+    const int need =
+        fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 6 + margins.left() + margins.right();
+    return std::max(0, need - field.width());
+}
+
+QSize DateBox::sizeHint() const
+{
+    QSize size = QDateEdit::sizeHint();
+    size.rwidth() += shortOfADate(size);
+    return size;
+}
+
+QSize DateBox::minimumSizeHint() const
+{
+    QSize size = QDateEdit::minimumSizeHint();
+    size.rwidth() += shortOfADate(size);
+    return size;
 }
 
 bool DateBox::acceptable(const QDate &d) const
@@ -204,6 +247,14 @@ void DateBox::commitTyped()
     showTyped();
 }
 
+void DateBox::retype(const QString &text)
+{
+    endTyping();
+    m_typing = true;
+    m_typed = text.left(kMaxTyped);
+    commitTyped();
+}
+
 void DateBox::keyPressEvent(QKeyEvent *event)
 {
     if (isReadOnly()) {
@@ -290,14 +341,37 @@ void DateBox::focusOutEvent(QFocusEvent *event)
         showTyped(); // the base writes the date held over it
 }
 
+void DateBox::showEvent(QShowEvent *event)
+{
+    QDateEdit::showEvent(event);
+    if (m_typing)
+        showTyped(); // the base writes the date held over it
+}
+
 void DateBox::focusInEvent(QFocusEvent *event)
 {
+    // The window active again (a box closed over it): the text being typed
+    // stays as it was left, its selection too.
+    QLineEdit *edit = lineEdit();
+    if (m_typing && event->reason() == Qt::ActiveWindowFocusReason && edit->text() == m_typed) {
+        const int start = edit->selectionStart();
+        const int length = int(edit->selectedText().size());
+        const int cursor = edit->cursorPosition();
+        QDateEdit::focusInEvent(event);
+        const QSignalBlocker block(edit);
+        edit->setText(m_typed);
+        if (start >= 0)
+            edit->setSelection(start, length);
+        else
+            edit->setCursorPosition(cursor);
+        return;
+    }
     QDateEdit::focusInEvent(event);
     // Text shown as invalid, entered with Tab or a shortcut, is selected
     // whole (as in a line edit): the next date typed replaces it.
     if (m_typing) {
-        showTyped();
         const Qt::FocusReason why = event->reason();
+        showTyped();
         if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::ShortcutFocusReason)
             lineEdit()->selectAll();
     }

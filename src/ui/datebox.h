@@ -40,8 +40,16 @@ public:
     // Takes what is being typed now (as leaving the box does); a save that
     // does not move the focus (a shortcut key) calls it first.
     void commit() { commitTyped(); }
+    // Room for a whole date in the box's text field (the toolkit's own
+    // size leaves it a few pixels short, scrolling the date's first digit
+    // out of sight).
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     // The text being typed (empty when not typing).
     QString typedText() const { return m_typing ? m_typed : QString(); }
+    // Takes text as if it had been typed: its date, or the text shown as
+    // invalid (a grid's cell opened again on the text it kept).
+    void retype(const QString &text);
 
 signals:
     void valueChanged(const QDate &date);
@@ -53,6 +61,7 @@ protected:
 
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     bool focusNextPrevChild(bool next) override;
@@ -80,6 +89,9 @@ private:
     // Writes the date held again (after typed text was shown).
     void redisplay();
     bool acceptable(const QDate &date) const;
+    // How much wider than size the box must be for its text field to hold
+    // a whole date.
+    int shortOfADate(const QSize &size) const;
 
     QDate m_empty;
     bool m_typing = false;

@@ -50,19 +50,23 @@ void fitNow(QTableView *grid, QList<int> &content)
     if (content.size() != n)
         content = QList<int>(n, 0);
     QList<int> widths(n);
+    QList<int> floors(n); // the narrowest each column is cut to: its title whole, at least the minimum
     int total = 0;
     for (int c = 0; c < n; ++c) {
         if (header->isSectionHidden(c))
             continue;
         if (rows)
             content[c] = static_cast<QAbstractItemView *>(grid)->sizeHintForColumn(c);
-        widths[c] = qMax(content[c], header->sectionSizeHint(c));
+        const int title = header->sectionSizeHint(c);
+        widths[c] = qMax(content[c], title);
+        floors[c] = qMax(qMin(widths[c], kMinColumn), title);
         total += widths[c];
     }
+    auto cut = [&](int c, int cap) { return qMin(widths[c], qMax(cap, floors[c])); };
     auto sumAt = [&](int cap) {
         int sum = 0;
-        for (int w : widths)
-            sum += qMin(w, qMax(cap, qMin(w, kMinColumn)));
+        for (int c = 0; c < n; ++c)
+            sum += cut(c, cap);
         return sum;
     };
     // The grid is never made narrower than its columns cut to the minimum
@@ -83,8 +87,8 @@ void fitNow(QTableView *grid, QList<int> &content)
                 else
                     high = mid - 1;
             }
-            for (int &w : widths)
-                w = qMin(w, qMax(low, qMin(w, kMinColumn)));
+            for (int c = 0; c < n; ++c)
+                widths[c] = cut(c, low);
         } else if (total < room) {
             // what is left goes to the widest column (the names)
             const auto widest = std::max_element(widths.begin(), widths.end()) - widths.begin();

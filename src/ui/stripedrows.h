@@ -38,8 +38,9 @@ void paintSelection(QAbstractItemView *view, const QColor &colour);
 // Fits the columns of grid to their contents and titles, now and whenever
 // its rows, its model or its width change: narrow columns (codes, dates, CPF)
 // keep their whole text; when the columns do not fit the grid's width the
-// widest ones give up room first (never below a minimum), so no column needs
-// scrolling; room left over goes to the widest column. A list left without
+// widest ones give up room first (never below a minimum, nor below their
+// whole title), so no column needs scrolling; room left over goes to the
+// widest column. A list left without
 // rows (a search that found nothing) keeps the widths its rows had.
 // Every grid of the windows gets it through WindowFit (windowfit.h).
 void fitColumns(QTableView *grid);

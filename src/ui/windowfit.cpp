@@ -1,5 +1,6 @@
 #include "windowfit.h"
 
+#include "dialogs.h"
 #include "stripedrows.h"
 
 #include <QDialog>
@@ -19,11 +20,22 @@ constexpr int kTitleBarButtons = 160;
 
 WindowFit::WindowFit(QObject *parent) : QObject(parent) {}
 
+QString WindowFit::shownTitle(const QWidget *window)
+{
+    // (the program names itself with applicationTitle(); the platform
+    // writes it after every other title)
+    const QString title = window->windowTitle();
+    const QString program = applicationTitle();
+    if (title.isEmpty() || title.endsWith(program))
+        return title.isEmpty() ? program : title;
+    return title + QStringLiteral(" \u2014 ") + program;
+}
+
 int WindowFit::titleWidth(const QWidget *window)
 {
     QFont f = window->font();
     f.setBold(true); // as most title bars write it
-    return QFontMetrics(f).horizontalAdvance(window->windowTitle()) + kTitleBarButtons;
+    return QFontMetrics(f).horizontalAdvance(shownTitle(window)) + kTitleBarButtons;
 }
 
 bool WindowFit::eventFilter(QObject *watched, QEvent *event)

@@ -8,7 +8,8 @@
 //     calendar of a date box) are left alone.
 //   - A dialog is at least as wide as its whole title beside the title bar's
 //     buttons, so the window manager does not cut it ("ANEXO T…"). Message
-//     boxes size themselves for their titles; borderless windows show none.
+//     boxes are made as wide by the dialog seam (qtdialogs.h); borderless
+//     windows show no title.
 //
 //   WindowFit fit;
 //   app.installEventFilter(&fit);
@@ -24,7 +25,12 @@ class WindowFit : public QObject {
 public:
     explicit WindowFit(QObject *parent = nullptr);
 
-    // The width a window needs for its whole title and the title bar's
+    // The title the window's title bar shows: its own, followed by the
+    // program's name when the title does not end with it already (the
+    // platform adds the name the program gives itself at start: "Atenção —
+    // DIV-UV").
+    static QString shownTitle(const QWidget *window);
+    // The width a window needs for its whole shown title and the title bar's
     // icon and buttons.
     static int titleWidth(const QWidget *window);
 

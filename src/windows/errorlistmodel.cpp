@@ -93,7 +93,8 @@ QVariant ErrorListModel::headerData(int section, Qt::Orientation orientation, in
         return {};
     switch (section) {
     case ColStatus:
-        return QStringLiteral("...");
+        // (a title of three dots reads as a title cut short)
+        return QStringLiteral("STATUS");
     case ColSeq:
         return QStringLiteral("SEQ");
     case ColTipo:

@@ -474,6 +474,9 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
 {
     if (m_busy || m_run->isRunning())
         return;
+    // A folder typed without its last separator is shown with it, as the
+    // run takes it.
+    edCaminho->setText(folderText(edCaminho->text()));
     const GeraArquivoParams p = params(); // frozen for the whole run
     // the data module's connection says where the year's database is
     // (asking the user here, on the window's thread, when it must)
@@ -487,6 +490,8 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
     m_busy = false;
     setInputsEnabled(true);
     BitParar->setEnabled(true);
+    if (m_focusAfterRun)
+        std::exchange(m_focusAfterRun, nullptr)->setFocus();
     if (!m_ano.isEmpty() || !m_run->state().ano.isEmpty())
         pTitulo->setText(QStringLiteral("S A G R E S  -  ") +
                          (m_run->state().ano.isEmpty() ? m_ano : m_run->state().ano));
@@ -665,17 +670,14 @@ void TfrmGeraArquivoTXT::message(const RunMessage &m)
 void TfrmGeraArquivoTXT::focusControl(Control c)
 {
     showLater([this, c] {
-        switch (c) {
-        case Control::Mes:
-            cboMesSAGRES->setFocus();
-            break;
-        case Control::Empresa:
-            edEmpresa->setFocus();
-            break;
-        case Control::Caminho:
-            edCaminho->setFocus();
-            break;
-        }
+        QWidget *control = c == Control::Mes ? static_cast<QWidget *>(cboMesSAGRES)
+            : c == Control::Empresa          ? edEmpresa
+                                             : edCaminho;
+        // (while the run holds the inputs off, once they are back)
+        if (control->isEnabled())
+            control->setFocus();
+        else
+            m_focusAfterRun = control;
     });
 }
 

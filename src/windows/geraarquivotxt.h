@@ -166,6 +166,7 @@ private:
     bool m_shown = false;
     bool m_closed = false;
     bool m_busy = false; // a run works on its own thread
+    QWidget *m_focusAfterRun = nullptr; // the control a failed check names, focused once enabled again
     RunWaitBox m_waitBox; // "Aguarde o Término..." while a run works
     std::mutex m_progressMutex;
     Progress m_progress;

@@ -540,7 +540,9 @@ TFrmPlanilhaExecel::TFrmPlanilhaExecel(QWidget *parent) : QDialog(parent)
     cbMesRef->setInsertPolicy(QComboBox::NoInsert);
     cbMesRef->addItems(monthTexts());
     cbMesRef->setCurrentIndex(-1);
-    cbMesRef->setEditText(QStringLiteral(" <Escolha o Mês>"));
+    const QString chooseMonth = QStringLiteral(" <Escolha o Mês>");
+    cbMesRef->setEditText(chooseMonth);
+    cbMesRef->setMinimumContentsLength(int(chooseMonth.size())); // shown whole
     period->addWidget(group(QStringLiteral(" Por Referência "), cbMesRef, this));
     auto *dates = new QWidget(this);
     auto *dl = new QHBoxLayout(dates);
@@ -571,6 +573,13 @@ TFrmPlanilhaExecel::TFrmPlanilhaExecel(QWidget *parent) : QDialog(parent)
     lblAtencao->setVisible(false);
     ProgressBar = new QProgressBar(this);
     ProgressBar->setVisible(false);
+    // Their room is kept while they are hidden: the window keeps its size
+    // through a run.
+    for (QWidget *w : std::initializer_list<QWidget *>{lblAtencao, ProgressBar}) {
+        QSizePolicy keep = w->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(keep);
+    }
     v->addWidget(lblAtencao);
     v->addWidget(ProgressBar);
     auto *buttons = new QHBoxLayout;
@@ -584,6 +593,15 @@ TFrmPlanilhaExecel::TFrmPlanilhaExecel(QWidget *parent) : QDialog(parent)
     // Enter presses no button (the entity picker was the dialog's first).
     for (QPushButton *b : {btnEntidade, BitPlanilha, BitFechar})
         b->setAutoDefault(false);
+    // A month chosen shows its period in the date boxes (the annex selector's
+    // rule); dates typed afterwards are the period of the run.
+    connect(cbMesRef, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0)
+            return;
+        const MonthPeriod chosen = monthPeriod(exerciseYear(), index + 1);
+        jwDataIni->setValue(chosen.first);
+        jwDataFim->setValue(chosen.last);
+    });
     connect(BitPlanilha, &QPushButton::clicked, this, &TFrmPlanilhaExecel::BitPlanilhaClick);
     connect(btnEntidade, &QPushButton::clicked, this, &TFrmPlanilhaExecel::btnEntidadeClick);
     exportRunner = new WorkbookExportRunner(lblAtencao, ProgressBar, this);

@@ -28,8 +28,9 @@ bool CourtSpreadsheet::period(int month, int year, const QDate &typedStart, cons
     }
     if (month < 1 || month > 12)
         return false;
-    *start = QDate(year, month, 1);
-    *end = QDate(year, month, UltimoDiaMes(month, year));
+    const MonthPeriod chosen = monthPeriod(year, month);
+    *start = chosen.first;
+    *end = chosen.last;
     return true;
 }
 

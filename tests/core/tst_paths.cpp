@@ -485,6 +485,57 @@ private slots:
         QCOMPARE(divuv::localPath(windowsPath), expected);
     }
 
+    // A folder the user types, with or without its last separator: the text
+    // kept with one (the file names follow it), and the folder of this
+    // machine it names.
+    void typedFolder_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("folder"); // "@/" stands for the temporary folder
+        QTest::newRow("Windows folder with its separator") << "C:\\DRUX_8\\ARQ2012\\"
+                                                           << "C:\\DRUX_8\\ARQ2012\\"
+                                                           << "@/c/DRUX_8/ARQ2012";
+        QTest::newRow("Windows folder without it: a backslash added") << "C:\\DRUX_8\\ARQ2012"
+                                                                      << "C:\\DRUX_8\\ARQ2012\\"
+                                                                      << "@/c/DRUX_8/ARQ2012";
+        QTest::newRow("the last separator typed decides") << "C:/DRUX_8\\ARQ2012"
+                                                          << "C:/DRUX_8\\ARQ2012\\"
+                                                          << "@/c/DRUX_8/ARQ2012";
+        QTest::newRow("drive alone") << "C:"
+                                     << "C:\\"
+                                     << "@/c";
+        QTest::newRow("local folder with its separator") << "@/c/drux_8/arq2012/"
+                                                         << "@/c/drux_8/arq2012/"
+                                                         << "@/c/DRUX_8/ARQ2012";
+        QTest::newRow("local folder without it: a slash added") << "@/c/drux_8/arq2012"
+                                                                << "@/c/drux_8/arq2012/"
+                                                                << "@/c/DRUX_8/ARQ2012";
+        QTest::newRow("the root") << "/"
+                                  << "/"
+                                  << "/";
+        QTest::newRow("missing folder: named, not made") << "@/c/DRUX_8/nada"
+                                                         << "@/c/DRUX_8/nada/"
+                                                         << "@/c/DRUX_8/nada";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
+    }
+    void typedFolder()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        QFETCH(QString, folder);
+        Installation inst(profile("local"));
+        for (QString *s : {&typed, &text, &folder})
+            s->replace("@", inst.dir.path());
+        QCOMPARE(divuv::folderText(typed), text);
+        QCOMPARE(divuv::folderText(text), text); // kept as it is once it has one
+        QCOMPARE(divuv::typedFolder(typed), folder);
+        QCOMPARE(divuv::typedFolder(text), folder);
+        QVERIFY(!QFileInfo::exists(inst.local("c/DRUX_8/nada")));
+    }
+
     void connectionPath_data()
     {
         QTest::addColumn<QString>("path");

@@ -195,6 +195,8 @@ private slots:
     void period();
     void januaryResetsBeforeFirstFile_data();
     void januaryResetsBeforeFirstFile();
+    void folderTypedWithOrWithoutItsSeparator_data();
+    void folderTypedWithOrWithoutItsSeparator();
     void entityFilter_data();
     void entityFilter();
     void skipsAndMissingFiles();
@@ -285,8 +287,8 @@ void TstFilegenRun::checksInOrderChangeNothing_data()
     QTest::newRow("year not four digits")
         << 1 << QString() << QString() << 12 << QStringList{QStringLiteral("O Exercício (12) não é Válido!")} << -1;
     QTest::newRow("no entity") << 1 << QStringLiteral("  ") << QString() << 2012 << QStringList{kEntityMsg} << emp;
-    QTest::newRow("folder without final separator")
-        << 1 << QStringLiteral("1") << QStringLiteral("$OUT") << 2012 << QStringList{kFolderMsg} << cam;
+    QTest::newRow("folder missing, typed without its separator")
+        << 1 << QStringLiteral("1") << QStringLiteral("$OUT/nada") << 2012 << QStringList{kFolderMsg} << cam;
     QTest::newRow("folder missing") << 1 << QStringLiteral("1") << QStringLiteral("$OUT/nada/") << 2012
                                     << QStringList{kFolderMsg} << cam;
     QTest::newRow("entity without type") << 1 << QStringLiteral("4") << QStringLiteral("$OUT/") << 2012
@@ -488,6 +490,32 @@ void TstFilegenRun::januaryResetsBeforeFirstFile()
     IniFile ini(QDir(dataDir()).filePath(QStringLiteral("TCEQJPARAM.ini")));
     QCOMPARE(ini.ReadString(QStringLiteral("TCEQJ"), QStringLiteral("CAMINHO")), outText());
     QCOMPARE(ini.ReadString(QStringLiteral("TCEQJ"), QStringLiteral("UNIDADE")), QStringLiteral("1234"));
+    QCOMPARE(GeraArquivoRun::caminhoSalvo(), outText());
+}
+
+void TstFilegenRun::folderTypedWithOrWithoutItsSeparator_data()
+{
+    QTest::addColumn<bool>("separator");
+    QTest::newRow("with its last separator") << true;
+    QTest::newRow("without it") << false;
+}
+
+// An existing folder is the run's folder however it was typed; the files are
+// named after it with its separator, and it is kept so.
+void TstFilegenRun::folderTypedWithOrWithoutItsSeparator()
+{
+    QFETCH(bool, separator);
+    RecordingDialogs dlg;
+    Recorder rec;
+    GeraArquivoRun run([this]() -> db::Connection & { return m_db; });
+    run.setObserver(&rec);
+    run.setFiles(fakeFiles());
+    GeraArquivoParams p = params(3);
+    p.caminho = separator ? outText() : m_out;
+    QCOMPARE(run.run(p), GeraArquivoRun::Outcome::Completed);
+    QCOMPARE(rec.texts(), QStringList{kSuccessMsg});
+    QCOMPARE(readAll(outFile(3, QStringLiteral("UnidadeOrcamentaria.txt"))), QByteArray("2 \r\n"));
+    QCOMPARE(run.statusList()->line(1).caminho, outText() + prefix(3) + QStringLiteral("UnidadeOrcamentaria.txt"));
     QCOMPARE(GeraArquivoRun::caminhoSalvo(), outText());
 }
 

@@ -10,16 +10,22 @@
 #include "dm.h"
 #include "lookups.h"
 #include "productfixture.h"
+#include "qtdialogs.h"
 #include "referencedates.h"
 #include "referencewindows.h"
+#include "windowfit.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTableView>
+#include <QTimer>
 
 #include <QTest>
 
@@ -73,6 +79,8 @@ private slots:
     void bankWindowEntities();
     void dateTypedInACell_data();
     void dateTypedInACell();
+    void wrongDateRefusesTheSave_data();
+    void wrongDateRefusesTheSave();
 
 private:
     std::unique_ptr<test::ProductFixture> m_fx;
@@ -420,8 +428,6 @@ void TestReferenceDates::dateTypedInACell_data()
             << chart << QStringList{"31/02/2012", "<Return>", "<Ctrl+A>", "15/04/2012", "<Return>"} << apr15 << true;
         QTest::newRow(qPrintable(w + QStringLiteral("invalid date, Esc")))
             << chart << QStringList{"31/02/2012", "<Return>", "<Escape>"} << QDate() << false;
-        QTest::newRow(qPrintable(w + QStringLiteral("invalid date, the cell left: said, not taken")))
-            << chart << QStringList{"31/02/2012", "[leave]"} << QDate() << false;
         QTest::newRow(qPrintable(w + QStringLiteral("F2, Delete, Enter: emptied")))
             << chart << QStringList{"<F2>", "<Delete>", "<Return>"} << QDate() << true;
     }
@@ -458,18 +464,8 @@ void TestReferenceDates::dateTypedInACell()
     const QVariant entity = ds.valueAt(row, ds.fieldIndex(QStringLiteral("EMPRESA")));
     w->grid->setFocus();
     w->grid->setCurrentIndex(w->grid->model()->index(row, 0));
-    // "[leave]": the focus goes elsewhere in the window, as by a click
-    const bool leave = steps.last() == QLatin1String("[leave]");
-    typeToFocus(leave ? steps.mid(0, steps.size() - 1) : steps);
-    if (leave) {
-        w->edData->setFocus(Qt::MouseFocusReason);
-        QCoreApplication::processEvents();
-        QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Data Inválida!")});
-        dialogs.clear();
-        QVERIFY(!w->grid->findChild<DateBox *>()); // the editor has closed
-    } else {
-        QCOMPARE(QApplication::focusWidget(), w->grid); // the editor has closed
-    }
+    typeToFocus(steps);
+    QCOMPARE(QApplication::focusWidget(), w->grid); // the editor has closed
     QVERIFY(dialogs.texts().isEmpty());
     const QDate expected = typedOver ? date : before;
     QCOMPARE(ds.valueAt(row, ds.fieldIndex(QStringLiteral("DT_INSERIR"))).toDate(), expected);
@@ -480,6 +476,130 @@ void TestReferenceDates::dateTypedInACell()
     const QString sql = chart ? QStringLiteral("SELECT DT_INSERIR FROM CONPLA_DRUX WHERE BALCO = ? AND EMPRESA = ?")
                               : QStringLiteral("SELECT DT_INSERIR FROM DESCON WHERE CONTA = ? AND EMPRESA = ?");
     QCOMPARE(c.scalar(sql, {account, entity}).toDate(), expected);
+}
+
+void TestReferenceDates::wrongDateRefusesTheSave_data()
+{
+    QTest::addColumn<bool>("chart");
+    QTest::addColumn<QStringList>("steps"); // "[leave]": a click elsewhere; "[Salvar]": a click on "Salvar"
+    QTest::addColumn<bool>("onScreen"); // the box shown, and closed with Enter
+    for (const bool chart : {false, true}) {
+        const char *w = chart ? "chart: " : "bank accounts: ";
+        QTest::newRow(qPrintable(w + QStringLiteral("Enter, then a click on Salvar")))
+            << chart << QStringList{"31/02/2012", "<Return>", "[Salvar]"} << false;
+        QTest::newRow(qPrintable(w + QStringLiteral("the cell left by a click, then Salvar")))
+            << chart << QStringList{"31/02/2012", "[leave]", "[Salvar]"} << false;
+        QTest::newRow(qPrintable(w + QStringLiteral("Salvar by its key while the cell is typed into")))
+            << chart << QStringList{"31/02/2012", "<Alt+S>"} << false;
+        QTest::newRow(qPrintable(w + QStringLiteral("a two-digit year")))
+            << chart << QStringList{"15/04/12", "<Return>", "[Salvar]"} << false;
+        QTest::newRow(qPrintable(w + QStringLiteral("the box on screen, closed with Enter")))
+            << chart << QStringList{"31/02/2012", "<Return>", "[Salvar]"} << true;
+    }
+}
+
+// A DATA cell left with text that is no date holds no date: "Salvar" says
+// which cell, once, writes nothing and says nothing saved; the cell opens
+// again on the text, selected, and the date typed over it is the one saved.
+void TestReferenceDates::wrongDateRefusesTheSave()
+{
+    QFETCH(bool, chart);
+    QFETCH(QStringList, steps);
+    QFETCH(bool, onScreen);
+    RecordingDialogs dialogs;
+    // the boxes on screen, recorded too, each closed by the user with Enter
+    struct ShownDialogs : QtDialogs {
+        QStringList texts;
+        int message(const MessageRequest &r) override
+        {
+            texts << r.text;
+            return QtDialogs::message(r);
+        }
+    } shown;
+    QTimer user;
+    QPointer<QWidget> window;
+    if (onScreen) {
+        Dialogs::install(&shown);
+        connect(&user, &QTimer::timeout, this, [&window] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                QTest::keyClick(box, Qt::Key_Return);
+            else if (window && !QApplication::activeWindow())
+                window->activateWindow(); // as the window manager does once the box has gone
+        });
+        user.start(50);
+    }
+    const auto boxes = [&] { return onScreen ? shown.texts : dialogs.texts(); };
+    WindowFit fit; // the grid's columns fitted as the program fits them
+    qApp->installEventFilter(&fit);
+    const auto uninstall = qScopeGuard([&] { qApp->removeEventFilter(&fit); });
+    Tdm d;
+    db::Connection &c = d.Conexao.db();
+    const QDate before(2012, 3, 1);
+    c.execute(QStringLiteral("UPDATE CONPLA_DRUX SET DT_INSERIR = ?"), {before});
+    c.execute(QStringLiteral("UPDATE DESCON SET DT_INSERIR = ?"), {before});
+    std::unique_ptr<AccountReferenceWindow> w;
+    if (chart)
+        w = std::make_unique<TfrmContaContabilVK>(d);
+    else
+        w = std::make_unique<TfrmContaCorrenteVK>(d);
+    window = w.get();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QTest::qWait(20); // the columns fitted
+    DataSet &ds = w->accounts.cdsConta;
+    const int row = 1;
+    const QString key = chart ? QStringLiteral("BALCO") : QStringLiteral("CONTA");
+    const QVariant account = ds.valueAt(row, ds.fieldIndex(key));
+    const QVariant entity = ds.valueAt(row, ds.fieldIndex(QStringLiteral("EMPRESA")));
+    const QString sql = chart ? QStringLiteral("SELECT DT_INSERIR FROM CONPLA_DRUX WHERE BALCO = ? AND EMPRESA = ?")
+                              : QStringLiteral("SELECT DT_INSERIR FROM DESCON WHERE CONTA = ? AND EMPRESA = ?");
+    const QModelIndex cell = w->grid->model()->index(row, 0);
+    w->grid->setFocus();
+    w->grid->setCurrentIndex(cell);
+    const QString typed = steps.first();
+    for (const QString &step : steps) {
+        if (step == QLatin1String("[leave]")) {
+            QTest::mouseClick(w->edData, Qt::LeftButton);
+        } else if (step == QLatin1String("[Salvar]")) {
+            QTest::mouseClick(w->btnOK, Qt::LeftButton);
+        } else {
+            typeToFocus({step});
+            continue;
+        }
+        QCoreApplication::processEvents();
+    }
+    QTest::qWait(300); // a button pressed by its key clicks a moment later
+
+    // said once, by its row and column; nothing written, nothing said saved
+    QCOMPARE(boxes(),
+             QStringList{QStringLiteral("Data Inválida!\r\rLinha 2, coluna DATA: %1\rDigite dia, "
+                                        "mês e ano, como 15/03/2012.")
+                             .arg(typed)});
+    QCOMPARE(ds.changeCount(), 0);
+    QCOMPARE(c.scalar(sql, {account, entity}).toDate(), before);
+    // the cell open on what was typed, selected, once the window is active again
+    auto *box = w->grid->findChild<DateBox *>();
+    QVERIFY(box && box->isVisible());
+    QTRY_VERIFY(box->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == box);
+    QCOMPARE(w->grid->currentIndex(), cell);
+    QVERIFY(box->hasInvalidText());
+    QCOMPARE(box->typedText(), typed);
+    QLineEdit *edit = box->findChild<QLineEdit *>();
+    QCOMPARE(edit->selectedText(), typed);
+    // shown whole, not scrolled to its end ("02/2012"): the text, the line
+    // edit's margins (2 pixels a side) and its cursor
+    QVERIFY2(edit->fontMetrics().horizontalAdvance(typed) + 6 <= edit->contentsRect().width(),
+             qPrintable(QStringLiteral("%1 px of text in %2 px")
+                            .arg(edit->fontMetrics().horizontalAdvance(typed))
+                            .arg(edit->contentsRect().width())));
+
+    // typed over, the date is taken and saved
+    dialogs.clear();
+    shown.texts.clear();
+    typeToFocus({"15/04/2012", "<Return>"});
+    QTest::mouseClick(w->btnOK, Qt::LeftButton);
+    QCOMPARE(boxes(), QStringList{QStringLiteral("Informações Salvas Com Sucesso!\r\r") + savedAccountsText(1)});
+    QCOMPARE(c.scalar(sql, {account, entity}).toDate(), QDate(2012, 4, 15));
 }
 
 QTEST_MAIN(TestReferenceDates)

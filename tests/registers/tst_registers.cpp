@@ -1116,7 +1116,9 @@ void TestRegisters::ativo()
     QVERIFY(w.cdsLista.locate(QStringLiteral("CODIGO"), key));
     w.EscolheLinha(w.cdsLista.recNo());
     QVERIFY(!w.RzDBCheckBox1->isChecked());
-    QCOMPARE(w.cdsLista.string(QStringLiteral("TIPO")), QStringLiteral("TÉCNICO DE CONTABILIDADE"));
+    // the kind written in the list as on the form
+    QCOMPARE(w.RzDBComboBox1->currentText(), QStringLiteral("Técnico de Contabilidade"));
+    QCOMPARE(w.cdsLista.string(QStringLiteral("TIPO")).trimmed(), w.RzDBComboBox1->currentText());
 
     // deleting asks first
     dialogs.messageAnswers = {mrNo, mrYes};

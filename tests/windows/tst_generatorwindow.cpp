@@ -51,6 +51,8 @@ private slots:
     void waitBoxGoesWithTheRun();
     void cancelOnASilentServer_data();
     void cancelOnASilentServer();
+    void folderTypedWithOrWithoutItsSeparator_data();
+    void folderTypedWithOrWithoutItsSeparator();
 };
 
 void TestGeneratorWindow::runOffTheWindowThread_data()
@@ -425,6 +427,71 @@ void TestGeneratorWindow::cancelOnASilentServer()
     const QString others = QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> "
                                           "CURRENT_CONNECTION AND MON$REMOTE_PROTOCOL IS NOT NULL");
     QTRY_COMPARE_WITH_TIMEOUT(direct.scalar(others).toInt(), 1, 20000);
+}
+
+void TestGeneratorWindow::folderTypedWithOrWithoutItsSeparator_data()
+{
+    QTest::addColumn<QString>("typed"); // "$OUT": the output folder
+    QTest::addColumn<QString>("shown"); // the folder's text after "Gerar Arquivos"
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("an existing folder with its last separator") << "$OUT/"
+                                                                << "$OUT/" << true;
+    QTest::newRow("an existing folder without it") << "$OUT"
+                                                   << "$OUT/" << true;
+    QTest::newRow("a missing folder without it: refused") << "$OUT/nada"
+                                                          << "$OUT/nada/" << false;
+}
+
+// The output folder typed as the user types it: an existing folder runs with
+// or without its last separator and is shown with it; a missing one is said.
+void TestGeneratorWindow::folderTypedWithOrWithoutItsSeparator()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(bool, runs);
+    test::ProductFixture fx;
+    RecordingDialogs dialogs;
+    Tdm module;
+    QTemporaryDir out;
+    typed.replace(QStringLiteral("$OUT"), out.path());
+    shown.replace(QStringLiteral("$OUT"), out.path());
+
+    TfrmGeraArquivoTXT w;
+    w.resize(1000, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QList<CourtFileDef> files = courtFiles();
+    for (CourtFileDef &d : files)
+        d.write = [](CourtFile &f) {
+            f.rowsFound(1);
+            const RecordLayout line(QStringLiteral("linha"), {Field::value(QStringLiteral("N"), 2)});
+            f.write(line, {{QStringLiteral("N"), f.number()}});
+            f.rowDone();
+        };
+    w.run().setFiles(files);
+    w.cboMesSAGRES->setCurrentIndex(2);
+    for (QLineEdit *edit : {w.edEmpresa, w.edUnidade, w.edCaminho}) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit,
+                         edit == w.edEmpresa       ? QStringLiteral("1")
+                             : edit == w.edUnidade ? QStringLiteral("1234")
+                                                   : typed);
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    QTest::mouseClick(w.btnGeraArq, Qt::LeftButton);
+
+    QCOMPARE(w.edCaminho->text(), shown);
+    if (runs) {
+        QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Arquivos Gerados Com Sucesso!")});
+        QVERIFY(QFileInfo::exists(QDir(out.path()).filePath(QStringLiteral("001234032012Orcamento.txt"))));
+    } else {
+        QCOMPARE(dialogs.texts(),
+                 QStringList{QStringLiteral("Caminho Onde Serão Salvos o Arquivos Não Existe ou Está Inacessível!")});
+        QTRY_COMPARE(QApplication::focusWidget(), w.edCaminho);
+        QVERIFY(QDir(out.path()).isEmpty());
+    }
+    QVERIFY(w.close());
 }
 
 QTEST_MAIN(TestGeneratorWindow)

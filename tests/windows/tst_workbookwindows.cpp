@@ -550,6 +550,59 @@ private slots:
     // When nothing opens it, the box says so and where it is, and offers to
     // save it elsewhere: a copy there, or the reason it could not be made;
     // "Fim da Exportação!" only when it opened.
+    void spreadsheetMonthPeriod_data()
+    {
+        QTest::addColumn<QString>("typedPeriod"); // typed before the month: "start end"
+        QTest::addColumn<int>("downs"); // Down pressed in the month box
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("end");
+        QTest::newRow("March") << "" << 3 << QDate(2012, 3, 1) << QDate(2012, 3, 31);
+        QTest::newRow("January from its first day") << "" << 1 << QDate(2012, 1, 1) << QDate(2012, 1, 31);
+        QTest::newRow("February of a leap year") << "" << 2 << QDate(2012, 2, 1) << QDate(2012, 2, 29);
+        QTest::newRow("a month chosen after a period typed shows its own")
+            << "15/01/2012 10/03/2012" << 4 << QDate(2012, 4, 1) << QDate(2012, 4, 30);
+    }
+    // A month chosen fills the period's boxes with its first and last day, as
+    // the annex selector does; the window keeps its size through a run.
+    void spreadsheetMonthPeriod()
+    {
+        QFETCH(QString, typedPeriod);
+        QFETCH(int, downs);
+        QFETCH(QDate, start);
+        QFETCH(QDate, end);
+        product();
+        QTemporaryDir dir;
+        RecordingDialogs dialogs;
+        const OpenerGuard opener([](const QUrl &) { return true; });
+        TFrmPlanilhaExecel w;
+        w.outputFolder = dir.path();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        if (!typedPeriod.isEmpty()) {
+            const QStringList dates = typedPeriod.split(u' ');
+            for (int i = 0; i < 2; ++i) {
+                OptionalDateEdit *box = i == 0 ? w.jwDataIni : w.jwDataFim;
+                box->setFocus(Qt::TabFocusReason);
+                QTest::keyClicks(QApplication::focusWidget(), dates.at(i));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            QCOMPARE(w.jwDataIni->value(), QDate(2012, 1, 15));
+        }
+        w.cbMesRef->setFocus();
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(w.cbMesRef, Qt::Key_Down);
+        QCOMPARE(w.cbMesRef->currentIndex(), downs - 1);
+        QCOMPARE(w.jwDataIni->value(), start);
+        QCOMPARE(w.jwDataFim->value(), end);
+        QCOMPARE(w.jwDataIni->text(), start.toString(QStringLiteral("dd/MM/yyyy")));
+
+        const QSize before = w.size();
+        QTest::mouseClick(w.BitPlanilha, Qt::LeftButton);
+        QCOMPARE(dialogs.texts(), QStringList{"Fim da Exportação!, Salve o Arquivo."});
+        QCoreApplication::processEvents();
+        QCOMPARE(w.size(), before);
+    }
+
     void spreadsheetNotOpened_data()
     {
         QTest::addColumn<bool>("opens");
