@@ -93,8 +93,7 @@ QVariant ErrorListModel::headerData(int section, Qt::Orientation orientation, in
         return {};
     switch (section) {
     case ColStatus:
-        // (a title of three dots reads as a title cut short)
-        return QStringLiteral("STATUS");
+        return QStringLiteral("...");
     case ColSeq:
         return QStringLiteral("SEQ");
     case ColTipo:

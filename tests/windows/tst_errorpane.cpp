@@ -302,8 +302,8 @@ void TestErrorPane::rowsAndLinesAsShown()
     for (int c = 0; c < ErrorListModel::ColumnCount; ++c)
         titles << grid.headerData(c, Qt::Horizontal).toString();
     QCOMPARE(titles,
-             (QStringList{QStringLiteral("STATUS"), QStringLiteral("SEQ"), QStringLiteral("TIPO"),
-                          QStringLiteral("CHAVE"), QStringLiteral("ERRO"), QStringLiteral("SOLUÇÃO")}));
+             (QStringList{QStringLiteral("..."), QStringLiteral("SEQ"), QStringLiteral("TIPO"), QStringLiteral("CHAVE"),
+                          QStringLiteral("ERRO"), QStringLiteral("SOLUÇÃO")}));
     grid.clear();
     QCOMPARE(grid.rowCount(), 0);
 
