@@ -40,6 +40,11 @@ public:
         --m_running;
         m_ended.notify_all();
     }
+    int running()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_running;
+    }
     void waitForAll()
     {
         std::unique_lock lock(m_mutex);
@@ -109,6 +114,11 @@ db::DbError cancelledWhileOpening()
 }
 
 } // namespace
+
+int RunAttachment::attachesUnderWay()
+{
+    return attaches().running();
+}
 
 bool RunAttachment::prepare()
 {

@@ -31,6 +31,9 @@ public:
     // of the attachment; a server that cannot stop the statement loses the
     // attachment after a few seconds (cancelOrAbandon).
     void cancel();
+    // The attaches still under way, a cancel's left-behind ones included
+    // (each ends within the connection's bound, and closes what it got).
+    static int attachesUnderWay();
     // The run's way to its connection.
     std::function<db::Connection &()> provider()
     {

@@ -21,6 +21,7 @@
 #include "paths.h"
 #include "productfixture.h"
 #include "qtdialogs.h"
+#include "runattachment.h"
 #include "silentserver.h"
 
 #include <QApplication>
@@ -415,17 +416,22 @@ void TestGeneratorWindow::cancelOnASilentServer()
     QFile f(earlier);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("anterior\r\n"));
+    // the attempt that was left behind waits for the server still
+    if (whileOpening)
+        QCOMPARE(RunAttachment::attachesUnderWay(), 1);
     QVERIFY(w.close());
     network.setSilent(false); // the data module's attachment says goodbye
 
     // the server answers the attempt that was left behind: it attaches, and
     // is closed; only the data module's attachment is left
+    QTRY_COMPARE_WITH_TIMEOUT(RunAttachment::attachesUnderWay(), 0, 60000);
     db::Connection direct;
     db::ConnectParams p = module.Conexao.params;
     p.database = server + QLatin1Char(':') + QDir(fx.databasePath()).absolutePath();
     direct.open(p);
     const QString others = QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> "
                                           "CURRENT_CONNECTION AND MON$REMOTE_PROTOCOL IS NOT NULL");
+    // (an attachment that was dropped goes when the server sees its end)
     QTRY_COMPARE_WITH_TIMEOUT(direct.scalar(others).toInt(), 1, 20000);
 }
 
