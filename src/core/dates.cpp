@@ -18,6 +18,21 @@ MonthPeriod monthPeriod(int year, int month)
     return {QDate(year, month, 1), QDate(year, month, UltimoDiaMes(month, year))};
 }
 
+bool runPeriod(int month, int year, const QDate &typedStart, const QDate &typedEnd, QDate *start, QDate *end)
+{
+    if (typedStart.isValid() && typedEnd.isValid()) {
+        *start = typedStart;
+        *end = typedEnd;
+        return true;
+    }
+    if (month < 1 || month > 12)
+        return false;
+    const MonthPeriod chosen = monthPeriod(year, month);
+    *start = chosen.first;
+    *end = chosen.last;
+    return start->isValid();
+}
+
 PeriodCheck checkPeriod(const PeriodInput &in)
 {
     PeriodCheck r;
@@ -38,24 +53,16 @@ PeriodCheck checkPeriod(const PeriodInput &in)
         return r;
     }
     const QString dataTexto = QStringLiteral("dd/MM/yyyy");
-    if (in.start.isValid() && in.end.isValid()) {
-        if (in.end < in.start) {
-            r.message = QStringLiteral("A Data Final do Período (%1) é Anterior à Data Inicial (%2)!")
-                            .arg(in.end.toString(dataTexto), in.start.toString(dataTexto));
-            r.focus = PeriodCheck::Control::End;
-            return r;
-        }
-        r.start = in.start;
-        r.end = in.end;
-    } else {
-        const MonthPeriod chosen = monthPeriod(in.exerciseYear, in.month);
-        if (!chosen.first.isValid()) {
-            r.message = QStringLiteral("Escolha o Mês de Referência ou Informe um Período !");
-            r.focus = PeriodCheck::Control::Month;
-            return r;
-        }
-        r.start = chosen.first;
-        r.end = chosen.last;
+    if (in.start.isValid() && in.end.isValid() && in.end < in.start) {
+        r.message = QStringLiteral("A Data Final do Período (%1) é Anterior à Data Inicial (%2)!")
+                        .arg(in.end.toString(dataTexto), in.start.toString(dataTexto));
+        r.focus = PeriodCheck::Control::End;
+        return r;
+    }
+    if (!runPeriod(in.month, in.exerciseYear, in.start, in.end, &r.start, &r.end)) {
+        r.message = QStringLiteral("Escolha o Mês de Referência ou Informe um Período !");
+        r.focus = PeriodCheck::Control::Month;
+        return r;
     }
     // The books hold one exercise year: a period outside it has no entries
     // of its own.

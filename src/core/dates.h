@@ -18,6 +18,10 @@ struct MonthPeriod {
 };
 MonthPeriod monthPeriod(int year, int month);
 
+// The period of a run: both dates given win; otherwise the month (1 to 12)
+// of the year, from its first to its last day. False when there is neither.
+bool runPeriod(int month, int year, const QDate &typedStart, const QDate &typedEnd, QDate *start, QDate *end);
+
 // What a run's period controls hold: a pair of date boxes and the reference
 // month beside them.
 struct PeriodInput {

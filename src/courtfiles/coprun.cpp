@@ -113,18 +113,9 @@ QString CopRun::legenda(int estado)
 
 bool CopRun::periodo(const CopParams &params, QDate *inicio, QDate *fim)
 {
-    if (params.dataIni.isValid() && params.dataFim.isValid()) {
-        *inicio = params.dataIni;
-        *fim = params.dataFim;
-        return true;
-    }
     bool ok = false;
     const int ano = params.mexer.trimmed().toInt(&ok);
-    if (params.mes < 1 || params.mes > 12 || !ok)
-        return false;
-    *inicio = QDate(ano, params.mes, 1);
-    *fim = QDate(ano, params.mes, inicio->daysInMonth());
-    return inicio->isValid();
+    return runPeriod(ok ? params.mes : 0, ano, params.dataIni, params.dataFim, inicio, fim);
 }
 
 void CopRun::box(const QString &text, RunMessage::Kind kind, RunMessage::Icon icon)
