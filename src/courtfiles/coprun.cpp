@@ -1,6 +1,7 @@
 #include "coprun.h"
 
 #include "apperror.h"
+#include "dates.h"
 #include "ini.h"
 #include "paths.h"
 #include "stagedfile.h"
@@ -112,18 +113,9 @@ QString CopRun::legenda(int estado)
 
 bool CopRun::periodo(const CopParams &params, QDate *inicio, QDate *fim)
 {
-    if (params.dataIni.isValid() && params.dataFim.isValid()) {
-        *inicio = params.dataIni;
-        *fim = params.dataFim;
-        return true;
-    }
     bool ok = false;
     const int ano = params.mexer.trimmed().toInt(&ok);
-    if (params.mes < 1 || params.mes > 12 || !ok)
-        return false;
-    *inicio = QDate(ano, params.mes, 1);
-    *fim = QDate(ano, params.mes, inicio->daysInMonth());
-    return inicio->isValid();
+    return runPeriod(ok ? params.mes : 0, ano, params.dataIni, params.dataFim, inicio, fim);
 }
 
 void CopRun::box(const QString &text, RunMessage::Kind kind, RunMessage::Icon icon)
@@ -167,43 +159,33 @@ bool CopRun::checks(const CopParams &params, qint64 *empresa, QDate *inicio, QDa
     }
     // A date typed that is no date is refused, whether a month is chosen or
     // not: the file must not be of another period than the one typed.
-    const QString textoIni = params.textoIni.trimmed();
-    const QString textoFim = params.textoFim.trimmed();
-    if (!textoIni.isEmpty() || !textoFim.isEmpty()) {
-        const QString digite = QStringLiteral("\rDigite dia, mês e ano com quatro dígitos, como 15/03/%1.").arg(ano);
-        if (!textoIni.isEmpty() && !textoFim.isEmpty())
-            box(QStringLiteral("A Data Inicial (%1) e a Data Final (%2) do Período não são Datas Válidas!")
-                    .arg(textoIni, textoFim) +
-                digite);
-        else if (!textoIni.isEmpty())
-            box(QStringLiteral("A Data Inicial do Período (%1) não é uma Data Válida!").arg(textoIni) + digite);
-        else
-            box(QStringLiteral("A Data Final do Período (%1) não é uma Data Válida!").arg(textoFim) + digite);
-        observer().focusControl(textoIni.isEmpty() ? CopObserver::Control::DataFim : CopObserver::Control::DataIni);
+    PeriodInput period;
+    period.start = params.dataIni;
+    period.end = params.dataFim;
+    period.startText = params.textoIni;
+    period.endText = params.textoFim;
+    period.month = params.mes;
+    period.exerciseYear = ano.toInt();
+    const PeriodCheck checked = checkPeriod(period);
+    if (!checked.ok()) {
+        box(checked.message);
+        switch (checked.focus) {
+        case PeriodCheck::Control::Start:
+            observer().focusControl(CopObserver::Control::DataIni);
+            break;
+        case PeriodCheck::Control::End:
+            observer().focusControl(CopObserver::Control::DataFim);
+            break;
+        case PeriodCheck::Control::Month:
+            observer().focusControl(CopObserver::Control::Mes);
+            break;
+        case PeriodCheck::Control::None:
+            break;
+        }
         return false;
     }
-    const QString dataTexto = QStringLiteral("dd/MM/yyyy");
-    if (params.dataIni.isValid() && params.dataFim.isValid() && params.dataFim < params.dataIni) {
-        box(QStringLiteral("A Data Final do Período (%1) é Anterior à Data Inicial (%2)!")
-                .arg(params.dataFim.toString(dataTexto), params.dataIni.toString(dataTexto)));
-        observer().focusControl(CopObserver::Control::DataFim);
-        return false;
-    }
-    if (!periodo(params, inicio, fim)) {
-        box(QStringLiteral("Escolha o Mês de Referência ou Informe um Período !"));
-        observer().focusControl(CopObserver::Control::Mes);
-        return false;
-    }
-    // The books hold one exercise year: a period outside it has no entries
-    // of its own to write.
-    if (inicio->year() != ano.toInt() || fim->year() != ano.toInt()) {
-        box(QStringLiteral("O Período de %1 a %2 está fora do Exercício de %3!\rInforme datas entre 01/01/%3 e "
-                           "31/12/%3.")
-                .arg(inicio->toString(dataTexto), fim->toString(dataTexto), ano));
-        observer().focusControl(inicio->year() != ano.toInt() ? CopObserver::Control::DataIni
-                                                              : CopObserver::Control::DataFim);
-        return false;
-    }
+    *inicio = checked.start;
+    *fim = checked.end;
     if (params.caminho.trimmed().isEmpty()) {
         box(QStringLiteral("Informe o Arquivo a ser Gerado!"));
         observer().focusControl(CopObserver::Control::Caminho);

@@ -629,15 +629,39 @@ void TFrmPlanilhaExecel::BitPlanilhaClick()
 {
     if (exportRunner->isRunning())
         return;
-    // The period is taken from the controls as they stand now.
-    CourtSpreadsheet s;
-    const int month = cbMesRef->findText(cbMesRef->currentText()) + 1;
-    if (!CourtSpreadsheet::period(month, exerciseYear(), jwDataIni->value(), jwDataFim->value(), &s.start, &s.end)) {
-        MessageBox(QStringLiteral("Escolha o Mês de Referência ou Informe um Período !"), Atencao,
-                   MsgIcon::Information);
-        cbMesRef->setFocus();
+    // A date still being typed is taken as leaving its box would (the
+    // button's shortcut does not move the focus).
+    jwDataIni->commit();
+    jwDataFim->commit();
+    // The period is taken from the controls as they stand now; a date typed
+    // that is no date is refused, never replaced by the month chosen.
+    PeriodInput period;
+    period.start = jwDataIni->value();
+    period.end = jwDataFim->value();
+    period.startText = jwDataIni->hasInvalidText() ? jwDataIni->typedText() : QString();
+    period.endText = jwDataFim->hasInvalidText() ? jwDataFim->typedText() : QString();
+    period.month = cbMesRef->findText(cbMesRef->currentText()) + 1;
+    period.exerciseYear = exerciseYear();
+    const PeriodCheck checked = checkPeriod(period);
+    if (!checked.ok()) {
+        MessageBox(checked.message, Atencao, MsgIcon::Information);
+        switch (checked.focus) {
+        case PeriodCheck::Control::Start:
+            jwDataIni->setFocus();
+            break;
+        case PeriodCheck::Control::End:
+            jwDataFim->setFocus();
+            break;
+        case PeriodCheck::Control::Month:
+        case PeriodCheck::Control::None:
+            cbMesRef->setFocus();
+            break;
+        }
         return;
     }
+    CourtSpreadsheet s;
+    s.start = checked.start;
+    s.end = checked.end;
     if (!CourtSpreadsheet::parseEntity(edEmpresa->text(), &s.entity)) {
         MessageBox(QStringLiteral("Código da Entidade Contábil inválido: informe somente números."), Atencao,
                    MsgIcon::Information);

@@ -21,17 +21,7 @@ bool CourtSpreadsheet::parseEntity(const QString &typed, std::optional<qint64> *
 bool CourtSpreadsheet::period(int month, int year, const QDate &typedStart, const QDate &typedEnd, QDate *start,
                               QDate *end)
 {
-    if (typedStart.isValid() && typedEnd.isValid()) {
-        *start = typedStart;
-        *end = typedEnd;
-        return true;
-    }
-    if (month < 1 || month > 12)
-        return false;
-    const MonthPeriod chosen = monthPeriod(year, month);
-    *start = chosen.first;
-    *end = chosen.last;
-    return true;
+    return runPeriod(month, year, typedStart, typedEnd, start, end);
 }
 
 namespace {

@@ -603,6 +603,117 @@ private slots:
         QCOMPARE(w.size(), before);
     }
 
+    // The period typed is the period of the run: a text typed that is no
+    // date, a final date before the initial one or a period outside the
+    // exercise is refused with its message, the offending box focused and
+    // no workbook written, even with a month chosen before (never replaced
+    // by the month); a sound period typed after the month is the one
+    // written.
+    void spreadsheetTypedPeriod_data()
+    {
+        QTest::addColumn<QString>("month"); // typed in the month box first; empty: none
+        QTest::addColumn<QString>("typedStart"); // empty: nothing typed
+        QTest::addColumn<QString>("typedEnd");
+        QTest::addColumn<QString>("message"); // empty: the workbook is written
+        QTest::addColumn<int>("focus"); // 0 the initial date, 1 the final date
+        const QString digite = QStringLiteral("\rDigite dia, mês e ano com quatro dígitos, como 15/03/2012.");
+        QTest::newRow("both dates invalid, a month chosen")
+            << "06 - Junho"
+            << "01/01/12"
+            << "31/03/12"
+            << "A Data Inicial (01/01/12) e a Data Final (31/03/12) do Período não são Datas Válidas!" + digite << 0;
+        QTest::newRow("the final date invalid, a month chosen")
+            << "06 - Junho"
+            << "01/02/2012"
+            << "31/02/2012"
+            << "A Data Final do Período (31/02/2012) não é uma Data Válida!" + digite << 1;
+        QTest::newRow("the initial date invalid, no month")
+            << ""
+            << "1/13/2012"
+            << ""
+            << "A Data Inicial do Período (1/13/2012) não é uma Data Válida!" + digite << 0;
+        QTest::newRow("final before initial")
+            << "06 - Junho"
+            << "31/03/2012"
+            << "01/02/2012"
+            << "A Data Final do Período (01/02/2012) é Anterior à Data Inicial (31/03/2012)!" << 1;
+        QTest::newRow("begins before the exercise")
+            << ""
+            << "15/12/2011"
+            << "10/01/2012"
+            << "O Período de 15/12/2011 a 10/01/2012 está fora do Exercício de 2012!\rInforme datas entre 01/01/2012 "
+               "e 31/12/2012."
+            << 0;
+        QTest::newRow("ends after the exercise")
+            << "06 - Junho"
+            << "01/12/2012"
+            << "31/01/2013"
+            << "O Período de 01/12/2012 a 31/01/2013 está fora do Exercício de 2012!\rInforme datas entre 01/01/2012 "
+               "e 31/12/2012."
+            << 1;
+        QTest::newRow("a sound period typed after the month") << "06 - Junho"
+                                                              << "01/02/2012"
+                                                              << "31/03/2012"
+                                                              << "" << 0;
+    }
+    void spreadsheetTypedPeriod()
+    {
+        QFETCH(QString, month);
+        QFETCH(QString, typedStart);
+        QFETCH(QString, typedEnd);
+        QFETCH(QString, message);
+        QFETCH(int, focus);
+        db::Connection &c = product();
+        QTemporaryDir dir;
+        RecordingDialogs dialogs;
+        QString opened;
+        const OpenerGuard opener([&](const QUrl &url) {
+            opened = url.toLocalFile();
+            return true;
+        });
+        TFrmPlanilhaExecel w;
+        w.outputFolder = dir.path();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        if (!month.isEmpty()) {
+            w.cbMesRef->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), month);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(w.cbMesRef->currentText(), month);
+        }
+        const QStringList typed{typedStart, typedEnd};
+        for (int i = 0; i < 2; ++i) {
+            if (typed.at(i).isEmpty())
+                continue;
+            OptionalDateEdit *box = i == 0 ? w.jwDataIni : w.jwDataFim;
+            box->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(QApplication::focusWidget(), typed.at(i));
+        }
+        QTest::mouseClick(w.BitPlanilha, Qt::LeftButton);
+        const QStringList written = QDir(dir.path()).entryList({QStringLiteral("*.xlsx")}, QDir::Files);
+        if (!message.isEmpty()) {
+            QCOMPARE(dialogs.texts(), QStringList{message});
+            QVERIFY(written.isEmpty());
+            QVERIFY(opened.isEmpty());
+            QCOMPARE(QApplication::focusWidget(), focus == 0 ? w.jwDataIni : w.jwDataFim);
+            return;
+        }
+        QCOMPARE(dialogs.texts(), QStringList{"Fim da Exportação!, Salve o Arquivo."});
+        QCOMPARE(written.size(), 1);
+        QCOMPARE(opened, dir.filePath(written.first()));
+        // the workbook of the period typed, not of the month
+        CourtSpreadsheet direct;
+        direct.start = QDate::fromString(typedStart, QStringLiteral("dd/MM/yyyy"));
+        direct.end = QDate::fromString(typedEnd, QStringLiteral("dd/MM/yyyy"));
+        const QString expected = dir.filePath(QStringLiteral("direto.xlsx"));
+        const WorkbookRun run = direct.write(c, expected);
+        QVERIFY2(run.ok, qPrintable(run.error));
+        const test::XlsxReadBack got(opened), want(expected);
+        QVERIFY(got.isValid());
+        QCOMPARE(got.sheetXml(), want.sheetXml());
+    }
+
     void spreadsheetNotOpened_data()
     {
         QTest::addColumn<bool>("opens");
