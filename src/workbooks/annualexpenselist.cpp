@@ -19,6 +19,18 @@ QString produ(const char *alias)
 
 BoundSql AnnualExpenseList::query() const
 {
+    return sql(false);
+}
+
+BoundSql AnnualExpenseList::countedQuery() const
+{
+    return sql(true);
+}
+
+BoundSql AnnualExpenseList::sql(bool counted) const
+{
+    // Counted, the rows are counted in the statement's own select list: its
+    // ORDER BY still orders the rows last.
     const QString sql =
         QStringLiteral(
             "SELECT C.NEMPG, C.NUMSUB, C.DATAE, C.LANC, C.TPEM, "
@@ -32,7 +44,7 @@ BoundSql AnnualExpenseList::query() const
             "%4 AS VLR_IRRF, %5 AS VLR_ISSQN, %6 AS VLR_INSS, %7 AS VLR_PREV, %8 AS VLR_OUTROS, "
             "CASE WHEN C.LANC = 'PAGAMENTO' THEN C.VAPAG - (SELECT COALESCE(SUM(Z.VALOR), 0) FROM DESCSUB Z "
             "WHERE Z.PKEMP = C.PKEMP AND Z.NUMSUB = C.NUMSUB AND Z.COMP = 'S') ELSE NULL END AS VLR_LIQPG, "
-            "DD.EMPRESA "
+            "DD.EMPRESA%9 "
             "FROM CALCULA_SITUACAO(?) C "
             "LEFT JOIN DESFOR DF ON C.CODIF = DF.CODIF "
             "LEFT JOIN DESPES DP ON C.PKEMP = DP.PKEMP "
@@ -42,7 +54,8 @@ BoundSql AnnualExpenseList::query() const
             .arg(produ("V"), produ("O"), produ("D"), discounts("R.IRRF = 'S'"), discounts("R.ISSQN = 'S'"),
                  discounts("R.INSS = 'S'"), discounts("R.PREV = 'S'"),
                  discounts("COALESCE(R.IRRF, '') <> 'S' AND COALESCE(R.ISSQN, '') <> 'S' "
-                           "AND COALESCE(R.INSS, '') <> 'S' AND COALESCE(R.PREV, '') <> 'S'"));
+                           "AND COALESCE(R.INSS, '') <> 'S' AND COALESCE(R.PREV, '') <> 'S'"))
+            .arg(counted ? QStringLiteral(", COUNT(*) OVER () AS REGISTROS") : QString());
     return BoundSql(sql, {end, start});
 }
 

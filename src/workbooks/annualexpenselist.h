@@ -16,10 +16,15 @@ public:
     QDate end;
 
     BoundSql query() const override;
+    // Counted in the statement's own select list.
+    BoundSql countedQuery() const override;
 
 protected:
     QList<Column> columns() const override;
     void writeRecord(XlsxSheet &sheet, const db::Query &q, int &row) const override;
+
+private:
+    BoundSql sql(bool counted) const;
 };
 
 } // namespace divuv

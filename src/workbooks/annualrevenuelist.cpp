@@ -4,6 +4,16 @@ namespace divuv {
 
 BoundSql AnnualRevenueList::query() const
 {
+    return sql(false);
+}
+
+BoundSql AnnualRevenueList::countedQuery() const
+{
+    return sql(true);
+}
+
+BoundSql AnnualRevenueList::sql(bool counted) const
+{
     // DTANULA: the date of the negative entry with the same entry number; an
     // entry number may carry more than one, the latest is taken.
     // VLR_SAUDE: 15 % of the day's entries on every 1721.01.02 allocation (the
@@ -23,12 +33,13 @@ BoundSql AnnualRevenueList::query() const
             "AND RECE.DTLAN = R.DTLAN) ELSE NULL END AS VLR_SAUDE, "
             "CASE WHEN EXISTS (SELECT 1 FROM RECORC_DEDUCOES DED WHERE DED.CODRE = RCD.CODRE) "
             "THEN R.VAREC * 0.2 ELSE 0 END AS DEDUCAO, "
-            "DSC.BANCO, DSC.AGENCIA, DSC.CONTA, RCD.FONINDUSO, RCD.FONGRUPO, RCD.FONCODIGO, RCD.EMPRESA "
+            "DSC.BANCO, DSC.AGENCIA, DSC.CONTA, RCD.FONINDUSO, RCD.FONGRUPO, RCD.FONCODIGO, RCD.EMPRESA%1 "
             "FROM RECEIT R "
             "LEFT JOIN RECDIS RCD ON RCD.FICHA = R.FICHA "
             "LEFT JOIN DESCON DSC ON DSC.CONTA = R.CONTA "
             "WHERE R.DTLAN >= ? AND R.DTLAN <= ? AND RCD.CODRE NOT LIKE '9510%' "
-            "ORDER BY RCD.EMPRESA, R.DTREC, R.DTLAN, RCD.CODRE, R.ID"),
+            "ORDER BY RCD.EMPRESA, R.DTREC, R.DTLAN, RCD.CODRE, R.ID")
+            .arg(counted ? QStringLiteral(", COUNT(*) OVER () AS REGISTROS") : QString()),
         {start, end});
 }
 

@@ -44,6 +44,9 @@ struct PartShape {
     const char *where;
 };
 
+// The number of columns of every part.
+constexpr int Columns = 36;
+
 const char *const NoDate = "CAST(NULL AS DATE)";
 const char *const NoText = "CAST('' AS VARCHAR(12))";
 const char *const Zero = "CAST(0 AS DOUBLE PRECISION)";
@@ -130,6 +133,16 @@ BoundSql CourtSpreadsheet::part(int number) const
 
 BoundSql CourtSpreadsheet::query() const
 {
+    return sql(false);
+}
+
+BoundSql CourtSpreadsheet::countedQuery() const
+{
+    return sql(true);
+}
+
+BoundSql CourtSpreadsheet::sql(bool counted) const
+{
     m_first = true;
     m_lastEntity.clear();
     QList<int> parts;
@@ -143,8 +156,20 @@ BoundSql CourtSpreadsheet::query() const
             q += " UNION ";
         q += part(n);
     }
-    q += " ORDER BY 1, 2, 3, 4";
-    return q;
+    if (!counted) {
+        q += " ORDER BY 1, 2, 3, 4";
+        return q;
+    }
+    // Counted, the union becomes a derived table (its columns named in its
+    // column list: not all of them have a name) whose rows get their number
+    // in one more column; the ORDER BY of the statement orders them last.
+    QString names;
+    for (int c = 1; c <= Columns; ++c)
+        names += (c > 1 ? QStringLiteral(", C") : QStringLiteral("C")) + QString::number(c);
+    BoundSql counting(QStringLiteral("SELECT U.*, COUNT(*) OVER () AS REGISTROS FROM ("));
+    counting += q;
+    counting += QStringLiteral(") U (%1) ORDER BY 1, 2, 3, 4").arg(names);
+    return counting;
 }
 
 QList<WorkbookExport::Column> CourtSpreadsheet::columns() const

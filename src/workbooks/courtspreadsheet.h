@@ -25,6 +25,8 @@ public:
     bool withRemainders = false;
 
     BoundSql query() const override;
+    // The union counted as a whole, ordered after it is counted.
+    BoundSql countedQuery() const override;
 
     // The entity code as typed: empty text -> every entity (true, no value);
     // digits -> that entity; anything else is refused (false).
@@ -42,6 +44,7 @@ protected:
     void writeRecord(XlsxSheet &sheet, const db::Query &q, int &row) const override;
 
 private:
+    BoundSql sql(bool counted) const;
     BoundSql part(int number) const;
     mutable QString m_lastEntity;
     mutable bool m_first = true;
