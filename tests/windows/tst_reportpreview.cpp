@@ -567,9 +567,9 @@ void TestReportPreview::previewShowsWholeTexts_data()
 {
     QTest::addColumn<QString>("report");
     QTest::addColumn<int>("zoom"); // the zoom box's entry chosen, from the first
-    for (const char *report : {"erros", "TC-13", "justas"})
+    for (const QString &report : {QStringLiteral("erros"), QStringLiteral("TC-13"), QStringLiteral("justas")})
         for (int zoom = 0; zoom < 7; ++zoom)
-            QTest::addRow("%s, zoom %d", report, zoom) << QString::fromLatin1(report) << zoom;
+            QTest::addRow("%s, zoom %d", qPrintable(report), zoom) << report << zoom;
 }
 
 void TestReportPreview::previewShowsWholeTexts()
@@ -612,9 +612,10 @@ void TestReportPreview::devicesDrawWholeTexts_data()
 {
     QTest::addColumn<QString>("report");
     QTest::addColumn<int>("dpi");
-    for (const char *report : {"erros", "TC-13", "justas", "tabela"})
+    for (const QString &report :
+         {QStringLiteral("erros"), QStringLiteral("TC-13"), QStringLiteral("justas"), QStringLiteral("tabela")})
         for (int dpi : {60, 72, 96, 120, 144, 192, 300, 600, 1200})
-            QTest::addRow("%s, %d dpi", report, dpi) << QString::fromLatin1(report) << dpi;
+            QTest::addRow("%s, %d dpi", qPrintable(report), dpi) << report << dpi;
 }
 
 void TestReportPreview::devicesDrawWholeTexts()
