@@ -29,8 +29,11 @@ BoundSql AnnualExpenseList::countedQuery() const
 
 BoundSql AnnualExpenseList::sql(bool counted) const
 {
-    // Counted, the rows are counted in the statement's own select list: its
-    // ORDER BY still orders the rows last.
+    // Counted, the movements are counted as they come from the procedure and
+    // the commitment's date filters them (the suppliers and the allocations
+    // are joined by their keys, a row each): the count holds the narrow rows
+    // of the movements only, and the statement's ORDER BY still orders the
+    // rows last.
     const QString sql =
         QStringLiteral(
             "SELECT C.NEMPG, C.NUMSUB, C.DATAE, C.LANC, C.TPEM, "
@@ -45,17 +48,23 @@ BoundSql AnnualExpenseList::sql(bool counted) const
             "CASE WHEN C.LANC = 'PAGAMENTO' THEN C.VAPAG - (SELECT COALESCE(SUM(Z.VALOR), 0) FROM DESCSUB Z "
             "WHERE Z.PKEMP = C.PKEMP AND Z.NUMSUB = C.NUMSUB AND Z.COMP = 'S') ELSE NULL END AS VLR_LIQPG, "
             "DD.EMPRESA%9 "
-            "FROM CALCULA_SITUACAO(?) C "
-            "LEFT JOIN DESFOR DF ON C.CODIF = DF.CODIF "
-            "LEFT JOIN DESPES DP ON C.PKEMP = DP.PKEMP "
-            "LEFT JOIN DESDIS DD ON C.FICHA = DD.FICHA "
-            "WHERE DP.DATAE >= ? AND C.TPEM <> 'EX' "
+            "%10"
             "ORDER BY DD.EMPRESA, C.NEMPG, C.FICHA, C.NUMSUB, C.TPEM, C.CODIF, C.DATAE, C.LANC")
             .arg(produ("V"), produ("O"), produ("D"), discounts("R.IRRF = 'S'"), discounts("R.ISSQN = 'S'"),
                  discounts("R.INSS = 'S'"), discounts("R.PREV = 'S'"),
                  discounts("COALESCE(R.IRRF, '') <> 'S' AND COALESCE(R.ISSQN, '') <> 'S' "
                            "AND COALESCE(R.INSS, '') <> 'S' AND COALESCE(R.PREV, '') <> 'S'"))
-            .arg(counted ? QStringLiteral(", COUNT(*) OVER () AS REGISTROS") : QString());
+            .arg(counted ? QStringLiteral(", C.REGISTROS") : QString(),
+                 counted ? QStringLiteral("FROM (SELECT M.*, COUNT(*) OVER () AS REGISTROS FROM CALCULA_SITUACAO(?) M "
+                                          "LEFT JOIN DESPES DP ON M.PKEMP = DP.PKEMP "
+                                          "WHERE DP.DATAE >= ? AND M.TPEM <> 'EX') C "
+                                          "LEFT JOIN DESFOR DF ON C.CODIF = DF.CODIF "
+                                          "LEFT JOIN DESDIS DD ON C.FICHA = DD.FICHA ")
+                         : QStringLiteral("FROM CALCULA_SITUACAO(?) C "
+                                          "LEFT JOIN DESFOR DF ON C.CODIF = DF.CODIF "
+                                          "LEFT JOIN DESPES DP ON C.PKEMP = DP.PKEMP "
+                                          "LEFT JOIN DESDIS DD ON C.FICHA = DD.FICHA "
+                                          "WHERE DP.DATAE >= ? AND C.TPEM <> 'EX' "));
     return BoundSql(sql, {end, start});
 }
 

@@ -16,7 +16,7 @@ public:
     QDate end;
 
     BoundSql query() const override;
-    // Counted in the statement's own select list.
+    // Counted as the movements come, before the joins of their details.
     BoundSql countedQuery() const override;
 
 protected:
