@@ -51,7 +51,10 @@ CONF
   # SYSDBA, and the login the module uses (the product's fixed user).
   printf "create or alter user SYSDBA password '%s' using plugin Srp;\ncreate or alter user HZNDRUX8 password 'wolk' using plugin Srp;\ncommit;\n" "$password" |
     FIREBIRD="$root" isql-fb -q -user SYSDBA "$root/security3.fdb" >/dev/null
-  FIREBIRD="$root" setsid /usr/sbin/firebird >"$root/server.log" 2>&1 &
+  # Its lock and shared-memory files in a folder of its own: a test that
+  # stops another server (SIGSTOP) stops nothing this one waits for.
+  mkdir "$root/lock"
+  FIREBIRD="$root" FIREBIRD_LOCK="$root/lock" setsid /usr/sbin/firebird >"$root/server.log" 2>&1 &
   echo $! >"$root/server.pid"
   pid=$(cat "$root/server.pid")
   # Listening means our process holds the port's listening socket: another
