@@ -37,10 +37,11 @@ if [ "${1:-}" = "--tsan" ]; then
   export TSAN_OPTIONS="halt_on_error=1 detect_deadlocks=0 die_after_fork=0 suppressions=$PWD/scripts/tsan.supp"
   # The sanitizer's shadow memory sits at fixed addresses: a mapping that lands
   # there under address randomisation stops a test before it runs
-  # ("failed to allocate"). Without randomisation it does not happen; a test
-  # that still fails is run once more.
+  # ("failed to allocate"). Without randomisation it is rare (a test can still
+  # meet it now and then, with several sanitized tests at once); a test that
+  # fails is run up to twice more.
   launcher=(setarch "$(uname -m)" -R)
-  tests+=(--repeat until-pass:2)
+  tests+=(--repeat until-pass:3)
 fi
 if [ -n "${CI:-}" ]; then
   flags+=(-DDIVUV_WERROR=ON)
