@@ -3,6 +3,7 @@
 #include "cp1252.h"
 #include "money.h"
 #include "serverreach.h"
+#include "text.h"
 
 #include <firebird/Interface.h>
 
@@ -170,12 +171,6 @@ qint64 nowMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-// "1 segundo", "N segundos".
-QString secondsText(qint64 seconds)
-{
-    return seconds == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(seconds);
 }
 
 // The user's message of a server that did not answer within seconds.

@@ -3,6 +3,7 @@
 #include "cp1252.h"
 #include "stagedfile.h"
 #include "syserror.h"
+#include "text.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -255,7 +256,7 @@ public:
             const int seconds = qMax(1, (msecs + 999) / 1000);
             *reason = QStringLiteral("outro usuário ou programa está alterando o arquivo e não o liberou em %1; "
                                      "tente de novo")
-                          .arg(seconds == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(seconds));
+                          .arg(secondsText(seconds));
             return false;
         };
         for (;;) {

@@ -56,4 +56,9 @@ QString RepeteCaractere(int count, QChar ch)
     return count > 0 ? QString(count, ch) : QString();
 }
 
+QString secondsText(qint64 seconds)
+{
+    return seconds == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(seconds);
+}
+
 } // namespace divuv

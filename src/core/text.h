@@ -22,5 +22,7 @@ bool SoEspacos(const QString &text);
 QString DireitaN(const QString &text, int n);
 // count copies of ch; empty when count is 0 or less.
 QString RepeteCaractere(int count, QChar ch);
+// "1 segundo", "N segundos".
+QString secondsText(qint64 seconds);
 
 } // namespace divuv

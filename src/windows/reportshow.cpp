@@ -20,11 +20,13 @@ QString reportTemplateFolder()
     }
 }
 
-report::ReportSetup productReportSetup(Tdm &data, const QString &templateName)
+namespace {
+
+report::ReportSetup setupFor(Tdm *data, const QString &templateName)
 {
     report::ReportSetup setup;
-    if (data.Conexao.isOpen())
-        setup.product = &data.Conexao.db();
+    if (data && data->Conexao.isOpen())
+        setup.product = &data->Conexao.db();
     if (!templateName.isEmpty()) {
         setup.templateFolder = reportTemplateFolder();
         setup.templateName = templateName;
@@ -32,16 +34,16 @@ report::ReportSetup productReportSetup(Tdm &data, const QString &templateName)
     return setup;
 }
 
+} // namespace
+
+report::ReportSetup productReportSetup(Tdm &data, const QString &templateName)
+{
+    return setupFor(&data, templateName);
+}
+
 report::ReportSetup productReportSetup(const QString &templateName)
 {
-    if (dm)
-        return productReportSetup(*dm, templateName);
-    report::ReportSetup setup;
-    if (!templateName.isEmpty()) {
-        setup.templateFolder = reportTemplateFolder();
-        setup.templateName = templateName;
-    }
-    return setup;
+    return setupFor(dm, templateName);
 }
 
 void showReport(report::Report &r, const report::ReportSetup &setup, const std::function<void(report::Report &)> &fill,
