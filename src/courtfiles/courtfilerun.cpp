@@ -8,6 +8,7 @@
 #include "encoders.h"
 #include "numbers.h"
 #include "paths.h"
+#include "progresssteps.h"
 #include "syserror.h"
 #include "trataerros.h"
 
@@ -529,20 +530,16 @@ GeraArquivoRun::Step GeraArquivoRun::runFile(const CourtFileDef &def)
             // The rows done reach the observer about a hundred times a file,
             // and the last one always.
             int rows = 0;
-            int shown = 0;
-            int step = 1;
-            court.onRange = [this, &rows, &shown, &step](int max) {
+            ProgressSteps steps;
+            court.onRange = [this, &rows, &steps](int max) {
                 rows = max;
-                shown = 0;
-                step = qMax(1, max / 100);
+                steps.restart();
                 observer().partRange(max);
                 observer().partProgress(0);
             };
-            court.onProgress = [this, &rows, &shown, &step](int pos) {
-                if (pos - shown < step && pos != rows)
-                    return;
-                shown = pos;
-                observer().partProgress(pos);
+            court.onProgress = [this, &rows, &steps](int pos) {
+                if (steps.due(pos, rows))
+                    observer().partProgress(pos);
             };
             def.write(court);
             status = court.finalStatus();

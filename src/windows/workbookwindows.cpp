@@ -16,6 +16,7 @@
 #include "modalhost.h"
 #include "optionaldateedit.h"
 #include "paths.h"
+#include "progresssteps.h"
 #include "regionalwindows.h"
 #include "retentionflags.h"
 #include "selectormarks.h"
@@ -168,10 +169,9 @@ WorkbookRun WorkbookExportRunner::run(const WorkbookExport &e, db::Connection &c
     try {
         runInBackground([&] {
             try {
-                qint64 shown = 0;
-                result = e.write(connection, target, [this, &shown](qint64 records, qint64 total) {
-                    if (records == total || records - shown >= qMax<qint64>(1, total / 100)) {
-                        shown = records;
+                ProgressSteps steps;
+                result = e.write(connection, target, [this, &steps](qint64 records, qint64 total) {
+                    if (steps.due(records, total)) {
                         const int max = int(qMin<qint64>(total, INT_MAX));
                         const int value = int(qMin<qint64>(records, max));
                         postToWindowThread(m_bar, [bar = m_bar, max, value] {
