@@ -151,6 +151,13 @@ private:
 WorkbookExportRunner::WorkbookExportRunner(QWidget *label, QProgressBar *bar, QObject *parent)
     : QObject(parent), m_label(label), m_bar(bar)
 {
+    // Their room is kept while they are hidden: showing them takes none from
+    // the window's controls, and the window keeps its size through a run.
+    for (QWidget *w : std::initializer_list<QWidget *>{m_label, m_bar}) {
+        QSizePolicy keep = w->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(keep);
+    }
 }
 
 WorkbookRun WorkbookExportRunner::run(const WorkbookExport &e, db::Connection &connection, const QString &target)
@@ -573,13 +580,6 @@ TFrmPlanilhaExecel::TFrmPlanilhaExecel(QWidget *parent) : QDialog(parent)
     lblAtencao->setVisible(false);
     ProgressBar = new QProgressBar(this);
     ProgressBar->setVisible(false);
-    // Their room is kept while they are hidden: the window keeps its size
-    // through a run.
-    for (QWidget *w : std::initializer_list<QWidget *>{lblAtencao, ProgressBar}) {
-        QSizePolicy keep = w->sizePolicy();
-        keep.setRetainSizeWhenHidden(true);
-        w->setSizePolicy(keep);
-    }
     v->addWidget(lblAtencao);
     v->addWidget(ProgressBar);
     auto *buttons = new QHBoxLayout;

@@ -31,7 +31,8 @@ class WorkbookExport;
 struct WorkbookRun;
 
 // Runs a workbook export on a thread of its own while the window goes on
-// being painted and heard: the wait label and the bar show while it runs,
+// being painted and heard: the wait label and the bar show while it runs, in
+// room the window keeps for them (they move none of its controls),
 // the bar's maximum the number of records once the query has counted them
 // and its position the records written, and cancel() stops it at once,
 // also in the middle of its query. While it runs the export alone uses the
