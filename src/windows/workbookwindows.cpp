@@ -322,6 +322,14 @@ TFRMANEXO_ANUAIS::TFRMANEXO_ANUAIS(int list, QWidget *parent) : QDialog(parent),
         JwIni->installEventFilter(this);
         JwFim->installEventFilter(this);
     }
+    // No button is the dialog's default: Enter in a box presses none ("..."
+    // was the first, and Enter in the path opened the save dialog); a button
+    // that has the focus is pressed by Enter as by Space.
+    for (QPushButton *b : {btnAbrir, btnGerar, btnFechar}) {
+        b->setAutoDefault(false);
+        b->installEventFilter(this);
+    }
+    edCaminho->installEventFilter(this);
     connect(JwFim, &OptionalDateEdit::editingFinished, this, [this] {
         if (m_list != 1 && JwIni->value().isValid() && JwFim->value().isValid() && JwIni->value() > JwFim->value()) {
             MessageBox(QStringLiteral("A Data Inicial não deve ser posterior a Data Final"), applicationTitle());
@@ -332,6 +340,17 @@ TFRMANEXO_ANUAIS::TFRMANEXO_ANUAIS(int list, QWidget *parent) : QDialog(parent),
 
 bool TFRMANEXO_ANUAIS::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && (watched == edCaminho || qobject_cast<QPushButton *>(watched))) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+            if (watched == edCaminho)
+                focusNextChild(); // on to "...", as from the date boxes
+            else
+                static_cast<QPushButton *>(watched)->click();
+            return true;
+        }
+    }
     if ((watched == JwIni || watched == JwFim) && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         // Alt with an arrow opens the calendar, as in any date box.

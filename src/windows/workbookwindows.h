@@ -90,7 +90,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     // Revenue and expense lists: Enter or Down in a date box moves to the
-    // next control, Up to the previous one.
+    // next control, Up to the previous one. Every list: Enter in the path
+    // moves to the next control; Enter presses a button only when it has the
+    // focus.
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Every way out (Fechar, Esc, the title bar, a finished list) passes
     // here: the commitment list keeps its path.

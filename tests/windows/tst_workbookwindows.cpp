@@ -215,6 +215,39 @@ private slots:
         QVERIFY(w.isVisible());
     }
 
+    // Enter in the path moves on to "..." and opens no save dialog (nor
+    // runs the list); "..." opens it with its own key.
+    void pathBoxEnter_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<int>("key");
+        QTest::newRow("commitment list, Enter") << 1 << int(Qt::Key_Return);
+        QTest::newRow("revenue list, Enter") << 2 << int(Qt::Key_Return);
+        QTest::newRow("expense list, keypad Enter") << 3 << int(Qt::Key_Enter);
+    }
+    void pathBoxEnter()
+    {
+        QFETCH(int, list);
+        QFETCH(int, key);
+        RecordingDialogs dialogs;
+        TFRMANEXO_ANUAIS w(list);
+        QSignalSpy run(w.btnGerar, &QPushButton::clicked);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.edCaminho->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(w.edCaminho, QStringLiteral("/tmp/lista.xlsx"));
+        QTest::keyClick(w.edCaminho, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(QApplication::focusWidget(), w.btnAbrir);
+        QVERIFY(dialogs.files.isEmpty());
+        QCOMPARE(run.count(), 0);
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.texts().join(u'|')));
+        QCOMPARE(w.edCaminho->text(), QStringLiteral("/tmp/lista.xlsx"));
+        QVERIFY(w.isVisible());
+        QTest::keyClick(w.btnAbrir, Qt::Key_Space);
+        QCOMPARE(dialogs.files.size(), 1);
+        QCOMPARE(dialogs.files.first().kind, FileRequest::Save);
+    }
+
     // The annual lists keep their controls through a run: every control of
     // the window (the date boxes, the path and "...", the flags) has the
     // place and size it had before while the list is written, with the wait
