@@ -21,6 +21,7 @@
 #include "retentionflags.h"
 #include "selectormarks.h"
 #include "stagedfile.h"
+#include "stripedrows.h"
 #include "syserror.h"
 #include "trataerros.h"
 #include "workbookexport.h"
@@ -43,6 +44,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -238,6 +240,7 @@ TFRMANEXO_ANUAIS::TFRMANEXO_ANUAIS(int list, QWidget *parent) : QDialog(parent),
         heading->setWordWrap(true);
         fl->addWidget(heading);
         DBGrid1 = new QTableWidget(0, 6, flags);
+        DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
         DBGrid1->setHorizontalHeaderLabels({QStringLiteral("INSS"), QStringLiteral("RPPS"), QStringLiteral("IRRF"),
                                             QStringLiteral("ISSQN"), QStringLiteral("FICHA"),
                                             QStringLiteral("Descrição da Ficha")});
@@ -384,8 +387,29 @@ void TFRMANEXO_ANUAIS::showEvent(QShowEvent *event)
     const int year = exerciseYear();
     JwIni->setValue(QDate(year, 1, 1));
     JwFim->setValue(QDate(year, 12, 31));
-    if (DBGrid1)
+    if (DBGrid1) {
         loadFlags();
+        giveFlagsTheirRoom();
+    }
+}
+
+void TFRMANEXO_ANUAIS::giveFlagsTheirRoom()
+{
+    // The window opens as wide as the flag grid needs for every description
+    // whole, as far as the screen allows (beyond that, the grid's columns
+    // share what there is).
+    const int need = wholeColumnsWidth(DBGrid1);
+    const QScreen *s = screen();
+    const int others = width() - DBGrid1->width(); // the rest of the window, laid out
+    const int room = s ? s->availableGeometry().width() - others - (frameGeometry().width() - width()) : need;
+    const int wanted = qMin(need, room);
+    if (wanted <= DBGrid1->minimumWidth())
+        return;
+    DBGrid1->setMinimumWidth(wanted);
+    // Laid out again now, before the window is on screen: it takes its new
+    // width and is placed again for it.
+    layout()->activate();
+    adjustPosition(parentWidget());
 }
 
 void TFRMANEXO_ANUAIS::loadFlags()

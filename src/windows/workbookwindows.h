@@ -99,6 +99,9 @@ protected:
     void done(int result) override;
 
 private:
+    // Expense list, when it is shown: room for the flags' descriptions.
+    void giveFlagsTheirRoom();
+
     int m_list;
 };
 
