@@ -9,9 +9,11 @@
 #include "database.h"
 #include "dialogs.h"
 #include "dm.h"
+#include "paths.h"
 #include "principal.h"
 #include "productfixture.h"
 #include "registerlookups.h"
+#include "silentserver.h"
 #include "taxid.h"
 #include "tecnicoresponsavel.h"
 
@@ -20,6 +22,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
@@ -132,6 +135,7 @@ private slots:
     void deleteAll();
     void unitLookup();
     void ativo();
+    void searchGivenUp();
     void listGrids_data();
     void listGrids();
     void windowsAreRegistered();
@@ -1128,6 +1132,54 @@ void TestRegisters::ativo()
     QCOMPARE(count(d, QStringLiteral("SELECT COUNT(*) FROM TCEVK_RESPOSANVEL WHERE CODIGO = ?"), {key}), 0);
     QCOMPARE(dialogs.messages.size(), 2);
     QCOMPARE(dialogs.messages.at(0).icon, MsgIcon::Question);
+}
+
+// A search the server was given up on (the network went silent while the
+// list was read): the grid shows no rows, and the count strip counts none
+// it does not show; once the server answers again, the next search counts
+// the rows it shows.
+void TestRegisters::searchGivenUp()
+{
+    const QString server = qEnvironmentVariable("DIVUV_TEST_SERVER");
+    if (server.isEmpty())
+        QSKIP("no test server (scripts/test.sh starts one and names it in DIVUV_TEST_SERVER)");
+    test::SilentProxy network(server.section(QLatin1Char('/'), 1).toInt());
+    QVERIFY(network.isListening());
+    const QString product = QDir(m_fx->productDir()).absolutePath() + QLatin1Char('/');
+    m_fx->setIniValue(drux::Section, drux::Servidor, QStringLiteral("127.0.0.1/%1").arg(network.port()));
+    m_fx->setIniValue(drux::Section, drux::SO_Servidor, QStringLiteral("LINUX"));
+    m_fx->setIniValue(drux::Section, drux::Caminho_Base_Dados, product);
+    m_fx->setIniValue(drux::Section, drux::Diretorio_Servidor, product);
+    RecordingDialogs dialogs;
+    Tdm d;
+    // the server given up after a second of silence, not twenty
+    d.Conexao.close();
+    const auto connect = d.Conexao.beforeConnect;
+    d.Conexao.beforeConnect = [connect](DataConnection &c) {
+        connect(c);
+        c.params.silenceSeconds = 1;
+        c.params.connectTimeoutSeconds = 1;
+    };
+    TFrmAgPolitico w(d);
+    showActive(w);
+    const QAbstractItemModel *model = w.DBGrid1->model();
+    QVERIFY(model->rowCount() > 1);
+    QCOMPARE(w.pnMsg->text(), QStringLiteral(".: %1 Registros encontrados.").arg(model->rowCount()));
+
+    w.edPesquisar->setFocus();
+    QTest::keyClicks(w.edPesquisar, QStringLiteral("A"));
+    network.setSilent(true);
+    QTest::mouseClick(w.BitPesquisar, Qt::LeftButton);
+    QCOMPARE(dialogs.messages.size(), 1); // the server's silence, said
+    QCOMPARE(model->rowCount(), 0);
+    QCOMPARE(w.pnMsg->text(), QString());
+
+    network.setSilent(false);
+    dialogs.clear();
+    QTest::mouseClick(w.BitPesquisar, Qt::LeftButton);
+    QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.texts().join(u'|')));
+    QVERIFY(model->rowCount() > 0);
+    QCOMPARE(w.pnMsg->text(), QStringLiteral(".: %1 Registros encontrados.").arg(model->rowCount()));
 }
 
 // ---------------------------------------------------------------------------
