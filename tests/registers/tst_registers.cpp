@@ -135,6 +135,8 @@ private slots:
     void deleteAll();
     void unitLookup();
     void ativo();
+    void responsibleKinds_data();
+    void responsibleKinds();
     void searchGivenUp();
     void listGrids_data();
     void listGrids();
@@ -1120,9 +1122,9 @@ void TestRegisters::ativo()
     QVERIFY(w.cdsLista.locate(QStringLiteral("CODIGO"), key));
     w.EscolheLinha(w.cdsLista.recNo());
     QVERIFY(!w.RzDBCheckBox1->isChecked());
-    // the kind written in the list as on the form
+    // the kind as the form's box names it, and as the list does
     QCOMPARE(w.RzDBComboBox1->currentText(), QStringLiteral("Técnico de Contabilidade"));
-    QCOMPARE(w.cdsLista.string(QStringLiteral("TIPO")).trimmed(), w.RzDBComboBox1->currentText());
+    QCOMPARE(w.cdsLista.string(QStringLiteral("TIPO")).trimmed(), QStringLiteral("TÉCNICO DE CONTABILIDADE"));
 
     // deleting asks first
     dialogs.messageAnswers = {mrNo, mrYes};
@@ -1132,6 +1134,53 @@ void TestRegisters::ativo()
     QCOMPARE(count(d, QStringLiteral("SELECT COUNT(*) FROM TCEVK_RESPOSANVEL WHERE CODIGO = ?"), {key}), 0);
     QCOMPARE(dialogs.messages.size(), 2);
     QCOMPARE(dialogs.messages.at(0).icon, MsgIcon::Question);
+}
+
+void TestRegisters::responsibleKinds_data()
+{
+    QTest::addColumn<QString>("typed"); // in the kind's box
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("list");
+    QTest::newRow("accountant") << "C"
+                                << "Contador"
+                                << "CONTADOR";
+    QTest::newRow("accounting technician") << "T"
+                                           << "Técnico de Contabilidade"
+                                           << "TÉCNICO DE CONTABILIDADE";
+}
+
+// The kind chosen in the form's box is listed in capitals, as the list's
+// statement names it, and shown again in the box's own words when the row
+// is opened.
+void TestRegisters::responsibleKinds()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, form);
+    QFETCH(QString, list);
+    RecordingDialogs dialogs;
+    Tdm d;
+    TFrmTecnicoResponsavel w(d);
+    showActive(w);
+    QTest::mouseClick(w.BitInsirir, Qt::LeftButton);
+    fillResponsible(w);
+    w.RzDBComboBox1->setFocus();
+    QTest::keyClicks(w.RzDBComboBox1, typed);
+    QCOMPARE(w.RzDBComboBox1->currentText(), form);
+    QTest::mouseClick(w.BitOk, Qt::LeftButton);
+    QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.texts().join(u'|')));
+    const qint64 key = w.record.integer(QStringLiteral("CODIGO"));
+    QVERIFY(key > 0);
+
+    w.PageControl1->setCurrentWidget(w.tsVisualizar);
+    const QAbstractItemModel *model = w.DBGrid1->model();
+    int row = -1;
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (model->index(r, 0).data().toLongLong() == key)
+            row = r;
+    QVERIFY(row >= 0);
+    QCOMPARE(model->index(row, 3).data().toString().trimmed(), list);
+    w.EscolheLinha(row);
+    QCOMPARE(w.RzDBComboBox1->currentText(), form);
 }
 
 // A search the server was given up on (the network went silent while the
