@@ -321,6 +321,9 @@ RegisterWindow::RegisterWindow(Tdm &d, DataSet &rec, QWidget *parent)
     connect(spLast, &QToolButton::clicked, this, &RegisterWindow::Ultimo);
     connect(spHelp, &QToolButton::clicked, this, &RegisterWindow::Ajuda);
     connect(DBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex &index) { EscolheLinha(index.row()); });
+    // The strip follows the rows the grid shows, also when the list is
+    // closed without being read again.
+    connect(&cdsLista, &DataSet::reset, this, &RegisterWindow::showCount);
 }
 
 RegisterWindow::~RegisterWindow() = default;
@@ -453,8 +456,16 @@ void RegisterWindow::searchList(const BoundSql &condition)
 void RegisterWindow::listShown()
 {
     fitColumns(DBGrid1);
-    pnMsg->setText(QStringLiteral(".: ") + QString::number(cdsLista.recordCount()) +
-                   QStringLiteral(" Registros encontrados."));
+    showCount();
+}
+
+void RegisterWindow::showCount()
+{
+    // A list that is not open (a search that failed or was given up on closed
+    // it) shows no rows, and the strip counts none.
+    pnMsg->setText(cdsLista.isActive() ? QStringLiteral(".: ") + QString::number(cdsLista.recordCount()) +
+                           QStringLiteral(" Registros encontrados.")
+                                       : QString());
 }
 
 void RegisterWindow::Mostrar()

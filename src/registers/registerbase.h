@@ -242,6 +242,8 @@ private:
     // AbreLista for a search typed in the search box: off the window's thread.
     void searchList(const BoundSql &condition);
     void listShown();
+    // The count strip: the rows of the list, nothing when it is closed.
+    void showCount();
 
     bool m_editing = false;
     bool m_shown = false;

@@ -14,15 +14,6 @@
 
 namespace divuv {
 
-namespace {
-
-// The kinds of responsible (TIPO "1" and "2"), written alike on the form and
-// in the list.
-const QString kContador = QStringLiteral("Contador");
-const QString kTecnico = QStringLiteral("Técnico de Contabilidade");
-
-} // namespace
-
 TFrmTecnicoResponsavel::TFrmTecnicoResponsavel(QWidget *parent) : TFrmTecnicoResponsavel(*dm, parent) {}
 
 TFrmTecnicoResponsavel::TFrmTecnicoResponsavel(Tdm &d, QWidget *parent)
@@ -74,7 +65,8 @@ TFrmTecnicoResponsavel::TFrmTecnicoResponsavel(Tdm &d, QWidget *parent)
         if (f.edit == DBEdit2) {
             RzDBComboBox1 = new QComboBox(tsCadastro);
             RzDBComboBox1->setObjectName(QStringLiteral("RzDBComboBox1"));
-            binder->bind(RzDBComboBox1, QStringLiteral("TIPO"), {kContador, kTecnico},
+            binder->bind(RzDBComboBox1, QStringLiteral("TIPO"),
+                         {QStringLiteral("Contador"), QStringLiteral("Técnico de Contabilidade")},
                          {QStringLiteral("1"), QStringLiteral("2")});
             form->addRow(QStringLiteral("Tipo de Técnico:"), RzDBComboBox1);
         }
@@ -111,10 +103,9 @@ QWidget *TFrmTecnicoResponsavel::firstInput() const
 
 BoundSql TFrmTecnicoResponsavel::listSql(const BoundSql &condition) const
 {
-    return {QStringLiteral("SELECT   CODIGO, CPF, NOME,   CASE TIPO     WHEN '1' THEN '") + kContador +
-                QStringLiteral("'     WHEN '2' THEN '") + kTecnico +
-                QStringLiteral("'   END AS TIPO FROM TCEVK_RESPOSANVEL ") + condition.sql +
-                QStringLiteral(" ORDER BY CODIGO"),
+    return {QStringLiteral("SELECT   CODIGO, CPF, NOME,   CASE TIPO     WHEN '1' THEN 'CONTADOR'     WHEN '2' THEN "
+                           "'TÉCNICO DE CONTABILIDADE'   END AS TIPO FROM TCEVK_RESPOSANVEL ") +
+                condition.sql + QStringLiteral(" ORDER BY CODIGO"),
             condition.values};
 }
 

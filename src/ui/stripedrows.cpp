@@ -7,6 +7,8 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QPointer>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 
 #include <algorithm>
@@ -36,6 +38,15 @@ namespace {
 // The narrowest a column is squeezed to when the columns do not fit.
 constexpr int kMinColumn = 60;
 
+// The width column c of grid needs for its rows' texts (0 without rows).
+int contentWidth(QTableView *grid, int c)
+{
+    const QAbstractItemModel *model = grid->model();
+    if (!model || model->rowCount(grid->rootIndex()) == 0)
+        return 0;
+    return static_cast<QAbstractItemView *>(grid)->sizeHintForColumn(c);
+}
+
 // content: the widths the rows needed at the last fit with rows, kept for a
 // list that has none (an empty search result keeps its columns).
 void fitNow(QTableView *grid, QList<int> &content)
@@ -56,7 +67,7 @@ void fitNow(QTableView *grid, QList<int> &content)
         if (header->isSectionHidden(c))
             continue;
         if (rows)
-            content[c] = static_cast<QAbstractItemView *>(grid)->sizeHintForColumn(c);
+            content[c] = contentWidth(grid, c);
         const int title = header->sectionSizeHint(c);
         widths[c] = qMax(content[c], title);
         floors[c] = qMax(qMin(widths[c], kMinColumn), title);
@@ -171,6 +182,20 @@ private:
 };
 
 } // namespace
+
+int wholeColumnsWidth(QTableView *grid)
+{
+    const QHeaderView *header = grid->horizontalHeader();
+    int width = 2 * grid->frameWidth();
+    if (!grid->verticalHeader()->isHidden())
+        width += grid->verticalHeader()->sizeHint().width();
+    // room for the vertical scroll bar, shown or not yet
+    width += grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid->verticalScrollBar());
+    for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c))
+            width += qMax(contentWidth(grid, c), header->sectionSizeHint(c));
+    return width;
+}
 
 void fitColumns(QTableView *grid)
 {

@@ -45,6 +45,11 @@ void paintSelection(QAbstractItemView *view, const QColor &colour);
 // Every grid of the windows gets it through WindowFit (windowfit.h).
 void fitColumns(QTableView *grid);
 
+// The width grid needs to show every column whole beside its frame, its row
+// header and a vertical scroll bar: a window that can give its grid that
+// room opens with it, rather than cutting the widest column.
+int wholeColumnsWidth(QTableView *grid);
+
 // Shows ds in grid, read-only, one row selected at a time, with the given
 // columns and titles (empty: every field), painted by colours, without row
 // headers and with columns fitted (fitColumns); returns the data set's model.

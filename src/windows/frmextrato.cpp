@@ -9,6 +9,7 @@
 #include "lookups.h"
 #include "optionaldateedit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -94,12 +95,15 @@ TFrmextrato::TFrmextrato(QWidget *parent) : AnnexWindow(parent)
 
 bool TFrmextrato::eventFilter(QObject *watched, QEvent *event)
 {
-    // The bank box is checked every time the focus leaves it (not when a box
-    // or another window takes it meanwhile): while the bank is unknown, each
-    // time.
+    // The bank box is checked every time the focus leaves it for another
+    // control of the window (not when a box or another window takes it
+    // meanwhile, nor for "Fechar", which closes the window whatever the bank
+    // says): while the bank is unknown, each time.
     if (watched == editbanco && event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        // (the focus has already moved when the box hears that it lost it)
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            QApplication::focusWidget() != btnCancelar)
             editbancoExit();
         return AnnexWindow::eventFilter(watched, event);
     }

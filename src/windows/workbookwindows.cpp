@@ -21,6 +21,7 @@
 #include "retentionflags.h"
 #include "selectormarks.h"
 #include "stagedfile.h"
+#include "stripedrows.h"
 #include "syserror.h"
 #include "trataerros.h"
 #include "workbookexport.h"
@@ -43,6 +44,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -151,6 +153,13 @@ private:
 WorkbookExportRunner::WorkbookExportRunner(QWidget *label, QProgressBar *bar, QObject *parent)
     : QObject(parent), m_label(label), m_bar(bar)
 {
+    // Their room is kept while they are hidden: showing them takes none from
+    // the window's controls, and the window keeps its size through a run.
+    for (QWidget *w : std::initializer_list<QWidget *>{m_label, m_bar}) {
+        QSizePolicy keep = w->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(keep);
+    }
 }
 
 WorkbookRun WorkbookExportRunner::run(const WorkbookExport &e, db::Connection &connection, const QString &target)
@@ -231,6 +240,7 @@ TFRMANEXO_ANUAIS::TFRMANEXO_ANUAIS(int list, QWidget *parent) : QDialog(parent),
         heading->setWordWrap(true);
         fl->addWidget(heading);
         DBGrid1 = new QTableWidget(0, 6, flags);
+        DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
         DBGrid1->setHorizontalHeaderLabels({QStringLiteral("INSS"), QStringLiteral("RPPS"), QStringLiteral("IRRF"),
                                             QStringLiteral("ISSQN"), QStringLiteral("FICHA"),
                                             QStringLiteral("Descrição da Ficha")});
@@ -315,6 +325,14 @@ TFRMANEXO_ANUAIS::TFRMANEXO_ANUAIS(int list, QWidget *parent) : QDialog(parent),
         JwIni->installEventFilter(this);
         JwFim->installEventFilter(this);
     }
+    // No button is the dialog's default: Enter in a box presses none ("..."
+    // was the first, and Enter in the path opened the save dialog); a button
+    // that has the focus is pressed by Enter as by Space.
+    for (QPushButton *b : {btnAbrir, btnGerar, btnFechar}) {
+        b->setAutoDefault(false);
+        b->installEventFilter(this);
+    }
+    edCaminho->installEventFilter(this);
     connect(JwFim, &OptionalDateEdit::editingFinished, this, [this] {
         if (m_list != 1 && JwIni->value().isValid() && JwFim->value().isValid() && JwIni->value() > JwFim->value()) {
             MessageBox(QStringLiteral("A Data Inicial não deve ser posterior a Data Final"), applicationTitle());
@@ -325,6 +343,17 @@ TFRMANEXO_ANUAIS::TFRMANEXO_ANUAIS(int list, QWidget *parent) : QDialog(parent),
 
 bool TFRMANEXO_ANUAIS::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && (watched == edCaminho || qobject_cast<QPushButton *>(watched))) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+            if (watched == edCaminho)
+                focusNextChild(); // on to "...", as from the date boxes
+            else
+                static_cast<QPushButton *>(watched)->click();
+            return true;
+        }
+    }
     if ((watched == JwIni || watched == JwFim) && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         // Alt with an arrow opens the calendar, as in any date box.
@@ -358,8 +387,29 @@ void TFRMANEXO_ANUAIS::showEvent(QShowEvent *event)
     const int year = exerciseYear();
     JwIni->setValue(QDate(year, 1, 1));
     JwFim->setValue(QDate(year, 12, 31));
-    if (DBGrid1)
+    if (DBGrid1) {
         loadFlags();
+        giveFlagsTheirRoom();
+    }
+}
+
+void TFRMANEXO_ANUAIS::giveFlagsTheirRoom()
+{
+    // The window opens as wide as the flag grid needs for every description
+    // whole, as far as the screen allows (beyond that, the grid's columns
+    // share what there is).
+    const int need = wholeColumnsWidth(DBGrid1);
+    const QScreen *s = screen();
+    const int others = width() - DBGrid1->width(); // the rest of the window, laid out
+    const int room = s ? s->availableGeometry().width() - others - (frameGeometry().width() - width()) : need;
+    const int wanted = qMin(need, room);
+    if (wanted <= DBGrid1->minimumWidth())
+        return;
+    DBGrid1->setMinimumWidth(wanted);
+    // Laid out again now, before the window is on screen: it takes its new
+    // width and is placed again for it.
+    layout()->activate();
+    adjustPosition(parentWidget());
 }
 
 void TFRMANEXO_ANUAIS::loadFlags()
@@ -573,13 +623,6 @@ TFrmPlanilhaExecel::TFrmPlanilhaExecel(QWidget *parent) : QDialog(parent)
     lblAtencao->setVisible(false);
     ProgressBar = new QProgressBar(this);
     ProgressBar->setVisible(false);
-    // Their room is kept while they are hidden: the window keeps its size
-    // through a run.
-    for (QWidget *w : std::initializer_list<QWidget *>{lblAtencao, ProgressBar}) {
-        QSizePolicy keep = w->sizePolicy();
-        keep.setRetainSizeWhenHidden(true);
-        w->setSizePolicy(keep);
-    }
     v->addWidget(lblAtencao);
     v->addWidget(ProgressBar);
     auto *buttons = new QHBoxLayout;

@@ -31,7 +31,8 @@ class WorkbookExport;
 struct WorkbookRun;
 
 // Runs a workbook export on a thread of its own while the window goes on
-// being painted and heard: the wait label and the bar show while it runs,
+// being painted and heard: the wait label and the bar show while it runs, in
+// room the window keeps for them (they move none of its controls),
 // the bar's maximum the number of records once the query has counted them
 // and its position the records written, and cancel() stops it at once,
 // also in the middle of its query. While it runs the export alone uses the
@@ -89,13 +90,18 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     // Revenue and expense lists: Enter or Down in a date box moves to the
-    // next control, Up to the previous one.
+    // next control, Up to the previous one. Every list: Enter in the path
+    // moves to the next control; Enter presses a button only when it has the
+    // focus.
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Every way out (Fechar, Esc, the title bar, a finished list) passes
     // here: the commitment list keeps its path.
     void done(int result) override;
 
 private:
+    // Expense list, when it is shown: room for the flags' descriptions.
+    void giveFlagsTheirRoom();
+
     int m_list;
 };
 

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -193,6 +194,39 @@ private slots:
         QCOMPARE(QApplication::focusWidget() == w.editbanco, stays);
         QCOMPARE(lists, int(answers.count(mrYes)));
         QVERIFY(w.isVisible());
+    }
+
+    // An unknown bank in its box does not hold the window: "Fechar" (a click
+    // or its key) and Esc close it without asking about the bank.
+    void unknownBankCloses_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Fechar clicked") << "click";
+        QTest::newRow("Fechar's key") << "alt";
+        QTest::newRow("Esc") << "esc";
+    }
+    void unknownBankCloses()
+    {
+        QFETCH(QString, how);
+        RecordingDialogs dlg;
+        TFrmextrato w;
+        int lists = 0;
+        w.execBancos = [&](TFRMBancos &) { return ++lists, int(QDialog::Rejected); };
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(w.checkbanco, Qt::LeftButton);
+        QTest::keyClicks(w.editbanco, QStringLiteral("999"));
+        QCOMPARE(QApplication::focusWidget(), w.editbanco);
+        if (how == QLatin1String("click"))
+            QTest::mouseClick(w.btnCancelar, Qt::LeftButton);
+        else if (how == QLatin1String("alt"))
+            QTest::keyClick(w.editbanco, Qt::Key_F, Qt::AltModifier);
+        else
+            QTest::keyClick(w.editbanco, Qt::Key_Escape);
+        QTRY_VERIFY(!w.isVisible()); // (a button's key presses it a moment later)
+        QVERIFY2(dlg.messages.isEmpty(), qPrintable(dlg.texts().join(u'|')));
+        QCOMPARE(lists, 0);
+        QCOMPARE(w.result(), int(QDialog::Rejected));
     }
 
 private:

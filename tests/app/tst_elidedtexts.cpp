@@ -6,7 +6,8 @@
 // label, a button, a group's title, a tab, the text of a combo box or a date
 // box, a date cell being typed into, a window's title: each shows whole the
 // text it was given, measured with the widget's own font against the room
-// the widget gives it. The file dialogs read in Portuguese.
+// the widget gives it; and the rows of the expense list's retention flags.
+// The file dialogs read in Portuguese.
 
 #include "annexregistry.h"
 #include "datecelldelegate.h"
@@ -122,8 +123,11 @@ public:
                 lineEdit(s->objectName(), s->findChild<QLineEdit *>());
             if (auto *list = qobject_cast<QTreeWidget *>(c))
                 columns(list); // a list of captions (the selectors')
-            if (auto *grid = qobject_cast<QTableView *>(c))
+            if (auto *grid = qobject_cast<QTableView *>(c)) {
                 dateCells(grid);
+                if (wholeRows.contains(w->objectName()))
+                    cells(grid);
+            }
         }
     }
 
@@ -153,6 +157,12 @@ public:
             need(QStringLiteral("sidebar"), QStringLiteral("(places)"), places->sizeHintForColumn(0),
                  places->viewport()->width());
     }
+
+    // The windows whose grids show their rows' texts whole at the size they
+    // open with (the expense list's retention flags, whose descriptions tell
+    // the allocations apart).
+    QStringList wholeRows{QStringLiteral("FRMANEXO_ANUAIS_III")};
+    QStringList rowsLooked; // the grids whose rows were looked at
 
 private:
     QString m_where;
@@ -308,6 +318,29 @@ private:
                 need(QStringLiteral("%1 column %2").arg(list->objectName()).arg(c),
                      list->model()->headerData(c, Qt::Horizontal).toString(),
                      static_cast<QAbstractItemView *>(list)->sizeHintForColumn(c), list->columnWidth(c));
+    }
+
+    // The texts of a grid's rows, at the size its window opened with: each
+    // column as wide as its longest text.
+    void cells(QTableView *grid)
+    {
+        QAbstractItemModel *model = grid->model();
+        if (!model || model->rowCount() == 0 || !grid->isVisible())
+            return;
+        rowsLooked << m_where + QStringLiteral(" / ") + grid->objectName();
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (grid->isColumnHidden(c))
+                continue;
+            QString longest; // named in the finding
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QString text = model->index(row, c).data().toString();
+                if (grid->fontMetrics().horizontalAdvance(text) > grid->fontMetrics().horizontalAdvance(longest))
+                    longest = text;
+            }
+            need(
+                QStringLiteral("%1 column %2").arg(grid->objectName(), model->headerData(c, Qt::Horizontal).toString()),
+                longest, static_cast<QAbstractItemView *>(grid)->sizeHintForColumn(c), grid->columnWidth(c));
+        }
     }
 
     // A date cell of a grid, opened for typing: its editor shows the whole date.
@@ -501,6 +534,7 @@ void TestElidedTexts::everyWindowOfTheFactory()
     // the file dialogs met: a program to open, a file to save
     QVERIFY2(fileDialogs.size() >= 2, qPrintable(QStringList(fileDialogs.values()).join(u',')));
     QVERIFY(elisions.looked.contains(QStringLiteral("ANEXO TC-17")));
+    QCOMPARE(elisions.rowsLooked, QStringList{QStringLiteral("TCE - QJ / DBGrid1")});
     for (const QString &cut : std::as_const(elisions.found))
         qInfo().noquote() << cut;
     QVERIFY2(elisions.found.isEmpty(), qPrintable(QString::number(elisions.found.size()) + " texts cut"));

@@ -9,9 +9,11 @@
 #include "database.h"
 #include "dialogs.h"
 #include "dm.h"
+#include "paths.h"
 #include "principal.h"
 #include "productfixture.h"
 #include "registerlookups.h"
+#include "silentserver.h"
 #include "taxid.h"
 #include "tecnicoresponsavel.h"
 
@@ -20,6 +22,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
@@ -132,6 +135,9 @@ private slots:
     void deleteAll();
     void unitLookup();
     void ativo();
+    void responsibleKinds_data();
+    void responsibleKinds();
+    void searchGivenUp();
     void listGrids_data();
     void listGrids();
     void windowsAreRegistered();
@@ -1116,9 +1122,9 @@ void TestRegisters::ativo()
     QVERIFY(w.cdsLista.locate(QStringLiteral("CODIGO"), key));
     w.EscolheLinha(w.cdsLista.recNo());
     QVERIFY(!w.RzDBCheckBox1->isChecked());
-    // the kind written in the list as on the form
+    // the kind as the form's box names it, and as the list does
     QCOMPARE(w.RzDBComboBox1->currentText(), QStringLiteral("Técnico de Contabilidade"));
-    QCOMPARE(w.cdsLista.string(QStringLiteral("TIPO")).trimmed(), w.RzDBComboBox1->currentText());
+    QCOMPARE(w.cdsLista.string(QStringLiteral("TIPO")).trimmed(), QStringLiteral("TÉCNICO DE CONTABILIDADE"));
 
     // deleting asks first
     dialogs.messageAnswers = {mrNo, mrYes};
@@ -1128,6 +1134,101 @@ void TestRegisters::ativo()
     QCOMPARE(count(d, QStringLiteral("SELECT COUNT(*) FROM TCEVK_RESPOSANVEL WHERE CODIGO = ?"), {key}), 0);
     QCOMPARE(dialogs.messages.size(), 2);
     QCOMPARE(dialogs.messages.at(0).icon, MsgIcon::Question);
+}
+
+void TestRegisters::responsibleKinds_data()
+{
+    QTest::addColumn<QString>("typed"); // in the kind's box
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("list");
+    QTest::newRow("accountant") << "C"
+                                << "Contador"
+                                << "CONTADOR";
+    QTest::newRow("accounting technician") << "T"
+                                           << "Técnico de Contabilidade"
+                                           << "TÉCNICO DE CONTABILIDADE";
+}
+
+// The kind chosen in the form's box is listed in capitals, as the list's
+// statement names it, and shown again in the box's own words when the row
+// is opened.
+void TestRegisters::responsibleKinds()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, form);
+    QFETCH(QString, list);
+    RecordingDialogs dialogs;
+    Tdm d;
+    TFrmTecnicoResponsavel w(d);
+    showActive(w);
+    QTest::mouseClick(w.BitInsirir, Qt::LeftButton);
+    fillResponsible(w);
+    w.RzDBComboBox1->setFocus();
+    QTest::keyClicks(w.RzDBComboBox1, typed);
+    QCOMPARE(w.RzDBComboBox1->currentText(), form);
+    QTest::mouseClick(w.BitOk, Qt::LeftButton);
+    QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.texts().join(u'|')));
+    const qint64 key = w.record.integer(QStringLiteral("CODIGO"));
+    QVERIFY(key > 0);
+
+    w.PageControl1->setCurrentWidget(w.tsVisualizar);
+    const QAbstractItemModel *model = w.DBGrid1->model();
+    int row = -1;
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (model->index(r, 0).data().toLongLong() == key)
+            row = r;
+    QVERIFY(row >= 0);
+    QCOMPARE(model->index(row, 3).data().toString().trimmed(), list);
+    w.EscolheLinha(row);
+    QCOMPARE(w.RzDBComboBox1->currentText(), form);
+}
+
+// A search the server was given up on (the network went silent while the
+// list was read): the grid shows no rows, and the count strip counts none
+// it does not show; once the server answers again, the next search counts
+// the rows it shows.
+void TestRegisters::searchGivenUp()
+{
+    const QString server = qEnvironmentVariable("DIVUV_TEST_SERVER");
+    if (server.isEmpty())
+        QSKIP("no test server (scripts/test.sh starts one and names it in DIVUV_TEST_SERVER)");
+    test::SilentProxy network(server.section(QLatin1Char('/'), 1).toInt());
+    QVERIFY(network.isListening());
+    const QString product = QDir(m_fx->productDir()).absolutePath() + QLatin1Char('/');
+    m_fx->setIniValue(drux::Section, drux::Servidor, QStringLiteral("127.0.0.1/%1").arg(network.port()));
+    m_fx->setIniValue(drux::Section, drux::SO_Servidor, QStringLiteral("LINUX"));
+    m_fx->setIniValue(drux::Section, drux::Caminho_Base_Dados, product);
+    m_fx->setIniValue(drux::Section, drux::Diretorio_Servidor, product);
+    RecordingDialogs dialogs;
+    Tdm d;
+    // the server given up after a second of silence, not twenty
+    d.Conexao.close();
+    const auto connect = d.Conexao.beforeConnect;
+    d.Conexao.beforeConnect = [connect](DataConnection &c) {
+        connect(c);
+        c.params.silenceSeconds = 1;
+        c.params.connectTimeoutSeconds = 1;
+    };
+    TFrmAgPolitico w(d);
+    showActive(w);
+    const QAbstractItemModel *model = w.DBGrid1->model();
+    QVERIFY(model->rowCount() > 1);
+    QCOMPARE(w.pnMsg->text(), QStringLiteral(".: %1 Registros encontrados.").arg(model->rowCount()));
+
+    w.edPesquisar->setFocus();
+    QTest::keyClicks(w.edPesquisar, QStringLiteral("A"));
+    network.setSilent(true);
+    QTest::mouseClick(w.BitPesquisar, Qt::LeftButton);
+    QCOMPARE(dialogs.messages.size(), 1); // the server's silence, said
+    QCOMPARE(model->rowCount(), 0);
+    QCOMPARE(w.pnMsg->text(), QString());
+
+    network.setSilent(false);
+    dialogs.clear();
+    QTest::mouseClick(w.BitPesquisar, Qt::LeftButton);
+    QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.texts().join(u'|')));
+    QVERIFY(model->rowCount() > 0);
+    QCOMPARE(w.pnMsg->text(), QStringLiteral(".: %1 Registros encontrados.").arg(model->rowCount()));
 }
 
 // ---------------------------------------------------------------------------

@@ -215,6 +215,134 @@ private slots:
         QVERIFY(w.isVisible());
     }
 
+    // Enter in the path moves on to "..." and opens no save dialog (nor
+    // runs the list); "..." opens it with its own key.
+    void pathBoxEnter_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<int>("key");
+        QTest::newRow("commitment list, Enter") << 1 << int(Qt::Key_Return);
+        QTest::newRow("revenue list, Enter") << 2 << int(Qt::Key_Return);
+        QTest::newRow("expense list, keypad Enter") << 3 << int(Qt::Key_Enter);
+    }
+    void pathBoxEnter()
+    {
+        QFETCH(int, list);
+        QFETCH(int, key);
+        RecordingDialogs dialogs;
+        TFRMANEXO_ANUAIS w(list);
+        QSignalSpy run(w.btnGerar, &QPushButton::clicked);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.edCaminho->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(w.edCaminho, QStringLiteral("/tmp/lista.xlsx"));
+        QTest::keyClick(w.edCaminho, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(QApplication::focusWidget(), w.btnAbrir);
+        QVERIFY(dialogs.files.isEmpty());
+        QCOMPARE(run.count(), 0);
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.texts().join(u'|')));
+        QCOMPARE(w.edCaminho->text(), QStringLiteral("/tmp/lista.xlsx"));
+        QVERIFY(w.isVisible());
+        QTest::keyClick(w.btnAbrir, Qt::Key_Space);
+        QCOMPARE(dialogs.files.size(), 1);
+        QCOMPARE(dialogs.files.first().kind, FileRequest::Save);
+    }
+
+    // The annual lists keep their controls through a run: every control of
+    // the window (the date boxes, the path and "...", the flags) has the
+    // place and size it had before while the list is written, with the wait
+    // label and the bar shown in room of their own, and after; so does the
+    // window.
+    void annualListKeepsItsControls_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::newRow("commitment list") << 1;
+        QTest::newRow("revenue list") << 2;
+        QTest::newRow("expense list") << 3;
+    }
+    void annualListKeepsItsControls()
+    {
+        QFETCH(int, list);
+        product();
+        QTemporaryDir dir;
+        // The box that says the list was written is looked at as the user
+        // sees the window behind it.
+        struct Boxes : RecordingDialogs {
+            std::function<void()> shown;
+            int message(const MessageRequest &request) override
+            {
+                if (shown)
+                    shown();
+                return RecordingDialogs::message(request);
+            }
+        } dialogs;
+        TFRMANEXO_ANUAIS w(list);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const QString path = dir.filePath(QStringLiteral("lista.xlsx"));
+        w.edCaminho->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(w.edCaminho, path);
+
+        // Each control shown before the run, and where it is in the window.
+        QList<QWidget *> controls;
+        for (QWidget *c : w.findChildren<QWidget *>())
+            if (c->isVisibleTo(&w) && c != w.lblAguarde && c != w.progress)
+                controls << c;
+        const auto place = [&w](const QWidget *c) { return QRect(c->mapTo(&w, QPoint(0, 0)), c->size()); };
+        const auto shot = [&] {
+            // (laid out as the window is before it is painted)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QList<QRect> out{QRect(QPoint(0, 0), w.size())};
+            for (const QWidget *c : std::as_const(controls))
+                out << place(c);
+            return out;
+        };
+        const QList<QRect> before = shot();
+        QList<QRect> during, after;
+        QStringList overlapped; // controls the bar or the label lie over
+        QObject::connect(w.progress, &QProgressBar::valueChanged, &w, [&] {
+            if (!during.isEmpty() || !w.progress->isVisible() || !w.lblAguarde->isVisible())
+                return;
+            during = shot();
+            for (const QWidget *shown : {static_cast<QWidget *>(w.lblAguarde), static_cast<QWidget *>(w.progress)})
+                for (const QWidget *c : std::as_const(controls))
+                    if (!c->isAncestorOf(shown) && place(c).intersects(place(shown)))
+                        overlapped << QString::fromLatin1(c->metaObject()->className()) + u' ' + c->objectName();
+        });
+        dialogs.shown = [&] {
+            QCoreApplication::processEvents(); // the box's own loop
+            after = shot();
+        };
+        QTest::mouseClick(w.btnGerar, Qt::LeftButton);
+        QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Arquivo Criado com Sucesso:\n\n") + path});
+
+        QVERIFY2(!during.isEmpty(), "the run was not seen while it wrote");
+        QVERIFY2(overlapped.isEmpty(), qPrintable(overlapped.join(u',')));
+        const auto compare = [&](const QList<QRect> &at, const char *when) {
+            for (int i = 0; i < before.size(); ++i) {
+                const QString what = i == 0 ? QStringLiteral("the window")
+                                            : QString::fromLatin1(controls.at(i - 1)->metaObject()->className()) +
+                        u' ' + controls.at(i - 1)->objectName();
+                if (at.at(i) != before.at(i))
+                    return QStringLiteral("%1, %2: (%3,%4 %5x%6) before, (%7,%8 %9x%10)")
+                        .arg(what, QLatin1String(when))
+                        .arg(before.at(i).x())
+                        .arg(before.at(i).y())
+                        .arg(before.at(i).width())
+                        .arg(before.at(i).height())
+                        .arg(at.at(i).x())
+                        .arg(at.at(i).y())
+                        .arg(at.at(i).width())
+                        .arg(at.at(i).height());
+            }
+            return QString();
+        };
+        const QString whileWriting = compare(during, "while the list was written");
+        QVERIFY2(whileWriting.isEmpty(), qPrintable(whileWriting));
+        const QString afterwards = compare(after, "after the run");
+        QVERIFY2(afterwards.isEmpty(), qPrintable(afterwards));
+    }
+
     void annualListChecks_data()
     {
         QTest::addColumn<QString>("path");
