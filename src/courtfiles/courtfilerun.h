@@ -188,6 +188,11 @@ private:
     db::Connection &connection();
     void releaseConnection();
     void cancelled();
+    // A run that does not put its set in place (cancelled or failed): the
+    // lines of the files it wrote aside, and of the file under way, say
+    // that the folder does not hold them. Before the run's message, so that
+    // no line on screen under it says otherwise.
+    void linesNotKept();
     void stop();
     void endOfRun();
     void loadElementTable();

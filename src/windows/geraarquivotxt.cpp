@@ -219,7 +219,7 @@ void TfrmGeraArquivoTXT::build()
     lstStatus->verticalHeader()->hide();
     lstStatus->setShowGrid(false);
     lUpper->addWidget(lstStatus);
-    lUpper->addLayout(statusLegend(upper, 4, StatusListModel::stateIcon, StatusListModel::legenda));
+    lUpper->addLayout(statusLegend(upper, StatusList::Estados, StatusListModel::stateIcon, StatusListModel::legenda));
 
     DBGridLog = new QTableView(RzSplitter1);
     DBGridLog->setObjectName(QStringLiteral("DBGridLog"));
@@ -583,7 +583,9 @@ int TfrmGeraArquivoTXT::errorPanePercent(const QString &saved)
 
 void TfrmGeraArquivoTXT::lstStatusDblClick(int row)
 {
-    if (row < 0 || row >= m_statusModel->count())
+    // (while a run works its files are still aside: a file of that name in
+    // the folder is the previous set's)
+    if (m_busy || row < 0 || row >= m_statusModel->count())
         return;
     AbreArquivoNoEditor(m_statusModel->line(row).caminho);
 }
