@@ -5,9 +5,11 @@
 // cancel leaves "Imprimir Erros" hidden), while the error list of the set it
 // leaves in the folder stays as it was, and none of its status lines says
 // that a file was made. The grid and the status list show the rows and lines
-// the run announces, in the grid's colours.
+// the run announces, in the grid's colours, each row of the grid as tall as
+// its text.
 
 #include "backgroundwork.h"
+#include "commitmentrules.h"
 #include "courtfile.h"
 #include "courtfileregistry.h"
 #include "courtfilerun.h"
@@ -55,6 +57,8 @@ private slots:
     void rowsAndLinesAsShown();
     void badEndListsNoFileAsMade_data();
     void badEndListsNoFileAsMade();
+    void twoLineRowsWholeAtTheFirstSplit_data();
+    void twoLineRowsWholeAtTheFirstSplit();
 };
 
 void TestErrorPane::percentFromSetting_data()
@@ -501,6 +505,99 @@ void TestErrorPane::badEndListsNoFileAsMade()
         QTest::mouseDClick(w.lstStatus->viewport(), Qt::LeftButton, {}, cell.center());
     }
     QCOMPARE(opened, QStringList{});
+    QVERIFY(w.close());
+}
+
+// The error list's rows are as tall as their texts, wrapped at the columns'
+// widths: at the height the error pane opens with on the first error, a
+// two-line error or solution is whole, as are those of fewer lines.
+void TestErrorPane::twoLineRowsWholeAtTheFirstSplit_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("pointSize"); // the desktop's font; 0: the toolkit's
+    QTest::newRow("1366x768, a desktop's 11 pt font") << QSize(1366, 768) << 11;
+    QTest::newRow("1024x768, the toolkit's font") << QSize(1024, 768) << 0;
+}
+
+void TestErrorPane::twoLineRowsWholeAtTheFirstSplit()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, pointSize);
+    const QFont font = QApplication::font();
+    const auto restoreFont = qScopeGuard([font] { QApplication::setFont(font); });
+    if (pointSize > 0)
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), pointSize));
+    test::ProductFixture fx;
+    RecordingDialogs dialogs;
+    Tdm module;
+    QTemporaryDir out;
+
+    TfrmGeraArquivoTXT w;
+    w.resize(size);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.cboMesSAGRES->setFocus();
+    QTest::keyClicks(w.cboMesSAGRES, QStringLiteral("03"));
+    w.edEmpresa->setFocus();
+    QTest::keyClicks(w.edEmpresa, QStringLiteral("1"));
+    QTest::keyClick(w.edEmpresa, Qt::Key_Return);
+    w.edCaminho->setFocus();
+    w.edCaminho->selectAll();
+    QTest::keyClicks(w.edCaminho, out.path() + QLatin1Char('/'));
+
+    // the commitments' funding links not related (two lines each), and a
+    // short one
+    QList<CourtFileDef> files = courtFiles();
+    for (CourtFileDef &d : files)
+        d.write = [](CourtFile &f) {
+            f.rowsFound(1);
+            const RecordLayout line(QStringLiteral("linha"), {Field::value(QStringLiteral("N"), 2)});
+            f.write(line, {{QStringLiteral("N"), f.number()}});
+            f.rowDone();
+            if (f.number() == 14 || f.number() == 17)
+                f.erro(f.number(), QStringLiteral("EMPENHO"), QStringLiteral("EMPENHO: %1").arg(f.number()),
+                       vinculoSemRelacionamentoErro(), vinculoSemRelacionamentoSolucao());
+            if (f.number() == 3)
+                f.erro(3, QStringLiteral("PROGRAMA"), QStringLiteral("1"), QStringLiteral("SEM DESCRIÇÃO"),
+                       QStringLiteral("INFORME"));
+        };
+    w.run().setFiles(files);
+    QTest::mouseClick(w.btnGeraArq, Qt::LeftButton);
+    QCOMPARE(dialogs.texts(),
+             QStringList{QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir")});
+    QCOMPARE(w.splitterPercent(), TfrmGeraArquivoTXT::errorPanePercent(QString()));
+
+    QTableView *grid = w.DBGridLog;
+    QCOMPARE(grid->model()->rowCount(), 3);
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    const QFontMetrics metrics(grid->font());
+    // the height the text of a cell takes, wrapped at its width
+    const auto textHeight = [&](int row, int column) {
+        const QModelIndex index = grid->model()->index(row, column);
+        const QRect cell = grid->visualRect(index);
+        return metrics
+            .boundingRect(QRect(0, 0, cell.width() - 2 * margin, 10000), Qt::TextWordWrap, index.data().toString())
+            .height();
+    };
+    // (the error of the first row takes two lines: what was cut)
+    QVERIFY2(textHeight(1, ErrorListModel::ColErro) > metrics.lineSpacing(),
+             qPrintable(QString::number(textHeight(1, ErrorListModel::ColErro))));
+    const auto whole = [&] {
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            for (int column :
+                 {ErrorListModel::ColTipo, ErrorListModel::ColId, ErrorListModel::ColErro, ErrorListModel::ColCorrigir})
+                if (textHeight(row, column) > grid->visualRect(grid->model()->index(row, column)).height())
+                    return false;
+        return true;
+    };
+    QTRY_VERIFY(whole());
+    // the first two-line row is on screen, whole, at the pane's opening height
+    QVERIFY(grid->isVisible());
+    QVERIFY2(grid->rowViewportPosition(1) + grid->rowHeight(1) <= grid->viewport()->height(),
+             qPrintable(QStringLiteral("%1 + %2 > %3")
+                            .arg(grid->rowViewportPosition(1))
+                            .arg(grid->rowHeight(1))
+                            .arg(grid->viewport()->height())));
     QVERIFY(w.close());
 }
 
