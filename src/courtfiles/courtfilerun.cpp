@@ -98,6 +98,7 @@ void GeraArquivoRun::releaseConnection()
 
 void GeraArquivoRun::cancelled()
 {
+    linesNotKept();
     m_stop = false;
     box(QStringLiteral("Operação Cancelada!!\r\rOs arquivos que já estavam na pasta foram mantidos."));
 }
@@ -193,6 +194,7 @@ GeraArquivoRun::Outcome GeraArquivoRun::run(const GeraArquivoParams &params)
         else if (outcome == Outcome::Completed)
             endOfRun();
     } catch (const db::DbError &e) {
+        linesNotKept();
         if (e.isCancelled() || m_stop) { // the statement was stopped, or its attachment dropped, by cancel()
             outcome = Outcome::Cancelled;
             cancelled();
@@ -216,10 +218,12 @@ GeraArquivoRun::Outcome GeraArquivoRun::run(const GeraArquivoParams &params)
             outcome = Outcome::Failed;
         }
     } catch (const AppError &e) {
+        linesNotKept();
         if (!e.alreadyShown()) // its box was shown where it arose
             observer().message({RunMessage::Kind::Error, e.message(), {}, RunMessage::Icon::Information});
         outcome = Outcome::Failed;
     } catch (const std::exception &e) {
+        linesNotKept();
         observer().message({RunMessage::Kind::Error, QString::fromUtf8(e.what()), {}, RunMessage::Icon::Information});
         outcome = Outcome::Failed;
     }
@@ -231,6 +235,8 @@ GeraArquivoRun::Outcome GeraArquivoRun::run(const GeraArquivoParams &params)
         // (unless its set is half moved into place: its own list goes with
         // it). A completed run's list is copied there.
         const bool completed = outcome == Outcome::Completed;
+        if (!completed)
+            linesNotKept();
         m_staged.discard();
         QString error;
         if (!(completed ? m_errors.save(&error) : m_staged.moveLeftUnfinished() || m_errors.saveAsInterrupted(&error)))
@@ -556,6 +562,29 @@ GeraArquivoRun::Step GeraArquivoRun::runFile(const CourtFileDef &def)
     m_status.ESCREVE_ESTATUS(listed, status, def.write ? m_staged.pathFor(listed) : QString());
     observer().processEvents();
     return m_stop ? Step::Cancel : Step::Next;
+}
+
+void GeraArquivoRun::linesNotKept()
+{
+    const QString kept = QStringLiteral(" A pasta manteve os arquivos que já tinha.");
+    for (int row = 0; row < m_status.count(); ++row) {
+        const StatusList::Line &line = m_status.line(row);
+        if (line.estado == StatusList::NaoGravado)
+            continue;
+        if (line.estado == StatusList::SendoPreenchido) {
+            m_status.setNotKept(row, QStringLiteral("Interrompido enquanto era preenchido: não foi gravado.") + kept);
+            continue;
+        }
+        // written aside (a file of this build), and not moved into the folder
+        if (!m_staged.names().contains(line.arquivo) || m_staged.movedBeforeTheStop(line.arquivo))
+            continue;
+        m_status.setNotKept(row,
+                            m_staged.moveLeftUnfinished()
+                                ? QStringLiteral("Ainda não foi gravado: a troca dos arquivos ficou incompleta e será "
+                                                 "concluída na próxima geração nesta pasta ou ao abrir de novo a "
+                                                 "janela Gerar Arquivos.")
+                                : QStringLiteral("Não foi gravado: a geração foi interrompida.") + kept);
+    }
 }
 
 void GeraArquivoRun::stop()

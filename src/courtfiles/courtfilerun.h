@@ -17,7 +17,8 @@
 // cancelled or fails leaves the folder, the set's list and that copy as they
 // were and saves its own rows as "LOG_ERROS_GERACAO_INTERROMPIDA.XML" beside
 // the copy (removed by the next completed run); they stay in errorList() for
-// the window to show and print.
+// the window to show and print, and its status lines say that the files it
+// wrote were not kept.
 //
 // The window calls run() on a thread of its own and cancel() from its own
 // thread. The connection is asked for and used on the run's thread only, and
@@ -188,6 +189,11 @@ private:
     db::Connection &connection();
     void releaseConnection();
     void cancelled();
+    // A run that does not put its set in place (cancelled or failed): the
+    // lines of the files it wrote aside, and of the file under way, say
+    // that the folder does not hold them. Before the run's message, so that
+    // no line on screen under it says otherwise.
+    void linesNotKept();
     void stop();
     void endOfRun();
     void loadElementTable();

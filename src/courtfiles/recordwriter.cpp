@@ -386,11 +386,12 @@ bool RecordWriter::write(const RecordLayout &layout, const RecordValues &values)
         return false;
     const QByteArray bytes = recordBytes(record, layout.lineEnd);
     if (m_device->write(bytes) != bytes.size()) {
-        // a file says why in the user's words (a full disk, no permission)
+        // a file says why in the user's words (a full disk, no permission);
+        // the reason alone: the record has nothing to do with it, and the
+        // caller names the file (and the COP file its group)
         const int err = errno;
         const auto *file = qobject_cast<QFileDevice *>(m_device);
-        m_error = QStringLiteral("%1: %2").arg(layout.name,
-                                               file ? fileErrorReason(file->fileName(), err) : m_device->errorString());
+        m_error = file ? fileErrorReason(file->fileName(), err) : m_device->errorString();
         return false;
     }
     ++m_records;

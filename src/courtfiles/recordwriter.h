@@ -216,6 +216,8 @@ public:
     bool render(const RecordLayout &layout, const RecordValues &values, QString *record) const;
     // render + line end, written to the device. False on a missing value or a
     // failed write; nothing is written for a record that cannot be rendered.
+    // errorString() then names the layout, line and field of the missing
+    // value, or gives the failed write's reason alone ("disco cheio").
     bool write(const RecordLayout &layout, const RecordValues &values = {});
 
     qint64 recordsWritten() const { return m_records; }

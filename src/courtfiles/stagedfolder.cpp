@@ -646,6 +646,11 @@ bool StagedFolder::commit(QString *error)
     return true;
 }
 
+bool StagedFolder::movedBeforeTheStop(const QString &name) const
+{
+    return m_moveLeft && m_names.contains(name) && !QFileInfo::exists(QDir(stagingPath()).filePath(name));
+}
+
 bool StagedFolder::ownsStaging() const
 {
     struct stat mine {};

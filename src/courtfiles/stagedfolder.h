@@ -92,6 +92,9 @@ public:
     bool commit(QString *error = nullptr);
     // The last commit() stopped in the middle of the move.
     bool moveLeftUnfinished() const { return m_moveLeft; }
+    // A file of the set that such a move put in place before it stopped
+    // (false for every file while nothing was moved). Ask before discard().
+    bool movedBeforeTheStop(const QString &name) const;
     // Drops the set and lets the folder go; the output folder stays as it
     // was. A move that had begun stays recorded for the next run.
     void discard();

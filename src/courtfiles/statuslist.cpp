@@ -113,6 +113,20 @@ void StatusList::setCurrentNote(const QString &note)
     changed(m_current);
 }
 
+void StatusList::setNotKept(int row, const QString &note)
+{
+    if (row < 0 || row >= m_lines.size())
+        return;
+    Line &l = m_lines[row];
+    l.linhas.clear();
+    l.data.clear();
+    l.tamanho.clear();
+    l.caminho.clear();
+    l.estado = NaoGravado;
+    l.nota = note;
+    changed(row);
+}
+
 void StatusList::clear()
 {
     m_lines.clear();

@@ -13,8 +13,11 @@ namespace divuv {
 
 class StatusList {
 public:
-    // State images = status codes of a file.
-    enum Estado { DadosIncorretos = 0, Sucesso = 1, SendoPreenchido = 2, NenhumaInformacao = 3 };
+    // State images = status codes of a file; and, after a run that did not
+    // put its set in place (cancelled or failed), a file written aside and
+    // not kept, or the file that was under way.
+    enum Estado { DadosIncorretos = 0, Sucesso = 1, SendoPreenchido = 2, NenhumaInformacao = 3, NaoGravado = 4 };
+    static constexpr int Estados = 5;
 
     struct Line {
         QString arquivo; // prefix + file name
@@ -41,6 +44,10 @@ public:
 
     // A remark on the current line (a file that is not part of this build).
     void setCurrentNote(const QString &note);
+    // The file of a line is not in the folder as listed: the line says so
+    // (state NaoGravado, the remark why) and no longer shows a line count,
+    // date, size or path.
+    void setNotKept(int row, const QString &note);
 
     void clear();
     int count() const { return int(m_lines.size()); }

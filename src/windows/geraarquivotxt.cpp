@@ -42,6 +42,7 @@
 #include <QRegularExpressionValidator>
 #include <QSplitter>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -72,6 +73,24 @@ void tipoNaoDefinido(const QString &empresa, bool cadastrada)
 QString textOf(const QVariant &v)
 {
     return v.isValid() && !v.isNull() ? v.toString() : QString();
+}
+
+// Every row of the grid as tall as its text, wrapped at its column's width:
+// a row when it is added, and every row again once the columns' widths
+// settle (a long list is measured once after a drag, not at each step).
+void fitRowsToText(QTableView *grid)
+{
+    grid->setWordWrap(true);
+    auto *settle = new QTimer(grid);
+    settle->setSingleShot(true);
+    settle->setInterval(100);
+    QObject::connect(settle, &QTimer::timeout, grid, [grid] { grid->resizeRowsToContents(); });
+    QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionResized, settle, qOverload<>(&QTimer::start));
+    QObject::connect(grid->model(), &QAbstractItemModel::rowsInserted, grid,
+                     [grid](const QModelIndex &, int first, int last) {
+                         for (int row = first; row <= last; ++row)
+                             grid->resizeRowToContents(row);
+                     });
 }
 
 // The entity pick list on the data module's connection.
@@ -219,7 +238,7 @@ void TfrmGeraArquivoTXT::build()
     lstStatus->verticalHeader()->hide();
     lstStatus->setShowGrid(false);
     lUpper->addWidget(lstStatus);
-    lUpper->addLayout(statusLegend(upper, 4, StatusListModel::stateIcon, StatusListModel::legenda));
+    lUpper->addLayout(statusLegend(upper, StatusList::Estados, StatusListModel::stateIcon, StatusListModel::legenda));
 
     DBGridLog = new QTableView(RzSplitter1);
     DBGridLog->setObjectName(QStringLiteral("DBGridLog"));
@@ -238,6 +257,8 @@ void TfrmGeraArquivoTXT::build()
     DBGridLog->setColumnWidth(ErrorListModel::ColId, 140);
     DBGridLog->setColumnWidth(ErrorListModel::ColErro, 320);
     DBGridLog->horizontalHeader()->setStretchLastSection(true);
+    // an error or its solution often takes two lines
+    fitRowsToText(DBGridLog);
     RzSplitter1->addWidget(upper);
     RzSplitter1->addWidget(DBGridLog);
     top->addWidget(RzSplitter1, 1);
@@ -583,7 +604,9 @@ int TfrmGeraArquivoTXT::errorPanePercent(const QString &saved)
 
 void TfrmGeraArquivoTXT::lstStatusDblClick(int row)
 {
-    if (row < 0 || row >= m_statusModel->count())
+    // (while a run works its files are still aside: a file of that name in
+    // the folder is the previous set's)
+    if (m_busy || row < 0 || row >= m_statusModel->count())
         return;
     AbreArquivoNoEditor(m_statusModel->line(row).caminho);
 }

@@ -9,19 +9,19 @@ StatusListModel::StatusListModel(QObject *parent) : QAbstractTableModel(parent) 
 
 QIcon StatusListModel::stateIcon(int estado)
 {
-    static QIcon icons[4];
+    static QIcon icons[StatusList::Estados];
     static bool made = false;
     if (!made) {
-        const QColor colours[4] = {QColor(220, 40, 40), QColor(40, 160, 60), QColor(230, 170, 20),
-                                   QColor(150, 150, 150)};
-        for (int i = 0; i < 4; ++i) {
+        const QColor colours[StatusList::Estados] = {QColor(220, 40, 40), QColor(40, 160, 60), QColor(230, 170, 20),
+                                                     QColor(150, 150, 150), QColor(60, 90, 170)};
+        for (int i = 0; i < StatusList::Estados; ++i) {
             QPixmap p(12, 12);
             p.fill(colours[i]);
             icons[i] = QIcon(p);
         }
         made = true;
     }
-    return estado >= 0 && estado < 4 ? icons[estado] : QIcon();
+    return estado >= 0 && estado < StatusList::Estados ? icons[estado] : QIcon();
 }
 
 QString StatusListModel::legenda(int estado)
@@ -35,6 +35,8 @@ QString StatusListModel::legenda(int estado)
         return QStringLiteral("Sendo Preenchido");
     case StatusList::NenhumaInformacao:
         return QStringLiteral("Nenhuma Informação Encontrada");
+    case StatusList::NaoGravado:
+        return QStringLiteral("Não Gravado");
     default:
         return {};
     }

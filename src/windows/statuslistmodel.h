@@ -29,7 +29,7 @@ public:
     // Legend of a state image.
     static QString legenda(int estado);
     // A state's image: a small square of its colour (red, green, amber,
-    // grey), as the lines show it.
+    // grey, blue), as the lines show it.
     static QIcon stateIcon(int estado);
 
     int rowCount(const QModelIndex &parent = {}) const override;

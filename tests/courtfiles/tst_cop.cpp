@@ -78,11 +78,17 @@ void removeOutputFolder(CopContext &)
 {
     QDir(g_outputFolder).removeRecursively();
 }
-// More than the file's write buffer, so the disk is written within the group.
-void manyRecords(CopContext &ctx)
+// More than the file's write buffer, so the disk is written within the
+// group: records of group "U"'s own layout (named as the group is).
+void manyOwnRecords(CopContext &ctx)
 {
-    for (int i = 0; i < 300; ++i)
-        copGroups().at(0).write(ctx);
+    const RecordLayout &layout = *copGroups().at(3).layout;
+    RecordValues row;
+    for (const Field &f : layout.fields)
+        if (!f.name.isEmpty())
+            row.insert(f.name, QStringLiteral("1"));
+    for (int i = 0; i < 1000; ++i)
+        ctx.frame->write(layout, row);
 }
 
 CopGroupDef group(void (*write)(CopContext &))
@@ -754,10 +760,11 @@ void TstCop::failureDuringTheRunSaysWhy_data()
 {
     QTest::addColumn<QString>("event");
     QTest::addColumn<QString>("message"); // %1: the file, %2: its folder
+    // (the group named once, not again by its records)
     QTest::newRow("disk full while a group is written")
         << "full"
-        << "Erro no grupo \"U - Despesas - Total por Recurso Ordinário/Vinculado\": Erro ao gravar o arquivo %1: COP "
-           "Identificação da Entidade: disco cheio\r\nO arquivo %1 não foi alterado.";
+        << "Erro no grupo \"U - Despesas - Total por Recurso Ordinário/Vinculado\": Erro ao gravar o arquivo %1: "
+           "disco cheio\r\nO arquivo %1 não foi alterado.";
     QTest::newRow("folder moved away")
         << "move"
         << "Não foi possível gravar o arquivo %1: a pasta %2 foi movida ou renomeada enquanto o arquivo era "
@@ -781,7 +788,7 @@ void TstCop::failureDuringTheRunSaysWhy()
         full = std::make_unique<test::FullDisk>(g_outputFolder);
         if (!full->ready())
             QSKIP(qPrintable(full->reason()));
-        u.write = manyRecords;
+        u.write = manyOwnRecords;
     } else {
         writePrevious(QDir(g_outputFolder).filePath(QStringLiteral("Lei4320.txt")));
         u.write = event == QLatin1String("move") ? moveOutputFolder : removeOutputFolder;

@@ -663,7 +663,11 @@ void TstFilegenRun::cancelAfterFile()
     if (cancelAt > 0) {
         const QString last = rec.events.at(rec.events.size() - 2);
         QCOMPARE(last, QStringLiteral("file %1").arg(cancelAt));
-        QCOMPARE(run.statusList()->line(written - 1).estado, int(StatusList::Sucesso));
+        // finished, written aside and not kept: no line says it is there
+        for (int i = 0; i < written; ++i) {
+            QCOMPARE(run.statusList()->line(i).estado, int(StatusList::NaoGravado));
+            QVERIFY(run.statusList()->line(i).caminho.isEmpty());
+        }
     }
     QCOMPARE(rec.events.last(), QStringLiteral("ended"));
     QVERIFY(!rec.events.contains(QStringLiteral("help")));
@@ -1151,8 +1155,8 @@ void TstFilegenRun::databaseErrorInFile()
     QCOMPARE(run.run(params(3)), GeraArquivoRun::Outcome::Failed);
 
     // what went wrong and in which file, no end message; the folder keeps
-    // what it had (nothing here) and the failing file's line stays "being
-    // filled"
+    // what it had (nothing here) and the failing file's line says it was
+    // not written
     QCOMPARE(rec.messages.size(), 1);
     QCOMPARE(rec.messages.first().kind, RunMessage::Kind::DatabaseError);
     const QString text = rec.messages.first().text;
@@ -1161,7 +1165,9 @@ void TstFilegenRun::databaseErrorInFile()
     QVERIFY(dlg.messages.isEmpty()); // the run shows no box itself
     QCOMPARE(filesInOutput(), 0);
     QCOMPARE(run.statusList()->count(), 5);
-    QCOMPARE(run.statusList()->line(4).estado, int(StatusList::SendoPreenchido));
+    QCOMPARE(run.statusList()->line(4).estado, int(StatusList::NaoGravado));
+    QVERIFY2(run.statusList()->line(4).nota.startsWith(QStringLiteral("Interrompido enquanto era preenchido")),
+             qPrintable(run.statusList()->line(4).nota));
     QCOMPARE(rec.events.last(), QStringLiteral("ended"));
     QVERIFY(!run.isRunning());
 }

@@ -11,7 +11,7 @@
 
 namespace divuv::test {
 
-FullDisk::FullDisk(const QString &folder) : m_folder(folder)
+FullDisk::FullDisk(const QString &folder, qint64 room) : m_folder(folder)
 {
     if (::geteuid() != 0) {
         m_reason = QStringLiteral("only the superuser mounts the full disk of the test");
@@ -29,9 +29,16 @@ FullDisk::FullDisk(const QString &folder) : m_folder(folder)
     const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     const char page[4096] = {};
     int err = 0;
-    while (fd >= 0 && err == 0)
-        if (::write(fd, page, sizeof page) < 0)
+    qint64 filled = 0;
+    while (fd >= 0 && err == 0) {
+        const ssize_t n = ::write(fd, page, sizeof page);
+        if (n < 0)
             err = errno;
+        else
+            filled += n;
+    }
+    if (fd >= 0 && room > 0 && ::ftruncate(fd, qMax<qint64>(0, filled - room)) != 0)
+        err = errno;
     if (fd >= 0)
         ::close(fd);
     if (err != ENOSPC)

@@ -3,10 +3,13 @@
 // window after a January run with errors is kept for review. A run that ends
 // badly keeps its rows on screen (printable after a failure; a stop or a
 // cancel leaves "Imprimir Erros" hidden), while the error list of the set it
-// leaves in the folder stays as it was. The grid and the status list show
-// the rows and lines the run announces, in the grid's colours.
+// leaves in the folder stays as it was, and none of its status lines says
+// that a file was made. The grid and the status list show the rows and lines
+// the run announces, in the grid's colours, each row of the grid as tall as
+// its text.
 
 #include "backgroundwork.h"
+#include "commitmentrules.h"
 #include "courtfile.h"
 #include "courtfileregistry.h"
 #include "courtfilerun.h"
@@ -14,24 +17,31 @@
 #include "dialogs.h"
 #include "dm.h"
 #include "errorlistmodel.h"
+#include "fulldisk.h"
 #include "geraarquivotxt.h"
 #include "ini.h"
 #include "paths.h"
 #include "productfixture.h"
 #include "reportpreview.h"
 #include "statuslistmodel.h"
+#include "texteditor.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <atomic>
+#include <memory>
 
 using namespace divuv;
 
@@ -45,6 +55,10 @@ private slots:
     void runEndingBadlyKeepsItsRowsOnScreen_data();
     void runEndingBadlyKeepsItsRowsOnScreen();
     void rowsAndLinesAsShown();
+    void badEndListsNoFileAsMade_data();
+    void badEndListsNoFileAsMade();
+    void twoLineRowsWholeAtTheFirstSplit_data();
+    void twoLineRowsWholeAtTheFirstSplit();
 };
 
 void TestErrorPane::percentFromSetting_data()
@@ -330,6 +344,261 @@ void TestErrorPane::rowsAndLinesAsShown()
              QStringLiteral("Arquivo Gerado em..."));
     list.clear();
     QCOMPARE(list.rowCount(), 0);
+}
+
+// A run that does not put its set in place leaves no line saying that a
+// file was made (the folder holds none of its files) nor one still being
+// filled: the lines of the files written aside, and of the file under way,
+// say they were not kept, show no count, size or path, and a double click
+// on them opens nothing (not the earlier set's file of that name). A stop
+// empties the list.
+void TestErrorPane::badEndListsNoFileAsMade_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<int>("during"); // the file under way when the run ends
+    QTest::addColumn<bool>("earlier"); // the folder holds an earlier run's file 5 (else it is empty)
+    QTest::newRow("cancelled during file 16, into an empty folder") << "cancel" << 16 << false;
+    QTest::newRow("cancelled during file 39, over an earlier run's file") << "cancel" << 39 << true;
+    QTest::newRow("stopped at file 8: revenue without court code (fault patch)") << "stop" << 8 << false;
+    QTest::newRow("database error in file 16") << "database" << 16 << false;
+    QTest::newRow("disk full in file 16") << "full" << 16 << false;
+}
+
+void TestErrorPane::badEndListsNoFileAsMade()
+{
+    QFETCH(QString, end);
+    QFETCH(int, during);
+    QFETCH(bool, earlier);
+    test::ProductFixture fx;
+    RecordingDialogs dialogs;
+    Tdm module;
+    QTemporaryDir out;
+    std::unique_ptr<test::FullDisk> full;
+    if (end == QLatin1String("full")) {
+        // room for the claim and the first files, not for file 16
+        full = std::make_unique<test::FullDisk>(out.path(), 96 * 1024);
+        if (!full->ready())
+            QSKIP(qPrintable(full->reason()));
+    }
+    if (end == QLatin1String("stop"))
+        fx.applyFault(dbgen::Fault::ExportWithoutCourtCode);
+    QStringList opened;
+    setEditorLauncher([&opened](const QString &commandLine) {
+        opened << commandLine;
+        return true;
+    });
+    const auto noEditor = qScopeGuard([] { setEditorLauncher({}); });
+    fx.setIniValue(QStringLiteral("TCEQJ"), QStringLiteral("BLOCO_NOTAS"), QCoreApplication::applicationFilePath());
+
+    TfrmGeraArquivoTXT w;
+    w.resize(1366, 768);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.cboMesSAGRES->setFocus();
+    QTest::keyClicks(w.cboMesSAGRES, QStringLiteral("03"));
+    w.edEmpresa->setFocus();
+    QTest::keyClicks(w.edEmpresa, QStringLiteral("1"));
+    QTest::keyClick(w.edEmpresa, Qt::Key_Return);
+    w.edCaminho->setFocus();
+    w.edCaminho->selectAll();
+    QTest::keyClicks(w.edCaminho, out.path() + QLatin1Char('/'));
+    const QString prefix = GeraArquivoRun::filePrefix(w.edUnidade->text(), QDate(2012, 3, 31));
+    const QString earlierFile = out.filePath(prefix + courtFile(5)->name);
+    if (earlier) {
+        QFile f(earlierFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("anterior\r\n");
+    }
+
+    // Every file writes one line; the file under way does what ends the run.
+    std::atomic<bool> underWay = false;
+    QList<CourtFileDef> files = courtFiles();
+    for (CourtFileDef &d : files)
+        d.write = [&end, during, &underWay](CourtFile &f) {
+            if (f.number() == during) {
+                underWay = true;
+                if (end == QLatin1String("cancel")) // a query of minutes, cancelled
+                    f.connection().scalar(
+                        QStringLiteral("SELECT COUNT(*) FROM RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c, RDB$FIELDS d"));
+                if (end == QLatin1String("database"))
+                    f.connection().scalar(QStringLiteral("SELECT NO_SUCH_COLUMN FROM DESDIS"));
+                if (end == QLatin1String("full")) {
+                    const RecordLayout wide(QStringLiteral("linha"), {Field::value(QStringLiteral("N"), 100)});
+                    for (int i = 0; i < 20000; ++i)
+                        f.write(wide, {{QStringLiteral("N"), i}});
+                }
+            }
+            f.rowsFound(1);
+            const RecordLayout line(QStringLiteral("linha"), {Field::value(QStringLiteral("N"), 2)});
+            f.write(line, {{QStringLiteral("N"), f.number()}});
+            f.rowDone();
+        };
+    w.run().setFiles(files);
+    // "Cancelar" clicked while the file is under way
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, &w, [&] {
+        if (end == QLatin1String("cancel") && underWay && w.BitParar->isEnabled() && !w.btnGeraArq->isEnabled()) {
+            underWay = false;
+            QTest::mouseClick(w.BitParar, Qt::LeftButton);
+        }
+    });
+    user.start(20);
+    QTest::mouseClick(w.btnGeraArq, Qt::LeftButton);
+    user.stop();
+
+    // the run's box, and the folder as it was
+    QCOMPARE(dialogs.messages.size(), 1);
+    const QString box = dialogs.texts().first();
+    const QString underWayName = prefix + courtFile(during)->name;
+    if (end == QLatin1String("cancel"))
+        QCOMPARE(box, QStringLiteral("Operação Cancelada!!\r\rOs arquivos que já estavam na pasta foram mantidos."));
+    else if (end == QLatin1String("stop"))
+        QVERIFY2(box.startsWith(QStringLiteral("Existem Registro Sem Relacionamento de Receita Orçamentária")),
+                 qPrintable(box));
+    else if (end == QLatin1String("database"))
+        QVERIFY2(box.contains(QStringLiteral("NO_SUCH_COLUMN")) && box.contains(underWayName, Qt::CaseInsensitive),
+                 qPrintable(box));
+    else
+        QCOMPARE(box, QStringLiteral("Erro ao gravar o arquivo %1: disco cheio").arg(underWayName));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files),
+             earlier ? QStringList{QFileInfo(earlierFile).fileName()} : QStringList{});
+
+    // the lines on screen
+    const StatusListModel &lines = *w.statusModel();
+    const auto shown = [&lines](int row, int column, int role = Qt::DisplayRole) {
+        return lines.data(lines.index(row, column), role);
+    };
+    if (end == QLatin1String("stop")) {
+        QCOMPARE(lines.rowCount(), 0);
+        return;
+    }
+    const auto positionOf = [&files](int number) { // in the run
+        int at = 0;
+        while (files.at(at).number != number)
+            ++at;
+        return at;
+    };
+    const int position = positionOf(during);
+    QCOMPARE(lines.rowCount(), position + 1);
+    QCOMPARE(shown(position, StatusListModel::ColArquivo).toString(), underWayName);
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        const QString name = shown(row, StatusListModel::ColArquivo).toString();
+        QVERIFY2(shown(row, StatusListModel::ColArquivo, Qt::UserRole).toInt() == StatusList::NaoGravado,
+                 qPrintable(name + QStringLiteral(": ") +
+                            shown(row, StatusListModel::ColArquivo, Qt::ToolTipRole).toString()));
+        for (int column : {StatusListModel::ColLinhas, StatusListModel::ColData, StatusListModel::ColTamanho,
+                           StatusListModel::ColCaminho})
+            QVERIFY2(shown(row, column).toString().isEmpty(), qPrintable(name));
+        const QString said = shown(row, StatusListModel::ColArquivo, Qt::ToolTipRole).toString();
+        QVERIFY2(said.contains(QStringLiteral("não foi gravado"), Qt::CaseInsensitive), qPrintable(said));
+        QVERIFY2(said.startsWith(QStringLiteral("Interrompido")) == (row == position), qPrintable(said));
+    }
+    // the legend says what the lines' image means
+    bool legend = false;
+    for (const QLabel *label : w.findChildren<QLabel *>())
+        legend = legend || (label->isVisible() && label->text() == StatusListModel::legenda(StatusList::NaoGravado));
+    QVERIFY(legend);
+    // a double click on a line not kept, and on the file under way, opens nothing
+    for (int row : {positionOf(5), position}) {
+        const QRect cell = w.lstStatus->visualRect(lines.index(row, StatusListModel::ColArquivo));
+        QVERIFY(!cell.isEmpty());
+        QTest::mouseDClick(w.lstStatus->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    QCOMPARE(opened, QStringList{});
+    QVERIFY(w.close());
+}
+
+// The error list's rows are as tall as their texts, wrapped at the columns'
+// widths: at the height the error pane opens with on the first error, a
+// two-line error or solution is whole, as are those of fewer lines.
+void TestErrorPane::twoLineRowsWholeAtTheFirstSplit_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("pointSize"); // the desktop's font; 0: the toolkit's
+    QTest::newRow("1366x768, a desktop's 11 pt font") << QSize(1366, 768) << 11;
+    QTest::newRow("1024x768, the toolkit's font") << QSize(1024, 768) << 0;
+}
+
+void TestErrorPane::twoLineRowsWholeAtTheFirstSplit()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, pointSize);
+    const QFont font = QApplication::font();
+    const auto restoreFont = qScopeGuard([font] { QApplication::setFont(font); });
+    if (pointSize > 0)
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), pointSize));
+    test::ProductFixture fx;
+    RecordingDialogs dialogs;
+    Tdm module;
+    QTemporaryDir out;
+
+    TfrmGeraArquivoTXT w;
+    w.resize(size);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.cboMesSAGRES->setFocus();
+    QTest::keyClicks(w.cboMesSAGRES, QStringLiteral("03"));
+    w.edEmpresa->setFocus();
+    QTest::keyClicks(w.edEmpresa, QStringLiteral("1"));
+    QTest::keyClick(w.edEmpresa, Qt::Key_Return);
+    w.edCaminho->setFocus();
+    w.edCaminho->selectAll();
+    QTest::keyClicks(w.edCaminho, out.path() + QLatin1Char('/'));
+
+    // the commitments' funding links not related (two lines each), and a
+    // short one
+    QList<CourtFileDef> files = courtFiles();
+    for (CourtFileDef &d : files)
+        d.write = [](CourtFile &f) {
+            f.rowsFound(1);
+            const RecordLayout line(QStringLiteral("linha"), {Field::value(QStringLiteral("N"), 2)});
+            f.write(line, {{QStringLiteral("N"), f.number()}});
+            f.rowDone();
+            if (f.number() == 14 || f.number() == 17)
+                f.erro(f.number(), QStringLiteral("EMPENHO"), QStringLiteral("EMPENHO: %1").arg(f.number()),
+                       vinculoSemRelacionamentoErro(), vinculoSemRelacionamentoSolucao());
+            if (f.number() == 3)
+                f.erro(3, QStringLiteral("PROGRAMA"), QStringLiteral("1"), QStringLiteral("SEM DESCRIÇÃO"),
+                       QStringLiteral("INFORME"));
+        };
+    w.run().setFiles(files);
+    QTest::mouseClick(w.btnGeraArq, Qt::LeftButton);
+    QCOMPARE(dialogs.texts(),
+             QStringList{QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir")});
+    QCOMPARE(w.splitterPercent(), TfrmGeraArquivoTXT::errorPanePercent(QString()));
+
+    QTableView *grid = w.DBGridLog;
+    QCOMPARE(grid->model()->rowCount(), 3);
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    const QFontMetrics metrics(grid->font());
+    // the height the text of a cell takes, wrapped at its width
+    const auto textHeight = [&](int row, int column) {
+        const QModelIndex index = grid->model()->index(row, column);
+        const QRect cell = grid->visualRect(index);
+        return metrics
+            .boundingRect(QRect(0, 0, cell.width() - 2 * margin, 10000), Qt::TextWordWrap, index.data().toString())
+            .height();
+    };
+    // (the error of the first row takes two lines: what was cut)
+    QVERIFY2(textHeight(1, ErrorListModel::ColErro) > metrics.lineSpacing(),
+             qPrintable(QString::number(textHeight(1, ErrorListModel::ColErro))));
+    const auto whole = [&] {
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            for (int column :
+                 {ErrorListModel::ColTipo, ErrorListModel::ColId, ErrorListModel::ColErro, ErrorListModel::ColCorrigir})
+                if (textHeight(row, column) > grid->visualRect(grid->model()->index(row, column)).height())
+                    return false;
+        return true;
+    };
+    QTRY_VERIFY(whole());
+    // the first two-line row is on screen, whole, at the pane's opening height
+    QVERIFY(grid->isVisible());
+    QVERIFY2(grid->rowViewportPosition(1) + grid->rowHeight(1) <= grid->viewport()->height(),
+             qPrintable(QStringLiteral("%1 + %2 > %3")
+                            .arg(grid->rowViewportPosition(1))
+                            .arg(grid->rowHeight(1))
+                            .arg(grid->viewport()->height())));
+    QVERIFY(w.close());
 }
 
 QTEST_MAIN(TestErrorPane)
