@@ -643,7 +643,7 @@ void TestGeneratorWindow::runWhoseConnectionCannotOpenSaysWhy()
 
     QCOMPARE(dialogs.texts(), QStringList{said});
     QVERIFY(run->isEnabled());
-    QCOMPARE(RunAttachment::attachesUnderWay(), 0);
+    QTRY_COMPARE(RunAttachment::attachesUnderWay(), 0); // (the attempt's thread ends as it hands over)
     QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(earlier).fileName()});
     QFile f(earlier);
     QVERIFY(f.open(QIODevice::ReadOnly));
