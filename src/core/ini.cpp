@@ -237,6 +237,7 @@ std::mutex g_writeMutex;
 std::condition_variable g_writerDone;
 bool g_writing = false; // a writer of this process has its turn
 
+// A writer's turn among this process's writers, waited for at most msecs.
 class WriteTurn {
 public:
     explicit WriteTurn(int msecs)
