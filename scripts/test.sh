@@ -4,7 +4,8 @@
 #   scripts/test.sh --asan   the same suite under AddressSanitizer (folder build-asan/)
 #   scripts/test.sh --tsan   the tests that run threads (the run's thread, the
 #                            sheet writer, the background work, the server
-#                            watch) under ThreadSanitizer (folder build-tsan/)
+#                            watch, the ini lock's bounded wait) under
+#                            ThreadSanitizer (folder build-tsan/)
 # With CI set (the CI job), warnings are errors. The normal build also reads
 # the report exports back with LibreOffice (the tests labelled libreoffice,
 # installed here with --tests); the sanitizer builds leave them out.
@@ -27,12 +28,12 @@ if [ "${1:-}" = "--asan" ]; then
   export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
   tests=(-LE libreoffice)
 fi
-threaded=(tst_database tst_connecttimeout tst_serverroad tst_backgroundwork tst_workbooks tst_filegen_run tst_cop
+threaded=(tst_database tst_connecttimeout tst_serverroad tst_backgroundwork tst_workbooks tst_filegen_run tst_cop tst_ini
           tst_generatorwindow tst_frmcop tst_annexwindow tst_workbookwindows tst_errorpane)
 if [ "${1:-}" = "--tsan" ]; then
   dir=build-tsan
   flags=(-DCMAKE_BUILD_TYPE=Debug -DDIVUV_TSAN=ON)
-  targets=(--target "${threaded[@]}")
+  targets=(--target "${threaded[@]}" divuv_writechild)
   tests=(-R "^($(IFS='|'; echo "${threaded[*]}"))\$")
   export TSAN_OPTIONS="halt_on_error=1 detect_deadlocks=0 die_after_fork=0 suppressions=$PWD/scripts/tsan.supp"
   # The sanitizer's shadow memory sits at fixed addresses: a mapping that lands

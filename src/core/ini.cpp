@@ -13,10 +13,16 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <mutex>
 #include <optional>
+#include <pthread.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -226,37 +232,152 @@ std::atomic<int> g_lockWaitMsecs{5000};
 
 // The writers of this process take turns here too: the lock of the file
 // system may be one per process (where locks of one open file are not had).
+// Their wait here counts in the same bound.
 std::mutex g_writeMutex;
+std::condition_variable g_writerDone;
+bool g_writing = false; // a writer of this process has its turn
 
-// A write lock on one lock file: a region lock of its open file (fcntl,
-// which network file systems pass on to the server), held from acquire()
-// until the object ends. The lock file exists only while it is held: the
-// holder removes it before letting it go, and a writer that got the lock of
-// a file removed meanwhile opens the new one and tries again.
+// A writer's turn among this process's writers, waited for at most msecs.
+class WriteTurn {
+public:
+    explicit WriteTurn(int msecs)
+    {
+        std::unique_lock lock(g_writeMutex);
+        m_had = g_writerDone.wait_for(lock, std::chrono::milliseconds(msecs), [] { return !g_writing; });
+        if (m_had)
+            g_writing = true;
+    }
+    ~WriteTurn()
+    {
+        if (!m_had)
+            return;
+        {
+            const std::lock_guard lock(g_writeMutex);
+            g_writing = false;
+        }
+        g_writerDone.notify_one();
+    }
+    WriteTurn(const WriteTurn &) = delete;
+    WriteTurn &operator=(const WriteTurn &) = delete;
+
+    bool had() const { return m_had; }
+
+private:
+    bool m_had = false;
+};
+
+// Why a write was refused, the lock being held past a wait of msecs.
+QString heldTooLong(int msecs)
+{
+    const int seconds = qMax(1, (msecs + 999) / 1000);
+    return QStringLiteral("outro usuário ou programa está alterando o arquivo e não o liberou em %1; tente de novo")
+        .arg(secondsText(seconds));
+}
+
+void doNothing(int) {}
+
+// The signal that ends a wait for a lock at its bound: a real-time signal
+// that nothing else of the process handles, whose handler does nothing (and
+// does not restart the wait, which so ends with EINTR). 0 when none is free.
+int boundSignal()
+{
+    static const int signal = [] {
+        for (int s = SIGRTMAX; s >= SIGRTMIN; --s) {
+            struct sigaction old {};
+            if (::sigaction(s, nullptr, &old) != 0 || old.sa_handler != SIG_DFL)
+                continue;
+            struct sigaction mine {};
+            mine.sa_handler = doNothing;
+            sigemptyset(&mine.sa_mask);
+            if (::sigaction(s, &mine, nullptr) == 0)
+                return s;
+        }
+        return 0;
+    }();
+    return signal;
+}
+
+// Ends this thread's blocking waits at a deadline: a timer of the thread's
+// own sends it the bound's signal at the deadline, and every 10 ms after it
+// (for a signal that came just before a wait began). No other thread is
+// disturbed. Without a free signal or a timer, isSet() is false.
+class WaitBound {
+public:
+    explicit WaitBound(const QDeadlineTimer &deadline)
+    {
+        const int signal = boundSignal();
+        if (signal == 0)
+            return;
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, signal);
+        if (::pthread_sigmask(SIG_UNBLOCK, &set, &m_mask) != 0)
+            return;
+        struct sigevent ev {};
+        ev.sigev_notify = SIGEV_THREAD_ID;
+        ev.sigev_signo = signal;
+        ev._sigev_un._tid = ::gettid();
+        if (::timer_create(CLOCK_MONOTONIC, &ev, &m_timer) == 0) {
+            const qint64 ns = qMax<qint64>(deadline.remainingTimeNSecs(), 1);
+            struct itimerspec when {};
+            when.it_value.tv_sec = time_t(ns / 1000000000);
+            when.it_value.tv_nsec = long(ns % 1000000000);
+            when.it_interval.tv_nsec = 10000000;
+            if (::timer_settime(m_timer, 0, &when, nullptr) == 0) {
+                m_set = true;
+                return;
+            }
+            ::timer_delete(m_timer);
+        }
+        ::pthread_sigmask(SIG_SETMASK, &m_mask, nullptr);
+    }
+    ~WaitBound()
+    {
+        if (!m_set)
+            return;
+        // (a signal of the timer not yet handled is handled as this returns)
+        ::timer_delete(m_timer);
+        ::pthread_sigmask(SIG_SETMASK, &m_mask, nullptr);
+    }
+    WaitBound(const WaitBound &) = delete;
+    WaitBound &operator=(const WaitBound &) = delete;
+
+    bool isSet() const { return m_set; }
+
+private:
+    timer_t m_timer{};
+    sigset_t m_mask{};
+    bool m_set = false;
+};
+
+// A write lock on one lock file, of both kinds a program can take of a
+// whole file: a region lock of its open file (fcntl, which network file
+// systems pass on to the server) and a lock of the file (flock); a holder of
+// either kind is waited for. The lock is held from acquire() until the
+// object ends. A writer waits in the system's queue of the lock and is woken
+// as it is let go, so writes that follow each other never keep a waiting
+// writer out. The lock file stays when the lock is let go: removed, its
+// waiters would be left with the lock of a file nobody else locks any more,
+// and would have to begin again behind the writer that made the next one.
+// A writer that got the lock of a file removed meanwhile (by another
+// program) opens the new one and tries again.
 class WriteLock {
 public:
     explicit WriteLock(const QString &path) : m_path(QFile::encodeName(path)) {}
     ~WriteLock()
     {
-        if (m_fd < 0)
-            return;
-        if (m_locked)
-            ::unlink(m_path.constData());
-        ::close(m_fd); // the lock goes with it
+        if (m_fd >= 0)
+            ::close(m_fd); // the locks go with it
     }
     WriteLock(const WriteLock &) = delete;
     WriteLock &operator=(const WriteLock &) = delete;
 
     // False with the reason, in Portuguese, when the lock file cannot be made
-    // or another writer holds the lock longer than msecs.
-    bool acquire(int msecs, QString *reason)
+    // or another writer holds the lock past the deadline (of a wait of msecs).
+    bool acquire(const QDeadlineTimer &deadline, int msecs, QString *reason)
     {
-        const QDeadlineTimer deadline(msecs);
         const auto timedOut = [&] {
-            const int seconds = qMax(1, (msecs + 999) / 1000);
-            *reason = QStringLiteral("outro usuário ou programa está alterando o arquivo e não o liberou em %1; "
-                                     "tente de novo")
-                          .arg(secondsText(seconds));
+            *reason = heldTooLong(msecs);
             return false;
         };
         for (;;) {
@@ -266,29 +387,25 @@ public:
                 return false;
             }
             ::fchmod(m_fd, 0666); // any user's writer takes its turn (only the file's owner can)
-            int err = 0;
-            while ((err = tryLock()) == EAGAIN || err == EACCES) {
-                if (deadline.hasExpired()) {
-                    closeFile();
-                    return timedOut();
-                }
-                QThread::msleep(10);
+            const Got region = lockRegion(deadline);
+            const Got file = region == Got::Held ? Got::Held : lockFile(deadline);
+            if (region == Got::Held || file == Got::Held) {
+                closeFile();
+                return timedOut();
             }
-            if (err != 0) {
+            if (region == Got::None && file == Got::None) {
                 // no locks on this file system: written as before, unlocked
                 closeFile();
                 ::unlink(m_path.constData());
                 return true;
             }
-            // Still the lock file in place (its holder did not remove it
-            // while we waited): ours.
+            // Still the lock file in place (nobody removed it while we
+            // waited): ours.
             struct stat mine {};
             struct stat there {};
             if (::fstat(m_fd, &mine) == 0 && ::stat(m_path.constData(), &there) == 0 && mine.st_dev == there.st_dev &&
-                mine.st_ino == there.st_ino) {
-                m_locked = true;
+                mine.st_ino == there.st_ino)
                 return true;
-            }
             closeFile();
             if (deadline.hasExpired())
                 return timedOut();
@@ -296,29 +413,86 @@ public:
     }
 
 private:
+    // Had: the lock is ours; Held: another holds it past the deadline; None:
+    // the file system has no such lock.
+    enum class Got { Had, Held, None };
+
     void closeFile()
     {
         ::close(m_fd);
         m_fd = -1;
     }
-    // 0 when the lock is had; the error otherwise (EAGAIN or EACCES: held).
-    int tryLock()
+
+    // A lock of the open file, so threads take turns as well; a system
+    // without such locks takes a lock of the process.
+    Got lockRegion(const QDeadlineTimer &deadline)
     {
         struct flock fl {};
         fl.l_type = F_WRLCK;
         fl.l_whence = SEEK_SET;
-        // A lock of the open file, so threads take turns as well; a system
-        // without such locks takes a lock of the process.
-        if (::fcntl(m_fd, F_OFD_SETLK, &fl) == 0)
-            return 0;
-        if (errno == EINVAL && ::fcntl(m_fd, F_SETLK, &fl) == 0)
-            return 0;
-        return errno;
+        int tryLock = F_OFD_SETLK;
+        int waitLock = F_OFD_SETLKW;
+        if (::fcntl(m_fd, tryLock, &fl) == 0)
+            return Got::Had;
+        if (errno == EINVAL) {
+            tryLock = F_SETLK;
+            waitLock = F_SETLKW;
+            if (::fcntl(m_fd, tryLock, &fl) == 0)
+                return Got::Had;
+        }
+        if (errno != EAGAIN && errno != EACCES)
+            return Got::None;
+        return waitFor(
+            deadline, [&] { return ::fcntl(m_fd, waitLock, &fl); }, [&] { return ::fcntl(m_fd, tryLock, &fl); });
     }
+
+    // A lock of the whole file. On an SMB share it is the server's region
+    // lock, the one lockRegion() took already (a second one of the same
+    // open file would wait for the first): not taken again.
+    Got lockFile(const QDeadlineTimer &deadline)
+    {
+        struct statfs fs {};
+        if (::fstatfs(m_fd, &fs) == 0 && (fs.f_type == kCifsMagic || fs.f_type == kSmb2Magic))
+            return Got::None;
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+            return Got::Had;
+        if (errno != EWOULDBLOCK)
+            return Got::None;
+        return waitFor(
+            deadline, [&] { return ::flock(m_fd, LOCK_EX); }, [&] { return ::flock(m_fd, LOCK_EX | LOCK_NB); });
+    }
+
+    // Waits for a lock that another holds, in the system's queue (wait()
+    // blocks until the lock is had: 0, else -1 and errno), until the
+    // deadline. Where the wait cannot be bounded, or fails otherwise, the
+    // lock is tried (tryLock(): 0 when had) every 10 ms until the deadline.
+    template <typename Wait, typename Try> Got waitFor(const QDeadlineTimer &deadline, Wait wait, Try tryLock)
+    {
+        const WaitBound bound(deadline);
+        bool queued = bound.isSet();
+        for (;;) {
+            if (deadline.hasExpired())
+                return Got::Held;
+            if (queued) {
+                if (wait() == 0)
+                    return Got::Had;
+                // (the bound's signal, or another one: the deadline decides)
+                if (errno == EINTR)
+                    continue;
+                // (a wait the system refuses, for a deadlock it sees...)
+                queued = false;
+            } else if (tryLock() == 0) {
+                return Got::Had;
+            }
+            QThread::msleep(10);
+        }
+    }
+
+    static constexpr decltype(statfs::f_type) kCifsMagic = 0xFF534D42;
+    static constexpr decltype(statfs::f_type) kSmb2Magic = 0xFE534D42;
 
     QByteArray m_path;
     int m_fd = -1;
-    bool m_locked = false;
 };
 
 } // namespace
@@ -414,10 +588,12 @@ bool IniFile::WriteString(const QString &section, const QString &key, const QStr
 
     // Read, changed and written under the lock: another writer's key, written
     // meanwhile, is not lost.
-    const std::lock_guard turn(g_writeMutex);
+    const int wait = g_lockWaitMsecs;
+    const QDeadlineTimer deadline(wait, Qt::PreciseTimer);
+    const WriteTurn turn(wait);
     WriteLock lock(lockFileName(m_fileName));
-    QString lockReason;
-    if (!lock.acquire(g_lockWaitMsecs, &lockReason)) {
+    QString lockReason = heldTooLong(wait); // (also when this program's other writer keeps its turn)
+    if (!turn.had() || !lock.acquire(deadline, wait, &lockReason)) {
         m_error = QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(m_fileName, lockReason);
         return fail(lockReason);
     }

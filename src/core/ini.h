@@ -18,10 +18,12 @@
 // - A write holds a lock for its read, change and write, so writers of one
 //   file (users sharing the data folder, from any machine whose file system
 //   passes locks on) take turns and every key written is kept. The lock is
-//   taken on a hidden file beside the ini file (".TCEQJPARAM.ini.lock"),
-//   removed again when the write ends; a writer waits for it at most
-//   lockWaitMsecs() and then fails, naming the file. On a file system that
-//   has no locks the write goes on without one.
+//   taken on a hidden file beside the ini file (".TCEQJPARAM.ini.lock",
+//   which stays there), of both kinds a program can take of a whole file
+//   (fcntl's and flock's): another program holding either is waited for. A
+//   writer waits in the system's queue of the lock, so others' short writes
+//   never keep it out, at most lockWaitMsecs(), and then fails naming the
+//   file. On a file system that has no locks the write goes on without one.
 
 #include <QString>
 

@@ -79,6 +79,9 @@ void attach(const std::shared_ptr<RunAttachment::Opening> &opening, const db::Co
         connection->open(params);
     } catch (...) {
         failure = std::current_exception();
+        // a connection that did not open is handed over as its failure
+        // alone, never as a connection to use
+        connection.reset();
     }
     {
         const std::lock_guard lock(opening->mutex);

@@ -19,7 +19,9 @@ public:
     // (the data module asks the user when it must). False, after the error's
     // box, when it cannot be known.
     bool prepare();
-    // The run's connection (on the run's thread): opened at first use. The
+    // The run's connection (on the run's thread): opened at first use; an
+    // attachment that cannot be opened throws what the attempt said (the
+    // server did not answer, refused, did not take the login...). The
     // attach runs on a thread of its own, which a cancel leaves behind: a
     // cancel while it is under way ends this call at once with a DbError
     // whose isCancelled() is true, and that thread closes the attachment it

@@ -5,15 +5,20 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <memory>
+#include <thread>
 
 using divuv::IniFile;
 
@@ -310,21 +315,25 @@ private slots:
         QCOMPARE(readFile(dir.filePath("ok.ini")), kSample);
         QVERIFY(QFileInfo(dir.filePath("pasta2.ini")).isDir());
         QVERIFY(!QFileInfo::exists(dir.filePath("sem-pasta")));
-        // Nothing else is left behind (no temporary copy).
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList({"ok.ini", "pasta2.ini"}));
+        // Nothing else is left behind (no temporary copy) but the lock file
+        // of a write that came as far as the lock.
+        QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        left.removeOne(QFileInfo(IniFile::lockFileName(dir.filePath(file))).fileName());
+        QCOMPARE(left, QStringList({"ok.ini", "pasta2.ini"}));
     }
 
-    // Writers of one file at once (users sharing the data folder): each
-    // takes its turn, every key written is kept.
+    // Ten writers of one file at once (users sharing the data folder), each
+    // writing its keys one after the other: each waits its turn, none is kept
+    // out by the others' short writes, every key written is kept. The lock
+    // file stays, free, beside the file.
     void writersAtOnceKeepEveryKey()
     {
         QTemporaryDir dir;
         const QString file = dir.filePath("TCEQJPARAM.ini");
         writeFile(file, "[TCEQJ]\r\nCAMINHO=/dados/\r\n");
         const QString program = QDir(QCoreApplication::applicationDirPath()).filePath("divuv_writechild");
-        const QStringList prefixes{"A", "B", "C"};
-        const int keys = 60;
+        const QStringList prefixes{"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"};
+        const int keys = 100;
         std::vector<std::unique_ptr<QProcess>> writers;
         for (const QString &prefix : prefixes) {
             auto p = std::make_unique<QProcess>();
@@ -345,15 +354,33 @@ private slots:
                     lost << prefix + QString::number(i);
         QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("%1 keys lost: ").arg(lost.size()) + lost.join(' ')));
         QCOMPARE(ini.ReadString("TCEQJ", "CAMINHO"), QStringLiteral("/dados/"));
-        // the lock file is gone with the last write
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{"TCEQJPARAM.ini"});
+                 QStringList({".TCEQJPARAM.ini.lock", "TCEQJPARAM.ini"}));
     }
 
-    // A writer that holds the file longer than the wait: the write fails
-    // naming the file, the file stays as it was; once let go, it is written.
-    void writerHeldTooLongIsTold()
+    // Another program holding the lock file, with a lock of either kind
+    // (fcntl's of its open file or of its process, or flock's): a write
+    // waits for it. Kept past the wait, the write fails after the wait
+    // naming the file, the file as it was; let go during the wait, the write
+    // goes on at once.
+    void writeWaitsForAnotherHolder_data()
     {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("letGo"); // within the wait
+        const struct {
+            const char *name;
+            int kind;
+        } kinds[] = {{"fcntl, open file", F_OFD_SETLK}, {"fcntl, process", F_SETLK}, {"flock", LOCK_EX}};
+        for (const auto &k : kinds) {
+            QTest::addRow("%s, kept", k.name) << k.kind << false;
+            QTest::addRow("%s, let go", k.name) << k.kind << true;
+        }
+    }
+
+    void writeWaitsForAnotherHolder()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, letGo);
         QTemporaryDir dir;
         const QString file = dir.filePath("COP4320.ini");
         writeFile(file, "[COP]\r\nEMPRESA=1\r\n");
@@ -361,25 +388,49 @@ private slots:
         QCOMPARE(QFileInfo(lockFile).fileName(), QStringLiteral(".COP4320.ini.lock"));
         const int fd = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         QVERIFY(fd >= 0);
-        struct flock fl {};
-        fl.l_type = F_WRLCK;
-        fl.l_whence = SEEK_SET;
-        QCOMPARE(::fcntl(fd, F_OFD_SETLK, &fl), 0);
+        const auto lock = [&](bool locked) {
+            if (kind == LOCK_EX)
+                return ::flock(fd, locked ? LOCK_EX | LOCK_NB : LOCK_UN);
+            struct flock fl {};
+            fl.l_type = locked ? F_WRLCK : F_UNLCK;
+            fl.l_whence = SEEK_SET;
+            return ::fcntl(fd, kind, &fl);
+        };
+        QCOMPARE(lock(true), 0);
+        const auto closeFd = qScopeGuard([fd] { ::close(fd); });
 
         const int wait = IniFile::lockWaitMsecs();
-        IniFile::setLockWaitMsecs(300);
+        IniFile::setLockWaitMsecs(letGo ? 5000 : 400);
+        const auto restore = qScopeGuard([wait] { IniFile::setLockWaitMsecs(wait); });
+        std::thread holder;
+        if (letGo)
+            holder = std::thread([&] {
+                QThread::msleep(200);
+                lock(false);
+            });
+        QElapsedTimer took;
+        took.start();
         IniFile ini(file);
         const bool written = ini.WriteString("COP", "CAMINHO", "/saida/Lei4320.txt");
-        IniFile::setLockWaitMsecs(wait);
+        const qint64 waited = took.elapsed();
+        if (holder.joinable())
+            holder.join();
+
+        if (letGo) {
+            QVERIFY2(written, qPrintable(ini.errorString()));
+            QVERIFY2(waited >= 190 && waited < 2000, qPrintable(QString::number(waited)));
+            QCOMPARE(readFile(file), QByteArray("[COP]\r\nEMPRESA=1\r\nCAMINHO=/saida/Lei4320.txt\r\n"));
+            return;
+        }
         QVERIFY(!written);
+        QVERIFY2(waited >= 390, qPrintable(QString::number(waited)));
         QCOMPARE(ini.errorString(),
                  QStringLiteral("Não foi possível gravar o arquivo %1: outro usuário ou programa está alterando o "
                                 "arquivo e não o liberou em 1 segundo; tente de novo.")
                      .arg(file));
         QCOMPARE(readFile(file), QByteArray("[COP]\r\nEMPRESA=1\r\n"));
 
-        ::unlink(QFile::encodeName(lockFile).constData());
-        ::close(fd);
+        QCOMPARE(lock(false), 0);
         QVERIFY2(ini.WriteString("COP", "CAMINHO", "/saida/Lei4320.txt"), qPrintable(ini.errorString()));
         QCOMPARE(readFile(file), QByteArray("[COP]\r\nEMPRESA=1\r\nCAMINHO=/saida/Lei4320.txt\r\n"));
     }

@@ -190,6 +190,7 @@ private slots:
             QCOMPARE(readAll(dir.filePath(name)), "PREVIOUS " + name.toUtf8() + "\r\n");
         QStringList left = entries(dir.path());
         left.removeOne(QStringLiteral(".divuv-geracao")); // the set's staging, for its run to drop
+        left.removeOne(QStringLiteral(".TCEQJPARAM.ini.lock")); // the settings' lock file, which stays
         QCOMPARE(left, previous);
     }
 

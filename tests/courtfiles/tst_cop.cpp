@@ -667,7 +667,8 @@ void TstCop::cancelStopsAtOnce()
     const CopParams p = march();
     writePrevious(p.caminho);
     QStringList before = entries();
-    before << QStringLiteral("COP4320.ini"); // written before the groups
+    // written before the groups, with the lock file of its writes (which stays)
+    before << QStringLiteral("COP4320.ini") << QStringLiteral(".COP4320.ini.lock");
     before.sort();
 
     CopRun cop([this]() -> db::Connection & { return m_fx->db(); });
@@ -732,7 +733,8 @@ void TstCop::failureSaysWhy()
     writePrevious(m_dir.filePath(QStringLiteral("Lei4320.txt")));
     QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("pasta")));
     QStringList before = entries();
-    before << QStringLiteral("COP4320.ini"); // written before the groups
+    // written before the groups, with the lock file of its writes (which stays)
+    before << QStringLiteral("COP4320.ini") << QStringLiteral(".COP4320.ini.lock");
     before.sort();
 
     CopParams p = march();

@@ -17,12 +17,14 @@
 #include "courtfilerun.h"
 #include "dialogs.h"
 #include "dm.h"
+#include "frmcop.h"
 #include "geraarquivotxt.h"
 #include "paths.h"
 #include "productfixture.h"
 #include "qtdialogs.h"
 #include "runattachment.h"
 #include "silentserver.h"
+#include "trataerros.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -54,6 +56,8 @@ private slots:
     void cancelOnASilentServer();
     void folderTypedWithOrWithoutItsSeparator_data();
     void folderTypedWithOrWithoutItsSeparator();
+    void runWhoseConnectionCannotOpenSaysWhy_data();
+    void runWhoseConnectionCannotOpenSaysWhy();
 };
 
 void TestGeneratorWindow::runOffTheWindowThread_data()
@@ -498,6 +502,153 @@ void TestGeneratorWindow::folderTypedWithOrWithoutItsSeparator()
         QVERIFY(QDir(out.path()).isEmpty());
     }
     QVERIFY(w.close());
+}
+
+namespace {
+// How the year's database no longer takes a new connection.
+enum class Unopenable { Silent, Refused, WrongPassword, MissingFile, NotADatabase };
+} // namespace
+
+void TestGeneratorWindow::runWhoseConnectionCannotOpenSaysWhy_data()
+{
+    QTest::addColumn<bool>("cop"); // the COP window's "Gerar", else "Gerar Arquivos"
+    QTest::addColumn<int>("how");
+    const struct {
+        const char *name;
+        Unopenable how;
+    } hows[] = {{"a server that never answers", Unopenable::Silent},
+                {"a refused port", Unopenable::Refused},
+                {"a wrong password", Unopenable::WrongPassword},
+                {"a database file that is not there", Unopenable::MissingFile},
+                {"a file that is no database", Unopenable::NotADatabase}};
+    for (const bool cop : {false, true})
+        for (const auto &h : hows)
+            QTest::addRow("%s, %s", cop ? "COP" : "monthly set", h.name) << cop << int(h.how);
+}
+
+// The data module's connection is open (the other windows use it); a new
+// connection to the year's database, the run's own, cannot be opened: the
+// server accepts it and never answers, refuses it, or no longer takes the
+// password; the database's file is not there, or is no database. The run,
+// of the monthly set or of the COP file, says what opening a connection to
+// that database says to the data module's; nothing is written (the window's
+// settings neither) and the previous files stay.
+void TestGeneratorWindow::runWhoseConnectionCannotOpenSaysWhy()
+{
+    QFETCH(bool, cop);
+    QFETCH(int, how);
+    const QString server = qEnvironmentVariable("DIVUV_TEST_SERVER");
+    if (Unopenable(how) == Unopenable::WrongPassword && server.isEmpty())
+        QSKIP("no test server (scripts/test.sh starts one and names it in DIVUV_TEST_SERVER)");
+    test::ProductFixture fx;
+    const QString product = QDir(fx.productDir()).absolutePath() + QLatin1Char('/');
+    if (Unopenable(how) == Unopenable::WrongPassword) {
+        fx.setIniValue(drux::Section, drux::Servidor, server);
+        fx.setIniValue(drux::Section, drux::SO_Servidor, QStringLiteral("LINUX"));
+        fx.setIniValue(drux::Section, drux::Caminho_Base_Dados, product);
+        fx.setIniValue(drux::Section, drux::Diretorio_Servidor, product);
+    }
+    RecordingDialogs dialogs;
+    Tdm module;
+    QVERIFY(conexaoDoAno().isOpen());
+    QTemporaryDir out;
+    const QString earlier =
+        out.filePath(cop ? QStringLiteral("Lei4320.txt") : QStringLiteral("001234032012Orcamento.txt"));
+    {
+        QFile f(earlier);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("anterior\r\n");
+    }
+
+    // from now on a new connection cannot be opened
+    const test::SilentServer silent(test::SilentServer::NeverAnswers);
+    QVERIFY(silent.isListening());
+    db::ConnectParams &p = module.Conexao.params;
+    p.connectTimeoutSeconds = 1;
+    const QString path = QDir(fx.databasePath()).absolutePath();
+    switch (Unopenable(how)) {
+    case Unopenable::Silent:
+        p.database = QStringLiteral("127.0.0.1/%1:%2").arg(silent.port()).arg(path);
+        break;
+    case Unopenable::Refused:
+        p.database = QStringLiteral("127.0.0.1/%1:%2").arg(test::SilentServer::closedPort()).arg(path);
+        break;
+    case Unopenable::WrongPassword:
+        p.password = QStringLiteral("senha-errada");
+        break;
+    case Unopenable::MissingFile:
+        p.database = product + QStringLiteral("DRUX2099.FDB");
+        break;
+    case Unopenable::NotADatabase: {
+        p.database = product + QStringLiteral("DRUX2099.FDB");
+        QFile f(p.database);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+        break;
+    }
+    }
+    // what the data module's connection says of such a database
+    QString said;
+    {
+        DataConnection shared(QStringLiteral("Conexao"));
+        shared.params = p;
+        try {
+            shared.open();
+        } catch (const db::DbError &e) {
+            TrataErroBanco(e.message());
+        }
+        said = dialogs.texts().value(0);
+        dialogs.clear();
+    }
+    QVERIFY2(said.startsWith(QStringLiteral("Ocorreram Problemas...")), qPrintable(said));
+    QVERIFY2(!said.contains(QStringLiteral("não está aberta")), qPrintable(said));
+
+    std::unique_ptr<QWidget> window;
+    QPushButton *run = nullptr;
+    if (cop) {
+        auto w = std::make_unique<TfrmCOP>();
+        w->setSettingsFile(out.filePath(QStringLiteral("COP4320.ini")));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->cbMesRef->setFocus();
+        QTest::keyClicks(w->cbMesRef, QStringLiteral("03"));
+        QCOMPARE(w->cbMesRef->currentIndex(), 2);
+        for (QLineEdit *edit : {w->edEmpresa, w->edCaminho}) {
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(edit, edit == w->edEmpresa ? QStringLiteral("1") : earlier);
+        }
+        run = w->btnGeraArq;
+        window = std::move(w);
+    } else {
+        auto w = std::make_unique<TfrmGeraArquivoTXT>();
+        w->resize(1000, 700);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTest::keyClicks(w->cboMesSAGRES, QStringLiteral("03"));
+        QCOMPARE(w->cboMesSAGRES->currentIndex(), 2);
+        for (QLineEdit *edit : {w->edEmpresa, w->edUnidade, w->edCaminho}) {
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(edit,
+                             edit == w->edEmpresa       ? QStringLiteral("1")
+                                 : edit == w->edUnidade ? QStringLiteral("1234")
+                                                        : out.path() + QLatin1Char('/'));
+            QTest::keyClick(edit, Qt::Key_Tab);
+        }
+        run = w->btnGeraArq;
+        window = std::move(w);
+    }
+    QTest::mouseClick(run, Qt::LeftButton);
+
+    QCOMPARE(dialogs.texts(), QStringList{said});
+    QVERIFY(run->isEnabled());
+    QTRY_COMPARE(RunAttachment::attachesUnderWay(), 0); // (the attempt's thread ends as it hands over)
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(earlier).fileName()});
+    QFile f(earlier);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("anterior\r\n"));
+    QVERIFY(window->close());
 }
 
 QTEST_MAIN(TestGeneratorWindow)
