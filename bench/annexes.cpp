@@ -14,8 +14,12 @@
 // One PDF per report in the folder, named after the report ("FrmAnexo_II.pdf").
 // --formats also writes each report in those formats of the preview's "Salvar"
 // (their suffixes; all: every one) beside its PDF, through the preview's
-// exports from the pages spooled as the preview holds them, and prints the time
-// of each export once (the layout into the spool not counted).
+// exports from the pages spooled as the preview holds them (the report
+// prepared as for the PDF: LOGO, template, texts), and prints the time of each
+// export once (the layout into the spool not counted).
+// The LC 101 statements read the previous exercise's database from the
+// product's "BA" folder; where it cannot be opened they are written without it,
+// after the program's warning on the console.
 // The annexes read the whole exercise; --entity is accepted for the same
 // command line as the other benchmarks. Each report gets what its selector
 // hands it for the month (annexInputFor: the month's period from 2 January in
@@ -35,6 +39,7 @@
 #include "benchmemory.h"
 #include "database.h"
 #include "dbgen.h"
+#include "frmqj_lc101.h"
 #include "pageexporter.h"
 #include "pagespool.h"
 #include "paths.h"
@@ -94,30 +99,48 @@ private:
 };
 
 // The LC 101 statements also read the previous exercise's database (the
-// product's "BA" folder) and write their line models into a folder of their own.
+// product's "BA" folder) and write their line models into a folder of their
+// own. Where that database cannot be opened the statements go on without it,
+// after the program's warning (its months print without that base's values).
 std::unique_ptr<db::Connection> g_previousYear;
+bool g_previousYearTried = false;
 db::Connection *previousYear(int year)
 {
-    if (!g_previousYear) {
-        g_previousYear = std::make_unique<db::Connection>();
-        g_previousYear->open(druxConnectParams(RetornaDiretorio(QStringLiteral("BA")) + QStringLiteral("DRUX") +
-                                               QString::number(year - 1) + QStringLiteral(".FDB")));
+    if (!g_previousYearTried) {
+        g_previousYearTried = true;
+        auto conn = std::make_unique<db::Connection>();
+        try {
+            conn->open(druxConnectParams(RetornaDiretorio(QStringLiteral("BA")) + QStringLiteral("DRUX") +
+                                         QString::number(year - 1) + QStringLiteral(".FDB")));
+            g_previousYear = std::move(conn);
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s\n  (%s)\n", qPrintable(lc101SemBaseAnterior(year - 1)), e.what());
+        }
     }
     return g_previousYear.get();
+}
+
+// The report as its window hands it to the preview: built, named, and
+// prepared as the preview gets it (the product's LOGO picture, the report
+// template of the product's template folder, the run's texts). Every file
+// the benchmark writes is laid out from this.
+report::Report preparedReport(const AnnexChoice &b, const AnnexInput &in, const report::ReportSetup &setup)
+{
+    AnnexReport a = b.build(in);
+    a.report.name = b.name;
+    report::prepareReport(a.report, setup, a.fill);
+    return std::move(a.report);
 }
 
 // The report laid out into a page spool, as the preview holds it, and written
 // from there in each format beside its PDF; one line per format with the
 // export's time and the size of what it wrote.
-bool writeExports(const AnnexChoice &b, const AnnexInput &in, const QString &folder,
+bool writeExports(const AnnexChoice &b, const AnnexInput &in, const report::ReportSetup &setup, const QString &folder,
                   const QList<report::ExportFormatInfo> &formats)
 {
-    AnnexReport a = b.build(in);
-    a.report.name = b.name;
-    if (a.fill)
-        a.fill(a.report);
-    report::PageSpool spool(a.report.title, a.report.paper);
-    if (report::layoutReport(a.report, spool) < 0 || !spool.ok()) {
+    report::Report r = preparedReport(b, in, setup);
+    report::PageSpool spool(r.title, r.paper);
+    if (report::layoutReport(r, spool) < 0 || !spool.ok()) {
         std::fprintf(stderr, "%s: the pages could not be spooled: %s\n", qPrintable(b.name), qPrintable(spool.error()));
         return false;
     }
@@ -263,19 +286,15 @@ int main(int argc, char *argv[])
                 benchPeak = qMax(benchPeak, peakRssKb());
                 resetPeak();
                 t.restart();
-                AnnexReport a = b.build(in);
-                a.report.name = b.name;
-                // What the window does before its preview: the product's
-                // picture, the template, the run's texts.
-                report::prepareReport(a.report, setup, a.fill);
+                report::Report r = preparedReport(b, in, setup);
                 const QString path = QDir(folder).filePath(b.name + QStringLiteral(".pdf"));
                 QFile out(path);
                 if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
                     std::fprintf(stderr, "%s: the PDF could not be written\n", qPrintable(path));
                     return 1;
                 }
-                TimedPdf pdf(out, a.report);
-                pages = report::layoutReport(a.report, pdf);
+                TimedPdf pdf(out, r);
+                pages = report::layoutReport(r, pdf);
                 if (!pdf.finish() || pages < 0) {
                     std::fprintf(stderr, "%s: the PDF could not be written\n", qPrintable(path));
                     return 1;
@@ -297,7 +316,7 @@ int main(int argc, char *argv[])
                         bestBuild, bestDraw, bestBuild + bestDraw > 0 ? best / (bestBuild + bestDraw) : 0.0,
                         best > 0 ? pages / best : 0.0, peak / 1024.0, qpeak / 1024.0);
             std::fflush(stdout);
-            if (!formats.isEmpty() && !writeExports(b, in, folder, formats))
+            if (!formats.isEmpty() && !writeExports(b, in, setup, folder, formats))
                 return 1;
         }
     }

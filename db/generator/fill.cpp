@@ -230,10 +230,14 @@ struct VinculoDef {
     const char *fongrupo;
 };
 
+// CLASSE, which only the net current revenue statement reads: "D" for the
+// resources of the direct administration (its first line sums their current
+// revenue), "A" for those of the indirect administration. The chamber's own
+// revenue gets a link of class "L" of its own (lc101data.h).
 const QList<VinculoDef> kVinculos = {
-    {"001", "100", "RECURSOS ORDINÁRIOS - TESOURO", "01", "R", "L", "01100"},
-    {"002", "220", "ENSINO - FUNDEB", "02", "U", "L", "02220"},
-    {"002", "300", "SAÚDE - TRANSFERÊNCIAS DO SUS", "05", "U", "L", "02300"},
+    {"001", "100", "RECURSOS ORDINÁRIOS - TESOURO", "01", "R", "D", "01100"},
+    {"002", "220", "ENSINO - FUNDEB", "02", "U", "D", "02220"},
+    {"002", "300", "SAÚDE - TRANSFERÊNCIAS DO SUS", "05", "U", "D", "02300"},
     {"003", "400", "RPPS - CONTRIBUIÇÕES PREVIDENCIÁRIAS", "04", "O", "A", "03400"},
     {"004", "500", "RECURSOS PRÓPRIOS DA ADM. INDIRETA", "04", "R", "A", "04500"},
 };

@@ -211,10 +211,15 @@ FunPrevII::FunPrevII(db::Connection &connection, const QDate &inicio, const QDat
 
 FunPrevIIResult FunPrevII::compute(const AnnexProgress &progress)
 {
+    // Each step is told once the work it closes is done, so the bar moves
+    // while the journal is read: the period's totals (25), the year's (50),
+    // the journal's accounts (75), the chart and the four statements (100).
     tellProgress(progress, 5, 100);
     const AccountTotals mes =
         AccountTotals::read(m_conn, BoundSql(QStringLiteral("DATAE >= ? AND DATAE <= ?"), {m_inicio, m_fim}));
+    tellProgress(progress, 25, 100);
     const AccountTotals ano = AccountTotals::read(m_conn, BoundSql(QStringLiteral("DATAE <= ?"), {m_fim}));
+    tellProgress(progress, 50, 100);
 
     // The journal's accounts (with the titles the journal gives them) and
     // the chart, read once; each statement takes the journal's accounts of
@@ -227,6 +232,7 @@ FunPrevIIResult FunPrevII::compute(const AnnexProgress &progress)
         while (q.next())
             diario.append({q.string(0), q.string(1)});
     }
+    tellProgress(progress, 75, 100);
     QList<std::pair<QString, QString>> plano;
     {
         db::Query q(m_conn);
@@ -297,7 +303,6 @@ FunPrevIIResult FunPrevII::compute(const AnnexProgress &progress)
 
     FunPrevIIResult r;
     r.ativo = contas({QStringLiteral("31"), QStringLiteral("33"), QStringLiteral("35"), QStringLiteral("37")});
-    tellProgress(progress, 25, 100);
     calcula(r.ativo, true);
     const auto [m391, y391] = saldo("391101");
     if (m391 > Money()) {
@@ -306,7 +311,6 @@ FunPrevIIResult FunPrevII::compute(const AnnexProgress &progress)
         t.devAcu += y391;
     }
     r.passivo = contas({QStringLiteral("32"), QStringLiteral("34"), QStringLiteral("36"), QStringLiteral("38")});
-    tellProgress(progress, 50, 100);
     calcula(r.passivo, false);
     if (m391 < Money()) {
         r.passivo.append({QStringLiteral("391101"), QStringLiteral("ATIVO REAL LÍQUIDO"), {}, -m391, {}, -y391});
@@ -317,10 +321,8 @@ FunPrevIIResult FunPrevII::compute(const AnnexProgress &progress)
 
     t = Totals();
     r.varAti = contas({QStringLiteral("41"), QStringLiteral("43"), QStringLiteral("45"), QStringLiteral("47")});
-    tellProgress(progress, 75, 100);
     calcula(r.varAti, true);
     r.varPas = contas({QStringLiteral("42"), QStringLiteral("44"), QStringLiteral("46"), QStringLiteral("48")});
-    tellProgress(progress, 100, 100);
     calcula(r.varPas, false);
     const auto [m491, y491] = saldo("491101");
     if (m491 > Money()) {
@@ -335,6 +337,7 @@ FunPrevIIResult FunPrevII::compute(const AnnexProgress &progress)
         t.creAcu -= y491;
     }
     soma(r.varPas);
+    tellProgress(progress, 100, 100);
     return r;
 }
 

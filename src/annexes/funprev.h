@@ -62,8 +62,9 @@ QString funPrevPrefix(const QString &balco);
 class FunPrevII {
 public:
     FunPrevII(db::Connection &connection, const QDate &inicio, const QDate &fim);
-    // progress, out of 100: 5 at the start, then 25, 50, 75 and 100 as the
-    // assets, the liabilities and the two sides of the variations are read.
+    // progress, out of 100: 5 at the start, then 25 once the period's
+    // journal totals are read, 50 once the year's are, 75 once the journal's
+    // accounts are, and 100 when the four statements are built.
     FunPrevIIResult compute(const AnnexProgress &progress = {});
 
 private:

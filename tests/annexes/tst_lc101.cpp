@@ -1,6 +1,8 @@
 // The two LC 101 statements on a fixture with both years' databases, every
 // figure worked out by hand; their line model files.
+#include "anexo_i.h"
 #include "datapacket.h"
+#include "dbgen.h"
 #include "lc101_dtp.h"
 #include "lc101_rcl.h"
 #include "lc101_report.h"
@@ -281,6 +283,61 @@ private slots:
         QCOMPARE(amounts(r.line("00010")), cols({{7, "1000"}, {9, "300"}, {11, "100"}, {12, "0.25"}}));
         QCOMPARE(amounts(r.line("00110")), cols({{9, "300"}, {11, "200"}, {13, "3"}}));
         QCOMPARE(amounts(r.line("00090")), cols({{6, "7"}, {8, "40"}, {11, "10"}}));
+    }
+
+    // On the demo product the net current revenue of a month is most of
+    // that month's current revenue as TC-01 reports it, and the first line
+    // still leaves out the revenue of class "L" (and "A").
+    void rclOnTheDemoProduct_data()
+    {
+        QTest::addColumn<int>("month");
+        QTest::newRow("March") << 3;
+        QTest::newRow("December") << 12;
+    }
+
+    void rclOnTheDemoProduct()
+    {
+        QFETCH(int, month);
+        if (!m_demo) {
+            m_demo = std::make_unique<QTemporaryDir>();
+            dbgen::Options o;
+            o.productDir = m_demo->path();
+            o.profile = dbgen::Profile::Demo;
+            o.year = 2012;
+            dbgen::generateProduct(o);
+        }
+        db::Connection cur, prev;
+        cur.open(dbgen::connectParams(dbgen::databasePath(m_demo->path(), 2012)));
+        prev.open(dbgen::connectParams(dbgen::databasePath(m_demo->path(), 2011)));
+        QTemporaryDir folder;
+        const RclResult r = Lc101Rcl(cur, &prev, month, 2012, folder.path()).compute();
+        const int column = 2 * r.bimestre - month; // the month's column
+        const Money direct = r.line(QStringLiteral("00010"))->amount[column];
+        const Money rcl = r.line(QStringLiteral("00300"))->amount[column];
+
+        const QDate first(2012, month, 1);
+        const AnexoIResult tc01 =
+            AnexoI(cur, first, first.addDays(first.daysInMonth() - 1), month).compute(AnexoIVariant::Orcamentario);
+        const AnexoIRow *correntes = tc01.find(tc01.receita, QStringLiteral("2211"));
+        QVERIFY(correntes);
+        const Money current = correntes->valor2;
+        QVERIFY(current > Money());
+        QVERIFY2(rcl * 100 > current * 60,
+                 qPrintable(rcl.toPlainString() + QStringLiteral(" of ") + current.toPlainString()));
+
+        // The first line is the current revenue less that of the links of
+        // classes "A" and "L", and the chamber's revenue of class "L" is some.
+        const auto ofClasses = [&](const QStringList &classes) {
+            return Money::fromVariant(cur.scalar(
+                QStringLiteral("SELECT SUM(r.VAREC) FROM RECEIT r JOIN RECDIS f ON f.FICHA = r.FICHA "
+                               "JOIN VINCODIGO v ON v.VINGRUPO = f.VINGRUPO AND v.VINCODIGO = f.VINCODIGO "
+                               "WHERE f.CODRE LIKE '1%' AND EXTRACT(MONTH FROM r.DTLAN) = ? AND v.CLASSE IN (?, ?)"),
+                {month, classes.value(0), classes.value(1, classes.value(0))}));
+        };
+        QVERIFY(ofClasses({QStringLiteral("L")}) > Money());
+        QCOMPARE(direct, current - ofClasses({QStringLiteral("A"), QStringLiteral("L")}));
+        prev.close();
+        cur.close();
     }
 
     // A model without the standard lines gets them appended; a changed
@@ -658,6 +715,7 @@ private:
 
     std::unique_ptr<test::ProductFixture> m_fx;
     std::unique_ptr<db::Connection> m_prev;
+    std::unique_ptr<QTemporaryDir> m_demo; // the demo product, made by the first test that needs it
     QTemporaryDir m_folder;
 };
 

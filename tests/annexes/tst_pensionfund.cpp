@@ -2,6 +2,7 @@
 // hand: each row's own filter, the prefix of an account by its level, the
 // balancing items and the sum lines.
 #include "courtfilefixture.h"
+#include "database.h"
 #include "funprev.h"
 #include "funprev_report.h"
 #include "reportlayout.h"
@@ -138,29 +139,7 @@ private slots:
     // The balance sheet and the variations of March.
     void acompanhamento()
     {
-        const QString conpla = QStringLiteral("INSERT INTO CONPLA (BALCO, TITCO) VALUES (?, ?)");
-        for (const auto &[b, t] : QList<std::pair<const char *, const char *>>{{"310000", "ATIVO"},
-                                                                               {"311000", "DISPONIVEL"},
-                                                                               {"311100", "BANCOS"},
-                                                                               {"320000", "PASSIVO"},
-                                                                               {"321000", "CIRCULANTE"},
-                                                                               {"321100", "FORNECEDORES"},
-                                                                               {"410000", "VAR ATIVAS"},
-                                                                               {"420000", "VAR PASSIVAS"}})
-            m_fx->exec(conpla, {QString::fromLatin1(b), QString::fromLatin1(t)});
-        const QString condia =
-            QStringLiteral("INSERT INTO CONDIA (ID, BALCO, TITCO, DATAE, DEBIT, CREDI) VALUES (?, ?, ?, ?, ?, ?)");
-        const QList<QVariantList> lines = {
-            {"311110", "BANCO A", d(1, 2), 1000.0, 0.0},  {"311110", "BANCO A", d(3, 5), 500.0, 0.0},
-            {"311110", "BANCO A", d(3, 6), 0.0, 200.0},   {"311111", "BANCO B", d(3, 7), 70.0, 0.0},
-            {"321101", "FORN X", d(3, 8), 0.0, 300.0},    {"321101", "FORN X", d(2, 8), 0.0, 50.0},
-            {"391101", "RESULTADO", d(3, 9), 100.0, 0.0}, {"491101", "RESULTADO VP", d(2, 9), 0.0, 40.0},
-            {"421101", "RECEITA VP", d(3, 9), 0.0, 80.0}, {"411101", "DESPESA VP", d(3, 9), 30.0, 0.0},
-            {"311110", "BANCO A", d(4, 1), 9999.0, 0.0},
-        };
-        int id = 0;
-        for (const QVariantList &x : lines)
-            m_fx->exec(condia, QVariantList{++id} + x);
+        seedJournal();
 
         const FunPrevIIResult r = FunPrevII(m_fx->db(), d(3, 1), d(3, 31)).compute();
         const auto list = [](const QList<FunPrevIIRow> &rows) {
@@ -201,7 +180,79 @@ private slots:
         QCOMPARE(printed(doc, "      FORN X"), (QStringList{"0,00 300,00 0,00 350,00"}));
     }
 
+    // Each step of the progress is told once the work it closes is done: the
+    // journal is read before 25, 50 and 75 (the period's totals, the year's,
+    // the journal's accounts), the chart before 100, and nothing after it.
+    // What each step's work read comes from the attachment's monitoring
+    // counters, seen by another attachment at each step.
+    void acompanhamentoProgress()
+    {
+        seedJournal();
+        db::Connection watcher;
+        watcher.open(m_fx->product().connectParams());
+        const QVariant computing = m_fx->db().scalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+        QHash<QString, qint64> seen;
+        // The tables the computing attachment read since the last call.
+        const auto readSince = [&] {
+            watcher.startTransaction(); // a new snapshot of the counters
+            db::Query q(watcher);
+            q.prepare(QStringLiteral(
+                "SELECT TRIM(t.MON$TABLE_NAME), r.MON$RECORD_SEQ_READS + r.MON$RECORD_IDX_READS "
+                "FROM MON$ATTACHMENTS a JOIN MON$TABLE_STATS t ON t.MON$STAT_ID = a.MON$STAT_ID "
+                "JOIN MON$RECORD_STATS r ON r.MON$STAT_ID = t.MON$RECORD_STAT_ID "
+                "WHERE a.MON$ATTACHMENT_ID = ? AND TRIM(t.MON$TABLE_NAME) IN ('CONDIA', 'CONPLA') ORDER BY 1"));
+            q.exec({computing});
+            QStringList read;
+            while (q.next()) {
+                if (q.integer(1) > seen.value(q.string(0)))
+                    read << q.string(0);
+                seen.insert(q.string(0), q.integer(1));
+            }
+            watcher.commit();
+            return read.join(u' ');
+        };
+        readSince();
+        QStringList steps;
+        const FunPrevIIResult r = FunPrevII(m_fx->db(), d(3, 1), d(3, 31)).compute([&](int position, int maximum) {
+            steps << QStringLiteral("%1/%2: %3").arg(position).arg(maximum).arg(readSince());
+        });
+        steps << QStringLiteral("after: ") + readSince();
+        watcher.close();
+        QCOMPARE(steps,
+                 (QStringList{"5/100: ", "25/100: CONDIA", "50/100: CONDIA", "75/100: CONDIA", "100/100: CONPLA",
+                              "after: "}));
+        QCOMPARE(r.varPas.size(), 4); // the statement, as acompanhamento() checks it
+    }
+
 private:
+    // The chart and the journal of the balance sheet of March.
+    void seedJournal()
+    {
+        const QString conpla = QStringLiteral("INSERT INTO CONPLA (BALCO, TITCO) VALUES (?, ?)");
+        for (const auto &[b, t] : QList<std::pair<const char *, const char *>>{{"310000", "ATIVO"},
+                                                                               {"311000", "DISPONIVEL"},
+                                                                               {"311100", "BANCOS"},
+                                                                               {"320000", "PASSIVO"},
+                                                                               {"321000", "CIRCULANTE"},
+                                                                               {"321100", "FORNECEDORES"},
+                                                                               {"410000", "VAR ATIVAS"},
+                                                                               {"420000", "VAR PASSIVAS"}})
+            m_fx->exec(conpla, {QString::fromLatin1(b), QString::fromLatin1(t)});
+        const QString condia =
+            QStringLiteral("INSERT INTO CONDIA (ID, BALCO, TITCO, DATAE, DEBIT, CREDI) VALUES (?, ?, ?, ?, ?, ?)");
+        const QList<QVariantList> lines = {
+            {"311110", "BANCO A", d(1, 2), 1000.0, 0.0},  {"311110", "BANCO A", d(3, 5), 500.0, 0.0},
+            {"311110", "BANCO A", d(3, 6), 0.0, 200.0},   {"311111", "BANCO B", d(3, 7), 70.0, 0.0},
+            {"321101", "FORN X", d(3, 8), 0.0, 300.0},    {"321101", "FORN X", d(2, 8), 0.0, 50.0},
+            {"391101", "RESULTADO", d(3, 9), 100.0, 0.0}, {"491101", "RESULTADO VP", d(2, 9), 0.0, 40.0},
+            {"421101", "RECEITA VP", d(3, 9), 0.0, 80.0}, {"411101", "DESPESA VP", d(3, 9), 30.0, 0.0},
+            {"311110", "BANCO A", d(4, 1), 9999.0, 0.0},
+        };
+        int id = 0;
+        for (const QVariantList &x : lines)
+            m_fx->exec(condia, QVariantList{++id} + x);
+    }
+
     std::unique_ptr<test::CourtFileFixture> m_fx;
 };
 
