@@ -298,8 +298,10 @@ CopRun::Outcome CopRun::run(const CopParams &params)
             QElapsedTimer timer;
             timer.start();
             const qint64 antes = file.pos();
-            // (a write that fails names the file, the group is named beside it)
+            // (a write that fails names the file, the group is named beside
+            // it: not again by the layout, which bears the group's name)
             FileFrame frame(&file, params.caminho);
+            frame.writer().setLayoutInMessages(false);
             frame.onRange = [this](int max) { observer().partRange(max); };
             frame.onProgress = [this](int pos) {
                 throwIfCancelled();

@@ -336,14 +336,15 @@ void TstCop::amountTooLarge()
 {
     // From the database the amount comes as a double.
     const RecordValues fits{{QStringLiteral("V"), 999999999999.99}};
-    QCOMPARE(valorCOPCampo(fits, QStringLiteral("V"), QStringLiteral("C"), 1), QStringLiteral("+00099999999999999"));
+    QCOMPARE(valorCOPCampo(fits, QStringLiteral("V"), 1), QStringLiteral("+00099999999999999"));
     const RecordValues huge{{QStringLiteral("V"), 1e15}};
     try {
-        valorCOPCampo(huge, QStringLiteral("V"), QStringLiteral("D"), 7);
+        valorCOPCampo(huge, QStringLiteral("V"), 7);
         QFAIL("an amount of a quadrillion was written");
     } catch (const AppError &e) {
-        QVERIFY2(e.message().contains(QStringLiteral("\"D\"")) && e.message().contains(QStringLiteral("linha 7")),
-                 qPrintable(e.message()));
+        // (the run names the group)
+        QCOMPARE(e.message(),
+                 QStringLiteral("o valor de V (1000000000000000) da linha 7 não cabe nas 18 posições do arquivo COP."));
     }
 }
 
@@ -521,7 +522,7 @@ void TstCop::journalSumsAsGrouped()
                 cols << (x.isNull() ? QStringLiteral("<null>") : recordValueText(x));
             }
             for (const char *n : {"DEBIT", "CREDI"})
-                cols << valorCOPCampo(v, QString::fromLatin1(n), QStringLiteral("C"), 1);
+                cols << valorCOPCampo(v, QString::fromLatin1(n), 1);
             out << cols.join(QLatin1Char('|'));
         }
         return out;
@@ -662,8 +663,12 @@ void TstCop::failingGroupKeepsPreviousFile()
     QCOMPARE(r.observed.linesAtMessage.size(), 4);
     QCOMPARE(r.observed.linesAtMessage.at(2).estado, int(CopStatusLine::NaoGravado)); // a group written aside
     noGroupListedAsWritten(r.observed.linesAtMessage, 3, p.caminho);
-    const QString text = r.observed.messages.last().text;
-    QVERIFY2(text.contains(copGroups().at(3).statusName), qPrintable(text));
+    // the group named once, not again by its layout
+    QCOMPARE(r.observed.messages.last().text,
+             QStringLiteral("Erro no grupo \"U - Despesas - Total por Recurso Ordinário/Vinculado\": Erro ao gravar o "
+                            "arquivo %1: linha 1, campo 2 (FUNCAO): falta o valor FUNCAO\r\nO arquivo %1 não foi "
+                            "alterado.")
+                 .arg(p.caminho));
 }
 
 void TstCop::hugeAmountStopsNamingGroupAndRow()
@@ -673,8 +678,10 @@ void TstCop::hugeAmountStopsNamingGroupAndRow()
     Result r = run(march());
     QCOMPARE(r.outcome, CopRun::Outcome::Failed);
     QVERIFY(!QFile::exists(march().caminho));
-    const QString text = r.observed.messages.last().text;
-    QVERIFY2(text.contains(QStringLiteral("\"C\"")) && text.contains(QStringLiteral("linha 1")), qPrintable(text));
+    QCOMPARE(r.observed.messages.last().text,
+             QStringLiteral("Erro no grupo \"C - Registro Contábeis\": o valor de DEBIT (2000000000000000) da linha 1 "
+                            "não cabe nas 18 posições do arquivo COP.\r\nO arquivo %1 não foi alterado.")
+                 .arg(march().caminho));
     QCOMPARE(r.observed.linesAtMessage.last().arquivo, QStringLiteral("C - Registro Contábeis"));
     noGroupListedAsWritten(r.observed.linesAtMessage, int(r.status.size()) - 1, march().caminho);
 }
