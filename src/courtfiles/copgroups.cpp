@@ -94,10 +94,10 @@ void escreveGrupo(CopContext &ctx, const BoundSql &sql, const RecordLayout &layo
 }
 
 // Turns the amount columns of a row into their ValorCOP texts.
-void valores(RecordValues &row, const QStringList &columns, const QString &grupo, int linha)
+void valores(RecordValues &row, const QStringList &columns, int linha)
 {
     for (const QString &c : columns)
-        row.insert(c, valorCOPCampo(row, c, grupo, linha));
+        row.insert(c, valorCOPCampo(row, c, linha));
 }
 
 Money montante(const RecordValues &row, const QString &column)
@@ -151,11 +151,11 @@ const RecordLayout &receitasLayout()
 
 void writeReceitas(CopContext &ctx)
 {
-    escreveGrupo(
-        ctx, copReceitasSql(ctx.empresa, ctx.inicio, ctx.fim), receitasLayout(), [](RecordValues &row, int linha) {
-            valores(row, {QStringLiteral("PREVISAO"), QStringLiteral("ARRECADADO")}, QStringLiteral("R"), linha);
-            return true;
-        });
+    escreveGrupo(ctx, copReceitasSql(ctx.empresa, ctx.inicio, ctx.fim), receitasLayout(),
+                 [](RecordValues &row, int linha) {
+                     valores(row, {QStringLiteral("PREVISAO"), QStringLiteral("ARRECADADO")}, linha);
+                     return true;
+                 });
 }
 
 // ---- Group 3 "D": expense allocations --------------------------------------
@@ -223,8 +223,8 @@ void writeDespesas(CopContext &ctx)
             moveu = moveu || !montante(row, c).isZero();
         if (!janeiro && !moveu)
             return false;
-        valores(row, despesasMovimentos(), QStringLiteral("D"), linha);
-        valores(row, {QStringLiteral("DOTAC")}, QStringLiteral("D"), linha);
+        valores(row, despesasMovimentos(), linha);
+        valores(row, {QStringLiteral("DOTAC")}, linha);
         return true;
     });
 }
@@ -267,7 +267,7 @@ void writeDespesasRecurso(CopContext &ctx)
             algum = algum || !montante(row, c).isZero();
         if (!algum)
             return false;
-        valores(row, recursoColunas(), QStringLiteral("U"), linha);
+        valores(row, recursoColunas(), linha);
         return true;
     });
 }
@@ -390,30 +390,30 @@ const QList<RecordValues> &movimento(CopContext &ctx)
     return *ctx.movimento;
 }
 
-void writeMovimento(CopContext &ctx, const RecordLayout &layout, const QString &grupo)
+void writeMovimento(CopContext &ctx, const RecordLayout &layout)
 {
-    escreveGrupo(ctx, movimento(ctx), layout, [&grupo](RecordValues &row, int linha) {
+    escreveGrupo(ctx, movimento(ctx), layout, [](RecordValues &row, int linha) {
         row.insert(
             QStringLiteral("NIVEL"),
             nivelContaCOP(texto(row, QStringLiteral("BALCO")), row.value(QStringLiteral("EMPRESA")).toLongLong()));
-        valores(row, {QStringLiteral("DEBIT"), QStringLiteral("CREDI")}, grupo, linha);
+        valores(row, {QStringLiteral("DEBIT"), QStringLiteral("CREDI")}, linha);
         return true;
     });
 }
 
 void writeContabeis(CopContext &ctx)
 {
-    writeMovimento(ctx, contabeisLayout(), QStringLiteral("C"));
+    writeMovimento(ctx, contabeisLayout());
 }
 
 void writeContasContabeis(CopContext &ctx)
 {
-    writeMovimento(ctx, contasContabeisLayout(), QStringLiteral("T"));
+    writeMovimento(ctx, contasContabeisLayout());
 }
 
 void writeMovimentacao(CopContext &ctx)
 {
-    writeMovimento(ctx, movimentacaoLayout(), QStringLiteral("M"));
+    writeMovimento(ctx, movimentacaoLayout());
 }
 
 // ---- Groups 8 to 11: budget structure --------------------------------------
@@ -528,7 +528,7 @@ const RecordLayout &excessoLayout()
 void writeExcesso(CopContext &ctx)
 {
     escreveGrupo(ctx, copExcessoArrecadacaoSql(ctx.fim), excessoLayout(), [](RecordValues &row, int linha) {
-        valores(row, QStringList{QStringLiteral("TOTOR")} + meses(), QStringLiteral("E"), linha);
+        valores(row, QStringList{QStringLiteral("TOTOR")} + meses(), linha);
         return true;
     });
 }
@@ -549,7 +549,7 @@ const RecordLayout &restosPagarLayout()
 void writeRestosPagar(CopContext &ctx)
 {
     escreveGrupo(ctx, copRestosPagarSql(ctx.inicio, ctx.fim), restosPagarLayout(), [](RecordValues &row, int linha) {
-        valores(row, {QStringLiteral("VALOR")}, QStringLiteral("O"), linha);
+        valores(row, {QStringLiteral("VALOR")}, linha);
         return true;
     });
 }
@@ -607,7 +607,7 @@ QString sistemaSql(const QString &balco)
 
 } // namespace
 
-QString valorCOPCampo(const RecordValues &row, const QString &column, const QString &grupo, int linha)
+QString valorCOPCampo(const RecordValues &row, const QString &column, int linha)
 {
     const QVariant v = row.value(column);
     bool ok = true;
@@ -624,11 +624,9 @@ QString valorCOPCampo(const RecordValues &row, const QString &column, const QStr
     if (ok)
         text = ValorCOP(m, &ok);
     if (!ok)
-        throw AppError(QStringLiteral("Grupo \"%1\", linha %2: o valor de %3 (%4) não cabe nas 18 posições do "
-                                      "arquivo COP.")
-                           .arg(grupo.trimmed().isEmpty() ? QStringLiteral("Identificação") : grupo)
-                           .arg(linha)
-                           .arg(column, recordValueText(v)));
+        throw AppError(QStringLiteral("o valor de %1 (%2) da linha %3 não cabe nas 18 posições do arquivo COP.")
+                           .arg(column, recordValueText(v))
+                           .arg(linha));
     return text;
 }
 

@@ -88,8 +88,8 @@ BoundSql copExcessoArrecadacaoSql(const QDate &fim);
 BoundSql copRestosPagarSql(const QDate &inicio, const QDate &fim);
 
 // An amount of a row as ValorCOP text; an amount that does not fit (a
-// quadrillion or more) stops the run with a message naming the group, the
-// row and the column.
-QString valorCOPCampo(const RecordValues &row, const QString &column, const QString &grupo, int linha);
+// quadrillion or more) stops the run with a message naming the column and
+// the row (the run names the group).
+QString valorCOPCampo(const RecordValues &row, const QString &column, int linha);
 
 } // namespace divuv

@@ -96,21 +96,6 @@ QStringList CopRun::mesesReferencia()
             QStringLiteral("10 - Outubro"), QStringLiteral("11 - Novembro"),  QStringLiteral("12 - Dezembro")};
 }
 
-QString CopRun::legenda(int estado)
-{
-    switch (estado) {
-    case CopStatusLine::DadosIncorretos:
-        return QStringLiteral("Dados incorretos no arquivo");
-    case CopStatusLine::Sucesso:
-        return QStringLiteral("Gerado com Sucesso");
-    case CopStatusLine::SendoPreenchido:
-        return QStringLiteral("Sendo Preenchido");
-    case CopStatusLine::NenhumaInformacao:
-        return QStringLiteral("Nenhuma Informação Encontrada");
-    }
-    return {};
-}
-
 bool CopRun::periodo(const CopParams &params, QDate *inicio, QDate *fim)
 {
     bool ok = false;
@@ -313,8 +298,10 @@ CopRun::Outcome CopRun::run(const CopParams &params)
             QElapsedTimer timer;
             timer.start();
             const qint64 antes = file.pos();
-            // (a write that fails names the file, the group is named beside it)
+            // (a write that fails names the file, the group is named beside
+            // it: not again by the layout, which bears the group's name)
             FileFrame frame(&file, params.caminho);
+            frame.writer().setLayoutInMessages(false);
             frame.onRange = [this](int max) { observer().partRange(max); };
             frame.onProgress = [this](int pos) {
                 throwIfCancelled();
@@ -351,10 +338,9 @@ CopRun::Outcome CopRun::run(const CopParams &params)
         if (dbe && (dbe->isCancelled() || m_cancel))
             return cancelled(out, params, detach);
         detach();
+        linesNotKept(params);
         QString text;
         if (atual >= 0) {
-            m_lines[atual].estado = CopStatusLine::DadosIncorretos;
-            observer().statusChanged(atual);
             text = QStringLiteral("Erro no grupo \"%1\": %2\r\nO arquivo %3 não foi alterado.")
                        .arg(m_lines.at(atual).arquivo, textoDoErro(e), params.caminho);
         } else {
@@ -376,9 +362,29 @@ CopRun::Outcome CopRun::cancelled(StagedFile &out, const CopParams &params, cons
 {
     out.discard();
     detach();
+    linesNotKept(params);
     box(QStringLiteral("Operação Cancelada!!\r\rO arquivo %1 não foi alterado.").arg(params.caminho) + settingsNote());
     observer().runEnded();
     return Outcome::Cancelled;
+}
+
+void CopRun::linesNotKept(const CopParams &params)
+{
+    const QString kept = QStringLiteral(" O arquivo %1 não foi alterado.").arg(params.caminho);
+    for (int i = 0; i < m_lines.size(); ++i) {
+        CopStatusLine &l = m_lines[i];
+        if (l.estado == CopStatusLine::SendoPreenchido)
+            l.nota = StatusList::interrompido() + kept;
+        else if (l.estado == CopStatusLine::Sucesso) // written aside, with the file left there
+            l.nota = StatusList::naoGravado() + kept;
+        else
+            continue; // a group without rows wrote nothing
+        l.estado = CopStatusLine::NaoGravado;
+        l.linhas.clear();
+        l.data.clear();
+        l.erros.clear();
+        observer().statusChanged(i);
+    }
 }
 
 QString CopRun::settingsNote() const

@@ -8,13 +8,15 @@
 //
 // The file is written beside the target under a temporary name and put in
 // place only when every group has been written: a run that fails, is
-// cancelled or is killed keeps the previous file as it was.
+// cancelled or is killed keeps the previous file as it was, and its status
+// lines say that the groups it wrote were not kept.
 //
 // The run may work on a thread of its own: cancel() is then called from the
 // window's thread and stops the statement running at once.
 
 #include "copgroups.h"
 #include "courtfilerun.h"
+#include "statuslist.h"
 
 #include <QDate>
 #include <QList>
@@ -61,15 +63,26 @@ struct CopSettings {
     bool write(IniFile &ini, QString *error = nullptr) const;
 };
 
-// A line of the status list: one per record group.
+// A line of the status list: one per record group. Its states are those of
+// the monthly run's lines: after a run that did not put its file in place
+// (cancelled or failed), a group written aside, or the group under way, is
+// NaoGravado and its remark says why.
 struct CopStatusLine {
-    enum Estado { DadosIncorretos = 0, Sucesso = 1, SendoPreenchido = 2, NenhumaInformacao = 3 };
+    enum Estado {
+        DadosIncorretos = StatusList::DadosIncorretos,
+        Sucesso = StatusList::Sucesso,
+        SendoPreenchido = StatusList::SendoPreenchido,
+        NenhumaInformacao = StatusList::NenhumaInformacao,
+        NaoGravado = StatusList::NaoGravado,
+    };
+    static constexpr int Estados = StatusList::Estados;
 
     QString arquivo; // the group's status name
     QString linhas; // rows read; empty until the group ends with rows
     QString data; // the day the group was written (short date)
     QString erros; // "0" for a group written
     int estado = SendoPreenchido;
+    QString nota; // a remark shown as the line's tool tip
     // For measuring: bytes written and time taken by the group.
     qint64 bytes = 0;
     qint64 msecs = 0;
@@ -147,8 +160,8 @@ public:
     static QStringList mesesReferencia();
     // The combo's text when nothing is chosen.
     static QString semMes() { return QStringLiteral(" <Escolha o Mês>"); }
-    // Legend of a status line's state.
-    static QString legenda(int estado);
+    // Legend of a status line's state (the monthly run's).
+    static QString legenda(int estado) { return StatusList::legenda(estado); }
 
 private:
     bool checks(const CopParams &params, qint64 *empresa, QDate *inicio, QDate *fim);
@@ -158,6 +171,11 @@ private:
     void box(const QString &text, RunMessage::Kind kind = RunMessage::Kind::Box,
              RunMessage::Icon icon = RunMessage::Icon::Information);
     Outcome cancelled(StagedFile &out, const CopParams &params, const std::function<void()> &detach);
+    // A run that does not put its file in place (cancelled or failed): the
+    // lines of the groups it wrote aside, and of the group under way, say
+    // that the file does not hold them. Before the run's message, so that no
+    // line on screen under it says otherwise.
+    void linesNotKept(const CopParams &params);
     // The end message's note on settings that could not be written.
     QString settingsNote() const;
 

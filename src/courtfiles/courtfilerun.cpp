@@ -572,7 +572,7 @@ void GeraArquivoRun::linesNotKept()
         if (line.estado == StatusList::NaoGravado)
             continue;
         if (line.estado == StatusList::SendoPreenchido) {
-            m_status.setNotKept(row, QStringLiteral("Interrompido enquanto era preenchido: não foi gravado.") + kept);
+            m_status.setNotKept(row, StatusList::interrompido() + kept);
             continue;
         }
         // written aside (a file of this build), and not moved into the folder
@@ -583,7 +583,7 @@ void GeraArquivoRun::linesNotKept()
                                 ? QStringLiteral("Ainda não foi gravado: a troca dos arquivos ficou incompleta e será "
                                                  "concluída na próxima geração nesta pasta ou ao abrir de novo a "
                                                  "janela Gerar Arquivos.")
-                                : QStringLiteral("Não foi gravado: a geração foi interrompida.") + kept);
+                                : StatusList::naoGravado() + kept);
     }
 }
 

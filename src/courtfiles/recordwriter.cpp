@@ -356,11 +356,11 @@ bool RecordWriter::render(const RecordLayout &layout, const RecordValues &values
         const Field &field = layout.fields[i];
         bool amount = false;
         if (!encodeField(field, values, &piece, &amount)) {
-            m_error = QStringLiteral("%1, linha %2, campo %3%4: %5")
-                          .arg(layout.name)
-                          .arg(m_records + 1)
-                          .arg(i + 1)
-                          .arg(field.name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(field.name), m_error);
+            m_error = (m_layoutInMessages ? layout.name + QStringLiteral(", ") : QString()) +
+                QStringLiteral("linha %1, campo %2%3: %4")
+                    .arg(m_records + 1)
+                    .arg(i + 1)
+                    .arg(field.name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(field.name), m_error);
             return false;
         }
         if (amount && piece.size() > field.width)

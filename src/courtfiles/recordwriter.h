@@ -209,6 +209,10 @@ public:
     // the name.
     void setShared(const QString &name, const QVariant &value);
     void clearShared();
+    // Whether a missing value's message begins with the layout's name (it
+    // does unless set): a caller that names the record itself, as the COP
+    // run names the group whose name its layouts bear, leaves it out.
+    void setLayoutInMessages(bool named) { m_layoutInMessages = named; }
 
     // The record's text, without line end. Returns false (and leaves
     // errorString()) when a field names a value that neither `values` nor the
@@ -233,6 +237,7 @@ private:
     QIODevice *m_device = nullptr;
     RecordValues m_shared;
     qint64 m_records = 0;
+    bool m_layoutInMessages = true;
     mutable QString m_error;
     mutable QList<FieldOverflow> m_overflows;
 };

@@ -127,6 +127,24 @@ void StatusList::setNotKept(int row, const QString &note)
     changed(row);
 }
 
+QString StatusList::legenda(int estado)
+{
+    switch (estado) {
+    case DadosIncorretos:
+        return QStringLiteral("Dados incorretos no arquivo");
+    case Sucesso:
+        return QStringLiteral("Gerado com Sucesso");
+    case SendoPreenchido:
+        return QStringLiteral("Sendo Preenchido");
+    case NenhumaInformacao:
+        return QStringLiteral("Nenhuma Informação Encontrada");
+    case NaoGravado:
+        return QStringLiteral("Não Gravado");
+    default:
+        return {};
+    }
+}
+
 void StatusList::clear()
 {
     m_lines.clear();

@@ -49,6 +49,14 @@ public:
     // date, size or path.
     void setNotKept(int row, const QString &note);
 
+    // Legend of a state image (the COP file's group lines have the same).
+    static QString legenda(int estado);
+    // The remarks of a NaoGravado line (the run adds what became of the
+    // output): the line that was under way when the run ended, and a line
+    // whose output was written aside and not kept.
+    static QString interrompido() { return QStringLiteral("Interrompido enquanto era preenchido: não foi gravado."); }
+    static QString naoGravado() { return QStringLiteral("Não foi gravado: a geração foi interrompida."); }
+
     void clear();
     int count() const { return int(m_lines.size()); }
     const Line &line(int row) const { return m_lines.at(row); }

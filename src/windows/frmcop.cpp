@@ -62,6 +62,8 @@ QIcon stateIcon(int estado)
         return st->standardIcon(QStyle::SP_DialogApplyButton);
     case CopStatusLine::SendoPreenchido:
         return st->standardIcon(QStyle::SP_BrowserReload);
+    case CopStatusLine::NaoGravado:
+        return st->standardIcon(QStyle::SP_BrowserStop);
     default:
         return st->standardIcon(QStyle::SP_MessageBoxInformation);
     }
@@ -180,7 +182,7 @@ void TfrmCOP::build()
     lstStatus->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     top->addWidget(lstStatus, 1);
 
-    top->addLayout(statusLegend(this, 4, stateIcon, CopRun::legenda));
+    top->addLayout(statusLegend(this, CopStatusLine::Estados, stateIcon, CopRun::legenda));
 
     GTodos = new QProgressBar(this);
     GTodos->setObjectName(QStringLiteral("GTodos"));
@@ -421,7 +423,7 @@ void TfrmCOP::statusChanged(int line)
         item->setText(3, l.erros);
         item->setIcon(0, stateIcon(l.estado));
         item->setData(0, Qt::UserRole, l.estado);
-        item->setToolTip(0, CopRun::legenda(l.estado));
+        item->setToolTip(0, l.nota.isEmpty() ? CopRun::legenda(l.estado) : l.nota);
     });
 }
 

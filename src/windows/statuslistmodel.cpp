@@ -26,20 +26,7 @@ QIcon StatusListModel::stateIcon(int estado)
 
 QString StatusListModel::legenda(int estado)
 {
-    switch (estado) {
-    case StatusList::DadosIncorretos:
-        return QStringLiteral("Dados incorretos no arquivo");
-    case StatusList::Sucesso:
-        return QStringLiteral("Gerado com Sucesso");
-    case StatusList::SendoPreenchido:
-        return QStringLiteral("Sendo Preenchido");
-    case StatusList::NenhumaInformacao:
-        return QStringLiteral("Nenhuma Informação Encontrada");
-    case StatusList::NaoGravado:
-        return QStringLiteral("Não Gravado");
-    default:
-        return {};
-    }
+    return StatusList::legenda(estado);
 }
 
 void StatusListModel::setLine(int row, const StatusList::Line &line)

@@ -1,7 +1,8 @@
 // The COP layout file: the amount and account-level rules, the groups' order
 // and layouts, one golden record per group over a small fixture, the period
 // taken from the controls, the checks, the settings file, a failing or
-// cancelled run keeping the previous file and saying why.
+// cancelled run keeping the previous file, saying why and listing none of
+// its groups as written.
 
 #include "accountrules.h"
 #include "apperror.h"
@@ -102,10 +103,36 @@ struct Observed : CopObserver {
     QList<RunMessage> messages;
     QList<Control> focus;
     QStringList captions;
-    void message(const RunMessage &m) override { messages << m; }
+    const CopRun *run = nullptr;
+    QList<CopStatusLine> linesAtMessage; // the run's status lines as its last message came
+    void message(const RunMessage &m) override
+    {
+        messages << m;
+        if (run)
+            linesAtMessage = run->statusLines();
+    }
     void focusControl(Control c) override { focus << c; }
     void groupStarted(int, const CopGroupDef &g) override { captions << g.caption; }
 };
+
+// After a run that did not put its file in place: no line says that a group
+// is in the file or is still being written. The groups written aside, and
+// the group under way (-1: none), say that they were not written, with no
+// count, date or error count; a group without rows keeps its line.
+void noGroupListedAsWritten(const QList<CopStatusLine> &status, int underWay, const QString &file)
+{
+    for (int i = 0; i < status.size(); ++i) {
+        const CopStatusLine &l = status.at(i);
+        if (l.estado == CopStatusLine::NenhumaInformacao && i != underWay)
+            continue;
+        QVERIFY2(l.estado == CopStatusLine::NaoGravado, qPrintable(l.arquivo + QStringLiteral(": ") + l.nota));
+        QVERIFY2(l.linhas.isEmpty() && l.data.isEmpty() && l.erros.isEmpty(), qPrintable(l.arquivo));
+        QCOMPARE(l.nota,
+                 (i == underWay ? QStringLiteral("Interrompido enquanto era preenchido: não foi gravado.")
+                                : QStringLiteral("Não foi gravado: a geração foi interrompida.")) +
+                     QStringLiteral(" O arquivo %1 não foi alterado.").arg(file));
+    }
+}
 
 } // namespace
 
@@ -210,6 +237,7 @@ TstCop::Result TstCop::run(CopParams params, const QList<CopGroupDef> &groups, c
     Result r;
     CopRun cop([this]() -> db::Connection & { return m_fx->db(); });
     cop.setObserver(&r.observed);
+    r.observed.run = &cop;
     cop.setSettingsFile(m_dir.filePath(settings));
     if (!groups.isEmpty())
         cop.setGroups(groups);
@@ -308,14 +336,15 @@ void TstCop::amountTooLarge()
 {
     // From the database the amount comes as a double.
     const RecordValues fits{{QStringLiteral("V"), 999999999999.99}};
-    QCOMPARE(valorCOPCampo(fits, QStringLiteral("V"), QStringLiteral("C"), 1), QStringLiteral("+00099999999999999"));
+    QCOMPARE(valorCOPCampo(fits, QStringLiteral("V"), 1), QStringLiteral("+00099999999999999"));
     const RecordValues huge{{QStringLiteral("V"), 1e15}};
     try {
-        valorCOPCampo(huge, QStringLiteral("V"), QStringLiteral("D"), 7);
+        valorCOPCampo(huge, QStringLiteral("V"), 7);
         QFAIL("an amount of a quadrillion was written");
     } catch (const AppError &e) {
-        QVERIFY2(e.message().contains(QStringLiteral("\"D\"")) && e.message().contains(QStringLiteral("linha 7")),
-                 qPrintable(e.message()));
+        // (the run names the group)
+        QCOMPARE(e.message(),
+                 QStringLiteral("o valor de V (1000000000000000) da linha 7 não cabe nas 18 posições do arquivo COP."));
     }
 }
 
@@ -493,7 +522,7 @@ void TstCop::journalSumsAsGrouped()
                 cols << (x.isNull() ? QStringLiteral("<null>") : recordValueText(x));
             }
             for (const char *n : {"DEBIT", "CREDI"})
-                cols << valorCOPCampo(v, QString::fromLatin1(n), QStringLiteral("C"), 1);
+                cols << valorCOPCampo(v, QString::fromLatin1(n), 1);
             out << cols.join(QLatin1Char('|'));
         }
         return out;
@@ -631,10 +660,15 @@ void TstCop::failingGroupKeepsPreviousFile()
     const QStringList files{QStringLiteral("COP4320.ini"), QStringLiteral("Lei4320.txt")};
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), files);
     QCOMPARE(r.status.size(), 4);
-    QCOMPARE(r.status.at(2).estado, int(CopStatusLine::Sucesso));
-    QCOMPARE(r.status.at(3).estado, int(CopStatusLine::DadosIncorretos));
-    const QString text = r.observed.messages.last().text;
-    QVERIFY2(text.contains(copGroups().at(3).statusName), qPrintable(text));
+    QCOMPARE(r.observed.linesAtMessage.size(), 4);
+    QCOMPARE(r.observed.linesAtMessage.at(2).estado, int(CopStatusLine::NaoGravado)); // a group written aside
+    noGroupListedAsWritten(r.observed.linesAtMessage, 3, p.caminho);
+    // the group named once, not again by its layout
+    QCOMPARE(r.observed.messages.last().text,
+             QStringLiteral("Erro no grupo \"U - Despesas - Total por Recurso Ordinário/Vinculado\": Erro ao gravar o "
+                            "arquivo %1: linha 1, campo 2 (FUNCAO): falta o valor FUNCAO\r\nO arquivo %1 não foi "
+                            "alterado.")
+                 .arg(p.caminho));
 }
 
 void TstCop::hugeAmountStopsNamingGroupAndRow()
@@ -644,15 +678,18 @@ void TstCop::hugeAmountStopsNamingGroupAndRow()
     Result r = run(march());
     QCOMPARE(r.outcome, CopRun::Outcome::Failed);
     QVERIFY(!QFile::exists(march().caminho));
-    const QString text = r.observed.messages.last().text;
-    QVERIFY2(text.contains(QStringLiteral("\"C\"")) && text.contains(QStringLiteral("linha 1")), qPrintable(text));
-    QCOMPARE(r.status.last().estado, int(CopStatusLine::DadosIncorretos));
+    QCOMPARE(r.observed.messages.last().text,
+             QStringLiteral("Erro no grupo \"C - Registro Contábeis\": o valor de DEBIT (2000000000000000) da linha 1 "
+                            "não cabe nas 18 posições do arquivo COP.\r\nO arquivo %1 não foi alterado.")
+                 .arg(march().caminho));
+    QCOMPARE(r.observed.linesAtMessage.last().arquivo, QStringLiteral("C - Registro Contábeis"));
+    noGroupListedAsWritten(r.observed.linesAtMessage, int(r.status.size()) - 1, march().caminho);
 }
 
 // A cancel from another thread while a statement runs, or while rows are
 // written, ends the run within a second; the previous file stays byte for
-// byte, nothing is left beside it, and the connection serves the next
-// statement.
+// byte, nothing is left beside it, no status line says that a group is in
+// it, and the connection serves the next statement.
 void TstCop::cancelStopsAtOnce_data()
 {
     QTest::addColumn<int>("where");
@@ -674,6 +711,7 @@ void TstCop::cancelStopsAtOnce()
     CopRun cop([this]() -> db::Connection & { return m_fx->db(); });
     Observed observed;
     cop.setObserver(&observed);
+    observed.run = &cop;
     cop.setSettingsFile(m_dir.filePath(QStringLiteral("COP4320.ini")));
     cop.setGroups({copGroups().at(0), group(where == 0 ? longStatement : slowRows), copGroups().at(2)});
     std::atomic<bool> started = false;
@@ -702,6 +740,10 @@ void TstCop::cancelStopsAtOnce()
     QCOMPARE(observed.messages.size(), 1);
     QCOMPARE(observed.messages.last().text,
              QStringLiteral("Operação Cancelada!!\r\rO arquivo %1 não foi alterado.").arg(p.caminho));
+    // the group written aside and the one under way, as the box came
+    QCOMPARE(observed.linesAtMessage.size(), 2);
+    QCOMPARE(observed.linesAtMessage.first().estado, int(CopStatusLine::NaoGravado));
+    noGroupListedAsWritten(observed.linesAtMessage, 1, p.caminho);
     QCOMPARE(m_fx->db().scalar(QStringLiteral("SELECT 1 FROM RDB$DATABASE")).toInt(), 1);
 
     // A cancel with no run active changes nothing for the next run.
@@ -711,7 +753,7 @@ void TstCop::cancelStopsAtOnce()
 }
 
 // A run that cannot write the file or read its data ends Failed, keeps what
-// was at the target and says why in Portuguese.
+// was at the target, says why in Portuguese and lists no group as written.
 void TstCop::failureSaysWhy_data()
 {
     QTest::addColumn<QString>("target");
@@ -748,6 +790,8 @@ void TstCop::failureSaysWhy()
     const RunMessage m = r.observed.messages.last();
     QVERIFY2(m.text.contains(reason) && m.text.contains(p.caminho), qPrintable(m.text));
     QCOMPARE(m.kind, badQuery ? RunMessage::Kind::DatabaseError : RunMessage::Kind::Error);
+    QCOMPARE(r.observed.linesAtMessage.size(), badQuery ? 3 : 0);
+    noGroupListedAsWritten(r.observed.linesAtMessage, badQuery ? 2 : -1, p.caminho);
     QCOMPARE(entries(), before);
     for (const QString &name : {QStringLiteral("previous.txt"), QStringLiteral("Lei4320.txt")}) {
         QFile f(m_dir.filePath(name));
@@ -757,40 +801,48 @@ void TstCop::failureSaysWhy()
 }
 
 // What happens to the output folder while the groups are written: the
-// message names the file, and the group where it happened, with the reason.
+// message names the file, and the group where it happened, with the reason;
+// no status line says that a group is in the file.
 void TstCop::failureDuringTheRunSaysWhy_data()
 {
     QTest::addColumn<QString>("event");
     QTest::addColumn<QString>("message"); // %1: the file, %2: its folder
+    QTest::addColumn<int>("underWay"); // the group's line when it happened; -1: every group was written
     // (the group named once, not again by its records)
     QTest::newRow("disk full while a group is written")
         << "full"
         << "Erro no grupo \"U - Despesas - Total por Recurso Ordinário/Vinculado\": Erro ao gravar o arquivo %1: "
-           "disco cheio\r\nO arquivo %1 não foi alterado.";
+           "disco cheio\r\nO arquivo %1 não foi alterado."
+        << 2;
+    QTest::newRow("disk full as the file is completed") << "fullAtTheEnd"
+                                                        << "Não foi possível gravar o arquivo %1: disco cheio" << -1;
     QTest::newRow("folder moved away")
         << "move"
         << "Não foi possível gravar o arquivo %1: a pasta %2 foi movida ou renomeada enquanto o arquivo era "
-           "gravado";
+           "gravado"
+        << -1;
     QTest::newRow("folder removed")
         << "remove"
-        << "Não foi possível gravar o arquivo %1: a pasta %2 foi apagada enquanto o arquivo era gravado";
+        << "Não foi possível gravar o arquivo %1: a pasta %2 foi apagada enquanto o arquivo era gravado" << -1;
 }
 
 void TstCop::failureDuringTheRunSaysWhy()
 {
     QFETCH(QString, event);
     QFETCH(QString, message);
+    QFETCH(int, underWay);
     seed();
     g_outputFolder = m_dir.filePath(QStringLiteral("saida"));
     QVERIFY(QDir().mkpath(g_outputFolder));
     std::unique_ptr<test::FullDisk> full;
     QList<CopGroupDef> groups = copGroups().mid(0, 2);
     CopGroupDef u = copGroups().at(3);
-    if (event == QLatin1String("full")) {
+    if (event.startsWith(QLatin1String("full"))) {
         full = std::make_unique<test::FullDisk>(g_outputFolder);
         if (!full->ready())
             QSKIP(qPrintable(full->reason()));
-        u.write = manyOwnRecords;
+        if (event == QLatin1String("full"))
+            u.write = manyOwnRecords;
     } else {
         writePrevious(QDir(g_outputFolder).filePath(QStringLiteral("Lei4320.txt")));
         u.write = event == QLatin1String("move") ? moveOutputFolder : removeOutputFolder;
@@ -803,11 +855,14 @@ void TstCop::failureDuringTheRunSaysWhy()
     QCOMPARE(r.outcome, CopRun::Outcome::Failed);
     QCOMPARE(r.observed.messages.size(), 1);
     QCOMPARE(r.observed.messages.last().text, message.arg(p.caminho, g_outputFolder));
+    QCOMPARE(r.observed.linesAtMessage.size(), underWay < 0 ? 4 : 3);
+    QCOMPARE(r.observed.linesAtMessage.first().estado, int(CopStatusLine::NaoGravado));
+    noGroupListedAsWritten(r.observed.linesAtMessage, underWay, p.caminho);
     // the file that was there stays, and nothing beside it
     const QString left = event == QLatin1String("move") ? g_outputFolder + QStringLiteral("-movida") : g_outputFolder;
-    const QStringList expected = event == QLatin1String("full") ? QStringList{test::FullDisk::fillerName()}
-        : event == QLatin1String("move")                        ? QStringList{QStringLiteral("Lei4320.txt")}
-                                                                : QStringList{};
+    const QStringList expected = full    ? QStringList{test::FullDisk::fillerName()}
+        : event == QLatin1String("move") ? QStringList{QStringLiteral("Lei4320.txt")}
+                                         : QStringList{};
     QCOMPARE(QDir(left).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), expected);
     full.reset();
     QDir(g_outputFolder + QStringLiteral("-movida")).removeRecursively();

@@ -11,6 +11,7 @@
 #include "optionaldateedit.h"
 
 #include "courtfilefixture.h"
+#include "fulldisk.h"
 #include "productfixture.h"
 
 #include <QComboBox>
@@ -28,6 +29,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 using namespace divuv;
 
@@ -53,6 +55,36 @@ void notingGroup(CopContext &ctx)
     ctx.connection.scalar(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
 }
 
+void badStatement(CopContext &ctx)
+{
+    ctx.connection.scalar(QStringLiteral("SELECT NO_SUCH_COLUMN FROM RDB$DATABASE"));
+}
+
+// More than the file's write buffer of records of the group's own layout.
+void manyRecords(CopContext &ctx)
+{
+    const RecordLayout &layout = *copGroups().at(3).layout;
+    RecordValues row;
+    for (const Field &f : layout.fields)
+        if (!f.name.isEmpty())
+            row.insert(f.name, QStringLiteral("1"));
+    for (int i = 0; i < 1000; ++i)
+        ctx.frame->write(layout, row);
+}
+
+// Records the boxes and, as each comes, the status lines on screen.
+struct BoxesOverTheList : RecordingDialogs {
+    const QTreeWidget *list = nullptr;
+    std::vector<std::unique_ptr<QTreeWidgetItem>> linesAtBox; // at the last box
+    int message(const MessageRequest &request) override
+    {
+        linesAtBox.clear();
+        for (int i = 0; list && i < list->topLevelItemCount(); ++i)
+            linesAtBox.emplace_back(list->topLevelItem(i)->clone());
+        return RecordingDialogs::message(request);
+    }
+};
+
 } // namespace
 
 class TstFrmCop : public QObject {
@@ -69,6 +101,8 @@ private slots:
     void entityPickList();
     void runFromTheButton();
     void cancelDuringALongStatement();
+    void badEndListsNoGroupAsWritten_data();
+    void badEndListsNoGroupAsWritten();
     void runOnItsOwnAttachment();
 
 private:
@@ -371,6 +405,108 @@ void TstFrmCop::cancelDuringALongStatement()
     QVERIFY(!w->btnCancelar->isEnabled());
     QCOMPARE(w->lstStatus->topLevelItemCount(), 2);
     QCOMPARE(w->GParte->maximum(), 100);
+}
+
+// A run that does not put its file in place leaves, as its box comes, no
+// line saying that a group was written into the file nor one still being
+// filled: the group written aside and the group under way say, in their
+// tips, that they were not written and that the file was not changed, as
+// the legend's "Não Gravado" shows. The file stays as it was.
+void TstFrmCop::badEndListsNoGroupAsWritten_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::newRow("cancelled during a statement") << "cancel";
+    QTest::newRow("database error in a group") << "database";
+    QTest::newRow("disk full in a group") << "full";
+}
+
+void TstFrmCop::badEndListsNoGroupAsWritten()
+{
+    QFETCH(QString, end);
+    const QString folder = m_dir.filePath(QStringLiteral("saida"));
+    QVERIFY(QDir().mkpath(folder));
+    std::unique_ptr<test::FullDisk> full;
+    CopGroupDef failing = copGroups().at(3);
+    if (end == QLatin1String("cancel")) {
+        failing.write = longStatement;
+    } else if (end == QLatin1String("database")) {
+        failing.write = badStatement;
+    } else {
+        full = std::make_unique<test::FullDisk>(folder, 16 * 1024); // room for the previous file
+        if (!full->ready())
+            QSKIP(qPrintable(full->reason()));
+        failing.write = manyRecords;
+    }
+    const QString target = QDir(folder).filePath(QStringLiteral("Lei4320.txt"));
+    {
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        QCOMPARE(old.write("PREVIOUS FILE\r\n"), 15);
+    }
+
+    BoxesOverTheList dialogs;
+    auto w = window();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    dialogs.list = w->lstStatus;
+    w->run().setGroups({copGroups().at(0), failing});
+    QTest::keyClicks(w->edEmpresa, QStringLiteral("1"));
+    QTest::keyClick(w->cbMesRef, Qt::Key_Down);
+    QTest::keyClicks(w->edCaminho, target);
+    // "Cancelar" clicked once the second group is under way
+    QTimer user;
+    connect(&user, &QTimer::timeout, this, [&] {
+        if (end == QLatin1String("cancel") && w->lstStatus->topLevelItemCount() == 2 && w->btnCancelar->isEnabled())
+            QTest::mouseClick(w->btnCancelar, Qt::LeftButton);
+    });
+    user.start(100);
+    QTest::mouseClick(w->btnGeraArq, Qt::LeftButton);
+    user.stop();
+
+    QCOMPARE(dialogs.messages.size(), 1);
+    const QString box = dialogs.texts().first();
+    if (end == QLatin1String("cancel"))
+        QCOMPARE(box, QStringLiteral("Operação Cancelada!!\r\rO arquivo %1 não foi alterado.").arg(target));
+    else if (end == QLatin1String("database"))
+        QVERIFY2(box.count(failing.statusName, Qt::CaseInsensitive) == 1 &&
+                     box.contains(QStringLiteral("NO_SUCH_COLUMN")),
+                 qPrintable(box));
+    else
+        QCOMPARE(
+            box,
+            QStringLiteral("Erro no grupo \"%2\": Erro ao gravar o arquivo %1: disco cheio\r\nO arquivo %1 não foi "
+                           "alterado.")
+                .arg(target, failing.statusName));
+    QFile f(target);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("PREVIOUS FILE\r\n"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+             full ? QStringList({test::FullDisk::fillerName(), QStringLiteral("Lei4320.txt")})
+                  : QStringList{QStringLiteral("Lei4320.txt")});
+
+    // the lines as the box came, and as they stay
+    QCOMPARE(int(dialogs.linesAtBox.size()), 2);
+    QCOMPARE(w->lstStatus->topLevelItemCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        for (const QTreeWidgetItem *line : {dialogs.linesAtBox.at(row).get(), w->lstStatus->topLevelItem(row)}) {
+            const QString tip = line->toolTip(0);
+            QVERIFY2(line->data(0, Qt::UserRole).toInt() == CopStatusLine::NaoGravado,
+                     qPrintable(line->text(0) + QStringLiteral(": ") + tip));
+            QVERIFY2(line->text(1).isEmpty() && line->text(2).isEmpty() && line->text(3).isEmpty(),
+                     qPrintable(line->text(0)));
+            QCOMPARE(tip,
+                     (row == 1 ? QStringLiteral("Interrompido enquanto era preenchido: não foi gravado.")
+                               : QStringLiteral("Não foi gravado: a geração foi interrompida.")) +
+                         QStringLiteral(" O arquivo %1 não foi alterado.").arg(target));
+        }
+    }
+    bool legend = false;
+    for (const QLabel *label : w->findChildren<QLabel *>())
+        legend = legend || (label->isVisible() && label->text() == QStringLiteral("Não Gravado"));
+    QVERIFY(legend);
+    QVERIFY(w->btnGeraArq->isEnabled());
+    f.close();
+    full.reset();
+    QDir(folder).removeRecursively();
 }
 
 // On the data module, the run works on an attachment of its own, opened and
