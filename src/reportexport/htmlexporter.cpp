@@ -66,15 +66,19 @@ protected:
             html += "</colgroup>\n";
             for (const GridRow &row : grid.rows) {
                 html += "<tr>";
+                // the columns between two texts in one empty cell
+                const auto empty = [&html](int span) {
+                    html += span > 1 ? "<td colspan=\"" + QByteArray::number(span) + "\"></td>" : "<td></td>";
+                };
                 int next = 0;
                 for (const GridCell &cell : row.cells) {
-                    for (; next < cell.first; ++next)
-                        html += "<td></td>";
+                    if (next < cell.first)
+                        empty(cell.first - next);
                     html += cellOf(cell.line, cell.span);
                     next = cell.first + cell.span;
                 }
-                for (; next < grid.columnCount(); ++next)
-                    html += "<td></td>";
+                if (next < grid.columnCount())
+                    empty(grid.columnCount() - next);
                 html += "</tr>\n";
             }
             html += "</table>\n";

@@ -20,13 +20,24 @@ QString printable(const QString &text)
     return out;
 }
 
-// The edges a line is aligned to (pagetext.h): its left edge, unless it is
-// right-aligned; its right edge, unless it is left-aligned.
-template <typename Add> void alignedEdges(const TextLine &l, Add add)
+// The lines of a text item that its page shows, in order, with their index
+// among the item's lines: f(index, line) until it returns false. A line below
+// the item's height is clipped there, as when the page is painted.
+template <typename F> void shownLines(const DrawOp &op, F f)
 {
-    add(l.rect.left());
-    if (l.align != Align::Left)
-        add(l.rect.right());
+    const double lh = op.lineHeight > 0 ? op.lineHeight : op.rect.height();
+    const QStringView text(op.text);
+    qsizetype start = 0;
+    for (int i = 0; start <= text.size(); ++i) {
+        if (i > 0 && op.rect.top() + i * lh >= op.rect.bottom() - 0.01)
+            break;
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        if (!f(i, text.mid(start, end - start)))
+            break;
+        start = end + 1;
+    }
 }
 
 // The columns' edges: the distinct edges (the first is the leftmost box's),
@@ -68,26 +79,25 @@ PageGrid placed(const Page &page, QList<double> edges)
     const auto startingAt = [&](double x) { return clamp(edgeAt(grid.edges, x)); };
     const auto endingAt = [&](double x) { return clamp(edgeAt(grid.edges, x - kColumnTolerance)); };
 
-    for (const TextRow &textRow : textRows(page)) {
+    QList<TextRow> rows = textRows(page);
+    for (TextRow &textRow : rows) {
         GridRow row;
         row.top = textRow.top;
         row.height = textRow.height;
-        for (const TextLine &l : textRow.lines) {
-            GridCell cell{0, startingAt(l.rect.left()), 1, l};
-            const int last = std::max(cell.first, endingAt(l.rect.right()));
-            cell.column = l.align == Align::Right ? last : cell.first;
-            cell.first = std::min(cell.first, cell.column);
-            cell.span = last - cell.first + 1;
+        for (TextLine &l : textRow.lines) {
+            const int first = startingAt(l.rect.left());
+            const int last = std::max(first, endingAt(l.rect.right()));
+            const int column = l.align == Align::Right ? last : first;
             auto at = std::find_if(row.cells.begin(), row.cells.end(),
-                                   [&](const GridCell &c) { return c.column >= cell.column; });
-            if (at != row.cells.end() && at->column == cell.column) {
+                                   [column](const GridCell &c) { return c.column >= column; });
+            if (at != row.cells.end() && at->column == column) {
                 // two lines in one cell: joined in their order on the line
                 // (the lines come left to right)
                 at->line.text += u' ' + l.text;
                 at->line.hasAmount = false;
                 continue;
             }
-            row.cells.insert(at, cell);
+            row.cells.insert(at, GridCell{column, first, last - first + 1, std::move(l)});
         }
         // Boxes that overlap: the cell on the left gives way first (down to
         // its own column), then the one on the right.
@@ -103,7 +113,7 @@ PageGrid placed(const Page &page, QList<double> edges)
                 b.span = bLast - b.first + 1;
             }
         }
-        grid.rows << row;
+        grid.rows << std::move(row);
     }
     return grid;
 }
@@ -116,26 +126,24 @@ QList<TextLine> textLines(const Page &page)
     for (const DrawOp &op : page.ops) {
         if (op.kind != DrawOp::Text || op.text.isEmpty())
             continue;
-        const QStringList lines = op.text.split(u'\n');
         const double lh = op.lineHeight > 0 ? op.lineHeight : op.rect.height();
-        for (int i = 0; i < lines.size(); ++i) {
-            const double top = op.rect.top() + i * lh;
-            if (i > 0 && top >= op.rect.bottom() - 0.01)
-                break; // clipped at the item's height
-            if (lines.at(i).trimmed().isEmpty())
-                continue;
+        const bool oneLine = !op.text.contains(u'\n');
+        shownLines(op, [&](int i, QStringView text) {
+            if (text.trimmed().isEmpty())
+                return true;
             TextLine line;
-            line.rect = QRectF(op.rect.left(), top, op.rect.width(), std::min(lh, op.rect.height()));
-            line.text = printable(lines.at(i));
+            line.rect = QRectF(op.rect.left(), op.rect.top() + i * lh, op.rect.width(), std::min(lh, op.rect.height()));
+            line.text = printable(text.toString());
             line.align = op.align;
             line.font = op.font;
-            if (op.hasAmount && lines.size() == 1) {
+            if (op.hasAmount && oneLine) {
                 line.hasAmount = true;
                 line.amount = op.amount;
                 line.mask = op.mask;
             }
             out << line;
-        }
+            return true;
+        });
     }
     return out;
 }
@@ -167,14 +175,23 @@ QList<TextRow> textRows(const Page &page)
 
 void ReportColumns::add(const Page &page)
 {
-    add(textLines(page));
-}
-
-void ReportColumns::add(const QList<TextLine> &lines)
-{
-    for (const TextLine &l : lines) {
-        m_right = m_edges.isEmpty() ? l.rect.right() : std::max(m_right, l.rect.right());
-        alignedEdges(l, [this](double x) { addEdge(x); });
+    for (const DrawOp &op : page.ops) {
+        if (op.kind != DrawOp::Text || op.text.isEmpty())
+            continue;
+        // the item's lines share its edges: those of an item that shows one
+        bool shows = false;
+        shownLines(op, [&shows](int, QStringView text) {
+            shows = !text.trimmed().isEmpty();
+            return !shows;
+        });
+        if (!shows)
+            continue;
+        m_right = m_edges.isEmpty() ? op.rect.right() : std::max(m_right, op.rect.right());
+        // (pagetext.h) the box's left edge, and its right edge unless the
+        // text is left-aligned
+        addEdge(op.rect.left());
+        if (op.align != Align::Left)
+            addEdge(op.rect.right());
     }
 }
 

@@ -91,7 +91,6 @@ class ReportColumns {
 public:
     // The edges page's lines are aligned to.
     void add(const Page &page);
-    void add(const QList<TextLine> &lines);
     bool isEmpty() const { return m_edges.isEmpty(); }
 
     // The columns' edges (mm, ascending): the first where the leftmost box

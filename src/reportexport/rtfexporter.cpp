@@ -1,6 +1,6 @@
 // RTF: the paper of the report, one page of the document per page of the
-// report, each row of texts (pagetext.h) a table row with a cell for each of
-// the report's columns, a text's cell across the columns its box covers.
+// report, each row of texts (pagetext.h) a table row across the report's
+// columns, a text's cell across the columns its box covers.
 // Characters beyond ASCII are written as Unicode with their Windows-1252 byte
 // for the readers that want one.
 
@@ -83,9 +83,10 @@ protected:
         }
         const double left = paper().left;
         // Every row starts at the same place, the left margin or the first
-        // column when a text starts left of it, and has a cell for each of
-        // the report's columns (a text's cell covers the columns of its
-        // box): a reader makes the table's columns of the rows' cells and
+        // column when a text starts left of it, ends at the last column's
+        // edge, and its cells (a text's, across the columns of its box; an
+        // empty one between two texts) end on the report's column edges: a
+        // reader makes the table's columns of the rows' cell edges and
         // stretches the last cell of a row that ends short of the others.
         const double tableLeft = std::min(left, grid.edges.first());
         const bool margin = grid.edges.first() > tableLeft + 0.5;
@@ -116,14 +117,14 @@ protected:
                 emptyTo(grid.edges.first());
             int col = 0;
             for (const GridCell &cell : row.cells) {
-                for (; col < cell.first; ++col)
-                    emptyTo(grid.edges.at(col + 1));
+                if (col < cell.first)
+                    emptyTo(grid.edges.at(cell.first));
                 col = cell.first + cell.span;
                 defs += "\\cellx" + twips(grid.edges.at(col) - left);
                 cells += cellOf(cell.line);
             }
-            for (; col < grid.columnCount(); ++col)
-                emptyTo(grid.edges.at(col + 1));
+            if (col < grid.columnCount())
+                emptyTo(grid.edges.last());
             rtf += defs + "\n" + cells + "\\row\n";
         }
         out().write(rtf);
