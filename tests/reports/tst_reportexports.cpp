@@ -403,6 +403,40 @@ int rowWith(const Rows &rows, const QString &text)
     return -1;
 }
 
+// The pages of a document, the second of which cannot be read on a given
+// reading of them (1: the first; an export that needs the report's columns
+// reads them twice), as a spool whose temporary file went away.
+class UnreadablePages : public PageSource {
+public:
+    UnreadablePages(const Document &doc, int failingReading) : m_doc(doc), m_failingReading(failingReading) {}
+    QString title() const override { return m_doc.title; }
+    Paper paper() const override { return m_doc.paper; }
+    bool next(Page &page) override
+    {
+        if (m_reading == m_failingReading && m_next == 1) {
+            m_error = QStringLiteral("Não foi possível ler as páginas do relatório");
+            return false;
+        }
+        if (m_next >= m_doc.pages.size())
+            return false;
+        page = m_doc.pages.at(m_next++);
+        return true;
+    }
+    QString error() const override { return m_error; }
+    void rewind() override
+    {
+        ++m_reading;
+        m_next = 0;
+    }
+
+private:
+    const Document &m_doc;
+    int m_failingReading;
+    int m_reading = 0;
+    qsizetype m_next = 0;
+    QString m_error;
+};
+
 } // namespace
 
 class TestReportExports : public QObject {
@@ -416,6 +450,8 @@ private slots:
     void sheetLabelLongerThanACell();
     void reportColumns_data();
     void reportColumns();
+    void pagesThatCannotBeReadKeepThePreviousFile_data();
+    void pagesThatCannotBeReadKeepThePreviousFile();
 };
 
 void TestReportExports::readBack_data()
@@ -706,6 +742,45 @@ void TestReportExports::reportColumns()
         const int b = columnOf.value(pair.at(1));
         QVERIFY2(same ? a == b : a < b, qPrintable(QStringLiteral("%1: columns %2 and %3").arg(e).arg(a).arg(b)));
     }
+}
+
+// A page that cannot be read, on the first reading of the pages or on the
+// second of a format that reads them twice: the export says why and the file
+// it would replace is kept, nothing left beside it. (Not the pictures: one
+// file a page, those drawn before stay.)
+void TestReportExports::pagesThatCannotBeReadKeepThePreviousFile_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("reading");
+    for (const ExportFormatInfo &f : exportFormats()) {
+        if (f.format == ExportFormat::Png)
+            continue;
+        QTest::newRow(qPrintable(f.suffix + QStringLiteral(", first reading"))) << int(f.format) << 1;
+        if (makeExporter(f.format)->placesInColumns())
+            QTest::newRow(qPrintable(f.suffix + QStringLiteral(", second reading"))) << int(f.format) << 2;
+    }
+}
+
+void TestReportExports::pagesThatCannotBeReadKeepThePreviousFile()
+{
+    QFETCH(int, format);
+    QFETCH(int, reading);
+    const Document doc = twoPages();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("anexo.") + formatInfo(ExportFormat(format)).suffix);
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("PREVIOUS");
+    }
+    UnreadablePages pages(doc, reading);
+    const ExportResult r = exportPages(ExportFormat(format), pages, path);
+    QVERIFY(!r.ok);
+    QCOMPARE(r.error, QStringLiteral("Não foi possível ler as páginas do relatório"));
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("PREVIOUS"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
 }
 
 QTEST_MAIN(TestReportExports)
