@@ -27,6 +27,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace divuv::report {
 
 // Millimetres of paper per character of a spreadsheet column (the default
@@ -59,7 +61,7 @@ struct TextRow {
 QList<TextRow> textRows(const Page &page);
 
 struct GridCell {
-    // The column the line is aligned in (pagetext.h's rule): where a sheet
+    // The column the line is aligned in (the rule above): where a sheet
     // writes it.
     int column = 0;
     // The columns the line's box covers, from first, as far as the cells
