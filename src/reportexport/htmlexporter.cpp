@@ -1,6 +1,6 @@
-// HTML and XHTML: one table per page, the page's texts in its rows and
-// columns (pagetext.h), the columns as wide as on paper, a text across the
-// columns its box covers. The XHTML file is
+// HTML and XHTML: one table per page, the page's texts in its rows and the
+// report's columns (pagetext.h), the columns as wide as on paper, a text
+// across the columns its box covers. The XHTML file is
 // well-formed XML (XHTML 1.0 Strict); the HTML file is HTML5. Both UTF-8.
 
 #include "exporters.h"
@@ -21,6 +21,9 @@ QByteArray mm(double v)
 }
 
 class MarkupExporter : public StagedExporter {
+public:
+    bool placesInColumns() const override { return true; }
+
 protected:
     explicit MarkupExporter(bool xhtml) : m_xhtml(xhtml) {}
 
@@ -57,22 +60,25 @@ protected:
         const PageGrid grid = gridOf(page);
         QByteArray html = "<div class=\"pagina\">\n";
         if (!grid.rows.isEmpty()) {
-            const double right = page.size.width() - paper().right;
             html += "<table>\n<colgroup>";
-            for (int c = 0; c < grid.columns.size(); ++c)
-                html += "<col style=\"width:" + mm(grid.columnWidth(c, right)) + "\" />";
+            for (int c = 0; c < grid.columnCount(); ++c)
+                html += "<col style=\"width:" + mm(grid.columnWidth(c)) + "\" />";
             html += "</colgroup>\n";
             for (const GridRow &row : grid.rows) {
                 html += "<tr>";
+                // the columns between two texts in one empty cell
+                const auto empty = [&html](int span) {
+                    html += span > 1 ? "<td colspan=\"" + QByteArray::number(span) + "\"></td>" : "<td></td>";
+                };
                 int next = 0;
                 for (const GridCell &cell : row.cells) {
-                    for (; next < cell.column; ++next)
-                        html += "<td></td>";
+                    if (next < cell.first)
+                        empty(cell.first - next);
                     html += cellOf(cell.line, cell.span);
-                    next = cell.column + cell.span;
+                    next = cell.first + cell.span;
                 }
-                for (; next < grid.columns.size(); ++next)
-                    html += "<td></td>";
+                if (next < grid.columnCount())
+                    empty(grid.columnCount() - next);
                 html += "</tr>\n";
             }
             html += "</table>\n";

@@ -65,6 +65,11 @@ bool PageExporter::fail(const QString &message)
     return false;
 }
 
+PageGrid PageExporter::gridOf(const Page &page) const
+{
+    return m_columns.isEmpty() ? report::gridOf(page) : m_columns.gridOf(page);
+}
+
 bool StagedExporter::begin(const QString &target, const QString &title, const Paper &paper)
 {
     m_target = target;
@@ -142,8 +147,21 @@ ExportResult exportPages(ExportFormat format, PageSource &source, const QString 
 {
     ExportResult result;
     const std::unique_ptr<PageExporter> exporter = makeExporter(format);
-    bool ok = exporter->begin(target, source.title(), source.paper());
     Page page;
+    source.rewind();
+    if (exporter->placesInColumns()) {
+        // A first reading for the edges of the texts; nothing is written yet.
+        ReportColumns columns;
+        while (source.next(page))
+            columns.add(page);
+        if (!source.error().isEmpty()) {
+            result.error = source.error();
+            return result;
+        }
+        exporter->setColumns(std::move(columns));
+        source.rewind();
+    }
+    bool ok = exporter->begin(target, source.title(), source.paper());
     while (ok && source.next(page))
         ok = exporter->addPage(page);
     // Pages that could not be read: no file cut short is put in place.

@@ -11,9 +11,13 @@
 //
 // The formats without drawing (all but PDF and the images) carry the page's
 // texts; lines, boxes and pictures are left out. Texts are placed in the rows
-// and columns of pagetext.h: a table per page (HTML, XHTML, RTF), cells of one
-// sheet with the pages one below the other and a blank row between them
-// (.xlsx, .wk1, .wq1), or characters on a fixed pitch (dot-matrix text).
+// of their page and the columns of the whole report (pagetext.h): a table per
+// page, all of the report's columns (HTML, XHTML, RTF), cells of one sheet
+// with the pages one below the other and a blank row between them (.xlsx,
+// .wk1, .wq1); or in the rows of their page as characters on a fixed pitch
+// (dot-matrix text). The report's columns are found by a first reading of the
+// pages, which keeps only the edges of their texts; the pages are then read
+// again and written.
 //
 // Adding a format: one exporter class (a PageExporter, usually a
 // StagedExporter) and one row of exportFormats(); the preview's save dialog
@@ -21,6 +25,7 @@
 
 #include "pagemodel.h"
 #include "pagesource.h"
+#include "pagetext.h"
 #include "stagedfile.h"
 
 #include <QList>
@@ -70,12 +75,22 @@ public:
     // "Não foi possível gravar o arquivo <target>: <reason>"
     static QString cannotWrite(const QString &target, const QString &reason);
 
+    // True for a format that places the texts in the report's columns:
+    // exportPages() hands it the columns of every page (setColumns()) before
+    // begin().
+    virtual bool placesInColumns() const { return false; }
+    void setColumns(ReportColumns columns) { m_columns = std::move(columns); }
+
 protected:
     bool fail(const QString &message);
+    // page's rows in the report's columns; in the page's own when none were
+    // given (a report of that page alone).
+    PageGrid gridOf(const Page &page) const;
     QStringList m_written;
 
 private:
     QString m_error;
+    ReportColumns m_columns;
 };
 
 // An exporter of one file, written through a staged file.
@@ -115,7 +130,7 @@ struct ExportResult {
     QStringList files; // written, when ok
 };
 
-// Writes every page of source to target in format.
+// Writes every page of source, from its first, to target in format.
 ExportResult exportPages(ExportFormat format, PageSource &source, const QString &target);
 
 } // namespace divuv::report

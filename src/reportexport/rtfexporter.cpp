@@ -1,7 +1,8 @@
 // RTF: the paper of the report, one page of the document per page of the
-// report, each row of texts (pagetext.h) a table row whose cells start where
-// the texts start on paper. Characters beyond ASCII are written as Unicode
-// with their Windows-1252 byte for the readers that want one.
+// report, each row of texts (pagetext.h) a table row across the report's
+// columns, a text's cell across the columns its box covers.
+// Characters beyond ASCII are written as Unicode with their Windows-1252 byte
+// for the readers that want one.
 
 #include "cp1252.h"
 #include "exporters.h"
@@ -13,9 +14,14 @@ namespace divuv::report {
 
 namespace {
 
+qint64 twipsOf(double millimetres)
+{
+    return std::lround(millimetres * 1440.0 / 25.4);
+}
+
 QByteArray twips(double millimetres)
 {
-    return QByteArray::number(qint64(std::lround(millimetres * 1440.0 / 25.4)));
+    return QByteArray::number(twipsOf(millimetres));
 }
 
 QByteArray rtfText(const QString &text)
@@ -41,6 +47,9 @@ QByteArray rtfText(const QString &text)
 }
 
 class RtfExporter : public StagedExporter {
+public:
+    bool placesInColumns() const override { return true; }
+
 protected:
     bool writeHead() override
     {
@@ -63,39 +72,59 @@ protected:
     {
         const PageGrid grid = gridOf(page);
         QByteArray rtf;
+        // The break to the next page in a paragraph of its own between the
+        // two pages' tables (a reader drops one left open before a table),
+        // 2 twips high: the rows leave that much free at the foot of a page.
         if (pagesWritten() > 0)
-            rtf += "\\pard\\plain\\page\n";
+            rtf += "\\pard\\plain\\fs2\\sl-2\\slmult0\\page\\par\n";
+        if (grid.columnCount() == 0 || grid.rows.isEmpty()) {
+            out().write(rtf);
+            return true;
+        }
         const double left = paper().left;
-        const double right = page.size.width() - paper().right;
-        // Every row of the page starts at the same place, the left margin or
-        // the page's first column when a text starts left of it: a reader
-        // draws the rows of a table from one left edge (LibreOffice takes
-        // no row's own indent), so a row's first text that starts further
-        // right has an empty cell before it.
-        const double tableLeft = grid.columns.isEmpty() ? left : std::min(left, grid.columns.first());
-        for (const GridRow &row : grid.rows) {
-            // The row's cells: a text's cell runs from its column to the next
-            // text's column (a right-aligned or centred one ends with its box);
-            // the space between two becomes an empty cell.
-            QByteArray defs = "\\trowd\\trgaph0\\trleft" + twips(tableLeft - left);
+        // Every row starts at the same place, the left margin or the first
+        // column when a text starts left of it, ends at the last column's
+        // edge, and its cells (a text's, across the columns of its box; an
+        // empty one between two texts) end on the report's column edges: a
+        // reader makes the table's columns of the rows' cell edges and
+        // stretches the last cell of a row that ends short of the others.
+        const double tableLeft = std::min(left, grid.edges.first());
+        const bool margin = grid.edges.first() > tableLeft + 0.5;
+        // Each row as high as from its top to the next row's on paper (at
+        // least its own height), exactly: the document's pages hold what
+        // the report's do. Heights are the differences of rounded places,
+        // so that no rounding adds up.
+        const double top = grid.rows.first().top;
+        const double bottom = top + paper().sizeMm().height() - paper().top - paper().bottom - 0.1;
+        double y = top; // where the row starts in the document
+        for (int r = 0; r < grid.rows.size(); ++r) {
+            const GridRow &row = grid.rows.at(r);
+            double next = y + row.height;
+            if (r + 1 < grid.rows.size())
+                next = std::max(next, grid.rows.at(r + 1).top);
+            next = std::min(next, bottom);
+            // an exact height of 0 would be no height at all: as high as the text
+            const qint64 height = std::max<qint64>(1, twipsOf(next - top) - twipsOf(y - top));
+            y = std::max(y, next);
+            QByteArray defs =
+                "\\trowd\\trgaph0\\trleft" + twips(tableLeft - left) + "\\trrh-" + QByteArray::number(height);
             QByteArray cells;
-            double cursor = tableLeft;
-            for (int i = 0; i < row.cells.size(); ++i) {
-                const GridCell &cell = row.cells.at(i);
-                const double start = std::max(cursor, grid.columns.at(cell.column));
-                if (start > cursor + 0.5) {
-                    defs += "\\cellx" + twips(start - left);
-                    cells += "\\pard\\intbl\\cell\n";
-                }
-                const double next = i + 1 < row.cells.size() ? grid.columns.at(row.cells.at(i + 1).column) : right;
-                double end = next;
-                if (cell.line.align != Align::Left)
-                    end = std::min(next, std::max(cell.line.rect.right(), start + 1.0));
-                end = std::max(end, start + 1.0);
-                defs += "\\cellx" + twips(end - left);
+            const auto emptyTo = [&](double x) {
+                defs += "\\cellx" + twips(x - left);
+                cells += "\\pard\\intbl\\cell\n";
+            };
+            if (margin)
+                emptyTo(grid.edges.first());
+            int col = 0;
+            for (const GridCell &cell : row.cells) {
+                if (col < cell.first)
+                    emptyTo(grid.edges.at(cell.first));
+                col = cell.first + cell.span;
+                defs += "\\cellx" + twips(grid.edges.at(col) - left);
                 cells += cellOf(cell.line);
-                cursor = end;
             }
+            if (col < grid.columnCount())
+                emptyTo(grid.edges.last());
             rtf += defs + "\n" + cells + "\\row\n";
         }
         out().write(rtf);

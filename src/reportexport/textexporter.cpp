@@ -1,17 +1,18 @@
-// Plain text for dot-matrix printers: the page's texts on a grid of
-// characters, condensed print (17.14 characters per inch, the width of the
-// report's 8-point texts) and 8 lines per inch, each text at the character
-// nearest its place on paper (a right-aligned one ends there, a centred one
-// is centred there). A text is never written over another: one that would
-// come closer than two spaces to the text before it on its line moves right,
-// a row that would fall on the line of the row above goes to the next line.
-// Lines end in CR LF, each page in a form feed; code page 850, the printers'
-// own.
+// Plain text for dot-matrix printers: the page's texts in its rows
+// (pagetext.h) on a grid of characters, condensed print (17.14 characters per
+// inch, the width of the report's 8-point texts) and 8 lines per inch, each
+// text at the character nearest its place on paper (a right-aligned one ends
+// there, a centred one is centred there); the report's columns are not needed.
+// A text is never written over another: one that would come closer than two
+// spaces to the text before it on its line moves right, a row that would fall
+// on the line of the row above goes to the next line. Lines end in CR LF, each
+// page in a form feed; code page 850, the printers' own.
 
 #include "doscodepage.h"
 #include "exporters.h"
 #include "pagetext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace divuv::report {
@@ -29,18 +30,17 @@ protected:
 
     bool writePage(const Page &page) override
     {
-        const PageGrid grid = gridOf(page);
         QString text;
         int line = 0; // lines written on this page
         const double top = paper().top;
         const double left = paper().left;
-        for (const GridRow &row : grid.rows) {
+        for (const TextRow &row : textRows(page)) {
             const int at = std::max(line, int(std::lround((row.top - top) / kLineMm)));
             for (; line < at; ++line)
                 text += QStringLiteral("\r\n");
-            QString printed;
-            for (const GridCell &cell : row.cells) {
-                const TextLine &l = cell.line;
+            // each text at its character, left to right
+            QList<std::pair<qsizetype, QString>> texts;
+            for (const TextLine &l : row.lines) {
                 const QString t = l.text.trimmed();
                 qsizetype start = 0;
                 switch (l.align) {
@@ -54,7 +54,13 @@ protected:
                     start = std::lround((l.rect.center().x() - left) / kColumnMm) - t.size() / 2;
                     break;
                 }
-                start = std::max<qsizetype>(start, printed.isEmpty() ? 0 : printed.size() + kGap);
+                texts.emplace_back(start, t);
+            }
+            std::stable_sort(texts.begin(), texts.end(),
+                             [](const auto &a, const auto &b) { return a.first < b.first; });
+            QString printed;
+            for (const auto &[wanted, t] : texts) {
+                const qsizetype start = std::max<qsizetype>(wanted, printed.isEmpty() ? 0 : printed.size() + kGap);
                 printed += QString(start - printed.size(), u' ') + t;
             }
             text += printed + QStringLiteral("\r\n");

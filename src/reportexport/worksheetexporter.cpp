@@ -1,8 +1,8 @@
 // The DOS spreadsheets: Lotus 1-2-3 release 2 (.wk1) and Quattro Pro (.wq1),
 // the same records under a different first one. One sheet holds the pages one
 // below the other, a blank row between two, each page's texts as labels in
-// its rows and columns (pagetext.h); the columns take the widths of the first
-// page's.
+// its rows and the report's columns (pagetext.h), the columns as wide as on
+// paper.
 //
 // Records: a 16-bit code, a 16-bit length, the data (little-endian). BOF
 // (the version), RANGE (the cells used, filled in at the end), COLW1 (a
@@ -69,6 +69,9 @@ char formatByte(const QString &mask)
 }
 
 class WorksheetExporter : public StagedExporter {
+public:
+    bool placesInColumns() const override { return true; }
+
 protected:
     // quattro: the labels carry their length, the formulas a header of theirs.
     WorksheetExporter(quint16 version, QString program, bool quattro)
@@ -91,11 +94,10 @@ protected:
     {
         const PageGrid grid = gridOf(page);
         if (pagesWritten() == 0) {
-            const double right = page.size.width() - paper().right;
-            for (int c = 0; c < grid.columns.size() && c < kMaxColumns; ++c) {
+            for (int c = 0; c < grid.columnCount() && c < kMaxColumns; ++c) {
                 QByteArray w;
                 put16(w, quint16(c));
-                w += char(std::clamp(int(std::lround(grid.columnWidth(c, right) / kSheetMmPerCharacter)), 1, 240));
+                w += char(std::clamp(int(std::lround(grid.columnWidth(c) / kSheetMmPerCharacter)), 1, 240));
                 record(ColumnWidth, w);
             }
         } else {
@@ -107,8 +109,17 @@ protected:
                     cannotWrite(target(),
                                 QStringLiteral("o relatório passa das %1 linhas que uma planilha do %2 comporta")
                                     .arg(QStringLiteral("8.192"), m_program)));
+            const auto beyondColumns = [this] {
+                return fail(
+                    cannotWrite(target(),
+                                QStringLiteral("o relatório passa das %1 colunas que uma planilha do %2 comporta")
+                                    .arg(kMaxColumns)
+                                    .arg(m_program)));
+            };
             for (const GridCell &cell : row.cells) {
                 if (cell.line.hasAmount) {
+                    if (cell.column >= kMaxColumns)
+                        return beyondColumns();
                     formula(cell.column, cell.line.amount, cell.line.mask);
                     m_lastColumn = std::max(m_lastColumn, cell.column);
                     continue;
@@ -117,11 +128,7 @@ protected:
                 int col = cell.column;
                 for (qsizetype at = 0; at < bytes.size(); at += kMaxLabel, ++col) {
                     if (col >= kMaxColumns)
-                        return fail(cannotWrite(
-                            target(),
-                            QStringLiteral("o relatório passa das %1 colunas que uma planilha do %2 comporta")
-                                .arg(kMaxColumns)
-                                .arg(m_program)));
+                        return beyondColumns();
                     label(col, cell.line.align, bytes.mid(at, kMaxLabel));
                     m_lastColumn = std::max(m_lastColumn, col);
                 }

@@ -1,7 +1,7 @@
 // Excel: one sheet holding the pages one below the other, a blank row between
-// two, each page's texts in its rows and columns (pagetext.h), bold where the
-// page prints them bold; an amount is a number shown through the report's
-// mask. The columns take the widths of the first page's.
+// two, each page's texts in its rows and the report's columns (pagetext.h),
+// bold where the page prints them bold; an amount is a number shown through
+// the report's mask. The columns are as wide as on paper.
 // Written by the workbooks' streamed sheet (xlsxsheet.h), which keeps a few
 // rows in memory whatever the size of the report.
 
@@ -48,10 +48,11 @@ QString sheetFormat(const QString &mask)
 
 class XlsxExporter : public PageExporter {
 public:
-    bool begin(const QString &target, const QString &, const Paper &paper) override
+    bool placesInColumns() const override { return true; }
+
+    bool begin(const QString &target, const QString &, const Paper &) override
     {
         m_written.clear();
-        m_paper = paper;
         m_row = 0;
         m_pages = 0;
         m_sheet = std::make_unique<XlsxSheet>();
@@ -67,9 +68,8 @@ public:
             return false;
         const PageGrid grid = gridOf(page);
         if (m_pages == 0) {
-            const double right = page.size.width() - m_paper.right;
-            for (int c = 0; c < grid.columns.size(); ++c)
-                m_sheet->setColumn(c, std::max(1.0, grid.columnWidth(c, right) / kSheetMmPerCharacter));
+            for (int c = 0; c < grid.columnCount(); ++c)
+                m_sheet->setColumn(c, std::max(1.0, grid.columnWidth(c) / kSheetMmPerCharacter));
         } else {
             ++m_row; // a blank row between two pages
         }
@@ -104,7 +104,6 @@ public:
 
 private:
     std::unique_ptr<XlsxSheet> m_sheet;
-    Paper m_paper;
     int m_row = 0;
     int m_pages = 0;
 };

@@ -1,13 +1,15 @@
 #pragma once
 // Pages handed out one at a time, for the outputs that write a report page by
 // page (the exports of the preview, reportexport/pageexporter.h): whoever
-// lays the report out may produce each page when it is asked for, so no
-// writer needs the whole document in memory.
+// holds the report may produce each page when it is asked for, so no writer
+// needs the whole document in memory. The pages can be read again from the
+// first (an export that needs the whole report's columns reads them twice).
 //
-//   DocumentPages pages(doc);          // or a source that lays pages out as it goes
+//   DocumentPages pages(doc);          // or the preview's page spool (pagespool.h)
 //   Page page;
 //   while (pages.next(page))
 //       write(page);
+//   pages.rewind();                    // the first page again
 
 #include "pagemodel.h"
 
@@ -24,6 +26,8 @@ public:
     // Why next() stopped before the last page (in Portuguese); empty when it
     // did not.
     virtual QString error() const { return {}; }
+    // The next page is the first again.
+    virtual void rewind() = 0;
 };
 
 // The pages of a document already laid out.
@@ -39,6 +43,7 @@ public:
         page = m_doc.pages.at(m_next++);
         return true;
     }
+    void rewind() override { m_next = 0; }
 
 private:
     const Document &m_doc;

@@ -62,7 +62,7 @@ public:
     Paper paper() const override { return m_paper; }
     bool next(Page &page) override;
     QString error() const override { return m_error; }
-    void rewind() { m_next = 0; }
+    void rewind() override { m_next = 0; }
 
     int pageCount() const { return int(m_pages.size()); }
     // Bytes in the temporary file: the pages and each picture once.

@@ -8,14 +8,28 @@
 // PDF LibreOffice prints of them (pdftotext gives each word's place), the PDF
 // export by pdftotext itself, the dot-matrix text as LibreOffice's text.
 //
-// One CTest test per format (libreoffice_<suffix>, tests/CMakeLists.txt):
+// Then every report of the annex table on the demo product, exported and read
+// back in one call of LibreOffice per format: in the spreadsheets every
+// amount is a number of its value, and a column of the sheet holds one column
+// of the report (its amounts end under one another) on every page; the RTF
+// read by Writer has the report's pages, each amount where the report prints
+// it.
+//
+// One CTest test per format (libreoffice_<suffix>, tests/CMakeLists.txt), and
+// one per format of the annex table's check (libreoffice_annexes_<suffix>):
 //   libreoffice_readback readBack:xlsx
+//   libreoffice_readback annexTable:xlsx
 // Skipped, with the reason, where soffice or pdftotext is not installed.
 
+#include "annexperiod.h"
+#include "annextable.h"
+#include "database.h"
+#include "dbgen.h"
 #include "doscodepage.h"
 #include "pageexporter.h"
 #include "pagesource.h"
 #include "pagetext.h"
+#include "productfixture.h"
 #include "reportformat.h"
 #include "reportlayout.h"
 
@@ -113,8 +127,8 @@ QString simplified(const QString &s)
     return s.simplified();
 }
 
-// Runs program; false (with why) when it does not end well within two minutes.
-bool run(const QString &program, const QStringList &args, QString *why, QByteArray *out = nullptr)
+// Runs program; false (with why) when it does not end well within minutes.
+bool run(const QString &program, const QStringList &args, QString *why, QByteArray *out = nullptr, int minutes = 2)
 {
     QProcess p;
     p.start(program, args);
@@ -122,10 +136,10 @@ bool run(const QString &program, const QStringList &args, QString *why, QByteArr
         *why = program + QStringLiteral(" did not start");
         return false;
     }
-    if (!p.waitForFinished(120000)) {
+    if (!p.waitForFinished(minutes * 60000)) {
         p.kill();
         p.waitForFinished(5000);
-        *why = program + QStringLiteral(" did not finish within two minutes");
+        *why = program + QStringLiteral(" did not finish within %1 minutes").arg(minutes);
         return false;
     }
     if (out)
@@ -137,22 +151,32 @@ bool run(const QString &program, const QStringList &args, QString *why, QByteArr
     return true;
 }
 
-// LibreOffice's conversion of file into the folder out, with a profile of its
-// own under profile (parallel tests do not share one); the converted file.
-QString convert(const QString &soffice, const QString &profile, const QString &file, const QString &to,
-                const QString &out, const QStringList &extra, QString *why)
+// LibreOffice's conversion of files (in one call) into the folder out, with a
+// profile of its own under profile (parallel tests do not share one); the
+// converted files, in the order of files.
+QStringList convertAll(const QString &soffice, const QString &profile, const QStringList &files, const QString &to,
+                       const QString &out, const QStringList &extra, QString *why)
 {
     QStringList args{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
                      QStringLiteral("--headless"), QStringLiteral("--norestore")};
-    args << extra << QStringLiteral("--convert-to") << to << QStringLiteral("--outdir") << out << file;
-    if (!run(soffice, args, why))
+    args << extra << QStringLiteral("--convert-to") << to << QStringLiteral("--outdir") << out << files;
+    if (!run(soffice, args, why, nullptr, 5))
         return {};
-    const QString converted = QDir(out).filePath(QFileInfo(file).completeBaseName() + u'.' + to.section(u':', 0, 0));
-    if (!QFile::exists(converted)) {
-        *why = QStringLiteral("LibreOffice wrote no ") + converted;
-        return {};
+    QStringList converted;
+    for (const QString &file : files) {
+        converted << QDir(out).filePath(QFileInfo(file).completeBaseName() + u'.' + to.section(u':', 0, 0));
+        if (!QFile::exists(converted.last())) {
+            *why = QStringLiteral("LibreOffice wrote no ") + converted.last();
+            return {};
+        }
     }
     return converted;
+}
+
+QString convert(const QString &soffice, const QString &profile, const QString &file, const QString &to,
+                const QString &out, const QStringList &extra, QString *why)
+{
+    return convertAll(soffice, profile, {file}, to, out, extra, why).value(0);
 }
 
 // A spreadsheet as LibreOffice read it: each cell's text or number.
@@ -172,6 +196,7 @@ QList<SheetCell> readFods(const QString &path)
     QList<SheetCell> cells;
     int row = 0, col = 0, tables = 0;
     int rowRepeat = 1, colRepeat = 1;
+    qsizetype rowStart = 0; // the first cell of the row
     SheetCell cell;
     bool inCell = false;
     bool inParagraph = false;
@@ -185,6 +210,7 @@ QList<SheetCell> readFods(const QString &path)
                     break; // one sheet
             } else if (name == u"table-row") {
                 rowRepeat = count(QStringLiteral("table:number-rows-repeated"));
+                rowStart = cells.size();
                 col = 0;
             } else if (name == u"table-cell" || name == u"covered-table-cell") {
                 colRepeat = count(QStringLiteral("table:number-columns-repeated"));
@@ -203,11 +229,21 @@ QList<SheetCell> readFods(const QString &path)
         } else if (xml.isEndElement() && name == u"p") {
             inParagraph = false;
         } else if (xml.isEndElement() && (name == u"table-cell" || name == u"covered-table-cell")) {
-            if (cell.number || !cell.text.isEmpty())
+            // the same cell repeated: once in each column (two equal amounts side by side)
+            for (int c = 0; (cell.number || !cell.text.isEmpty()) && c < colRepeat; ++c) {
                 cells << cell;
+                cells.last().col = col + c;
+            }
             col += colRepeat;
             inCell = false;
         } else if (xml.isEndElement() && name == u"table-row") {
+            // a row repeated: its cells in each row
+            const qsizetype end = cells.size();
+            for (int r = 1; r < rowRepeat; ++r)
+                for (qsizetype i = rowStart; i < end; ++i) {
+                    cells << cells.at(i);
+                    cells.last().row = row + r;
+                }
             row += rowRepeat;
         }
     }
@@ -282,6 +318,226 @@ QList<Word> find(const QList<QList<Word>> &lines, const QString &text)
     return {};
 }
 
+// An amount as its page prints it.
+struct PrintedAmount {
+    QString text;
+    QString value; // the exact decimals
+    Align align = Align::Right;
+    // mm: the edge the text is aligned to, where its column of the report is
+    // (a right-aligned amount's right edge, another's left edge)
+    double edge = 0;
+};
+
+// A report of the annex table, laid out and exported.
+struct AnnexExport {
+    QString name;
+    QString file;
+    QString pdf; // the report's PDF, beside it
+    QList<QList<PrintedAmount>> pages; // each page's amounts, top to bottom, left to right
+};
+
+QList<PrintedAmount> amountsOf(const Page &page)
+{
+    QList<TextLine> lines = textLines(page);
+    std::stable_sort(lines.begin(), lines.end(), [](const TextLine &a, const TextLine &b) {
+        return a.rect.top() != b.rect.top() ? a.rect.top() < b.rect.top() : a.rect.left() < b.rect.left();
+    });
+    QList<PrintedAmount> out;
+    for (const TextLine &l : lines)
+        if (l.hasAmount)
+            out << PrintedAmount{l.text.trimmed(), l.amount.toPlainString(), l.align,
+                                 l.align == Align::Right ? l.rect.right() : l.rect.left()};
+    return out;
+}
+
+// Every report of the annex table on the demo product for March, as the
+// selectors hand it the month, laid out and written in format and as a PDF
+// into folder.
+QList<AnnexExport> exportAnnexTable(ExportFormat format, const QString &folder, QString *why)
+{
+    const QString product = test::cachedProductDir(1, dbgen::Profile::Demo);
+    db::Connection conn, previous;
+    conn.open(dbgen::connectParams(dbgen::databasePath(product, 2012)));
+    previous.open(dbgen::connectParams(dbgen::databasePath(product, 2011)));
+    ClientInfo client;
+    {
+        db::Query q(conn, QStringLiteral("SELECT CLNT1, MEXER, CID, PREN, PRE, TESN, TES, CONN, CON FROM CADCLI"));
+        q.exec();
+        if (q.next()) {
+            client.entity = q.string(0);
+            client.exerciseYear = int(q.integer(1));
+            client.city = q.string(2);
+            client.signatories = {q.string(3), q.string(4), q.string(5), q.string(6), q.string(7), q.string(8)};
+        }
+    }
+    AnnexPeriod period;
+    computeAnnexPeriod(3, client.exerciseYear, {}, {}, &period);
+    QTemporaryDir lc101Folder;
+    QList<AnnexExport> exports;
+    for (const AnnexEntry &e : annexTable()) {
+        AnnexInput in = annexInputFor(e, 3, period, client);
+        in.connection = &conn;
+        in.previousYear = &previous;
+        in.dataFolder = lc101Folder.path();
+        for (const AnnexChoice &choice : e.reports()) {
+            AnnexReport a = choice.build(in);
+            if (a.fill)
+                a.fill(a.report);
+            const Document doc = layoutReport(a.report);
+            AnnexExport x{choice.name,
+                          QDir(folder).filePath(choice.name + u'.' + formatInfo(format).suffix),
+                          QDir(folder).filePath(choice.name + QStringLiteral(".pdf")),
+                          {}};
+            for (const Page &page : doc.pages)
+                x.pages << amountsOf(page);
+            for (const ExportFormat f : {format, ExportFormat::Pdf}) {
+                DocumentPages pages(doc);
+                const ExportResult written = exportPages(f, pages, f == format ? x.file : x.pdf);
+                if (!written.ok) {
+                    *why = choice.name + QStringLiteral(": ") + written.error;
+                    return {};
+                }
+            }
+            exports << x;
+        }
+    }
+    return exports;
+}
+
+// Where a sheet's amounts landed against where their pages print them: a
+// column of the sheet holds amounts aligned to one edge (across every page),
+// and the amounts aligned to one edge are in one column. Faults are added to
+// faults, one line each.
+void checkSheet(const AnnexExport &x, const QList<SheetCell> &cells, QStringList &faults)
+{
+    // The sheet's pages: its rows one below the other, a blank row between two.
+    QMap<int, QList<SheetCell>> rows;
+    for (const SheetCell &c : cells)
+        rows[c.row] << c;
+    QList<QList<SheetCell>> pages(1);
+    int lastRow = -1;
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        if (lastRow >= 0)
+            for (int blank = lastRow + 1; blank < it.key(); ++blank)
+                pages << QList<SheetCell>();
+        lastRow = it.key();
+        QList<SheetCell> row = it.value();
+        std::sort(row.begin(), row.end(), [](const SheetCell &a, const SheetCell &b) { return a.col < b.col; });
+        for (const SheetCell &c : row)
+            if (c.number)
+                pages.last() << c;
+    }
+    // Each amount of a page paired with the number of the same value that
+    // comes in the same place in reading order.
+    QMap<int, QList<double>> edgesOfColumn;
+    QList<std::pair<double, int>> columnOfEdge;
+    for (int p = 0; p < x.pages.size(); ++p) {
+        QMap<QString, QList<PrintedAmount>> printed;
+        for (const PrintedAmount &a : x.pages.at(p))
+            printed[a.value] << a;
+        QMap<QString, QList<int>> numbers;
+        for (const SheetCell &c : pages.value(p)) {
+            bool ok = false;
+            const Money value = Money::fromText(c.text, &ok);
+            numbers[ok ? value.toPlainString() : c.text] << c.col;
+        }
+        for (auto it = printed.cbegin(); it != printed.cend(); ++it) {
+            const QList<int> columns = numbers.take(it.key());
+            if (columns.size() != it.value().size()) {
+                faults << QStringLiteral("%1, page %2: %3 printed %4 times, %5 numbers in the sheet")
+                              .arg(x.name)
+                              .arg(p + 1)
+                              .arg(it.value().first().text)
+                              .arg(it.value().size())
+                              .arg(columns.size());
+                continue;
+            }
+            for (int i = 0; i < columns.size(); ++i) {
+                edgesOfColumn[columns.at(i)] << it.value().at(i).edge;
+                columnOfEdge.append({it.value().at(i).edge, columns.at(i)});
+            }
+        }
+        for (auto it = numbers.cbegin(); it != numbers.cend(); ++it)
+            faults << QStringLiteral("%1, page %2: the sheet has %3, which the page does not print")
+                          .arg(x.name)
+                          .arg(p + 1)
+                          .arg(it.key());
+    }
+    constexpr double kTolerance = 1.5; // mm: edges closer than this are one
+    for (auto it = edgesOfColumn.cbegin(); it != edgesOfColumn.cend(); ++it) {
+        const auto [low, high] = std::minmax_element(it.value().cbegin(), it.value().cend());
+        if (*high - *low > kTolerance)
+            faults << QStringLiteral("%1: column %2 of the sheet holds amounts aligned at %3 mm and at %4 mm")
+                          .arg(x.name)
+                          .arg(it.key() + 1)
+                          .arg(*low)
+                          .arg(*high);
+    }
+    std::sort(columnOfEdge.begin(), columnOfEdge.end());
+    for (qsizetype i = 1; i < columnOfEdge.size(); ++i) {
+        const auto &[edge, column] = columnOfEdge.at(i);
+        const auto &[before, columnBefore] = columnOfEdge.at(i - 1);
+        if (edge - before <= kTolerance / 10 && column != columnBefore)
+            faults << QStringLiteral("%1: amounts aligned at %2 mm in columns %3 and %4 of the sheet")
+                          .arg(x.name)
+                          .arg(edge)
+                          .arg(columnBefore + 1)
+                          .arg(column + 1);
+    }
+}
+
+// Where Writer prints a report's amounts against where the report's PDF does:
+// as many pages, on each the words that hold an amount (a sign printed beside
+// it joins it) ending at the same places, within a millimetre.
+void checkDocument(const AnnexExport &x, const QList<Word> &report, const QList<Word> &writer, QStringList &faults)
+{
+    const auto pagesOf = [](const QList<Word> &words) { return words.isEmpty() ? 0 : words.last().page + 1; };
+    if (pagesOf(writer) != pagesOf(report) || pagesOf(report) != x.pages.size()) {
+        faults << QStringLiteral("%1: %2 pages in Writer, the report has %3")
+                      .arg(x.name)
+                      .arg(pagesOf(writer))
+                      .arg(x.pages.size());
+        return;
+    }
+    constexpr double kMillimetre = 72 / 25.4; // points
+    for (int p = 0; p < x.pages.size(); ++p) {
+        QStringList texts;
+        for (const PrintedAmount &a : x.pages.at(p))
+            texts << a.text;
+        // where each word holding an amount ends, from the left
+        const auto ends = [&](const QList<Word> &words) {
+            QMap<QString, QList<double>> at;
+            for (const Word &w : words)
+                if (w.page == p &&
+                    std::any_of(texts.cbegin(), texts.cend(), [&](const QString &t) { return w.text.contains(t); }))
+                    at[w.text] << w.right;
+            for (QList<double> &places : at)
+                std::sort(places.begin(), places.end());
+            return at;
+        };
+        const QMap<QString, QList<double>> printed = ends(report);
+        const QMap<QString, QList<double>> read = ends(writer);
+        for (auto it = printed.cbegin(); it != printed.cend(); ++it) {
+            const QList<double> at = read.value(it.key());
+            bool same = at.size() == it.value().size();
+            for (qsizetype i = 0; same && i < at.size(); ++i)
+                same = std::abs(at.at(i) - it.value().at(i)) <= kMillimetre;
+            if (!same) {
+                const auto mm = [](const QList<double> &places) {
+                    QStringList out;
+                    for (double v : places)
+                        out << QString::number(v / kMillimetre, 'f', 1);
+                    return out.join(u' ');
+                };
+                faults << QStringLiteral("%1, page %2: %3 ends at %4 mm in the report, at %5 mm in Writer")
+                              .arg(x.name)
+                              .arg(p + 1)
+                              .arg(it.key(), mm(it.value()), mm(at));
+            }
+        }
+    }
+}
+
 } // namespace
 
 class TestLibreOfficeReadBack : public QObject {
@@ -289,6 +545,8 @@ class TestLibreOfficeReadBack : public QObject {
 private slots:
     void readBack_data();
     void readBack();
+    void annexTable_data();
+    void annexTable();
 };
 
 void TestLibreOfficeReadBack::readBack_data()
@@ -468,6 +726,58 @@ void TestLibreOfficeReadBack::readBack()
                             .arg(centre)
                             .arg(previousEnd)
                             .arg(monthEnd)));
+}
+
+void TestLibreOfficeReadBack::annexTable_data()
+{
+    QTest::addColumn<int>("format");
+    for (const ExportFormat f : {ExportFormat::Rtf, ExportFormat::Xlsx, ExportFormat::Lotus, ExportFormat::Quattro})
+        QTest::newRow(qPrintable(formatInfo(f).suffix)) << int(f);
+}
+
+void TestLibreOfficeReadBack::annexTable()
+{
+    QFETCH(int, format);
+    const ExportFormatInfo &info = formatInfo(ExportFormat(format));
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (soffice.isEmpty())
+        QSKIP("LibreOffice (soffice) is not installed: the exports are not read back by it "
+              "(bash scripts/install-deps.sh --tests installs it)");
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed (bash scripts/install-deps.sh --tests installs it)");
+
+    QTemporaryDir dir;
+    QString why;
+    const QList<AnnexExport> exports = exportAnnexTable(info.format, dir.path(), &why);
+    QVERIFY2(!exports.isEmpty(), qPrintable(why));
+    QStringList files;
+    int amounts = 0;
+    for (const AnnexExport &x : exports) {
+        files << x.file;
+        for (const QList<PrintedAmount> &page : x.pages)
+            amounts += int(page.size());
+    }
+    QVERIFY(amounts > 1000); // the demo's reports print amounts
+    const QString out = dir.filePath(QStringLiteral("read"));
+    QVERIFY(QDir().mkpath(out));
+    const bool document = info.format == ExportFormat::Rtf;
+    const QStringList read = convertAll(soffice, dir.filePath(QStringLiteral("profile")), files,
+                                        document ? QStringLiteral("pdf") : QStringLiteral("fods"), out, {}, &why);
+    QVERIFY2(read.size() == files.size(), qPrintable(why));
+
+    QStringList faults;
+    for (int i = 0; i < exports.size(); ++i) {
+        if (document) {
+            checkDocument(exports.at(i), readPdfWords(pdftotext, exports.at(i).pdf, &why),
+                          readPdfWords(pdftotext, read.at(i), &why), faults);
+        } else {
+            checkSheet(exports.at(i), readFods(read.at(i)), faults);
+        }
+    }
+    QVERIFY2(
+        faults.isEmpty(),
+        qPrintable(QStringLiteral("%1 faults:\n").arg(faults.size()) + QStringList(faults.mid(0, 40)).join(u'\n')));
 }
 
 QTEST_MAIN(TestLibreOfficeReadBack)

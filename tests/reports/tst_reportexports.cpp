@@ -11,6 +11,7 @@
 #include "doscodepage.h"
 #include "pageexporter.h"
 #include "pagesource.h"
+#include "pagetext.h"
 #include "report.h"
 
 #include "../workbooks/xlsxreadback.h"
@@ -402,6 +403,40 @@ int rowWith(const Rows &rows, const QString &text)
     return -1;
 }
 
+// The pages of a document, the second of which cannot be read on a given
+// reading of them (1: the first; an export that needs the report's columns
+// reads them twice), as a spool whose temporary file went away.
+class UnreadablePages : public PageSource {
+public:
+    UnreadablePages(const Document &doc, int failingReading) : m_doc(doc), m_failingReading(failingReading) {}
+    QString title() const override { return m_doc.title; }
+    Paper paper() const override { return m_doc.paper; }
+    bool next(Page &page) override
+    {
+        if (m_reading == m_failingReading && m_next == 1) {
+            m_error = QStringLiteral("Não foi possível ler as páginas do relatório");
+            return false;
+        }
+        if (m_next >= m_doc.pages.size())
+            return false;
+        page = m_doc.pages.at(m_next++);
+        return true;
+    }
+    QString error() const override { return m_error; }
+    void rewind() override
+    {
+        ++m_reading;
+        m_next = 0;
+    }
+
+private:
+    const Document &m_doc;
+    int m_failingReading;
+    int m_reading = 0;
+    qsizetype m_next = 0;
+    QString m_error;
+};
+
 } // namespace
 
 class TestReportExports : public QObject {
@@ -413,6 +448,10 @@ private slots:
     void sheetBeyondItsRowsKeepsThePreviousFile();
     void sheetLabelLongerThanACell_data() { sheetBeyondItsRowsKeepsThePreviousFile_data(); }
     void sheetLabelLongerThanACell();
+    void reportColumns_data();
+    void reportColumns();
+    void pagesThatCannotBeReadKeepThePreviousFile_data();
+    void pagesThatCannotBeReadKeepThePreviousFile();
 };
 
 void TestReportExports::readBack_data()
@@ -548,6 +587,10 @@ void TestReportExports::readBack()
     QVERIFY2(two.at(totalRow).indexOf(total) > two.at(totalRow).indexOf(QStringLiteral("TOTAL")),
              qPrintable(shown(two)));
     QVERIFY(rowWith(two, text(QStringLiteral("Página 2 de 2"))) > totalRow);
+    // the columns are the report's: the total of the second page under the
+    // heading of the first (where the rows read back have a cell per column)
+    if (info.format != ExportFormat::Rtf && info.format != ExportFormat::Text)
+        QCOMPARE(two.at(totalRow).indexOf(total), one.at(heading).indexOf(QStringLiteral("VALOR")));
 }
 
 // A report longer than the 8,192 rows of a Lotus or Quattro sheet is refused
@@ -630,6 +673,114 @@ void TestReportExports::sheetLabelLongerThanACell()
     for (const QString &cell : rows.at(1))
         QVERIFY(cell.size() <= 240);
     QCOMPARE(rows.at(1).join(QString()), fromCp437(toCp437(text)));
+}
+
+// The report's columns (pagetext.h) on small hand-made pages: texts given as
+// "page;top;text;left;right;align" (mm; align L, R or C, a box 4 mm high),
+// and what their columns must be: "A=B" in the same column, "A<B" A's column
+// left of B's (the column a sheet writes each in, across the pages).
+void TestReportExports::reportColumns_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("amounts by their right edge, however wide their box")
+        << QStringList{"1;10;Histórico;20;90;L", "1;10;Valor;100;150;R", "1;15;10,00;100;150;R",
+                       "1;20;Saldo Anterior;60;100;L", "1;20;20,00;60;150;R"}
+        << QStringList{"Valor=10,00", "Valor=20,00", "Histórico<Saldo Anterior", "Saldo Anterior<20,00"};
+    QTest::newRow("a column of the sheet is one of the report on every page")
+        << QStringList{"1;10;Conta;20;60;L",  "1;10;Débito;100;130;R", "1;10;Crédito;130;160;R", "1;15;1,00;100;130;R",
+                       "2;10;5,00;130;160;R", "2;15;Total;40;125;L",   "3;10;Página 3;170;200;L"}
+        << QStringList{"Crédito=5,00", "Débito=1,00", "Conta<Total", "Total<1,00", "5,00<Página 3"};
+    QTest::newRow("a centred heading over its amounts")
+        << QStringList{"1;5;RELATÓRIO;10;200;C", "1;10;Mês ref.;100;150;C", "1;15;Mês;100;150;R",
+                       "1;15;Ano;150;190;R",     "1;20;1,00;100;150;R",     "1;20;2,00;150;190;R"}
+        << QStringList{"Mês ref.=Mês", "Mês=1,00", "Ano=2,00", "RELATÓRIO<Mês ref.", "1,00<2,00"};
+    QTest::newRow("the text before an amount on its line")
+        << QStringList{"1;10;Prevista;146;180;R", "1;15;RECEITAS CORRENTES;36;146;L", "1;15;40,00;146;180;R"}
+        << QStringList{"Prevista=40,00", "RECEITAS CORRENTES<40,00"};
+    QTest::newRow("edges closer than 1.5 mm are one")
+        << QStringList{"1;10;A;10;40;L",  "1;15;B;11.2;40;L",  "2;10;C;13;40;L",
+                       "1;10;X;50;100;R", "2;15;Y;50;101.3;R", "2;20;Z;50;103;R"}
+        << QStringList{"A=B", "A<C", "X=Y", "Y<Z"};
+}
+
+void TestReportExports::reportColumns()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, expected);
+    Document doc;
+    for (const QString &t : texts) {
+        const QStringList f = t.split(u';');
+        const int page = f.at(0).toInt();
+        while (doc.pages.size() < page) {
+            doc.pages << Page();
+            doc.pages.last().size = QSizeF(210, 297);
+        }
+        const double left = f.at(3).toDouble();
+        const Align align = f.at(5) == u"R" ? Align::Right : f.at(5) == u"C" ? Align::Center : Align::Left;
+        addText(doc.pages[page - 1], f.at(2), QRectF(left, f.at(1).toDouble(), f.at(4).toDouble() - left, 4), align);
+    }
+    ReportColumns columns;
+    for (const Page &page : doc.pages)
+        columns.add(page);
+    QMap<QString, int> columnOf;
+    for (const Page &page : doc.pages) {
+        const PageGrid grid = columns.gridOf(page);
+        QCOMPARE(grid.edges, columns.edges());
+        for (const GridRow &row : grid.rows)
+            for (const GridCell &cell : row.cells) {
+                QVERIFY2(cell.first <= cell.column && cell.column < cell.first + cell.span, qPrintable(cell.line.text));
+                columnOf[cell.line.text] = cell.column;
+            }
+    }
+    QCOMPARE(columnOf.size(), texts.size()); // each text in a cell of its own
+    for (const QString &e : expected) {
+        const bool same = e.contains(u'=');
+        const QStringList pair = e.split(same ? u'=' : u'<');
+        QVERIFY2(columnOf.contains(pair.at(0)) && columnOf.contains(pair.at(1)), qPrintable(e));
+        const int a = columnOf.value(pair.at(0));
+        const int b = columnOf.value(pair.at(1));
+        QVERIFY2(same ? a == b : a < b, qPrintable(QStringLiteral("%1: columns %2 and %3").arg(e).arg(a).arg(b)));
+    }
+}
+
+// A page that cannot be read, on the first reading of the pages or on the
+// second of a format that reads them twice: the export says why and the file
+// it would replace is kept, nothing left beside it. (Not the pictures: one
+// file a page, those drawn before stay.)
+void TestReportExports::pagesThatCannotBeReadKeepThePreviousFile_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("reading");
+    for (const ExportFormatInfo &f : exportFormats()) {
+        if (f.format == ExportFormat::Png)
+            continue;
+        QTest::newRow(qPrintable(f.suffix + QStringLiteral(", first reading"))) << int(f.format) << 1;
+        if (makeExporter(f.format)->placesInColumns())
+            QTest::newRow(qPrintable(f.suffix + QStringLiteral(", second reading"))) << int(f.format) << 2;
+    }
+}
+
+void TestReportExports::pagesThatCannotBeReadKeepThePreviousFile()
+{
+    QFETCH(int, format);
+    QFETCH(int, reading);
+    const Document doc = twoPages();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("anexo.") + formatInfo(ExportFormat(format)).suffix);
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("PREVIOUS");
+    }
+    UnreadablePages pages(doc, reading);
+    const ExportResult r = exportPages(ExportFormat(format), pages, path);
+    QVERIFY(!r.ok);
+    QCOMPARE(r.error, QStringLiteral("Não foi possível ler as páginas do relatório"));
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("PREVIOUS"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
 }
 
 QTEST_MAIN(TestReportExports)

@@ -49,11 +49,12 @@ void rebase(const QString &productDir)
 
 } // namespace
 
-QString cachedProductDir(quint64 seed)
+QString cachedProductDir(quint64 seed, dbgen::Profile profile)
 {
     QMutexLocker lock(&cacheMutex);
-    static std::map<quint64, std::unique_ptr<QTemporaryDir>> cache;
-    auto it = cache.find(seed);
+    static std::map<std::pair<quint64, dbgen::Profile>, std::unique_ptr<QTemporaryDir>> cache;
+    const std::pair key{seed, profile};
+    auto it = cache.find(key);
     if (it != cache.end())
         return it->second->path();
     auto dir = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("divuv-product-XXXXXX")));
@@ -61,12 +62,12 @@ QString cachedProductDir(quint64 seed)
         throw std::runtime_error("cannot create a temporary folder");
     dbgen::Options o;
     o.productDir = dir->path();
-    o.profile = dbgen::Profile::Tiny;
+    o.profile = profile;
     o.year = ProductFixture::DefaultYear;
     o.seed = seed;
     dbgen::generateProduct(o);
     const QString path = dir->path();
-    cache.emplace(seed, std::move(dir));
+    cache.emplace(key, std::move(dir));
     return path;
 }
 

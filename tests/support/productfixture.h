@@ -73,8 +73,9 @@ private:
 };
 
 // The folder holding the pristine generated product of a seed (made on first
-// call in this process). Tests that only read may use its files directly,
-// provided they do not keep them open while a fixture copies them.
-QString cachedProductDir(quint64 seed = 1);
+// call in this process), of the tiny profile unless told. Tests that only read
+// may use its files directly, provided they do not keep them open while a
+// fixture copies them.
+QString cachedProductDir(quint64 seed = 1, dbgen::Profile profile = dbgen::Profile::Tiny);
 
 } // namespace divuv::test
