@@ -16,7 +16,9 @@
 // (their suffixes; all: every one) beside its PDF, through the preview's
 // exports from the pages spooled as the preview holds them (the report
 // prepared as for the PDF: LOGO, template, texts), and prints the time of each
-// export once (the layout into the spool not counted).
+// export once (the layout into the spool not counted). An export the program
+// refuses (a report longer than a Lotus or Quattro sheet holds) is said on its
+// line with the program's reason, and the bench goes on.
 // The LC 101 statements read the previous exercise's database from the
 // product's "BA" folder; where it cannot be opened they are written without it,
 // after the program's warning on the console.
@@ -134,9 +136,11 @@ report::Report preparedReport(const AnnexChoice &b, const AnnexInput &in, const 
 
 // The report laid out into a page spool, as the preview holds it, and written
 // from there in each format beside its PDF; one line per format with the
-// export's time and the size of what it wrote.
+// export's time and the size of what it wrote. An export the program refuses
+// (a report beyond what a Lotus sheet holds) is said on its line, and the
+// other formats and reports go on; refused counts them.
 bool writeExports(const AnnexChoice &b, const AnnexInput &in, const report::ReportSetup &setup, const QString &folder,
-                  const QList<report::ExportFormatInfo> &formats)
+                  const QList<report::ExportFormatInfo> &formats, int *refused)
 {
     report::Report r = preparedReport(b, in, setup);
     report::PageSpool spool(r.title, r.paper);
@@ -152,8 +156,9 @@ bool writeExports(const AnnexChoice &b, const AnnexInput &in, const report::Repo
         const report::ExportResult r = report::exportPages(f.format, spool, path);
         const double s = t.nsecsElapsed() / 1e9;
         if (!r.ok) {
-            std::fprintf(stderr, "%s: %s\n", qPrintable(b.name), qPrintable(r.error));
-            return false;
+            std::printf("  %-32s %-6s refused: %s\n", qPrintable(b.name), qPrintable(f.suffix), qPrintable(r.error));
+            ++*refused;
+            continue;
         }
         qint64 bytes = 0;
         for (const QString &file : r.files)
@@ -258,6 +263,7 @@ int main(int argc, char *argv[])
                 "pages/s", "peak MB", "qpeak MB");
     double total = 0, totalQueries = 0, totalDrawing = 0;
     long benchPeak = peakRssKb(), queriesPeak = 0, worstAbove = 0;
+    int refused = 0; // exports refused
     for (const AnnexEntry &e : annexTable()) {
         AnnexInput in = annexInputFor(e, month, period, client);
         in.connection = &conn;
@@ -316,7 +322,7 @@ int main(int argc, char *argv[])
                         bestBuild, bestDraw, bestBuild + bestDraw > 0 ? best / (bestBuild + bestDraw) : 0.0,
                         best > 0 ? pages / best : 0.0, peak / 1024.0, qpeak / 1024.0);
             std::fflush(stdout);
-            if (!formats.isEmpty() && !writeExports(b, in, setup, folder, formats))
+            if (!formats.isEmpty() && !writeExports(b, in, setup, folder, formats, &refused))
                 return 1;
         }
     }
@@ -324,6 +330,8 @@ int main(int argc, char *argv[])
                 "at most %.1f MB above a report's queries\n",
                 total, totalQueries, totalDrawing, qMax(benchPeak, peakRssKb()) / 1024.0, queriesPeak / 1024.0,
                 worstAbove / 1024.0);
+    if (refused > 0)
+        std::printf("%d export(s) refused, each said on its report's line\n", refused);
     g_previousYear.reset();
     conn.close();
     return 0;
