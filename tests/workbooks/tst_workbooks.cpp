@@ -1047,20 +1047,26 @@ private slots:
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("entity");
         QTest::addColumn<bool>("paymentsOnly");
-        QTest::addColumn<bool>("remainders");
+        QTest::addColumn<bool>("remainders"); // the commitment list: that kind alone
+        QTest::addColumn<QString>("category");
         QTest::addColumn<bool>("twinPayment");
         for (const bool twin : {false, true}) {
             const char *suffix = twin ? ", payment apportioned twice alike" : "";
             for (const char *list : {"Anuais", "Anuais_II", "Anuais_III"})
-                QTest::addRow("%s%s", list, suffix) << list << "" << false << false << twin;
+                QTest::addRow("%s%s", list, suffix) << list << "" << false << false << "" << twin;
+            QTest::addRow("Anuais, payables of earlier years%s", suffix) << "Anuais"
+                                                                         << "" << false << true << "" << twin;
+            QTest::addRow("Anuais, category%s", suffix) << "Anuais"
+                                                        << "" << false << false << "3.3.90.  .  " << twin;
             QTest::addRow("court spreadsheet%s", suffix) << "Planilha"
-                                                         << "" << false << false << twin;
+                                                         << "" << false << false << "" << twin;
             QTest::addRow("court spreadsheet, one entity%s", suffix) << "Planilha"
-                                                                     << "901" << false << false << twin;
+                                                                     << "901" << false << false << "" << twin;
             QTest::addRow("court spreadsheet, payments only%s", suffix) << "Planilha"
-                                                                        << "" << true << false << twin;
-            QTest::addRow("court spreadsheet, payables of earlier years%s", suffix) << "Planilha"
-                                                                                    << "901" << false << true << twin;
+                                                                        << "" << true << false << "" << twin;
+            QTest::addRow("court spreadsheet, payables of earlier years%s", suffix)
+                << "Planilha"
+                << "901" << false << true << "" << twin;
         }
     }
     void countsEqualRows()
@@ -1069,6 +1075,7 @@ private slots:
         QFETCH(QString, entity);
         QFETCH(bool, paymentsOnly);
         QFETCH(bool, remainders);
+        QFETCH(QString, category);
         QFETCH(bool, twinPayment);
         struct Twin {
             db::Connection &c;
@@ -1088,7 +1095,10 @@ private slots:
 
         std::unique_ptr<WorkbookExport> e;
         if (list == QLatin1String("Anuais")) {
-            e = std::make_unique<AnnualCommitmentList>(commitments());
+            auto l = std::make_unique<AnnualCommitmentList>(commitments(category));
+            if (remainders)
+                l->kind = AnnualCommitmentList::Kind::Remainders;
+            e = std::move(l);
         } else if (list == QLatin1String("Anuais_II")) {
             auto l = std::make_unique<AnnualRevenueList>();
             l->start = d(1, 1);
