@@ -443,6 +443,8 @@ private slots:
                                                           << "n:940.00";
         QTest::newRow("annulment number") << "A5"
                                           << "s:12";
+        QTest::newRow("annulment history: the annulled commitment's") << "K5"
+                                                                      << "s:SERVIÇOS\r\nDE LIMPEZA";
         QTest::newRow("annulment date") << "F5"
                                         << "d:2012-03-20";
         QTest::newRow("annulled") << "R5"
