@@ -19,6 +19,24 @@ QString commitmentKindFilter(AnnualCommitmentList::Kind kind, const QString &d)
     return {};
 }
 
+namespace {
+
+// The list's columns: the movements' keys and amounts (alias S) with the
+// commitment's number nempg, then the commitment's own data (P, its
+// allocation D, its supplier F, its first payment RP and the payment's
+// account DC).
+QString listColumns(const QString &nempg)
+{
+    return QStringLiteral("S.PKEMP, %1, S.NUMSUB, S.DATAE, S.V, S.L, S.P, "
+                          "P.TPEM, F.INSMF, F.NOME, D.PODER, D.ORGAO, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV, "
+                          "P.ELEMENTO, P.DESDOBRO, P.VINGRUPO, P.VINCODIGO, "
+                          "CAST(SUBSTRING(P.PRODU FROM 1 FOR 255) AS VARCHAR(255)) AS PRODU, "
+                          "P.PROCLIC AS NUMLIC, P.CONTRATO, RP.CHEQN, DC.BANCO, DC.AGENCIA, DC.CONTA, DC.CONTAC")
+        .arg(nempg);
+}
+
+} // namespace
+
 BoundSql AnnualCommitmentList::query() const
 {
     return sql(false);
@@ -32,24 +50,26 @@ BoundSql AnnualCommitmentList::countedQuery() const
 BoundSql AnnualCommitmentList::sql(bool counted) const
 {
     // The movements of the day per commitment and sub-commitment, then the
-    // commitment's own data; of its payments the first one gives the cheque
-    // and the bank account. Each movement gives one row (the joins after it
-    // find one row each): counted, the movements are counted.
-    BoundSql q(
-        QStringLiteral("SELECT S.PKEMP, S.NEMPG, S.NUMSUB, S.DATAE, S.V, S.L, S.P, "
-                       "P.TPEM, F.INSMF, F.NOME, D.PODER, D.ORGAO, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV, "
-                       "P.ELEMENTO, P.DESDOBRO, P.VINGRUPO, P.VINCODIGO, "
-                       "CAST(SUBSTRING(P.PRODU FROM 1 FOR 255) AS VARCHAR(255)) AS PRODU, "
-                       "P.PROCLIC AS NUMLIC, P.CONTRATO, RP.CHEQN, DC.BANCO, DC.AGENCIA, DC.CONTA, DC.CONTAC%1 "
-                       "FROM (SELECT A.PKEMP, DESPES.NEMPG, A.NUMSUB, A.DATAE, "
-                       "SUM(A.VADEM) V, SUM(A.VALIQ) L, SUM(A.VAPAG) P%2 "
-                       "FROM CALCULA_SITUACAO(?) A "
-                       "INNER JOIN DESPES ON DESPES.PKEMP = A.PKEMP "
-                       "INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA "
-                       "WHERE A.DATAE >= ?")
-            .arg(counted ? QStringLiteral(", S.REGISTROS") : QString(),
-                 counted ? QStringLiteral(", COUNT(*) OVER () AS REGISTROS") : QString()),
-        {end, start});
+    // commitment's own data. Each group of movements gives one row (the
+    // joins after it find one row each): counted, the groups are counted.
+    // They carry then, instead of the commitment's number, the addresses of
+    // the commitment's and its allocation's records (RDB$DB_KEY; one each
+    // per commitment, so the groups stay the same), through which their
+    // columns are read after the count without searching the keys' indexes
+    // a second time.
+    BoundSql q(QStringLiteral("SELECT %1 "
+                              "FROM (SELECT A.PKEMP, %2A.NUMSUB, A.DATAE, "
+                              "SUM(A.VADEM) V, SUM(A.VALIQ) L, SUM(A.VAPAG) P%3 "
+                              "FROM CALCULA_SITUACAO(?) A "
+                              "INNER JOIN DESPES ON DESPES.PKEMP = A.PKEMP "
+                              "INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA "
+                              "WHERE A.DATAE >= ?")
+                   .arg(counted ? listColumns(QStringLiteral("P.NEMPG")) + QStringLiteral(", S.REGISTROS")
+                                : listColumns(QStringLiteral("S.NEMPG")),
+                        counted ? QStringLiteral("DESPES.RDB$DB_KEY AS DESPES_KEY, DESDIS.RDB$DB_KEY AS DESDIS_KEY, ")
+                                : QStringLiteral("DESPES.NEMPG, "),
+                        counted ? QStringLiteral(", COUNT(*) OVER () AS REGISTROS") : QString()),
+               {end, start});
     q += commitmentKindFilter(kind);
     if (!SoNumeros(category).isEmpty()) {
         // Each position keeps its place: a blank one matches any character
@@ -60,15 +80,23 @@ BoundSql AnnualCommitmentList::sql(bool counted) const
         q.add(QStringLiteral(" AND COALESCE(DESPES.CATEC, DESPES.CATEC_ANT) LIKE CAST(? AS VARCHAR(40))"),
               {TrocaEspacoPorSublinhado(typed) + u'%'});
     }
-    q += QStringLiteral(" GROUP BY A.PKEMP, DESPES.NEMPG, A.NUMSUB, A.DATAE) S "
-                        "INNER JOIN DESPES P ON P.PKEMP = S.PKEMP "
-                        "INNER JOIN DESDIS D ON D.FICHA = P.FICHA "
-                        "LEFT JOIN DESFOR F ON F.CODIF = P.CODIF "
+    if (counted)
+        q += QStringLiteral(" GROUP BY A.PKEMP, A.NUMSUB, A.DATAE, DESPES.RDB$DB_KEY, DESDIS.RDB$DB_KEY) S "
+                            "INNER JOIN DESPES P ON P.RDB$DB_KEY = S.DESPES_KEY "
+                            "INNER JOIN DESDIS D ON D.RDB$DB_KEY = S.DESDIS_KEY ");
+    else
+        q += QStringLiteral(" GROUP BY A.PKEMP, DESPES.NEMPG, A.NUMSUB, A.DATAE) S "
+                            "INNER JOIN DESPES P ON P.PKEMP = S.PKEMP "
+                            "INNER JOIN DESDIS D ON D.FICHA = P.FICHA ");
+    // The supplier, and of the commitment's payments the first one with its
+    // cheque and bank account.
+    q += QStringLiteral("LEFT JOIN DESFOR F ON F.CODIF = P.CODIF "
                         "LEFT JOIN (SELECT R.PKEMP, MIN(R.PK_ID) AS PK_ID FROM RATEIO_PAGAMENTO R GROUP BY R.PKEMP) FP "
                         "ON FP.PKEMP = P.PKEMP "
                         "LEFT JOIN RATEIO_PAGAMENTO RP ON RP.PK_ID = FP.PK_ID "
                         "LEFT JOIN DESCON DC ON DC.CONTA = RP.CONTA "
-                        "ORDER BY S.NEMPG, S.PKEMP, S.NUMSUB, S.DATAE");
+                        "ORDER BY %1.NEMPG, S.PKEMP, S.NUMSUB, S.DATAE")
+             .arg(counted ? QLatin1Char('P') : QLatin1Char('S'));
     return q;
 }
 

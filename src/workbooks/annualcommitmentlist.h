@@ -24,7 +24,7 @@ public:
     QString category;
 
     BoundSql query() const override;
-    // Counted in the movements of the day (one row each).
+    // Counted in the groups of movements of the day (one row each).
     BoundSql countedQuery() const override;
 
 protected:

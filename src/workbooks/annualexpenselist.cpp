@@ -33,7 +33,10 @@ BoundSql AnnualExpenseList::sql(bool counted) const
     // the commitment's date filters them (the suppliers and the allocations
     // are joined by their keys, a row each): the count holds the narrow rows
     // of the movements only, and the statement's ORDER BY still orders the
-    // rows last.
+    // rows last. The commitment joined there for its date is the one whose
+    // description a commitment's or an annulment's row shows: it is taken
+    // there, where the list's own statement searches for the commitment
+    // again.
     const QString sql =
         QStringLiteral(
             "SELECT C.NEMPG, C.NUMSUB, C.DATAE, C.LANC, C.TPEM, "
@@ -41,8 +44,7 @@ BoundSql AnnualExpenseList::sql(bool counted) const
             "CASE WHEN C.LANC = 'LIQUIDACAO' THEN (SELECT FIRST 1 %1 FROM VIEWLIQ V WHERE V.PKEMP = C.PKEMP) "
             "WHEN C.LANC = 'PAGAMENTO' THEN (SELECT FIRST 1 %2 FROM ORDPAG O WHERE O.ORDPG = "
             "(SELECT FIRST 1 S.ORDPG FROM SUBORD S WHERE S.PKEMP = C.PKEMP)) "
-            "WHEN C.LANC = 'EMPENHO' OR C.LANC STARTING WITH 'ANULA' THEN "
-            "(SELECT FIRST 1 %3 FROM DESPES D WHERE D.PKEMP = C.PKEMP) ELSE NULL END AS PRODU, "
+            "WHEN C.LANC = 'EMPENHO' OR C.LANC STARTING WITH 'ANULA' THEN %3 ELSE NULL END AS PRODU, "
             "DD.CODLO, DD.CFPRO, DD.CATEC, C.VADEM, C.VALIQ, C.VAPAG, "
             "%4 AS VLR_IRRF, %5 AS VLR_ISSQN, %6 AS VLR_INSS, %7 AS VLR_PREV, %8 AS VLR_OUTROS, "
             "CASE WHEN C.LANC = 'PAGAMENTO' THEN C.VAPAG - (SELECT COALESCE(SUM(Z.VALOR), 0) FROM DESCSUB Z "
@@ -50,16 +52,24 @@ BoundSql AnnualExpenseList::sql(bool counted) const
             "DD.EMPRESA%9 "
             "%10"
             "ORDER BY DD.EMPRESA, C.NEMPG, C.FICHA, C.NUMSUB, C.TPEM, C.CODIF, C.DATAE, C.LANC")
-            .arg(produ("V"), produ("O"), produ("D"), discounts("R.IRRF = 'S'"), discounts("R.ISSQN = 'S'"),
-                 discounts("R.INSS = 'S'"), discounts("R.PREV = 'S'"),
+            .arg(produ("V"), produ("O"),
+                 counted ? QStringLiteral("C.PRODU_EMPENHO")
+                         : QStringLiteral("(SELECT FIRST 1 %1 FROM DESPES D WHERE D.PKEMP = C.PKEMP)").arg(produ("D")),
+                 discounts("R.IRRF = 'S'"), discounts("R.ISSQN = 'S'"), discounts("R.INSS = 'S'"),
+                 discounts("R.PREV = 'S'"),
                  discounts("COALESCE(R.IRRF, '') <> 'S' AND COALESCE(R.ISSQN, '') <> 'S' "
                            "AND COALESCE(R.INSS, '') <> 'S' AND COALESCE(R.PREV, '') <> 'S'"))
             .arg(counted ? QStringLiteral(", C.REGISTROS") : QString(),
-                 counted ? QStringLiteral("FROM (SELECT M.*, COUNT(*) OVER () AS REGISTROS FROM CALCULA_SITUACAO(?) M "
+                 counted ? QStringLiteral("FROM (SELECT M.PKEMP, M.NEMPG, M.NUMSUB, M.FICHA, M.CODIF, M.TPEM, M.DATAE, "
+                                          "M.LANC, M.VADEM, M.VALIQ, M.VAPAG, "
+                                          "CASE WHEN M.LANC = 'EMPENHO' OR M.LANC STARTING WITH 'ANULA' THEN %1 "
+                                          "END AS PRODU_EMPENHO, COUNT(*) OVER () AS REGISTROS "
+                                          "FROM CALCULA_SITUACAO(?) M "
                                           "LEFT JOIN DESPES DP ON M.PKEMP = DP.PKEMP "
                                           "WHERE DP.DATAE >= ? AND M.TPEM <> 'EX') C "
                                           "LEFT JOIN DESFOR DF ON C.CODIF = DF.CODIF "
                                           "LEFT JOIN DESDIS DD ON C.FICHA = DD.FICHA ")
+                               .arg(produ("DP"))
                          : QStringLiteral("FROM CALCULA_SITUACAO(?) C "
                                           "LEFT JOIN DESFOR DF ON C.CODIF = DF.CODIF "
                                           "LEFT JOIN DESPES DP ON C.PKEMP = DP.PKEMP "

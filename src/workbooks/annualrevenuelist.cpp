@@ -14,6 +14,10 @@ BoundSql AnnualRevenueList::countedQuery() const
 
 BoundSql AnnualRevenueList::sql(bool counted) const
 {
+    // Counted, the entries of the period with their allocation are counted
+    // carrying the addresses of the two records alone (RDB$DB_KEY), through
+    // which the columns are read after the count: the count holds two
+    // narrow columns a row instead of every column of the list.
     // DTANULA: the date of the negative entry with the same entry number; an
     // entry number may carry more than one, the latest is taken.
     // VLR_SAUDE: 15 % of the day's entries on every 1721.01.02 allocation (the
@@ -34,12 +38,20 @@ BoundSql AnnualRevenueList::sql(bool counted) const
             "CASE WHEN EXISTS (SELECT 1 FROM RECORC_DEDUCOES DED WHERE DED.CODRE = RCD.CODRE) "
             "THEN R.VAREC * 0.2 ELSE 0 END AS DEDUCAO, "
             "DSC.BANCO, DSC.AGENCIA, DSC.CONTA, RCD.FONINDUSO, RCD.FONGRUPO, RCD.FONCODIGO, RCD.EMPRESA%1 "
-            "FROM RECEIT R "
-            "LEFT JOIN RECDIS RCD ON RCD.FICHA = R.FICHA "
-            "LEFT JOIN DESCON DSC ON DSC.CONTA = R.CONTA "
-            "WHERE R.DTLAN >= ? AND R.DTLAN <= ? AND RCD.CODRE NOT LIKE '9510%' "
+            "%2"
             "ORDER BY RCD.EMPRESA, R.DTREC, R.DTLAN, RCD.CODRE, R.ID")
-            .arg(counted ? QStringLiteral(", COUNT(*) OVER () AS REGISTROS") : QString()),
+            .arg(counted ? QStringLiteral(", W.REGISTROS") : QString(),
+                 counted ? QStringLiteral("FROM (SELECT R.RDB$DB_KEY AS RECEIT_KEY, RCD.RDB$DB_KEY AS RECDIS_KEY, "
+                                          "COUNT(*) OVER () AS REGISTROS FROM RECEIT R "
+                                          "LEFT JOIN RECDIS RCD ON RCD.FICHA = R.FICHA "
+                                          "WHERE R.DTLAN >= ? AND R.DTLAN <= ? AND RCD.CODRE NOT LIKE '9510%') W "
+                                          "INNER JOIN RECEIT R ON R.RDB$DB_KEY = W.RECEIT_KEY "
+                                          "INNER JOIN RECDIS RCD ON RCD.RDB$DB_KEY = W.RECDIS_KEY "
+                                          "LEFT JOIN DESCON DSC ON DSC.CONTA = R.CONTA ")
+                         : QStringLiteral("FROM RECEIT R "
+                                          "LEFT JOIN RECDIS RCD ON RCD.FICHA = R.FICHA "
+                                          "LEFT JOIN DESCON DSC ON DSC.CONTA = R.CONTA "
+                                          "WHERE R.DTLAN >= ? AND R.DTLAN <= ? AND RCD.CODRE NOT LIKE '9510%' ")),
         {start, end});
 }
 

@@ -16,7 +16,8 @@ public:
     QDate end;
 
     BoundSql query() const override;
-    // Counted in the statement's own select list.
+    // Counted in the entries of the period with their allocation, before the
+    // list's columns are read.
     BoundSql countedQuery() const override;
 
 protected:

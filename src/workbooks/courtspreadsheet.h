@@ -25,7 +25,7 @@ public:
     bool withRemainders = false;
 
     BoundSql query() const override;
-    // The union counted as a whole, ordered after it is counted.
+    // The union counted in a narrower form of its rows (see sql()).
     BoundSql countedQuery() const override;
 
     // The entity code as typed: empty text -> every entity (true, no value);
@@ -45,7 +45,9 @@ protected:
 
 private:
     BoundSql sql(bool counted) const;
-    BoundSql part(int number) const;
+    // The statement of part number (1-5): with every column, or compact
+    // (the part's own date and amounts alone, see sql()).
+    BoundSql part(int number, bool compact) const;
     mutable QString m_lastEntity;
     mutable bool m_first = true;
 };

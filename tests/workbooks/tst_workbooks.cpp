@@ -443,6 +443,8 @@ private slots:
                                                           << "n:940.00";
         QTest::newRow("annulment number") << "A5"
                                           << "s:12";
+        QTest::newRow("annulment history: the annulled commitment's") << "K5"
+                                                                      << "s:SERVIÇOS\r\nDE LIMPEZA";
         QTest::newRow("annulment date") << "F5"
                                         << "d:2012-03-20";
         QTest::newRow("annulled") << "R5"
@@ -1035,6 +1037,108 @@ private slots:
         QCOMPARE(full.records, qint64(6));
         QVERIFY(XlsxReadBack(path).isValid());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lista.xlsx"});
+    }
+
+    // Each list counts its rows in a statement of its own: the count it
+    // gives from the first record on is the number of records written, and
+    // the number of rows of the list's own statement. With the payment
+    // apportioned twice alike, the court spreadsheet shows its rows once
+    // (its statement drops repeated rows), and counts them once.
+    void countsEqualRows_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("entity");
+        QTest::addColumn<bool>("paymentsOnly");
+        QTest::addColumn<bool>("remainders"); // the commitment list: that kind alone
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<bool>("twinPayment");
+        for (const bool twin : {false, true}) {
+            const char *suffix = twin ? ", payment apportioned twice alike" : "";
+            for (const char *list : {"Anuais", "Anuais_II", "Anuais_III"})
+                QTest::addRow("%s%s", list, suffix) << list << "" << false << false << "" << twin;
+            QTest::addRow("Anuais, payables of earlier years%s", suffix) << "Anuais"
+                                                                         << "" << false << true << "" << twin;
+            QTest::addRow("Anuais, category%s", suffix) << "Anuais"
+                                                        << "" << false << false << "3.3.90.  .  " << twin;
+            QTest::addRow("court spreadsheet%s", suffix) << "Planilha"
+                                                         << "" << false << false << "" << twin;
+            QTest::addRow("court spreadsheet, one entity%s", suffix) << "Planilha"
+                                                                     << "901" << false << false << "" << twin;
+            QTest::addRow("court spreadsheet, payments only%s", suffix) << "Planilha"
+                                                                        << "" << true << false << "" << twin;
+            QTest::addRow("court spreadsheet, payables of earlier years%s", suffix)
+                << "Planilha"
+                << "901" << false << true << "" << twin;
+        }
+    }
+    void countsEqualRows()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, entity);
+        QFETCH(bool, paymentsOnly);
+        QFETCH(bool, remainders);
+        QFETCH(QString, category);
+        QFETCH(bool, twinPayment);
+        struct Twin {
+            db::Connection &c;
+            bool on;
+            ~Twin()
+            {
+                if (on)
+                    c.execute(QStringLiteral("DELETE FROM RATEIO_PAGAMENTO WHERE PK_ID = 9402"));
+            }
+        } twin{db(), twinPayment};
+        if (twinPayment)
+            db().execute(
+                QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (PK_ID, ID, ORDPG, ITEM, PKEMP, NEMPG, NUMSUB, DTLAN, "
+                               "VALOR, DESCO, ANULA, CONTA, CHEQN, EMPRESA) "
+                               "VALUES (9402, 2, 77, 2, 9301, 10, 0, ?, 1000, 100, NULL, '9001', '000123', 901)"),
+                {d(4, 2)});
+
+        std::unique_ptr<WorkbookExport> e;
+        if (list == QLatin1String("Anuais")) {
+            auto l = std::make_unique<AnnualCommitmentList>(commitments(category));
+            if (remainders)
+                l->kind = AnnualCommitmentList::Kind::Remainders;
+            e = std::move(l);
+        } else if (list == QLatin1String("Anuais_II")) {
+            auto l = std::make_unique<AnnualRevenueList>();
+            l->start = d(1, 1);
+            l->end = d(12, 31);
+            e = std::move(l);
+        } else if (list == QLatin1String("Anuais_III")) {
+            auto l = std::make_unique<AnnualExpenseList>();
+            l->start = d(1, 1);
+            l->end = d(12, 31);
+            e = std::move(l);
+        } else {
+            auto s = std::make_unique<CourtSpreadsheet>(court());
+            QVERIFY(CourtSpreadsheet::parseEntity(entity, &s->entity));
+            s->paymentsOnly = paymentsOnly;
+            s->withRemainders = remainders;
+            e = std::move(s);
+        }
+        const qint64 rows = e->readAll(db());
+        QVERIFY(rows > 0);
+        QSet<qint64> totals;
+        qint64 last = 0;
+        const WorkbookRun run =
+            e->write(db(), m_dir.filePath(QStringLiteral("contagem.xlsx")), [&](qint64 records, qint64 total) {
+                totals.insert(total);
+                last = records;
+                return true;
+            });
+        QVERIFY2(run.ok, qPrintable(run.error));
+        QCOMPARE(run.records, rows);
+        QCOMPARE(last, rows);
+        QCOMPARE(totals, QSet<qint64>{rows});
+        if (twinPayment && list == QLatin1String("Planilha")) {
+            // the same rows as without the twin
+            auto s = static_cast<CourtSpreadsheet *>(e.get());
+            db().execute(QStringLiteral("DELETE FROM RATEIO_PAGAMENTO WHERE PK_ID = 9402"));
+            twin.on = false;
+            QCOMPARE(s->readAll(db()), rows);
+        }
     }
 };
 
