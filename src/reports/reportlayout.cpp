@@ -15,15 +15,27 @@ namespace {
 
 constexpr double kEps = 1e-6;
 
-// One row of a pipeline, by upper-cased field name.
-using RowData = QHash<QString, QVariant>;
+// The positions of a pipeline's fields by upper-cased name (of a name given
+// twice, the last one), made once for all its rows.
+using FieldPositions = QHash<QString, qsizetype>;
+
+// One row of a pipeline: its values in the pipeline's order, found by name
+// through the positions its rows share.
+struct RowData {
+    std::shared_ptr<const FieldPositions> positions;
+    QList<QVariant> values;
+};
 
 // The value of field (any case) in row.
 QVariant fieldOf(const RowData &row, const QString &field)
 {
+    if (!row.positions)
+        return {};
     // Most reports name their fields in capitals already: no copy then.
-    const auto it = row.constFind(field);
-    return it != row.cend() ? it.value() : row.value(field.toUpper());
+    auto it = row.positions->constFind(field);
+    if (it == row.positions->cend())
+        it = row.positions->constFind(field.toUpper());
+    return it != row.positions->cend() ? row.values.at(it.value()) : QVariant();
 }
 
 // Running value of a Calc item.
@@ -121,6 +133,7 @@ struct SectionRun {
     Flow *flow = nullptr;
     QList<CalcSlot> calcSlots;
     RowData row;
+    std::shared_ptr<const FieldPositions> positions; // of the section's pipeline
     int recordNo = 0;
 };
 
@@ -251,7 +264,10 @@ public:
     }
 
     QVariant value(const QString &field) const override { return m_row ? fieldOf(*m_row, field) : QVariant(); }
-    bool hasField(const QString &field) const override { return m_row && m_row->contains(field.toUpper()); }
+    bool hasField(const QString &field) const override
+    {
+        return m_row && m_row->positions && m_row->positions->contains(field.toUpper());
+    }
     QVariant calc(const QString &name) const override;
     int page() const override { return m_page + 1; }
     int pageCount() const override;
@@ -868,11 +884,18 @@ bool Engine::readRow(SectionRun &run, const QStringList &fields)
 {
     if (!run.sec->pipeline->next())
         return false;
-    RowData row;
-    row.reserve(fields.size());
+    if (!run.positions) {
+        auto positions = std::make_shared<FieldPositions>();
+        positions->reserve(fields.size());
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            positions->insert(fields.at(i), i);
+        run.positions = std::move(positions);
+    }
+    RowData row{run.positions, {}};
+    row.values.reserve(fields.size());
     for (int i = 0; i < fields.size(); ++i)
-        row.insert(fields.at(i), run.sec->pipeline->value(i));
-    run.row = row;
+        row.values.append(run.sec->pipeline->value(i));
+    run.row = std::move(row);
     ++run.recordNo;
     return true;
 }
