@@ -243,17 +243,7 @@ int main(int argc, char *argv[])
     cp.database = dbFile;
     conn.open(cp);
 
-    ClientInfo client;
-    {
-        db::Query q(conn, QStringLiteral("SELECT CLNT1, MEXER, CID, PREN, PRE, TESN, TES, CONN, CON FROM CADCLI"));
-        q.exec();
-        if (q.next()) {
-            client.entity = q.string(0);
-            client.exerciseYear = int(q.integer(1));
-            client.city = q.string(2);
-            client.signatories = {q.string(3), q.string(4), q.string(5), q.string(6), q.string(7), q.string(8)};
-        }
-    }
+    const ClientInfo client = clientInfo(conn);
     AnnexPeriod period;
     computeAnnexPeriod(month, client.exerciseYear, {}, {}, &period);
     QTemporaryDir lc101Folder;

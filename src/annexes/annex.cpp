@@ -1,6 +1,7 @@
 #include "annex.h"
 
 #include "courtheader.h"
+#include "database.h"
 #include "dataset.h"
 #include "mainvalues.h"
 
@@ -20,6 +21,20 @@ ClientInfo clientInfo(const DataSet &c)
     i.signatories.treasurerTitle = c.string(QStringLiteral("TES"));
     i.signatories.accountant = c.string(QStringLiteral("CONN"));
     i.signatories.accountantTitle = c.string(QStringLiteral("CON"));
+    return i;
+}
+
+ClientInfo clientInfo(db::Connection &connection)
+{
+    ClientInfo i;
+    db::Query q(connection, QStringLiteral("SELECT CLNT1, MEXER, CID, PREN, PRE, TESN, TES, CONN, CON FROM CADCLI"));
+    q.exec();
+    if (!q.next())
+        return i;
+    i.entity = q.string(0);
+    i.exerciseYear = int(q.integer(1));
+    i.city = q.string(2);
+    i.signatories = {q.string(3), q.string(4), q.string(5), q.string(6), q.string(7), q.string(8)};
     return i;
 }
 

@@ -36,6 +36,9 @@ struct ClientInfo {
 
 // Reads the current row of the client data set (CADCLI).
 ClientInfo clientInfo(const DataSet &qrCliente);
+// The same, read from the exercise's database without the data module (the
+// benchmarks, the tests); empty when CADCLI has no row.
+ClientInfo clientInfo(db::Connection &connection);
 
 // One run of an annex.
 struct AnnexInput {

@@ -79,19 +79,6 @@ void removeOutputFolder(CopContext &)
 {
     QDir(g_outputFolder).removeRecursively();
 }
-// More than the file's write buffer, so the disk is written within the
-// group: records of group "U"'s own layout (named as the group is).
-void manyOwnRecords(CopContext &ctx)
-{
-    const RecordLayout &layout = *copGroups().at(3).layout;
-    RecordValues row;
-    for (const Field &f : layout.fields)
-        if (!f.name.isEmpty())
-            row.insert(f.name, QStringLiteral("1"));
-    for (int i = 0; i < 1000; ++i)
-        ctx.frame->write(layout, row);
-}
-
 CopGroupDef group(void (*write)(CopContext &))
 {
     CopGroupDef g = copGroups().at(1);
@@ -842,7 +829,7 @@ void TstCop::failureDuringTheRunSaysWhy()
         if (!full->ready())
             QSKIP(qPrintable(full->reason()));
         if (event == QLatin1String("full"))
-            u.write = manyOwnRecords;
+            u.write = test::writeManyCopRecords;
     } else {
         writePrevious(QDir(g_outputFolder).filePath(QStringLiteral("Lei4320.txt")));
         u.write = event == QLatin1String("move") ? moveOutputFolder : removeOutputFolder;

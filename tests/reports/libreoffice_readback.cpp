@@ -359,17 +359,7 @@ QList<AnnexExport> exportAnnexTable(ExportFormat format, const QString &folder, 
     db::Connection conn, previous;
     conn.open(dbgen::connectParams(dbgen::databasePath(product, 2012)));
     previous.open(dbgen::connectParams(dbgen::databasePath(product, 2011)));
-    ClientInfo client;
-    {
-        db::Query q(conn, QStringLiteral("SELECT CLNT1, MEXER, CID, PREN, PRE, TESN, TES, CONN, CON FROM CADCLI"));
-        q.exec();
-        if (q.next()) {
-            client.entity = q.string(0);
-            client.exerciseYear = int(q.integer(1));
-            client.city = q.string(2);
-            client.signatories = {q.string(3), q.string(4), q.string(5), q.string(6), q.string(7), q.string(8)};
-        }
-    }
+    const ClientInfo client = clientInfo(conn);
     AnnexPeriod period;
     computeAnnexPeriod(3, client.exerciseYear, {}, {}, &period);
     QTemporaryDir lc101Folder;

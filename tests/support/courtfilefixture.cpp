@@ -153,4 +153,15 @@ void CourtFileFixture::writeSubElements(const QList<QPair<QString, QString>> &ro
         throw std::runtime_error(error.toStdString());
 }
 
+void writeManyCopRecords(CopContext &ctx)
+{
+    const RecordLayout &layout = *copGroups().at(3).layout;
+    RecordValues row;
+    for (const Field &f : layout.fields)
+        if (!f.name.isEmpty())
+            row.insert(f.name, QStringLiteral("1"));
+    for (int i = 0; i < 1000; ++i)
+        ctx.frame->write(layout, row);
+}
+
 } // namespace divuv::test

@@ -5,6 +5,7 @@
 // writer run over them for a chosen month, with its bytes, final status and
 // error rows.
 
+#include "copgroups.h"
 #include "courtfile.h"
 #include "database.h"
 #include "errorlist.h"
@@ -71,5 +72,10 @@ public:
 private:
     std::unique_ptr<ProductFixture> m_product;
 };
+
+// A COP group that writes more than the file's write buffer, so the disk is
+// written within the group: records of group "U"'s own layout (named as the
+// group is).
+void writeManyCopRecords(CopContext &ctx);
 
 } // namespace divuv::test

@@ -45,6 +45,24 @@
 
 using namespace divuv;
 
+namespace {
+
+// The run's choices typed as a user types them: March, entity 1, the folder
+// with its "/".
+void typeMarchEntityFolder(TfrmGeraArquivoTXT &w, const QString &folder)
+{
+    w.cboMesSAGRES->setFocus();
+    QTest::keyClicks(w.cboMesSAGRES, QStringLiteral("03"));
+    w.edEmpresa->setFocus();
+    QTest::keyClicks(w.edEmpresa, QStringLiteral("1"));
+    QTest::keyClick(w.edEmpresa, Qt::Key_Return);
+    w.edCaminho->setFocus();
+    w.edCaminho->selectAll();
+    QTest::keyClicks(w.edCaminho, folder + QLatin1Char('/'));
+}
+
+} // namespace
+
 class TestErrorPane : public QObject {
     Q_OBJECT
 private slots:
@@ -178,15 +196,8 @@ void TestErrorPane::runEndingBadlyKeepsItsRowsOnScreen()
     w.resize(1200, 800);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.cboMesSAGRES->setFocus();
-    QTest::keyClicks(w.cboMesSAGRES, QStringLiteral("03"));
+    typeMarchEntityFolder(w, out.path());
     QCOMPARE(w.cboMesSAGRES->currentIndex(), 2);
-    w.edEmpresa->setFocus();
-    QTest::keyClicks(w.edEmpresa, QStringLiteral("1"));
-    QTest::keyClick(w.edEmpresa, Qt::Key_Return);
-    w.edCaminho->setFocus();
-    w.edCaminho->selectAll();
-    QTest::keyClicks(w.edCaminho, out.path() + QLatin1Char('/'));
 
     // Every file writes one line; a problem is found in file 3 by the first
     // run, in file 4 by the second.
@@ -394,14 +405,7 @@ void TestErrorPane::badEndListsNoFileAsMade()
     w.resize(1366, 768);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.cboMesSAGRES->setFocus();
-    QTest::keyClicks(w.cboMesSAGRES, QStringLiteral("03"));
-    w.edEmpresa->setFocus();
-    QTest::keyClicks(w.edEmpresa, QStringLiteral("1"));
-    QTest::keyClick(w.edEmpresa, Qt::Key_Return);
-    w.edCaminho->setFocus();
-    w.edCaminho->selectAll();
-    QTest::keyClicks(w.edCaminho, out.path() + QLatin1Char('/'));
+    typeMarchEntityFolder(w, out.path());
     const QString prefix = GeraArquivoRun::filePrefix(w.edUnidade->text(), QDate(2012, 3, 31));
     const QString earlierFile = out.filePath(prefix + courtFile(5)->name);
     if (earlier) {
@@ -536,14 +540,7 @@ void TestErrorPane::twoLineRowsWholeAtTheFirstSplit()
     w.resize(size);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.cboMesSAGRES->setFocus();
-    QTest::keyClicks(w.cboMesSAGRES, QStringLiteral("03"));
-    w.edEmpresa->setFocus();
-    QTest::keyClicks(w.edEmpresa, QStringLiteral("1"));
-    QTest::keyClick(w.edEmpresa, Qt::Key_Return);
-    w.edCaminho->setFocus();
-    w.edCaminho->selectAll();
-    QTest::keyClicks(w.edCaminho, out.path() + QLatin1Char('/'));
+    typeMarchEntityFolder(w, out.path());
 
     // the commitments' funding links not related (two lines each), and a
     // short one

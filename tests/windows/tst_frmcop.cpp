@@ -60,18 +60,6 @@ void badStatement(CopContext &ctx)
     ctx.connection.scalar(QStringLiteral("SELECT NO_SUCH_COLUMN FROM RDB$DATABASE"));
 }
 
-// More than the file's write buffer of records of the group's own layout.
-void manyRecords(CopContext &ctx)
-{
-    const RecordLayout &layout = *copGroups().at(3).layout;
-    RecordValues row;
-    for (const Field &f : layout.fields)
-        if (!f.name.isEmpty())
-            row.insert(f.name, QStringLiteral("1"));
-    for (int i = 0; i < 1000; ++i)
-        ctx.frame->write(layout, row);
-}
-
 // Records the boxes and, as each comes, the status lines on screen.
 struct BoxesOverTheList : RecordingDialogs {
     const QTreeWidget *list = nullptr;
@@ -435,7 +423,7 @@ void TstFrmCop::badEndListsNoGroupAsWritten()
         full = std::make_unique<test::FullDisk>(folder, 16 * 1024); // room for the previous file
         if (!full->ready())
             QSKIP(qPrintable(full->reason()));
-        failing.write = manyRecords;
+        failing.write = test::writeManyCopRecords;
     }
     const QString target = QDir(folder).filePath(QStringLiteral("Lei4320.txt"));
     {
