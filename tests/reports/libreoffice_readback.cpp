@@ -528,6 +528,20 @@ void checkDocument(const AnnexExport &x, const QList<Word> &report, const QList<
     }
 }
 
+// LibreOffice (soffice) and pdftotext, which read the exports back; when
+// one is not installed, why the test is skipped.
+const char *findReaders(QString *soffice, QString *pdftotext)
+{
+    *soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    *pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (soffice->isEmpty())
+        return "LibreOffice (soffice) is not installed: the exports are not read back by it "
+               "(bash scripts/install-deps.sh --tests installs it)";
+    if (pdftotext->isEmpty())
+        return "pdftotext (poppler-utils) is not installed (bash scripts/install-deps.sh --tests installs it)";
+    return nullptr;
+}
+
 } // namespace
 
 class TestLibreOfficeReadBack : public QObject {
@@ -551,13 +565,9 @@ void TestLibreOfficeReadBack::readBack()
 {
     QFETCH(int, format);
     const ExportFormatInfo &info = formatInfo(ExportFormat(format));
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (soffice.isEmpty())
-        QSKIP("LibreOffice (soffice) is not installed: the exports are not read back by it "
-              "(bash scripts/install-deps.sh --tests installs it)");
-    if (pdftotext.isEmpty())
-        QSKIP("pdftotext (poppler-utils) is not installed (bash scripts/install-deps.sh --tests installs it)");
+    QString soffice, pdftotext;
+    if (const char *missing = findReaders(&soffice, &pdftotext))
+        QSKIP(missing);
 
     const Document doc = creditorsReport();
     QCOMPARE(doc.pageCount(), 1);
@@ -729,13 +739,9 @@ void TestLibreOfficeReadBack::annexTable()
 {
     QFETCH(int, format);
     const ExportFormatInfo &info = formatInfo(ExportFormat(format));
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (soffice.isEmpty())
-        QSKIP("LibreOffice (soffice) is not installed: the exports are not read back by it "
-              "(bash scripts/install-deps.sh --tests installs it)");
-    if (pdftotext.isEmpty())
-        QSKIP("pdftotext (poppler-utils) is not installed (bash scripts/install-deps.sh --tests installs it)");
+    QString soffice, pdftotext;
+    if (const char *missing = findReaders(&soffice, &pdftotext))
+        QSKIP(missing);
 
     QTemporaryDir dir;
     QString why;
